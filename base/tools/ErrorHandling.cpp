@@ -1,0 +1,111 @@
+#include <orv/ErrorHandling.h>
+
+#include <orv/Log.h>
+#include <orv/Logger.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+namespace orv {
+
+namespace {
+
+void sleepMs(unsigned int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+unsigned int fatalPauseMs()
+{
+    const char* text = std::getenv("ORV_FATAL_PAUSE_MS");
+    if (text == nullptr || *text == '\0')
+        return 5000;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || value > 60000)
+        return 5000;
+    return static_cast<unsigned int>(value);
+}
+
+QString shortSourcePath(const char* file)
+{
+    if (file == nullptr)
+        return QString();
+    QString path = QString::fromLocal8Bit(file);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // from the library folder on
+    for (const char* root : {"/base/", "/lumex/", "/trosk/"}) {
+        const int pos = path.lastIndexOf(QLatin1String(root));
+        if (pos >= 0) {
+            path = path.mid(pos + 1);
+            break;
+        }
+    }
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash + 1)
+        path.truncate(dot);
+    return path;
+}
+
+QString exitOrvErrorCodeToString(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("everything OK");
+    case 1: return QStringLiteral("general failure");
+    case 2: return QStringLiteral("configuration problem");
+    case 3: return QStringLiteral("mathematical problem");
+    case 4: return QStringLiteral("file not found");
+    case 5: return QStringLiteral("io problem");
+    case 6: return QStringLiteral("argument problem (missing, range, ... ?)");
+    case 7: return QStringLiteral("xml problem");
+    case 8: return QStringLiteral("quit gui directly (debug mode)");
+    case 9: return QStringLiteral("parsing problem");
+    case 10: return QStringLiteral("checksum problem");
+    case 30: return QStringLiteral("main helper problem");
+    default: return QStringLiteral("unknown errorcode");
+    }
+}
+
+void exitApp(const QString& message, unsigned int seconds)
+{
+    logError(message);
+    for (unsigned int n = seconds; n >= 1; --n) {
+        logWarning("program end $ sec", n);
+        sleepMs(1000);
+    }
+    Logger::quit();
+    std::exit(1);
+}
+
+} // namespace orv
+
+void nullPointerHandling(const char* file, int line, const QString& text)
+{
+    orv::Logger::quit();
+    std::cout << "nullptr:" << text.toLocal8Bit().constData() << "\n"
+              << orv::shortSourcePath(file).toLocal8Bit().constData() << "\n"
+              << "LINE:" << line << "\n";
+    std::cout << "program will exit in 5 sec\n";
+    std::cout.flush();
+    orv::sleepMs(orv::fatalPauseMs());
+    std::exit(1);
+}
+
+void boolExpressionHandling(const char* file, int line)
+{
+    orv::Logger::quit();
+    std::cout << "bool expression failure:" << "\n"
+              << orv::shortSourcePath(file).toLocal8Bit().constData() << "\n"
+              << "LINE:" << line << "\n";
+    std::cout << "program will exit in 5 sec\n";
+    std::cout.flush();
+    orv::sleepMs(orv::fatalPauseMs());
+    std::cout << "program exit !\n";
+    std::cout.flush();
+    std::exit(1);
+}

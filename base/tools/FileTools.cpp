@@ -1,0 +1,414 @@
+#include <orv/FileTools.h>
+
+#include <orv/EnvTools.h>
+#include <orv/Log.h>
+#include <orv/Logger.h>
+#include <orv/StringTools.h>
+#include <orv/SystemTools.h>
+#include <orv/XFileWriter.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orv {
+
+namespace {
+
+QMutex& appNameMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString& appNameStorage()
+{
+    static QString name;
+    return name;
+}
+
+constexpr int kTextProbeBytes = 1024;
+
+} // namespace
+
+bool dirExists(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isDir();
+}
+
+bool fileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile();
+}
+
+bool fileExists(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    return fileExists(QString::fromUtf8(path));
+}
+
+bool isRegularFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISREG(st.st_mode);
+}
+
+QString ensureNativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString getFileExtension(const QString& path, bool lower)
+{
+    if (path.length() < 2)
+        return QString();
+    const QString suffix = QFileInfo(path).suffix();
+    return lower ? suffix.toLower() : suffix;
+}
+
+QString getFileExtension(const QFileInfo& fi, bool lower)
+{
+    return getFileExtension(fi.absoluteFilePath(), lower);
+}
+
+qint64 getFileLength(const QString& path)
+{
+    QFile f(path);
+    return f.exists() ? f.size() : -1;
+}
+
+QString getPureFilename(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QString getRelPath(const QString& base, const QString& path)
+{
+    return QDir(base).relativeFilePath(path);
+}
+
+QString getTmpFilename(const QString& name)
+{
+    const QString tmp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (name.isEmpty())
+        return tmp;
+    return QDir::toNativeSeparators(tmp + QLatin1Char('/') + name);
+}
+
+bool mkDirPath(const QString& path, bool flagAll)
+{
+    if (flagAll)
+        return QDir::root().mkpath(path);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int backslash = path.lastIndexOf(QLatin1Char('\\'));
+    const int sep = qMax(slash, backslash);
+    if (sep <= 0) {
+        logDebug("mkDirPath '$', flagAll:$, problems", path, "false");
+        return false;
+    }
+    return QDir::root().mkpath(path.left(sep));
+}
+
+QString shortenFilePath(const QString& path, int maxLen)
+{
+    if (path.length() <= maxLen)
+        return path;
+    int first = path.indexOf(QLatin1Char('/'), 1);
+    if (first < 0)
+        first = path.indexOf(QLatin1Char('\\'), 1);
+    if (first < 1)
+        return path;
+    int last = path.lastIndexOf(QLatin1Char('/'));
+    if (last < 0)
+        last = path.lastIndexOf(QLatin1Char('\\'));
+    return path.left(first) + QStringLiteral("\\...") + path.mid(last);
+}
+
+QString shortenFilePath(const QFileInfo& fi, int maxLen)
+{
+    return shortenFilePath(QDir::toNativeSeparators(fi.absoluteFilePath()), maxLen);
+}
+
+QString get_string_number(const QString& text, unsigned int width)
+{
+    int digitsFrom = text.length();
+    while (digitsFrom > 0 && text.at(digitsFrom - 1).isDigit())
+        --digitsFrom;
+    if (text.isEmpty() || digitsFrom == 0)
+        return text;
+    if (width < 1 || width > 6)
+        return text;
+    bool ok = false;
+    int n = text.mid(digitsFrom).toInt(&ok);
+    if (!ok)
+        n = 0;
+    n += 1;
+    return text.left(digitsFrom) + QString::asprintf("%0*d", int(width), n);
+}
+
+QString get_last_error_message()
+{
+    const int err = errno;
+    const QString m = getLastErrorMessage();
+    if (m.isEmpty())
+        return QStringLiteral("errno:%1").arg(err);
+    return QStringLiteral("errno:%1 => %2").arg(err).arg(m);
+}
+
+void set_application_name(const char* path)
+{
+    if (path == nullptr)
+        return;
+    const QString name = QFileInfo(QString::fromUtf8(path)).baseName();
+    QMutexLocker lock(&appNameMutex());
+    appNameStorage() = name;
+}
+
+QString application_name()
+{
+    {
+        QMutexLocker lock(&appNameMutex());
+        if (!appNameStorage().isEmpty())
+            return appNameStorage();
+    }
+    return QCoreApplication::applicationName();
+}
+
+QString readAsciiFile(const QString& path)
+{
+    logDebug("orv::readAsciiFile, strFile:'$'", path);
+    QFile f(path);
+    if (!isRegularFile(path) || !f.open(QIODevice::ReadOnly)) {
+        logError("orv::readAsciiFile, '$' open problem", path);
+        return QString();
+    }
+    const QByteArray bytes = f.readAll();
+    return QString(bytes.constData()); // UTF-8 up to the first NUL
+}
+
+QByteArray readAsciiFileByteArray(const QString& path)
+{
+    logInfo("orv::readAsciiFileByteArray, strFile:'$'", path);
+    QFile f(path);
+    if (!isRegularFile(path) || !f.open(QIODevice::ReadOnly)) {
+        logError("orv::readAsciiFileByteArray, '$' open problem", path);
+        return QByteArray();
+    }
+    return f.readAll();
+}
+
+bool writeByteArrayToFile(const QByteArray& bytes, const QString& path)
+{
+    FileWriter writer;
+    if (!writer.open(path)) {
+        logWarning("orv::writeByteArrayToFile, cannot write to '$'", path);
+        return false;
+    }
+    writer.write(bytes);
+    // a failed write or rename is a failure, and the old file stays as it was
+    if (!writer.commit()) {
+        logWarning("orv::writeByteArrayToFile, cannot write to '$'", path);
+        return false;
+    }
+    return true;
+}
+
+bool is_text_file(const QString& path)
+{
+    return is_text_file(QFileInfo(path));
+}
+
+bool is_text_file(const QFileInfo& fi)
+{
+    const QString abs = fi.absoluteFilePath();
+    if (!fi.exists()) {
+        logDebug("file_tools::is_text_file, <<<$>>> does not exist", abs);
+        return false;
+    }
+    if (!fi.isFile() || !isRegularFile(abs)) {
+        logDebug("file_tools::is_text_file, <<<$>>> ist not a file", abs);
+        return false;
+    }
+    if (fi.size() == 0) {
+        logDebug("file_tools::is_text_file, <<<$>>> file length == 0", abs);
+        return false;
+    }
+    // Read the head instead of mapping it: a file cut short by another process cannot fault,
+    // and O_NONBLOCK keeps a FIFO swapped in after the check from blocking.
+    const int fd = ::open(QFile::encodeName(abs).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        logDebug("file_tools::is_text_file, <<<$>>> cannot open", abs);
+        return false;
+    }
+    unsigned char buf[kTextProbeBytes];
+    ssize_t n = -1;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const size_t want = static_cast<size_t>(qMin<qint64>(st.st_size, kTextProbeBytes));
+        size_t got = 0;
+        while (got < want) {
+            const ssize_t r = ::pread(fd, buf + got, want - got, static_cast<off_t>(got));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                break;
+            got += static_cast<size_t>(r);
+        }
+        n = static_cast<ssize_t>(got);
+    }
+    ::close(fd);
+    if (n <= 0)
+        return false;
+
+    if (n >= 9) {
+        if (std::memcmp(buf, "<?xml", 5) == 0 || std::memcmp(buf, "<!DOCTYPE", 9) == 0)
+            return true;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+        const unsigned char b = buf[i];
+        // bytes from 0x80 up belong to UTF-8 and Latin-1 text
+        if (b < 8 || b == 11 || b == 12 || (b >= 14 && b <= 31))
+            return false;
+    }
+    return true;
+}
+
+bool canBe_QImage(const QString& path)
+{
+    if (path.isEmpty()) {
+        logWarning("::canBe_QImage, strPath == ''");
+        return false;
+    }
+    static const QStringList kImages = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                        QStringLiteral("ico"), QStringLiteral("gif"), QStringLiteral("bmp"),
+                                        QStringLiteral("svg")};
+    return kImages.contains(getFileExtension(path, true));
+}
+
+bool canBe_QImage(const QFileInfo& fi)
+{
+    return canBe_QImage(fi.absoluteFilePath());
+}
+
+bool pattern_match_wild_card(const QString& name, QString pattern)
+{
+    if (name.isEmpty() || pattern.isEmpty())
+        return false;
+    return WildCardPattern(pattern).matches(name);
+}
+
+bool pattern_match_wild_card(const QFileInfo& fi, QString pattern)
+{
+    return pattern_match_wild_card(fi.absoluteFilePath(), pattern);
+}
+
+WildCardPattern::WildCardPattern(const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return;
+    const QString p = pattern.toLower();
+    m_starFront = p.startsWith(QLatin1Char('*'));
+    m_starBack = p.endsWith(QLatin1Char('*'));
+    m_parts = p.split(QLatin1Char('*'), Qt::SkipEmptyParts);
+    m_valid = true;
+}
+
+bool WildCardPattern::matches(const QFileInfo& fi) const
+{
+    return matches(fi.absoluteFilePath());
+}
+
+// Leftmost-first matching of the literal runs is exact for patterns whose only wildcard is '*'.
+bool WildCardPattern::matches(const QString& nameIn) const
+{
+    if (!m_valid || nameIn.isEmpty())
+        return false;
+    const QString name = nameIn.toLower();
+    if (m_parts.isEmpty())
+        return true; // only stars
+    int pos = 0;
+    int first = 0;
+    int last = m_parts.size() - 1;
+    if (!m_starFront) {
+        const QString& head = m_parts.first();
+        if (!name.startsWith(head))
+            return false;
+        if (m_parts.size() == 1 && !m_starBack)
+            return name.length() == head.length();
+        pos = head.length();
+        first = 1;
+    }
+    if (!m_starBack && last >= first) {
+        const QString& tail = m_parts.last();
+        if (!name.endsWith(tail) || name.length() - tail.length() < pos)
+            return false;
+        --last;
+        for (int i = first; i <= last; ++i) {
+            const int at = name.indexOf(m_parts.at(i), pos);
+            if (at < 0 || at + m_parts.at(i).length() > name.length() - tail.length())
+                return false;
+            pos = at + m_parts.at(i).length();
+        }
+        return true;
+    }
+    for (int i = first; i <= last; ++i) {
+        const int at = name.indexOf(m_parts.at(i), pos);
+        if (at < 0)
+            return false;
+        pos = at + m_parts.at(i).length();
+    }
+    return true;
+}
+
+void fileInfo_to_env(const QFileInfo& fi)
+{
+    setEnv(QStringLiteral("G_PATH"), fi.absoluteFilePath());
+    setEnv(QStringLiteral("G_DIR"), fi.absolutePath());
+    setEnv(QStringLiteral("G_FILE"), fi.fileName());
+    setEnv(QStringLiteral("G_SUFFIX"), fi.suffix());
+    setEnv(QStringLiteral("G_BASE"), fi.baseName());
+}
+
+void fileInfo_env_show(unsigned int)
+{
+    logDebug("G_PATH:'$'", getEnv(QStringLiteral("G_PATH")));
+    logDebug("G_DIR:'$'", getEnv(QStringLiteral("G_DIR")));
+    logDebug("G_FILE:'$'", getEnv(QStringLiteral("G_FILE")));
+    logDebug("G_SUFFIX:'$'", getEnv(QStringLiteral("G_SUFFIX")));
+    logDebug("G_BASE:'$'", getEnv(QStringLiteral("G_BASE")));
+}
+
+void show_debug_locations()
+{
+    auto line = [](const char* label, const QString& loc) {
+        Logger::printToCout(QString::fromLatin1(label).leftJustified(21) + QLatin1Char('\'') + loc
+                            + QLatin1Char('\''));
+    };
+    line("home", QStandardPaths::locate(QStandardPaths::HomeLocation, QString(),
+                                        QStandardPaths::LocateDirectory));
+    line("DataLocation", QStandardPaths::writableLocation(QStandardPaths::DataLocation));
+    line("AppDataLocation", QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    line("ApplicationsLocation", QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation));
+    line("AppConfigLocation", QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    line("AppLocalDataLocation", QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+}
+
+} // namespace orv

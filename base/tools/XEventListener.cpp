@@ -1,0 +1,7 @@
+#include <orv/XEventListener.h>
+
+namespace orv {
+
+AbstractXEventListener::~AbstractXEventListener() = default;
+
+} // namespace orv

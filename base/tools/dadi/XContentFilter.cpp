@@ -1,0 +1,341 @@
+#include <orv/dadi/XContentFilter.h>
+
+#include "XContentSearch.h"
+
+#include <orv/Log.h>
+#include <orv/XFileMapper.h>
+#include <orv/XLineReaderDA.h>
+#include <orv/XTokenizer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace orv {
+namespace dadi {
+
+namespace {
+
+const QString& expressionDelimiters()
+{
+    static const QString delimiters = QStringLiteral(" \t,{}+~!&()");
+    return delimiters;
+}
+
+bool isSingle(const QStringRef& token, char c)
+{
+    return token.size() == 1 && token.at(0) == QLatin1Char(c);
+}
+
+// A decimal number in the range of a signed 32-bit int; negative values give 0.
+bool parseCount(const QStringRef& token, int& count)
+{
+    bool ok = false;
+    const long long value = token.toLongLong(&ok, 10);
+    if (!ok || value > INT_MAX || value < INT_MIN)
+        return false;
+    count = value < 0 ? 0 : static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
+bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
+{
+    clear();
+    parseMessage.clear();
+    dadiString = text;
+    flagRegEx = regularExpression;
+
+    if (flagRegEx) {
+        regEx = QRegularExpression(text);
+        if (!regEx.isValid()) {
+            parseMessage = QStringLiteral("regular expression: %1, offset %2")
+                               .arg(regEx.errorString())
+                               .arg(regEx.patternErrorOffset());
+            return false;
+        }
+        return true;
+    }
+
+    XTokenizer tokens(text, expressionDelimiters(), true, true);
+    tokens.remove_White_Space_Token();
+    const unsigned int count = static_cast<unsigned int>(tokens.size());
+    for (unsigned int i = 0; i < count; ++i) {
+        const QStringRef token = tokens.tokenAt(i);
+        if (isSingle(token, '(')) {
+            arSymbols.emplace_back(XSymbol::BRACKET_OPEN);
+        } else if (isSingle(token, ')')) {
+            arSymbols.emplace_back(XSymbol::BRACKET_CLOSE);
+        } else if (isSingle(token, '|')) {
+            arSymbols.emplace_back(XSymbol::OR);
+        } else if (isSingle(token, '&')) {
+            arSymbols.emplace_back(XSymbol::AND);
+        } else if (isSingle(token, '~')) {
+            arSymbols.emplace_back(XSymbol::NOT);
+        } else {
+            XSymbol term(XSymbol::DADI, token.toString());
+            if (i + 1 < count && isSingle(tokens.tokenAt(i + 1), '{')) {
+                for (i += 2; i < count; ++i) {
+                    const QStringRef option = tokens.tokenAt(i);
+                    int n = 0;
+                    if (isSingle(option, '}'))
+                        break;
+                    if (isSingle(option, ','))
+                        continue;
+                    if (isSingle(option, 'i')) {
+                        term.flagCaseInsensitive = true;
+                    } else if (isSingle(option, 'w')) {
+                        term.flagWholeWord = true;
+                    } else if (parseCount(option, n)) {
+                        term.countMinimum = n;
+                    } else {
+                        parseMessage = QStringLiteral("XContentFilter::createSymbols, symbol '%1' inside { } is forbidden")
+                                           .arg(option.toString());
+                        logError(parseMessage);
+                        return false;
+                    }
+                }
+            }
+            arSymbols.push_back(term);
+        }
+    }
+
+    seekHome();
+    bool ok = checkSyntaxExt();
+    seekHome();
+    remove_Char34_from_DadiString();
+    seekHome();
+    if (ok) {
+        for (const XSymbol& s : arSymbols) {
+            if (s.isDadi() && s.text.isEmpty()) {
+                parseMessage = QStringLiteral("XContentFilter::createSymbols, empty search term is not allowed");
+                logError(parseMessage);
+                ok = false;
+                break;
+            }
+        }
+    }
+    return ok;
+}
+
+bool XContentFilter::checkSyntaxExt()
+{
+    seekHome();
+    int balance = 0;
+    bool previousWasTerm = false;
+    while (has_more_symbols()) {
+        const XSymbol& s = next_symbol();
+        switch (s.type) {
+        case XSymbol::BRACKET_OPEN:
+            ++balance;
+            previousWasTerm = false;
+            current_symbol(0);
+            break;
+        case XSymbol::BRACKET_CLOSE:
+            --balance;
+            previousWasTerm = false;
+            break;
+        case XSymbol::DADI:
+            if (previousWasTerm) {
+                parseMessage = QStringLiteral("XContentFilter::checkSyntax - 2 Troskar tokens not allowed");
+                logDebug(parseMessage);
+                seekHome();
+                return false;
+            }
+            previousWasTerm = true;
+            break;
+        default:
+            previousWasTerm = false;
+            break;
+        }
+    }
+    seekHome();
+    if (balance != 0) {
+        parseMessage = QStringLiteral("Brackets open/close must be symmetric +( -) => 0, but we have:%1").arg(balance);
+        logError(parseMessage);
+        return false;
+    }
+    return true;
+}
+
+void XContentFilter::remove_Char34_from_DadiString()
+{
+    for (size_t i = static_cast<size_t>(index < 0 ? 0 : index); i < arSymbols.size(); ++i) {
+        XSymbol& s = arSymbols[i];
+        if (s.isDadi() && s.text.size() >= 2 && s.text.startsWith(QLatin1Char('"'))
+            && s.text.endsWith(QLatin1Char('"')))
+            s.text = s.text.mid(1, s.text.size() - 2);
+    }
+    seekHome();
+}
+
+void XContentFilter::clear()
+{
+    dadiString = QString();
+    arSymbols.clear();
+    seekHome();
+}
+
+bool XContentFilter::isValid() const
+{
+    return flagRegEx ? regEx.isValid() : !dadiString.isEmpty();
+}
+
+bool XContentFilter::hasContents() const
+{
+    return flagRegEx ? !regEx.pattern().isEmpty() : !arSymbols.empty();
+}
+
+QString XContentFilter::scope_to_string(Scope s)
+{
+    switch (s) {
+    case File:
+        return QStringLiteral("File");
+    case Paragraph:
+        return QStringLiteral("Paragraph");
+    case Sentence:
+        return QStringLiteral("Sentence");
+    }
+    return QStringLiteral("unknown");
+}
+
+QString XContentFilter::toString(bool) const
+{
+    if (flagRegEx)
+        return QStringLiteral("scope:%1, reg-ex pattern '%2'").arg(scope_as_string(), regEx.pattern());
+    return QStringLiteral("scope:%1, pattern '%2'").arg(scope_as_string(), dadiString);
+}
+
+void XContentFilter::show(unsigned int indent) const
+{
+    if (flagRegEx) {
+        if (regEx.isValid())
+            logDebug(indent, QStringLiteral("XContentFilter::show, Scope:'%1', reg ex:'%2'")
+                                 .arg(scope_as_string(), regEx.pattern()));
+        else
+            logWarning(indent, QStringLiteral("XContentFilter::show, Scope:'%1', reg ex:'%2' NOT VALID")
+                                   .arg(scope_as_string(), regEx.pattern()));
+        return;
+    }
+    logDebug(indent, QStringLiteral("XContentFilter::show, Scope:'%1', symbols:%2")
+                         .arg(scope_as_string())
+                         .arg(arSymbols.size()));
+    unsigned int depth = 0;
+    for (size_t i = 0; i < arSymbols.size(); ++i) {
+        const XSymbol& s = arSymbols[i];
+        if (s.isBracketOpen())
+            ++depth;
+        // brackets stand at the depth of the group they open or close
+        logDebug(indent + 4 + 4 * depth, QStringLiteral("[%1] => %2").arg(i).arg(s.toString()));
+        if (s.isBracketClose() && depth > 0)
+            --depth;
+    }
+}
+
+unsigned long long XContentFilter::rest() const
+{
+    const long long r = static_cast<long long>(arSymbols.size()) - index;
+    return r > 0 ? static_cast<unsigned long long>(r) : 0;
+}
+
+const XSymbol& XContentFilter::next_symbol()
+{
+    static const XSymbol placeholder;
+    if (has_more_symbols())
+        return arSymbols[static_cast<size_t>(index++)];
+    logError(QStringLiteral("Group::next_symbol, index: %1, must be 0 ... %2")
+                 .arg(index)
+                 .arg(static_cast<unsigned long long>(arSymbols.size()) - 1));
+    return placeholder;
+}
+
+const XSymbol& XContentFilter::current_symbol(unsigned int offset) const
+{
+    static const XSymbol placeholder;
+    const long long at = static_cast<long long>(index) + offset;
+    if (at >= 0 && static_cast<unsigned long long>(at) < arSymbols.size())
+        return arSymbols[static_cast<size_t>(at)];
+    logError(QStringLiteral("Group::next_symbol, index:%1, index+offset: %2, must be 0 ... %3")
+                 .arg(index)
+                 .arg(static_cast<unsigned int>(index + offset))
+                 .arg(static_cast<unsigned long long>(arSymbols.size()) - 1));
+    return placeholder;
+}
+
+bool XContentFilter::is_dadi(unsigned int offset) const
+{
+    return current_symbol(offset).isDadi();
+}
+
+bool XContentFilter::is_operator_ext(unsigned int offset) const
+{
+    return current_symbol(offset).isOperator();
+}
+
+bool XContentFilter::eat_symbols_to_close_bracket()
+{
+    int depth = 0;
+    while (has_more_symbols()) {
+        const XSymbol& s = arSymbols[static_cast<size_t>(index++)];
+        if (s.isBracketOpen()) {
+            ++depth;
+        } else if (s.isBracketClose()) {
+            if (depth == 0)
+                break;
+            --depth;
+        }
+    }
+    return !has_more_symbols();
+}
+
+XRamLayer XContentFilter::dadi(unsigned int indent, const XLineReaderDA& reader)
+{
+    const char* data = reader.getMemory();
+    const unsigned long long size = reader.getMemorySize();
+    XRamLayer layer;
+    if (data && size > 0) {
+        // The file may shrink while it is read: a fault then skips the file. The search
+        // keeps its state outside the guarded call, so a fault leaves nothing behind.
+        seekHome();
+        XContentSearch search(*this, data, size);
+        if (!XFileMapper::runGuarded([&] { search.run(layer); })) {
+            logWarning(QStringLiteral("XContentFilter::dadi, file changed while it was read: '%1'").arg(reader.getFile()));
+            layer = XRamLayer();
+        }
+        layer.set_binary_file(reader.isBinaryFile());
+    } else if (size > 0 && size < static_cast<unsigned long long>(INT_MAX)) {
+        // Memory mode: the reader gives no bytes pointer, so join its rows again.
+        XLineReaderDA& access = const_cast<XLineReaderDA&>(reader);
+        QByteArray bytes(static_cast<int>(size), '\n');
+        for (const XLineInfo& row : reader.lineInfos()) {
+            const QByteArray text = access.lineAt(row).toUtf8();
+            const unsigned long long n = std::min<unsigned long long>(static_cast<unsigned long long>(text.size()), row.lenBytes);
+            if (row.posMemory + n <= size)
+                memcpy(bytes.data() + row.posMemory, text.constData(), static_cast<size_t>(n));
+            // a CR LF line end: put the CR back in front of the LF
+            if (row.flagLF && row.lenTotal == row.lenBytes + 2 && row.posMemory + row.lenBytes < size)
+                bytes[static_cast<int>(row.posMemory + row.lenBytes)] = '\r';
+        }
+        layer = dadi_in_memory(indent, bytes.constData(), size, reader.isBinaryFile());
+    } else {
+        layer.set_binary_file(reader.isBinaryFile());
+    }
+    layer.lineAccess = const_cast<XLineReaderDA*>(&reader);
+    return layer;
+}
+
+XRamLayer XContentFilter::dadi_in_memory(unsigned int, const char* data, unsigned long long size,
+                                         bool binaryFile)
+{
+    seekHome();
+    XContentSearch search(*this, data, size);
+    XRamLayer layer;
+    search.run(layer);
+    layer.set_binary_file(binaryFile);
+    seekHome();
+    return layer;
+}
+
+} // namespace dadi
+} // namespace orv

@@ -1,0 +1,380 @@
+#include "XContentSearch.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <climits>
+#include <unordered_set>
+
+namespace orv {
+namespace dadi {
+
+namespace {
+
+// A hit and a NOT mark over the same bytes are two marks: the category is part of the key.
+struct MarkKey
+{
+    long long start;
+    long long end;
+    int category;
+    bool operator==(const MarkKey& o) const { return start == o.start && end == o.end && category == o.category; }
+};
+
+struct MarkKeyHash
+{
+    size_t operator()(const MarkKey& k) const
+    {
+        return std::hash<long long>()((k.start * 0x9E3779B97F4A7C15ll ^ k.end) * 31 + k.category);
+    }
+};
+
+bool sameMark(const XRam& a, const XRam& b)
+{
+    return a.start == b.start && a.end == b.end && a.category == b.category;
+}
+
+} // namespace
+
+XContentSearch::XContentSearch(const XContentFilter& filter, const char* data, unsigned long long size)
+    : filter(filter), data(data), size(data ? static_cast<long long>(size) : 0)
+{
+    terms.resize(filter.arSymbols.size());
+    for (size_t i = 0; i < filter.arSymbols.size(); ++i) {
+        const XSymbol& s = filter.arSymbols[i];
+        if (s.isDadi()) {
+            terms[i].symbol = &s;
+            terms[i].finder = std::make_unique<XTermFinder>(s);
+        }
+    }
+}
+
+XContentSearch::~XContentSearch() = default;
+
+void XContentSearch::run(XRamLayer& out)
+{
+    if (size <= 0)
+        return;
+    const int scope = filter.scope;
+    if (scope != XContentFilter::File && scope != XContentFilter::Paragraph && scope != XContentFilter::Sentence)
+        return;
+    if (filter.flagRegEx)
+        runRegex(out);
+    else if (filter.arSymbols.empty())
+        return;
+    else if (scope == XContentFilter::File)
+        runFile(out);
+    else
+        runUnits(out);
+}
+
+void XContentSearch::runFile(XRamLayer& out)
+{
+    const Range whole{0, size};
+    if (!evaluate(whole, false, out.arMarkRam)) {
+        out.arMarkRam.clear();
+        return;
+    }
+    // holds without a positive hit (only absent negated terms): mark the whole file
+    if (out.arMarkRam.empty())
+        out.arMarkRam.emplace_back(0, size, XRam::CATEGORY_SEARCH_RESULT_NOT);
+}
+
+void XContentSearch::runUnits(XRamLayer& out)
+{
+    scratchMarks.clear();
+    const bool holdsWithoutHits = evaluate(Range{0, 0}, true, scratchMarks);
+    long long next = 0;
+    if (holdsWithoutHits) {
+        // negated terms can hold anywhere: every line is a candidate
+        while (next < size)
+            runUnit(XTextBytes::lineFrom(data, size, next, next), out);
+        return;
+    }
+    // Only lines holding a hit of some term can match: visit those, in file order.
+    for (Term& t : terms) {
+        if (t.finder)
+            searchTerm(t);
+    }
+    std::vector<size_t>& pos = hitCursors;
+    pos.assign(terms.size(), 0);
+    while (true) {
+        long long first = LLONG_MAX;
+        for (size_t i = 0; i < terms.size(); ++i) {
+            std::vector<XTermFinder::Hit>& hits = terms[i].hits;
+            while (pos[i] < hits.size() && hits[pos[i]].start < next)
+                ++pos[i];
+            if (pos[i] < hits.size())
+                first = std::min(first, hits[pos[i]].start);
+        }
+        if (first == LLONG_MAX)
+            break;
+        const long long floor = next;
+        runUnit(XTextBytes::lineAround(data, size, floor, first, next), out);
+    }
+}
+
+void XContentSearch::runUnit(Range line, XRamLayer& out)
+{
+    if (line.end <= line.begin)
+        return;
+    if (filter.scope == XContentFilter::Paragraph) {
+        const size_t before = out.arMarkRam.size();
+        if (!evaluate(line, false, out.arMarkRam))
+            out.arMarkRam.resize(before);
+        return;
+    }
+    sentences.clear();
+    XTextBytes::sentences(data, line, sentences);
+    for (const Range& s : sentences) {
+        const size_t before = out.arMarkRam.size();
+        if (!evaluate(s, false, out.arMarkRam))
+            out.arMarkRam.resize(before);
+    }
+}
+
+void XContentSearch::searchTerm(Term& term)
+{
+    if (term.searched)
+        return;
+    term.searched = true;
+    // In File scope a minimum count stops the search at that many hits.
+    const long long limit = filter.scope == XContentFilter::File ? term.symbol->countMinimum : 0;
+    term.finder->findAll(data, size, limit, term.hits, decoded);
+}
+
+bool XContentSearch::termInUnit(size_t symbolIndex, Range unit, bool absent, std::vector<XRam>& marks)
+{
+    marks.clear();
+    if (absent)
+        return false;
+    Term& term = terms[symbolIndex];
+    searchTerm(term);
+    const std::vector<XTermFinder::Hit>& hits = term.hits;
+    while (term.cursor < hits.size() && hits[term.cursor].start < unit.begin)
+        ++term.cursor;
+    size_t last = term.cursor;
+    while (last < hits.size() && hits[last].start < unit.end)
+        ++last;
+    marks.reserve(last - term.cursor);
+    for (size_t i = term.cursor; i < last; ++i) {
+        if (hits[i].end <= unit.end)
+            marks.emplace_back(hits[i].start, hits[i].end);
+    }
+    const long long minimum = std::max(1, term.symbol->countMinimum);
+    if (static_cast<long long>(marks.size()) < minimum) {
+        marks.clear();
+        return false;
+    }
+    return true;
+}
+
+void XContentSearch::mergeMarks(std::vector<XRam>& into, std::vector<XRam>& from)
+{
+    const size_t before = into.size();
+    if (before == 0) {
+        into.swap(from); // from is scratch: take its marks without a copy
+        return;
+    }
+    if (before * from.size() <= 4096) {
+        for (const XRam& m : from) {
+            const auto last = into.begin() + static_cast<long>(before);
+            if (std::find_if(into.begin(), last, [&m](const XRam& x) { return sameMark(x, m); }) == last)
+                into.push_back(m);
+        }
+        return;
+    }
+    std::unordered_set<MarkKey, MarkKeyHash> present;
+    present.reserve(before * 2);
+    for (size_t i = 0; i < before; ++i)
+        present.insert({into[i].start, into[i].end, into[i].category});
+    for (const XRam& m : from) {
+        if (present.find({m.start, m.end, m.category}) == present.end())
+            into.push_back(m);
+    }
+}
+
+bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, Range unit)
+{
+    bool failed = false;
+    if (f.negate) {
+        if (truth) {
+            failed = f.andPending;
+        } else {
+            if (filter.scope != XContentFilter::File)
+                f.marks.emplace_back(unit.begin, unit.end, XRam::CATEGORY_SEARCH_RESULT_NOT);
+            f.truth = true;
+        }
+    } else if (truth) {
+        mergeMarks(f.marks, marks);
+        f.truth = true;
+    } else {
+        failed = f.andPending;
+    }
+    f.negate = false;
+    f.andPending = false;
+    if (failed) {
+        f.truth = false;
+        f.marks.clear();
+    }
+    return !failed;
+}
+
+size_t XContentSearch::skipToOrOrClose(size_t i) const
+{
+    const std::vector<XSymbol>& s = filter.arSymbols;
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i].isBracketOpen()) {
+            ++depth;
+        } else if (s[i].isBracketClose()) {
+            if (depth == 0)
+                return i;
+            --depth;
+        } else if (s[i].is_op_OR() && depth == 0) {
+            return i;
+        }
+    }
+    return i;
+}
+
+size_t XContentSearch::skipToClose(size_t i) const
+{
+    const std::vector<XSymbol>& s = filter.arSymbols;
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i].isBracketOpen()) {
+            ++depth;
+        } else if (s[i].isBracketClose()) {
+            if (depth == 0)
+                return i;
+            --depth;
+        }
+    }
+    return i;
+}
+
+bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
+{
+    const std::vector<XSymbol>& s = filter.arSymbols;
+    size_t depth = 0;
+    if (frames.empty())
+        frames.resize(1);
+    auto reset = [](Frame& f) {
+        f.truth = f.negate = f.andPending = false;
+        f.marks.clear();
+    };
+    reset(frames[0]);
+    // Ends the group at depth and hands its result to the enclosing group.
+    // Returns false when the top level ended.
+    auto closeGroup = [&](size_t& i) -> bool {
+        if (depth == 0)
+            return false;
+        Frame& child = frames[depth];
+        Frame& parent = frames[--depth];
+        if (!combine(parent, child.truth, child.marks, unit))
+            i = skipToOrOrClose(i);
+        return true;
+    };
+
+    size_t i = 0;
+    while (i < s.size()) {
+        Frame& f = frames[depth];
+        const XSymbol& sym = s[i];
+        switch (sym.type) {
+        case XSymbol::BRACKET_OPEN:
+            ++i;
+            ++depth;
+            if (frames.size() <= depth)
+                frames.resize(depth + 1);
+            reset(frames[depth]);
+            break;
+        case XSymbol::BRACKET_CLOSE:
+            ++i;
+            if (!closeGroup(i))
+                i = s.size();
+            break;
+        case XSymbol::OR:
+            ++i;
+            f.andPending = false;
+            if (f.truth)
+                i = skipToClose(i); // the rest of the group is not needed
+            break;
+        case XSymbol::AND:
+            ++i;
+            f.andPending = true;
+            if (!f.truth) {
+                reset(f);
+                i = skipToOrOrClose(i);
+            }
+            break;
+        case XSymbol::NOT:
+            ++i;
+            f.negate = true;
+            break;
+        case XSymbol::DADI: {
+            const bool truth = termInUnit(i, unit, absent, termMarks);
+            ++i;
+            if (!combine(f, truth, termMarks, unit))
+                i = skipToOrOrClose(i);
+            break;
+        }
+        default:
+            ++i;
+            break;
+        }
+    }
+    // brackets left open at the end: close them in turn
+    while (depth > 0) {
+        size_t end = s.size();
+        closeGroup(end);
+    }
+    Frame& top = frames[0];
+    if (top.truth) {
+        if (marks.empty())
+            marks.swap(top.marks);
+        else
+            marks.insert(marks.end(), top.marks.begin(), top.marks.end());
+    }
+    return top.truth;
+}
+
+void XContentSearch::runRegex(XRamLayer& out)
+{
+    if (!filter.regEx.isValid())
+        return;
+    long long next = 0;
+    while (next < size) {
+        const Range line = XTextBytes::lineFrom(data, size, next, next);
+        if (line.end <= line.begin)
+            continue;
+        if (filter.scope != XContentFilter::Sentence) {
+            matchRegex(line, out);
+            continue;
+        }
+        sentences.clear();
+        XTextBytes::sentences(data, line, sentences);
+        for (const Range& r : sentences)
+            matchRegex(r, out);
+    }
+}
+
+void XContentSearch::matchRegex(Range unit, XRamLayer& out)
+{
+    if (unit.end - unit.begin > INT_MAX / 2)
+        return;
+    QString& text = decoded;
+    XTextBytes::decode(data, unit.begin, unit.end, text);
+    XUtf16ToBytes starts(data, unit.begin, unit.end);
+    QRegularExpressionMatchIterator it = filter.regEx.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength(0) <= 0)
+            continue; // an empty match marks nothing
+        const long long start = starts.byteAt(m.capturedStart(0));
+        XUtf16ToBytes ends(data, start, unit.end);
+        out.arMarkRam.emplace_back(start, ends.byteAt(m.capturedLength(0)));
+    }
+}
+
+} // namespace dadi
+} // namespace orv

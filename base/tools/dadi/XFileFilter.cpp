@@ -1,0 +1,209 @@
+#include <orv/XFileFilter.h>
+
+#include <orv/Log.h>
+#include <orv/QtTextForms.h>
+#include <orv/StringTools.h>
+#include <orv/XTokenizer.h>
+
+#include <QDateTime>
+#include <QHash>
+
+namespace orv {
+
+unsigned long long QHashString::operator()(const QString& s) const
+{
+    return qHash(s, 0);
+}
+
+unsigned long long QHashFileInfo::operator()(const QFileInfo& file) const
+{
+    return qHash(file.absoluteFilePath().toLower(), 0);
+}
+
+QString XFileFilter::area_to_String(Area area)
+{
+    switch (area) {
+    case NO_AREA:
+        return QStringLiteral("NO_AREA");
+    case BEFORE:
+        return QStringLiteral("BEFORE");
+    case EQUAL:
+        return QStringLiteral("EQUAL");
+    case BETWEEN:
+        return QStringLiteral("BETWEEN");
+    case AFTER:
+        return QStringLiteral("AFTER");
+    case MARK:
+        return QStringLiteral("MARK");
+    }
+    return QStringLiteral("UNKNOWN");
+}
+
+QString XFileFilter::area_to_String_operator(Area area)
+{
+    switch (area) {
+    case NO_AREA:
+        return QStringLiteral("NO_AREA");
+    case BEFORE:
+        return QStringLiteral("<");
+    case EQUAL:
+        return QStringLiteral("=");
+    case BETWEEN:
+    case MARK:
+        return QStringLiteral("<.>");
+    case AFTER:
+        return QStringLiteral(">");
+    }
+    return QStringLiteral("UNKNOWN");
+}
+
+namespace {
+
+QString dateText(long long ms)
+{
+    return qt::toString(QDateTime::fromMSecsSinceEpoch(ms), false);
+}
+
+// "op v1, v2" or the BETWEEN form, each value written by form.
+template <typename T, typename Form>
+QString areaText(XFileFilter::Area area, T v1, T v2, const char* between, Form form)
+{
+    if (area == XFileFilter::BETWEEN)
+        return QStringLiteral(">= ") + form(v1) + QLatin1String(between) + form(v2);
+    QString s = XFileFilter::area_to_String_operator(area) + QLatin1Char(' ');
+    if (v1 != 0)
+        s += form(v1);
+    if (v2 != 0)
+        s += QStringLiteral(", ") + form(v2);
+    return s;
+}
+
+} // namespace
+
+QString XFileFilter::toString() const
+{
+    QString s;
+    if (!arPattern.isEmpty())
+        s += QLatin1Char('{') + arPattern.join(QString()) + QLatin1Char('}');
+    if (!arNotPattern.isEmpty())
+        s += QStringLiteral("~{") + arNotPattern.join(QString()) + QLatin1Char('}');
+    if (areaSize != NO_AREA) {
+        const auto form = [](unsigned long long v) { return format1000(static_cast<long long>(v)); };
+        s += QStringLiteral("SIZE:{") + areaText(areaSize, size1, size2, " & <=", form) + QLatin1Char('}');
+    }
+    if (areaTime != NO_AREA)
+        s += QStringLiteral("TIME:{") + areaText(areaTime, time1, time2, "  <= ", dateText) + QLatin1Char('}');
+    return s;
+}
+
+void XFileFilter::setPattern(const QString& text, bool negative)
+{
+    if (text.isEmpty())
+        return;
+    QStringList& list = negative ? arNotPattern : arPattern;
+    XTokenizer tokens(text.trimmed(), QStringLiteral(" ,;"), false, false);
+    for (unsigned int i = 0; i < tokens.size(); ++i)
+        list << tokens.tokenAt(i).toString().trimmed();
+}
+
+QString XFileFilter::pattern(bool negative) const
+{
+    return (negative ? arNotPattern : arPattern).join(QLatin1Char(','));
+}
+
+bool XFileFilter::isTextFile(const QFileInfo& file) const
+{
+    const QString suffix = file.suffix().toLower();
+    return !suffix.isEmpty() && textFileExtensions.count(suffix) != 0;
+}
+
+bool XFileFilter::match(const QFileInfo& file) const
+{
+    switch (areaSize) {
+    case BEFORE:
+    case EQUAL:
+    case BETWEEN:
+    case AFTER: {
+        const unsigned long long size = static_cast<unsigned long long>(file.size());
+        const bool ok = areaSize == BEFORE  ? size < size1
+                        : areaSize == EQUAL ? size == size1
+                        : areaSize == AFTER ? size > size1
+                                            : size1 <= size && size <= size2;
+        if (!ok)
+            return false;
+        break;
+    }
+    default:
+        break;
+    }
+    if (areaTime == BEFORE || areaTime == EQUAL || areaTime == BETWEEN || areaTime == AFTER) {
+        const long long time = file.lastModified().toMSecsSinceEpoch();
+        const bool ok = areaTime == BEFORE  ? time <= time1
+                        : areaTime == EQUAL ? time == time1
+                        : areaTime == AFTER ? time >= time1
+                                            : time1 <= time && time <= time2;
+        if (!ok) {
+            if (areaTime == AFTER)
+                logDebug("negative");
+            return false;
+        }
+    }
+    if (!textFileExtensions.empty() && !isTextFile(file))
+        return false;
+    if (!arPattern.isEmpty()) {
+        bool any = false;
+        for (const QString& p : arPattern) {
+            if (patternMatches(p, file)) {
+                any = true;
+                break;
+            }
+        }
+        if (!any)
+            return false;
+    }
+    for (const QString& p : arNotPattern) {
+        if (patternMatches(p, file))
+            return false;
+    }
+    return true;
+}
+
+bool XFileFilter::patternMatches(const QString& pattern, const QFileInfo& file)
+{
+    if (pattern.isEmpty())
+        return false;
+    if (pattern.contains(QLatin1Char('/')))
+        return wildcardMatch(file.absoluteFilePath(), pattern);
+    return wildcardMatch(file.fileName(), pattern);
+}
+
+bool XFileFilter::wildcardMatch(const QString& text, const QString& pattern)
+{
+    // Linear-space glob with one backtrack point: the last "*" seen.
+    const auto same = [](QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); };
+    int t = 0;
+    int p = 0;
+    int starP = -1;
+    int starT = 0;
+    const int tn = text.size();
+    const int pn = pattern.size();
+    while (t < tn) {
+        if (p < pn && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starT = t;
+        } else if (p < pn && same(pattern[p], text[t])) {
+            ++p;
+            ++t;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pn && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pn;
+}
+
+} // namespace orv

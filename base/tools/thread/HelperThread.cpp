@@ -1,0 +1,25 @@
+#include "HelperThread.h"
+
+#include <orv/ThreadTools.h>
+#include <orv/XThread.h>
+
+namespace orv {
+
+HelperThread::HelperThread(XThread* o) : owner(o) {}
+
+HelperThread::~HelperThread() = default;
+
+void HelperThread::run()
+{
+    owner->setRunning(true);
+    if (owner->stopRequested.exchange(false))
+        owner->setRunning(false);
+    owner->setJoined(false);
+    owner->threadId.store(getCurrentThreadID());
+    owner->run();
+    owner->setRunning(false);
+    owner->setFinished(true);
+    owner->afterRun();
+}
+
+} // namespace orv

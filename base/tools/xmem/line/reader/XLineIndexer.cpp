@@ -1,0 +1,380 @@
+#include "XLineIndexer_p.h"
+
+#include <orv/XUTF8_Detector.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace orv {
+namespace lineindex {
+
+namespace {
+
+struct DelimiterTables
+{
+    std::array<bool, 256> ascii{};  // ASCII word delimiters and the zero byte
+    std::array<bool, 256> cjkLead{};
+    std::array<std::array<unsigned char, 3>, 15> cjk{};
+
+    DelimiterTables()
+    {
+        static const char kAscii[] = " \t{,;:./}()[]@\\+-*/%^#!?<>|&~=\"'`";
+        for (const char* p = kAscii; *p; ++p)
+            ascii[static_cast<unsigned char>(*p)] = true;
+        ascii[0] = true;
+        static const char32_t kCjk[15] = {0x3002, 0xFF01, 0xFF0E, 0xFF0C, 0xFF1F, 0xFF1A, 0x2026, 0xFF08,
+                                          0xFF09, 0x9AD8, 0x201D, 0x300A, 0x300B, 0x201C, 0x3000};
+        for (int i = 0; i < 15; ++i) {
+            const char32_t u = kCjk[i];
+            cjk[i] = {static_cast<unsigned char>(0xE0 | (u >> 12)),
+                      static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F)),
+                      static_cast<unsigned char>(0x80 | (u & 0x3F))};
+            cjkLead[cjk[i][0]] = true;
+        }
+    }
+};
+
+const DelimiterTables& tables()
+{
+    static const DelimiterTables t;
+    return t;
+}
+
+// Length of the wrapped piece that starts at s when the line is cut at c = s + L.
+unsigned long long wrapPieceLength(const unsigned char* s, const unsigned char* c, bool& utf8Wrap)
+{
+    const DelimiterTables& t = tables();
+    for (const unsigned char* q = c; q > s; --q) {
+        if (t.ascii[*q])
+            return q == c ? static_cast<unsigned long long>(c - s) : static_cast<unsigned long long>(q - s + 1);
+        if (q + 3 <= c && t.cjkLead[*q] && isCjkDelimiter(q)) {
+            utf8Wrap = true;
+            return static_cast<unsigned long long>(q - s + 3);
+        }
+    }
+    for (const unsigned char* q = c; q > s; --q) {
+        if (XUTF8_Detector::matchFirstByteOfSequences(*q))
+            return static_cast<unsigned long long>(q - s);
+    }
+    return static_cast<unsigned long long>(c - s);
+}
+
+// First line feed in [p, limit), or null. Short lines are found inline, 16 bytes at a time;
+// the rest of a long line goes to memchr. Nothing outside [p, limit) is read.
+inline const char* findLineFeed(const char* p, const char* limit)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int i = 0; i < 8 && p + 16 <= limit; ++i, p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf));
+        if (m)
+            return p + __builtin_ctz(static_cast<unsigned int>(m));
+    }
+#endif
+    return static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(limit - p)));
+}
+
+} // namespace
+
+bool isAsciiDelimiter(unsigned char b)
+{
+    return tables().ascii[b];
+}
+
+bool isCjkDelimiter(const unsigned char* p)
+{
+    for (const auto& d : tables().cjk) {
+        if (p[0] == d[0] && p[1] == d[1] && p[2] == d[2])
+            return true;
+    }
+    return false;
+}
+
+bool looksBinary(const char* start, unsigned long long len)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(start);
+    const unsigned long long n = std::min<unsigned long long>(len, 1024);
+    for (unsigned long long i = 0; i < n; ++i) {
+        const unsigned char b = p[i];
+        if (b < 0x20 && b != 0x08 && b != 0x09 && b != 0x0A && b != 0x0D)
+            return true;
+    }
+    return false;
+}
+
+// Finds line feeds with a bit mask over 64 bytes at a time, kept between calls, so a block of
+// short lines is compared once per byte. Reads nothing at or past end.
+constexpr size_t kPrefetchAhead = 4096;
+
+class LineFeedScanner
+{
+public:
+    explicit LineFeedScanner(const char* end)
+        : m_end(end)
+    {
+    }
+
+    const char* operator()(const char* p, const char* limit)
+    {
+        for (;;) {
+            const size_t off = static_cast<size_t>(p - m_block);
+            if (!m_valid || p < m_block || off >= 64) {
+                load(p);
+                continue;
+            }
+            const uint64_t m = m_mask & (~0ull << off);
+            if (m) {
+                const char* hit = m_block + __builtin_ctzll(m);
+                return hit < limit ? hit : nullptr;
+            }
+            if (m_block + 64 >= limit)
+                return nullptr;
+            p = m_block + 64;
+        }
+    }
+
+private:
+    void load(const char* p)
+    {
+        m_block = p;
+        m_valid = true;
+        const size_t avail = static_cast<size_t>(m_end - p);
+        uint64_t mask = 0;
+#ifdef __SSE2__
+        if (avail >= 64) {
+            // the hardware prefetcher stops at page ends of a file mapping: run ahead of it
+            if (avail >= kPrefetchAhead + 64)
+                __builtin_prefetch(p + kPrefetchAhead);
+            const __m128i lf = _mm_set1_epi8('\n');
+            for (int i = 0; i < 4; ++i) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+                const uint64_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+                mask |= bits << (16 * i);
+            }
+            m_mask = mask;
+            return;
+        }
+#endif
+        const size_t n = avail < 64 ? avail : 64;
+        for (size_t i = 0; i < n; ++i)
+            mask |= static_cast<uint64_t>(p[i] == '\n') << i;
+        m_mask = mask;
+    }
+
+    const char* m_end;
+    const char* m_block = nullptr;
+    uint64_t m_mask = 0;
+    bool m_valid = false;
+};
+
+struct PlainFinder
+{
+    const char* operator()(const char* p, const char* limit) const { return findLineFeed(p, limit); }
+};
+
+template <class Finder>
+inline bool nextRecordWith(LineIndexCursor& cur, XLineInfo& li, bool wrap, Finder& findLineFeedIn)
+{
+    li = XLineInfo();
+    li.posMemory = cur.base + static_cast<unsigned long long>(cur.pos - cur.start);
+    li.lineNumber = cur.lineCounter;
+    if (cur.pos >= cur.end)
+        return false;
+
+    const unsigned long long L = std::min(std::max<unsigned long long>(cur.maxLen, 2), kMaxCut);
+    const unsigned long long n = static_cast<unsigned long long>(cur.end - cur.pos);
+    // Only a line feed within L bytes matters: the search never runs ahead of the cut.
+    const unsigned long long window = std::min(n, L + 1);
+    const char* lf = findLineFeedIn(cur.pos, cur.pos + window);
+    unsigned long long k;
+    bool hasLF;
+    if (lf) {
+        k = static_cast<unsigned long long>(lf - cur.pos);
+        hasLF = true;
+    } else {
+        k = n; // the block end stands in for the line feed
+        hasLF = false;
+    }
+
+    if (k <= L) {
+        const bool cr = k > 0 && cur.pos[k - 1] == '\r';
+        li.lenBytes = static_cast<unsigned int>(cr ? k - 1 : k);
+        // the last record of a block without final line feed holds only the bytes that are there
+        li.lenTotal = static_cast<unsigned int>(hasLF ? k + 1 : k);
+        li.flagLF = true;
+        if (wrap) {
+            li.wrapIndex = static_cast<int>(cur.pieceCounter);
+            cur.pieceCounter = 0;
+        }
+        cur.pos += li.lenTotal;
+        ++cur.lineCounter;
+        return true;
+    }
+
+    unsigned long long piece = L;
+    if (wrap) {
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(cur.pos);
+        piece = wrapPieceLength(s, s + L, cur.utf8Wrap);
+        li.wrapIndex = static_cast<int>(cur.pieceCounter);
+        ++cur.pieceCounter;
+    }
+    li.lenBytes = static_cast<unsigned int>(piece);
+    li.lenTotal = static_cast<unsigned int>(piece);
+    cur.pos += piece;
+    return true;
+}
+
+bool nextRecord(LineIndexCursor& cur, XLineInfo& li, bool wrap)
+{
+    PlainFinder finder;
+    return nextRecordWith(cur, li, wrap, finder);
+}
+
+namespace {
+
+constexpr uintptr_t kHugePage = 2u << 20;
+constexpr size_t kPopulateChunk = 32u << 20;
+
+uintptr_t pageSize()
+{
+    static const uintptr_t size = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// Maps the pages of [p, p + len) of a file mapping in one call instead of one fault per page.
+// Only a hint: errors (a file cut short included) leave the reads to fault as usual.
+void populate(const char* p, size_t len)
+{
+#ifdef MADV_POPULATE_READ
+    const uintptr_t mask = pageSize() - 1;
+    const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~mask;
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + len + mask) & ~mask;
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_READ);
+#else
+    (void)p;
+    (void)len;
+#endif
+}
+
+} // namespace
+
+void hintLargeBuffer(void* p, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    // only the whole huge pages inside the buffer
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHugePage - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bool mappedFile)
+{
+    XLineInfo li;
+    LineFeedScanner scanner(cur.end);
+    if (!mappedFile) {
+        while (nextRecordWith(cur, li, wrap, scanner))
+            out.push_back(li);
+        return;
+    }
+    // a mapped file is prepared chunk by chunk ahead of the scan
+    while (cur.pos < cur.end) {
+        const size_t rest = static_cast<size_t>(cur.end - cur.pos);
+        const size_t chunk = std::min(rest, kPopulateChunk);
+        const size_t lookAhead = std::min<unsigned long long>(rest - chunk, cur.maxLen + 1);
+        populate(cur.pos, chunk + lookAhead);
+        const char* chunkEnd = cur.pos + chunk;
+        while (cur.pos < chunkEnd && nextRecordWith(cur, li, wrap, scanner))
+            out.push_back(li);
+    }
+}
+
+namespace {
+
+// pread until count bytes are in or the file ends; the number of bytes read.
+size_t readFully(int fd, char* buf, size_t count, unsigned long long offset)
+{
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t r = ::pread(fd, buf + got, count - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    return got;
+}
+
+constexpr size_t kReadChunk = 4u << 20;
+
+} // namespace
+
+bool fileLooksBinary(int fd, unsigned long long fileLen)
+{
+    char head[1024];
+    const size_t want = static_cast<size_t>(std::min<unsigned long long>(fileLen, sizeof(head)));
+    const size_t got = readFully(fd, head, want, 0);
+    return looksBinary(head, got);
+}
+
+bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long fromOffset, LineIndexCursor& cur,
+                        bool wrap, std::vector<XLineInfo>& out, unsigned long long& endOffset)
+{
+    const unsigned long long L = std::max<unsigned long long>(cur.maxLen, 2);
+    // a record needs at most L + 1 bytes ahead of its start in the buffer
+    const size_t keep = static_cast<size_t>(L + 2);
+    std::vector<char> buffer(kReadChunk + keep);
+    unsigned long long bufOffset = fromOffset; // file offset of buffer[0]
+    size_t have = 0;
+    bool complete = true;
+    XLineInfo li;
+    LineFeedScanner scanner(nullptr);
+    cur.pos = buffer.data();
+    for (;;) {
+        const unsigned long long rest = fileLen - (bufOffset + have);
+        const size_t want = static_cast<size_t>(std::min<unsigned long long>(buffer.size() - have, rest));
+        const size_t got = readFully(fd, buffer.data() + have, want, bufOffset + have);
+        have += got;
+        if (got < want)
+            complete = false; // the file shrank: index what is there
+        const bool atEnd = !complete || bufOffset + have == fileLen;
+
+        cur.start = buffer.data();
+        cur.base = bufOffset;
+        cur.end = buffer.data() + have;
+        scanner = LineFeedScanner(cur.end);
+        const char* stop = atEnd ? cur.end : cur.end - keep;
+        while (cur.pos < stop && nextRecordWith(cur, li, wrap, scanner))
+            out.push_back(li);
+        if (atEnd)
+            break;
+        // move the unread tail to the front and read on
+        const size_t consumed = static_cast<size_t>(cur.pos - cur.start);
+        std::memmove(buffer.data(), cur.pos, have - consumed);
+        have -= consumed;
+        bufOffset += consumed;
+        cur.pos = buffer.data();
+    }
+    endOffset = cur.base + static_cast<unsigned long long>(cur.pos - cur.start);
+    cur.start = cur.pos = cur.end = nullptr;
+    return complete;
+}
+
+} // namespace lineindex
+} // namespace orv

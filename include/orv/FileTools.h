@@ -1,0 +1,78 @@
+#ifndef ORV_FILETOOLS_H
+#define ORV_FILETOOLS_H
+
+#include <orv/base_export.h>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+namespace orv {
+
+// Existence, names and paths
+ORV_BASE_EXPORT bool dirExists(const QString& path);
+ORV_BASE_EXPORT bool fileExists(const QString& path);
+ORV_BASE_EXPORT bool fileExists(const char* path);
+ORV_BASE_EXPORT bool isRegularFile(const QString& path); // no FIFO, device or socket
+ORV_BASE_EXPORT QString ensureNativePath(const QString& path);
+ORV_BASE_EXPORT QString getFileExtension(const QString& path, bool lower);
+ORV_BASE_EXPORT QString getFileExtension(const QFileInfo& fi, bool lower);
+ORV_BASE_EXPORT qint64 getFileLength(const QString& path);
+ORV_BASE_EXPORT QString getPureFilename(const QString& path);
+ORV_BASE_EXPORT QString getRelPath(const QString& base, const QString& path);
+ORV_BASE_EXPORT QString getTmpFilename(const QString& name);
+ORV_BASE_EXPORT bool mkDirPath(const QString& path, bool flagAll);
+ORV_BASE_EXPORT QString shortenFilePath(const QString& path, int maxLen);
+ORV_BASE_EXPORT QString shortenFilePath(const QFileInfo& fi, int maxLen);
+ORV_BASE_EXPORT QString get_string_number(const QString& text, unsigned int width);
+ORV_BASE_EXPORT QString get_last_error_message();
+
+// Application name
+ORV_BASE_EXPORT void set_application_name(const char* path);
+ORV_BASE_EXPORT QString application_name();
+
+// Whole files (regular files only)
+ORV_BASE_EXPORT QString readAsciiFile(const QString& path);
+ORV_BASE_EXPORT QByteArray readAsciiFileByteArray(const QString& path);
+ORV_BASE_EXPORT bool writeByteArrayToFile(const QByteArray& bytes, const QString& path);
+
+// File kinds
+ORV_BASE_EXPORT bool is_text_file(const QFileInfo& fi);
+ORV_BASE_EXPORT bool is_text_file(const QString& path);
+ORV_BASE_EXPORT bool canBe_QImage(const QString& path);
+ORV_BASE_EXPORT bool canBe_QImage(const QFileInfo& fi);
+
+// Wildcards: '*' is any run of characters, every other character stands for itself,
+// case does not matter, the match is anchored at both ends.
+ORV_BASE_EXPORT bool pattern_match_wild_card(const QString& name, QString pattern);
+ORV_BASE_EXPORT bool pattern_match_wild_card(const QFileInfo& fi, QString pattern);
+
+// A wildcard pattern compiled once and matched against many names.
+class ORV_BASE_EXPORT WildCardPattern
+{
+public:
+    WildCardPattern() = default;
+    explicit WildCardPattern(const QString& pattern);
+
+    bool isValid() const { return m_valid; }
+    bool matches(const QString& name) const;
+    bool matches(const QFileInfo& fi) const;
+
+private:
+    QStringList m_parts;     // literal runs between stars, lower-cased
+    bool m_starFront = false;
+    bool m_starBack = false;
+    bool m_valid = false;
+};
+
+// Environment of an external program
+ORV_BASE_EXPORT void fileInfo_to_env(const QFileInfo& fi);
+ORV_BASE_EXPORT void fileInfo_env_show(unsigned int indent);
+
+// Diagnostics
+ORV_BASE_EXPORT void show_debug_locations();
+
+} // namespace orv
+
+#endif

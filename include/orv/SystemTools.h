@@ -1,0 +1,28 @@
+#ifndef ORV_SYSTEMTOOLS_H
+#define ORV_SYSTEMTOOLS_H
+
+#include <orv/base_export.h>
+
+#include <QString>
+
+namespace orv {
+
+// Short class name from a run-time type name ("class orv::XTree" and "N3orv5XTreeE" give "XTree").
+ORV_BASE_EXPORT QString deMangle(const char* typeName, bool unused = false);
+// The type name unchanged; null gives an empty text.
+ORV_BASE_EXPORT QString deMangleFull(const char* typeName);
+
+// Detaches from the console; only the first call counts. On Linux nothing is closed.
+ORV_BASE_EXPORT void hideWindowsConsole();
+ORV_BASE_EXPORT bool isConsoleHidden();
+
+ORV_BASE_EXPORT bool deleteFile(const QString& path);
+ORV_BASE_EXPORT int getCurrentProcessID();
+// "ERRNO == 0" when errno is 0, else the errno text.
+ORV_BASE_EXPORT QString getLastErrorMessage();
+// The running executable's path (full) or its folder.
+ORV_BASE_EXPORT QString get_exe_path(bool full);
+
+} // namespace orv
+
+#endif

@@ -1,0 +1,82 @@
+#ifndef ORV_XLINEREADERDA_H
+#define ORV_XLINEREADERDA_H
+
+#include <orv/base_export.h>
+#include <orv/XLineInfo.h>
+#include <orv/XLineReader.h>
+#include <orv/XUTF8_Detector.h>
+
+#include <QFileInfo>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace orv {
+
+class AbstractMemory;
+class XLineReaderDAPrivate;
+
+// Indexed line reader over a read-only mapped file or a memory block.
+// Index invariants: the records tile the block from offset 0 without gap or overlap
+// (each starts where the previous one ended, and none reaches past the block);
+// lineNumber starts at 0 and steps by 0 or 1; wrapIndex runs 0, 1, ... within a line;
+// the last piece of a line has flagLF set.
+class ORV_BASE_EXPORT XLineReaderDA : public XDirectLineAccess
+{
+public:
+    XLineReaderDA();
+    XLineReaderDA(const AbstractMemory& mem, unsigned long long maxLen, bool createIndex);
+    ~XLineReaderDA() override;
+
+    XLineReaderDA(const XLineReaderDA&) = delete;
+    XLineReaderDA& operator=(const XLineReaderDA&) = delete;
+
+    QString lineAt(unsigned int index) override;
+    QString lineAt(const XLineInfo& li) override;
+    QString paragraphAt(unsigned int index) override;
+    QString lineAtRamPos(long long pos) override;
+    XLineInfo lineInfoAtRamPos(long long pos) override;
+    unsigned long long countLines() const override;
+    unsigned long long longestLine() const override;
+    unsigned long long countAllBytes() const override;
+    QString toString(bool full) override;
+    QString midString(unsigned long long posStart, unsigned long long posEnd) override;
+
+    // Only regular files are opened; maxLen below 2 is raised to 2.
+    bool openFile(const QString& path, unsigned long long maxLen, bool createIndex);
+    bool openFile(const QFileInfo& file, unsigned long long maxLen, bool createIndex);
+    void setMemory(const AbstractMemory& mem, unsigned long long maxLen);
+    void re_load(unsigned long long maxLen);
+
+    std::vector<XLineInfo> createLineInfos(bool wrap);
+    unsigned int create_internal_line_infos();
+    void seekHome();
+    void closeFile();
+
+    bool isOpen() const;
+    QString getFile() const;
+    const char* getMemory() const;
+    unsigned long long getMemorySize() const;
+
+    const std::vector<XLineInfo>& lineInfos() const;
+    std::vector<XLineInfo>::const_iterator begin() const;
+    std::vector<XLineInfo>::const_iterator end() const;
+    const XLineInfo& lineInfoAt(unsigned int index) const;
+    const char* cStringAt(const XLineInfo& li) const;
+
+    bool isWrappedUTF8Extended() const;
+    int file_to_screen(unsigned int index) const;
+    XUTF8_Detector detect_UTF8(unsigned long long len);
+    bool isBinaryFile() const;
+
+    // False when a read of the mapped file faulted (file truncated by another process).
+    bool isReadFaulted() const;
+
+private:
+    std::unique_ptr<XLineReaderDAPrivate> d;
+};
+
+} // namespace orv
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef ORV_XSCHEDULERACTION_H
+#define ORV_XSCHEDULERACTION_H
+
+#include <orv/TimeTools.h>
+
+namespace orv {
+
+class XCalendarUTC;
+
+// Called by XScheduler in its own thread whenever a new period begins.
+class XSchedulerAction
+{
+public:
+    virtual void schedule(SCHEDULE period, const XCalendarUTC& now) = 0;
+
+protected:
+    ~XSchedulerAction() = default;
+};
+
+} // namespace orv
+
+#endif

@@ -1,0 +1,83 @@
+#ifndef ORV_DADI_XCONTENTFILTER_H
+#define ORV_DADI_XCONTENTFILTER_H
+
+#include <orv/base_export.h>
+#include <orv/dadi/XRamLayer.h>
+#include <orv/dadi/XSymbol.h>
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <vector>
+
+namespace orv {
+class XLineReaderDA;
+
+namespace dadi {
+
+// A parsed content expression: terms joined by "&", "|", "~" and brackets, or a
+// regular expression, applied per file, paragraph or sentence.
+// A filter is not shared between threads: its cursor moves while it is read.
+class ORV_BASE_EXPORT XContentFilter
+{
+public:
+    enum Scope : int { File = 0, Paragraph = 1, Sentence = 2 };
+
+    std::vector<XSymbol> arSymbols;
+    QString dadiString;
+    QRegularExpression regEx;
+    Scope scope = Paragraph;
+    int index = 0; // symbol cursor
+    bool flagRegEx = false;
+    QString parseMessage; // why the last createSymbols returned false, empty otherwise
+
+    XContentFilter() = default;
+    XContentFilter(const XContentFilter&) = default;
+    XContentFilter(XContentFilter&&) = default;
+    XContentFilter& operator=(const XContentFilter&) = default;
+    XContentFilter& operator=(XContentFilter&&) = default;
+
+    // Parses the expression (or compiles it as a regular expression); true when usable.
+    bool createSymbols(const QString& text, bool regularExpression);
+    bool checkSyntaxExt();
+    void clear();
+
+    bool isValid() const;
+    explicit operator bool() const { return isValid(); }
+    bool hasContents() const;
+    bool isEmpty() const { return arSymbols.empty(); }
+    unsigned long long size() const { return arSymbols.size(); }
+    bool is_reg_ex() const { return flagRegEx; }
+    const QString& parse_message() const { return parseMessage; }
+
+    static QString scope_to_string(Scope s);
+    QString scope_as_string() const { return scope_to_string(scope); }
+    QString toString(bool full = false) const;
+    void show(unsigned int indent) const;
+
+    void seekHome() { index = 0; }
+    bool has_more_symbols() const { return index >= 0 && size_t(index) < arSymbols.size(); }
+    unsigned long long rest() const;
+
+    // Searches one file; every hit is a mark of the returned layer.
+    XRamLayer dadi(unsigned int indent, const XLineReaderDA& reader);
+    // The same search over a block of bytes (the whole text of a file).
+    XRamLayer dadi_in_memory(unsigned int indent, const char* data, unsigned long long size,
+                             bool binaryFile);
+
+protected:
+    void remove_Char34_from_DadiString();
+    // The symbol at the cursor (the cursor moves on), or a shared read-only INVALID symbol.
+    const XSymbol& next_symbol();
+    // The symbol at cursor + offset, or a shared read-only INVALID symbol.
+    const XSymbol& current_symbol(unsigned int offset) const;
+    bool is_dadi(unsigned int offset) const;
+    bool is_operator_ext(unsigned int offset) const;
+    // Skips the rest of the current bracket group; true when the cursor is then at the end.
+    bool eat_symbols_to_close_bracket();
+};
+
+} // namespace dadi
+} // namespace orv
+
+#endif

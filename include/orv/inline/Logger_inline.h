@@ -1,0 +1,30 @@
+#ifndef ORV_LOGGER_INLINE_H
+#define ORV_LOGGER_INLINE_H
+
+// Included by Logger.h.
+
+namespace orv {
+
+inline void Logger::log(LogMessage* msg, unsigned int level, unsigned int space)
+{
+    if (!msg)
+        nullMessageHandling(88);
+    if (isRunning()) {
+        msg->setLogLevelWord(level | LOG_LIBRARY_BASE_WORD);
+        msg->setSpace(space);
+        getLogger().logMessage(msg);
+    } else {
+        delete msg;
+    }
+}
+
+inline void Logger::logPreparedMessage(LogMessage* msg)
+{
+    if (!msg)
+        nullMessageHandling(101);
+    getLogger().logMessage(msg);
+}
+
+} // namespace orv
+
+#endif

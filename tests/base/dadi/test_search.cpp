@@ -1,0 +1,304 @@
+#include <orv/dadi/XContentFilter.h>
+#include <orv/XLineReaderDA.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using orv::dadi::XContentFilter;
+using orv::dadi::XRam;
+using orv::dadi::XRamLayer;
+
+namespace {
+
+// Marks as "start-end", NOT marks with a leading "!", in layer order.
+std::string marksOf(const XRamLayer& layer)
+{
+    QStringList parts;
+    for (const XRam& m : layer.arMarkRam)
+        parts << QString("%1%2-%3").arg(m.is_search_result_NOT() ? "!" : "").arg(m.start).arg(m.end);
+    return parts.join(' ').toStdString();
+}
+
+std::string search(const char* expression, XContentFilter::Scope scope, const QByteArray& text,
+                   bool regEx = false)
+{
+    XContentFilter f;
+    f.scope = scope;
+    EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), regEx)) << expression;
+    const XRamLayer layer = f.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+    EXPECT_EQ(f.index, 0);
+    for (const XRam& m : layer.arMarkRam) {
+        EXPECT_TRUE(m.is_search_result() || m.is_search_result_NOT());
+        EXPECT_EQ(m.color, XRam::COLOR_BG_DEFAULT);
+        EXPECT_FALSE(m.active);
+    }
+    return marksOf(layer);
+}
+
+struct SearchCase
+{
+    const char* expression;
+    XContentFilter::Scope scope;
+    const char* text;
+    const char* marks;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os)
+{
+    *os << "'" << c.expression << "' scope " << int(c.scope) << " over '" << c.text << "'";
+}
+
+class SearchTable : public ::testing::TestWithParam<SearchCase>
+{
+};
+
+constexpr auto P = XContentFilter::Paragraph;
+constexpr auto F = XContentFilter::File;
+constexpr auto S = XContentFilter::Sentence;
+
+} // namespace
+
+TEST_P(SearchTable, Marks)
+{
+    const SearchCase& c = GetParam();
+    EXPECT_EQ(search(c.expression, c.scope, QByteArray(c.text)), std::string(c.marks));
+}
+
+// The evaluation table per paragraph, AND binding tighter than OR.
+INSTANTIATE_TEST_SUITE_P(
+    ParagraphEvaluation, SearchTable,
+    ::testing::Values(
+        SearchCase{"a & b", P, "a b", "0-1 2-3"},
+        SearchCase{"a & b", P, "a c", ""},
+        SearchCase{"a | b", P, "a b", "0-1"},
+        SearchCase{"a | b", P, "c b", "2-3"},
+        SearchCase{"a & b | c", P, "x c", "2-3"},
+        SearchCase{"a & b | c", P, "a c", "2-3"},
+        SearchCase{"a & b | c", P, "a b c", "0-1 2-3"},
+        SearchCase{"a | b & c", P, "a", "0-1"},
+        SearchCase{"a | b & c", P, "b c", "0-1 2-3"},
+        SearchCase{"a | b & c", P, "b", ""},
+        SearchCase{"~a", P, "b", "!0-1"},
+        SearchCase{"~a", P, "a", ""},
+        SearchCase{"b & ~a", P, "b", "0-1 !0-1"},
+        SearchCase{"b & ~a", P, "b a", ""},
+        SearchCase{"~a & b", P, "b", "!0-1 0-1"},
+        SearchCase{"~a & b", P, "a b", ""},
+        SearchCase{"a & (b | c)", P, "a b c", "0-1 2-3"},
+        SearchCase{"a & (b | c)", P, "a c", "0-1 2-3"},
+        SearchCase{"a & (b | c)", P, "b c", ""},
+        SearchCase{"(b | c) & a", P, "c a", "0-1 2-3"},
+        SearchCase{"a (b)", P, "b", "0-1"},
+        SearchCase{"a (b)", P, "a b", "0-1 2-3"},
+        SearchCase{"(a | (b & c)) & d", P, "a", ""},
+        SearchCase{"(a | (b & c)) & d", P, "b c d", "0-1 2-3 4-5"},
+        SearchCase{"~(a & b)", P, "a", "!0-1"},
+        SearchCase{"~(a & b)", P, "a b", ""},
+        SearchCase{"green & red", P, "red green", "4-9 0-3"},
+        SearchCase{"a | ", P, "a", "0-1"},
+        SearchCase{"x", P, "x\ny\nx", "0-1 4-5"},
+        SearchCase{"~a", P, "b\na\n\nc", "!0-1 !5-6"},
+        SearchCase{"a & b", P, "a\nb", ""},
+        SearchCase{"aa", P, "aaa", "0-2 1-3"},
+        SearchCase{"a{3}", P, "a a\na a a a", "4-5 6-7 8-9 10-11"},
+        SearchCase{"ABC{i}", P, "xabcx AbC", "1-4 6-9"},
+        SearchCase{"word{w}", P, "words word", "6-10"},
+        SearchCase{"word{w}", P, "_word word_ (word)", "13-17"},
+        SearchCase{"word{w}", P, "\xE3\x80\x82word\xE3\x80\x82", "3-7"},
+        SearchCase{"-x{w}", P, "a -x b", ""},
+        SearchCase{"a & b", XContentFilter::Scope(3), "a b", ""}));
+
+// File scope: one evaluation over the whole file; negated absent terms count as true.
+INSTANTIATE_TEST_SUITE_P(
+    FileEvaluation, SearchTable,
+    ::testing::Values(
+        SearchCase{"a & b", F, "a\nb", "0-1 2-3"},
+        SearchCase{"b & a", F, "a\nb a", "2-3 0-1 4-5"},
+        SearchCase{"~a", F, "b\nc", "!0-3"},
+        SearchCase{"~a", F, "b\na", ""},
+        SearchCase{"~a & b", F, "c\nb", "2-3"},
+        SearchCase{"~a & b", F, "a\nb", ""},
+        SearchCase{"b & ~a", F, "c\nb", "2-3"},
+        SearchCase{"b & ~a", F, "a\nb", ""},
+        SearchCase{"a & b | c", F, "a\nc", "2-3"},
+        SearchCase{"a{3}", F, "a a\na a a", "0-1 2-3 4-5"},
+        SearchCase{"a{3}", F, "a\na", ""},
+        SearchCase{"x", F, "ab", ""}));
+
+// Sentence scope: each sentence on its own, leading blanks belonging to the sentence.
+INSTANTIATE_TEST_SUITE_P(
+    SentenceEvaluation, SearchTable,
+    ::testing::Values(
+        SearchCase{"~x", S, "One. Two? Three", "!0-4 !4-9 !9-15"},
+        SearchCase{"One & Two", S, "One. Two?", ""},
+        SearchCase{"One & Two", P, "One. Two?", "0-3 5-8"},
+        SearchCase{"ok", S, "ok!! ok", "0-2 5-7"},
+        SearchCase{"a.b", S, "a.b", ""},
+        SearchCase{"word{w}", S, "words. word", "7-11"},
+        SearchCase{"~x", S, "a\xE3\x80\x82" "b", "!0-4 !4-5"}));
+
+TEST(ContentSearch, EmptySymbolListNeverMatches)
+{
+    for (auto scope : {F, P, S}) {
+        XContentFilter f;
+        f.scope = scope;
+        ASSERT_TRUE(f.createSymbols("", false));
+        const QByteArray text("a b c");
+        EXPECT_EQ(f.dadi_in_memory(0, text.constData(), text.size(), false).size(), 0u);
+    }
+}
+
+// Marks are byte offsets of the file as it is on disk.
+TEST(ContentSearch, OffsetsAreRealBytePositions)
+{
+    // a two-byte letter after ten bytes
+    EXPECT_EQ(search("\xC3\x84", P, "0123456789x\xC3\x84x"), "11-13");
+    // case-insensitive hits whose text has another byte length than the term (KELVIN SIGN)
+    EXPECT_EQ(search("k{i}", P, "k K \xE2\x84\xAA."), "0-1 2-3 4-7");
+    EXPECT_EQ(search("\xC3\xA4{i}", P, "\xC3\x84 \xC3\xA4"), "0-2 3-5");
+    EXPECT_EQ(search("\xC3\xA4{i,w}", P, "x\xC3\xA4 \xC3\x84"), "4-6");
+    // Latin-1 bytes that are not UTF-8 before the hit
+    EXPECT_EQ(search("bar", P, "caf\xE9 bar"), "5-8");
+    EXPECT_EQ(search("bar{i}", P, "caf\xE9 \xE2\x84\xAA BAR"), "9-12");
+    EXPECT_EQ(search("b+", P, "\xE9\xC3\xA9 abbbc b", true), "5-8 10-11");
+    EXPECT_EQ(search("~x", P, "caf\xE9\nz"), "!0-4 !5-6");
+}
+
+TEST(ContentSearch, CarriageReturnIsNotPartOfTheParagraph)
+{
+    const QByteArray crlf("end word\r\nnext\r\n");
+    EXPECT_EQ(search("word{w}", P, crlf), "4-8");
+    EXPECT_EQ(search("word{w}", S, crlf), "4-8");
+    EXPECT_EQ(search("word{w}", F, crlf), "4-8");
+    EXPECT_EQ(search("~q", P, crlf), "!0-8 !10-14");
+    EXPECT_EQ(search("~x", P, "a\r"), "!0-1");
+    // a CR inside a line stays text
+    EXPECT_EQ(search("~x", P, "a\rb"), "!0-3");
+}
+
+TEST(ContentSearch, EmptyRegularExpressionMatchesAddNoMarks)
+{
+    EXPECT_EQ(search("x*", P, "ab", true), "");
+    EXPECT_EQ(search("x*", P, "axxb", true), "1-3");
+    EXPECT_EQ(search("o", S, "Oo. o", true), "1-2 4-5");
+    EXPECT_EQ(search("^o", S, "o. o", true), "0-1");
+    EXPECT_EQ(search("b", F, "ab\nb", true), "1-2 3-4");
+}
+
+TEST(ContentSearch, ManyEqualHitsAreMergedOnce)
+{
+    // both terms find the same ranges: the marks of the second are not added again
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "a ";
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'a'), 3000);
+    for (auto scope : {F, P}) {
+        XContentFilter f;
+        f.scope = scope;
+        ASSERT_TRUE(f.createSymbols("a & a{i}", false));
+        const XRamLayer layer = f.dadi_in_memory(0, text.constData(), text.size(), false);
+        ASSERT_EQ(layer.size(), 3000u);
+        EXPECT_EQ(layer.arMarkRam.back().start, 5998);
+    }
+}
+
+TEST(ContentSearch, LongLineWithManyHits)
+{
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += "\xC3\xA4x ";
+    // number of marks and the start of the last one
+    const auto run = [&](const char* expression) {
+        XContentFilter f;
+        EXPECT_TRUE(f.createSymbols(expression, false));
+        const XRamLayer layer = f.dadi_in_memory(0, text.constData(), text.size(), false);
+        return std::make_pair(layer.size(), layer.size() ? layer.arMarkRam.back().start : -1ll);
+    };
+    EXPECT_EQ(run("x"), std::make_pair(20000ull, 19999ll * 4 + 2));
+    EXPECT_EQ(run("X{i,w}"), std::make_pair(0ull, -1ll));
+    EXPECT_EQ(run("\xC3\x84x{i}"), std::make_pair(20000ull, 19999ll * 4));
+}
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(ContentSearch, SearchesAFileThroughTheLineReader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // a line longer than the reader's row length: the term spans two rows
+    QByteArray bytes = "red green\r\n" + QByteArray(100, 'z') + "needle" + QByteArray(100, 'z') + "\n";
+    orv::XLineReaderDA reader;
+    ASSERT_TRUE(reader.openFile(writeFile(dir, "text.txt", bytes), 64, true));
+    for (auto scope : {F, P}) {
+        XContentFilter f;
+        f.scope = scope;
+        ASSERT_TRUE(f.createSymbols("green | needle", false));
+        XRamLayer layer = f.dadi(0, reader);
+        f.seekHome();
+        // File scope stops at the first true term of an OR; Paragraph scope looks at each line
+        EXPECT_EQ(marksOf(layer), scope == F ? "4-9" : "4-9 111-117");
+        EXPECT_EQ(layer.lineAccess, &reader);
+        EXPECT_FALSE(layer.is_binary_file());
+        EXPECT_EQ(layer.id_layer(), 0u);
+        EXPECT_TRUE(layer.is_enabled());
+        ASSERT_TRUE(f.createSymbols("needle", false));
+        EXPECT_EQ(marksOf(f.dadi(0, reader)), "111-117");
+    }
+}
+
+TEST(ContentSearch, BinaryFlagComesFromTheReader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    orv::XLineReaderDA reader;
+    ASSERT_TRUE(reader.openFile(writeFile(dir, "bin.dat", QByteArray("ab\0cd ab", 8)), 65536, true));
+    ASSERT_TRUE(reader.isBinaryFile());
+    XContentFilter f;
+    ASSERT_TRUE(f.createSymbols("ab", false));
+    const XRamLayer layer = f.dadi(0, reader);
+    EXPECT_TRUE(layer.is_binary_file());
+    EXPECT_EQ(marksOf(layer), "0-2 6-8");
+}
+
+#include <orv/XMem.h>
+
+TEST(ContentSearch, MemoryReaderIsSearchedFromItsRows)
+{
+    // a reader over a memory block gives no bytes pointer: the rows are joined again
+    const orv::XMem mem(QByteArray("red \xC3\xA4 green\r\nx green\n"));
+    orv::XLineReaderDA reader(mem, 65536, true);
+    ASSERT_EQ(reader.countLines(), 2u);
+    XContentFilter f;
+    ASSERT_TRUE(f.createSymbols("green{w}", false));
+    EXPECT_EQ(marksOf(f.dadi(0, reader)), "7-12 16-21");
+    ASSERT_TRUE(f.createSymbols("~red", false));
+    EXPECT_EQ(marksOf(f.dadi(0, reader)), "!14-21");
+}
+
+TEST(ContentSearch, FileTruncatedWhileSearchedIsSkipped)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, "shrinks.txt", QByteArray(1 << 16, 'a') + "needle\n");
+    orv::XLineReaderDA reader;
+    ASSERT_TRUE(reader.openFile(path, 65536, true));
+    QFile file(path);
+    ASSERT_TRUE(file.resize(0)); // the mapping now reaches past the end of the file
+    XContentFilter f;
+    ASSERT_TRUE(f.createSymbols("needle", false));
+    EXPECT_EQ(f.dadi(0, reader).size(), 0u);
+    EXPECT_EQ(f.index, 0);
+}

@@ -1,0 +1,207 @@
+#include <orv/dadi/XContentFilter.h>
+
+#include <gtest/gtest.h>
+
+using orv::dadi::XContentFilter;
+using orv::dadi::XSymbol;
+
+namespace {
+
+// Compact form of the parsed symbols: terms as text{options}, operators as themselves.
+QString describe(const XContentFilter& f)
+{
+    QStringList parts;
+    for (const XSymbol& s : f.arSymbols) {
+        if (!s.isDadi()) {
+            parts << s.toString();
+            continue;
+        }
+        QString options;
+        if (s.flagCaseInsensitive)
+            options += "i";
+        if (s.flagWholeWord)
+            options += "w";
+        if (s.countMinimum)
+            options += QString::number(s.countMinimum);
+        parts << (options.isEmpty() ? s.text : s.text + "{" + options + "}");
+    }
+    return parts.join(' ');
+}
+
+struct ParseCase
+{
+    const char* input;
+    bool ok;
+    const char* symbols; // expected symbols when ok
+    const char* message; // part of the message when not ok
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << "'" << c.input << "'";
+}
+
+class ParseTable : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+} // namespace
+
+TEST_P(ParseTable, SymbolsOrMessage)
+{
+    const ParseCase& c = GetParam();
+    XContentFilter f;
+    const bool ok = f.createSymbols(QString::fromUtf8(c.input), false);
+    EXPECT_EQ(ok, c.ok) << c.input << " message: " << f.parse_message().toStdString();
+    if (c.ok) {
+        EXPECT_EQ(describe(f).toStdString(), std::string(c.symbols)) << c.input;
+        EXPECT_TRUE(f.parse_message().isEmpty());
+    } else {
+        EXPECT_TRUE(f.parse_message().contains(QString::fromUtf8(c.message)))
+            << c.input << " message: " << f.parse_message().toStdString();
+    }
+    EXPECT_EQ(f.index, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, ParseTable,
+    ::testing::Values(
+        ParseCase{"error & (disk | cache)", true, "error & ( disk | cache )", ""},
+        ParseCase{"a | b", true, "a | b", ""},
+        ParseCase{"a|b", true, "a|b", ""},
+        ParseCase{"a (b)", true, "a ( b )", ""},
+        ParseCase{"\"a b\"", true, "a b", ""},
+        ParseCase{"\"a & b\" & c", true, "a & b & c", ""},
+        ParseCase{"~a & b", true, "~ a & b", ""},
+        ParseCase{"x{i, w ,3}", true, "x{iw3}", ""},
+        ParseCase{"init{i,w,3}", true, "init{iw3}", ""},
+        ParseCase{"x{-2}", true, "x", ""},
+        ParseCase{"x{w} | y{i}", true, "x{w} | y{i}", ""},
+        ParseCase{") a (", true, ") a (", ""},
+        ParseCase{"a & | b", true, "a & | b", ""},
+        ParseCase{"a b", false, "", "2 Troskar tokens not allowed"},
+        ParseCase{"a+b", false, "", "2 Troskar tokens not allowed"},
+        ParseCase{"!a", false, "", "2 Troskar tokens not allowed"},
+        ParseCase{"a,b", false, "", "2 Troskar tokens not allowed"},
+        ParseCase{"x{iw}", false, "", "symbol 'iw' inside { } is forbidden"},
+        ParseCase{"x{I}", false, "", "symbol 'I' inside { } is forbidden"},
+        ParseCase{"x{+3}", false, "", "symbol '+' inside { } is forbidden"},
+        ParseCase{"x{99999999999}", false, "", "symbol '99999999999' inside { } is forbidden"},
+        ParseCase{"(a & b", false, "", "symmetric +( -) => 0, but we have:1"},
+        ParseCase{"a & (", false, "", "but we have:1"},
+        ParseCase{"a ) )", false, "", "but we have:-2"},
+        ParseCase{"\"\"", false, "", "empty search term"},
+        ParseCase{"a | \"\"", false, "", "empty search term"}));
+
+TEST(ContentFilterParse, EmptyTextIsAcceptedButHasNoContents)
+{
+    XContentFilter f;
+    EXPECT_TRUE(f.createSymbols("", false));
+    EXPECT_TRUE(f.isEmpty());
+    EXPECT_FALSE(f.isValid());
+    EXPECT_FALSE(f.hasContents());
+}
+
+TEST(ContentFilterParse, RegularExpressionMode)
+{
+    XContentFilter f;
+    EXPECT_FALSE(f.createSymbols("a(", true));
+    EXPECT_FALSE(f.parse_message().isEmpty());
+    EXPECT_TRUE(f.isEmpty());
+
+    EXPECT_TRUE(f.createSymbols("", true));
+    EXPECT_TRUE(f.isValid());
+    EXPECT_FALSE(f.hasContents());
+
+    EXPECT_TRUE(f.createSymbols("err(or|no)", true));
+    EXPECT_TRUE(f.hasContents());
+    EXPECT_TRUE(f.parse_message().isEmpty());
+    EXPECT_EQ(f.toString().toStdString(), "scope:Paragraph, reg-ex pattern 'err(or|no)'");
+}
+
+TEST(ContentFilterParse, SymbolsStayAfterAFailedCheckAndClearKeepsScope)
+{
+    XContentFilter f;
+    f.scope = XContentFilter::Sentence;
+    EXPECT_FALSE(f.createSymbols("a b", false));
+    EXPECT_EQ(f.size(), 2u);
+    EXPECT_EQ(f.toString().toStdString(), "scope:Sentence, pattern 'a b'");
+    f.clear();
+    EXPECT_TRUE(f.isEmpty());
+    EXPECT_TRUE(f.dadiString.isEmpty());
+    EXPECT_EQ(f.scope, XContentFilter::Sentence);
+}
+
+TEST(ContentFilterParse, QuotesAreRemovedOnlyWhenBothEndsAreQuoted)
+{
+    XContentFilter f;
+    ASSERT_TRUE(f.createSymbols("\"a b\" | c", false));
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f.arSymbols[0].text.toStdString(), "a b");
+    EXPECT_EQ(f.arSymbols[2].text.toStdString(), "c");
+}
+
+TEST(ContentFilterParse, ScopeTextsAndSymbolTexts)
+{
+    EXPECT_EQ(XContentFilter::scope_to_string(XContentFilter::File).toStdString(), "File");
+    EXPECT_EQ(XContentFilter::scope_to_string(XContentFilter::Paragraph).toStdString(), "Paragraph");
+    EXPECT_EQ(XContentFilter::scope_to_string(XContentFilter::Sentence).toStdString(), "Sentence");
+    EXPECT_EQ(XContentFilter::scope_to_string(XContentFilter::Scope(3)).toStdString(), "unknown");
+
+    XSymbol disk(XSymbol::DADI, "disk");
+    EXPECT_EQ(disk.toString().toStdString(), "disk{}");
+    disk.flagWholeWord = disk.flagCaseInsensitive = true;
+    EXPECT_EQ(disk.toString().toStdString(), "disk{w,i}");
+    disk.flagCaseInsensitive = false;
+    disk.countMinimum = 3;
+    EXPECT_EQ(disk.toString().toStdString(), "disk{w,countMinimum}");
+
+    const XSymbol def;
+    EXPECT_FALSE(def.isValid());
+    EXPECT_EQ(def.type, XSymbol::INVALID);
+    EXPECT_TRUE(XSymbol(XSymbol::NOT).isOperator());
+    EXPECT_FALSE(XSymbol(XSymbol::BRACKET_OPEN).isOperator());
+    EXPECT_TRUE(XSymbol(XSymbol::BRACKET_CLOSE).isBracket());
+}
+
+namespace {
+// Reaches the protected cursor operations.
+struct CursorFilter : XContentFilter
+{
+    using XContentFilter::current_symbol;
+    using XContentFilter::eat_symbols_to_close_bracket;
+    using XContentFilter::next_symbol;
+};
+} // namespace
+
+TEST(ContentFilterCursor, PastTheEndGivesTheReadOnlyPlaceholder)
+{
+    CursorFilter f;
+    const XSymbol& s = f.next_symbol();
+    EXPECT_EQ(s.type, XSymbol::INVALID);
+    EXPECT_EQ(f.index, 0);
+    // the placeholder is handed out as const: it cannot be changed through the filter
+    static_assert(std::is_const<std::remove_reference_t<decltype(f.next_symbol())>>::value, "read-only");
+    static_assert(std::is_const<std::remove_reference_t<decltype(f.current_symbol(0))>>::value, "read-only");
+
+    ASSERT_TRUE(f.createSymbols("a & b", false));
+    EXPECT_EQ(f.next_symbol().text.toStdString(), "a");
+    EXPECT_EQ(f.current_symbol(1).text.toStdString(), "b");
+    EXPECT_EQ(f.current_symbol(2).type, XSymbol::INVALID);
+    EXPECT_EQ(f.rest(), 2u);
+}
+
+TEST(ContentFilterCursor, EatToCloseBracketSkipsNestedGroups)
+{
+    CursorFilter f;
+    ASSERT_TRUE(f.createSymbols("(a & (b | c) | d) | e", false));
+    f.index = 1; // inside the first group
+    EXPECT_FALSE(f.eat_symbols_to_close_bracket());
+    EXPECT_TRUE(f.current_symbol(0).is_op_OR());
+    f.index = 0;
+    f.next_symbol();
+    f.eat_symbols_to_close_bracket();
+    f.next_symbol();
+    EXPECT_TRUE(f.eat_symbols_to_close_bracket()); // top level: everything
+    EXPECT_FALSE(f.has_more_symbols());
+}

@@ -1,0 +1,180 @@
+#include <orv/CheckSum.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using orv::CheckSum;
+using orv::XAtomic;
+using ALGO = CheckSum::ALGO;
+using ERR = CheckSum::ERR;
+
+namespace {
+
+QByteArray patterned(qint64 n)
+{
+    QByteArray a(int(n), '\0');
+    for (int i = 0; i < a.size(); ++i)
+        a[i] = char((unsigned(i) * 7919u + (unsigned(i) >> 9)) & 0xFFu);
+    return a;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return QString();
+    return path;
+}
+
+// The upper-case hex digest printed by one of the coreutils sum programs.
+QString toolSum(const QString& program, const QString& path)
+{
+    QProcess p;
+    p.start(program, {path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString("tool failed");
+    return QString::fromLatin1(p.readAllStandardOutput()).section(' ', 0, 0).toUpper();
+}
+
+} // namespace
+
+TEST(CheckSum, MatchesCoreutilsOnBlockBoundaries)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Algo { ALGO algo; const char* tool; };
+    const Algo algos[] = {{ALGO::MD5, "md5sum"}, {ALGO::SHA1, "sha1sum"}, {ALGO::SHA256, "sha256sum"}};
+    for (qint64 n : {0LL, 1LL, 65536LL, 65537LL, 3000001LL}) {
+        const QString path = writeFile(dir, QString("f%1.bin").arg(n), patterned(n));
+        ASSERT_FALSE(path.isEmpty());
+        for (const Algo& a : algos) {
+            const QString expected = toolSum(a.tool, path);
+            CheckSum sum(QFileInfo(path), a.algo);
+            XAtomic<bool> run(false);
+            XAtomic<int> percent(0);
+            sum.calc(run, percent);
+            EXPECT_EQ(sum.get_error(), ERR::NO_ERROR) << n << " " << a.tool;
+            EXPECT_EQ(sum.toString(false), expected) << n << " " << a.tool;
+            EXPECT_EQ(percent.load(), 100);
+            EXPECT_FALSE(run.load());
+            EXPECT_EQ(CheckSum::get_checksum(path, a.algo).toString(false), expected) << n << " " << a.tool;
+        }
+    }
+}
+
+TEST(CheckSum, CalcTwiceGivesSameResult)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "a.bin", patterned(70000));
+    CheckSum sum(QFileInfo(path), ALGO::SHA256);
+    XAtomic<bool> run(false);
+    XAtomic<int> percent(0);
+    sum.calc(run, percent);
+    const QString first = sum.toString(false);
+    sum.calc(run, percent);
+    EXPECT_EQ(sum.toString(false), first);
+    EXPECT_EQ(first, CheckSum::get_checksum(path, ALGO::SHA256).toString(false));
+}
+
+TEST(CheckSum, CancelFromAnotherThread)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "big.bin", patterned(65536 * 40));
+    CheckSum::setDebug(true); // pauses after each tenth, so the cancel lands inside the loop
+    CheckSum sum(QFileInfo(path), ALGO::MD5);
+    XAtomic<bool> run(false);
+    XAtomic<int> percent(0);
+    std::thread worker([&] { sum.calc(run, percent); });
+    while (percent.load() == 0)
+        std::this_thread::yield();
+    run.store(false);
+    worker.join();
+    CheckSum::setDebug(false);
+    EXPECT_TRUE(sum.is_cancelled());
+    EXPECT_EQ(percent.load(), -1);
+    EXPECT_EQ(sum.toString(false), QString("err:CANCELLED"));
+    EXPECT_FALSE(sum.isValid());
+}
+
+TEST(CheckSum, TextForms)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "empty.bin", QByteArray());
+    CheckSum sum(QFileInfo(path), ALGO::MD5);
+    XAtomic<bool> run(false);
+    XAtomic<int> percent(0);
+    sum.calc(run, percent);
+    EXPECT_EQ(sum.toString(false), QString("D41D8CD98F00B204E9800998ECF8427E"));
+    const QString blanks = sum.toString(true);
+    EXPECT_EQ(blanks.count(' '), 15);
+    EXPECT_TRUE(sum.toStringFull(false).startsWith("MD5 [16] = {D41D8CD98F00B204E9800998ECF8427E} in "));
+    EXPECT_TRUE(sum.toStringFull(false).endsWith(" sec"));
+    EXPECT_EQ(CheckSum::algo_to_string(ALGO(7)), QString("unknown-algo"));
+    EXPECT_EQ(CheckSum::err_to_string(ERR(9)), QString("unknown-err"));
+}
+
+TEST(CheckSum, FailuresAreReported)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.bin");
+
+    CheckSum noAlgo;
+    noAlgo.set_file(QFileInfo(missing));
+    XAtomic<bool> run(true);
+    XAtomic<int> percent(0);
+    noAlgo.calc(run, percent);
+    EXPECT_EQ(noAlgo.get_error(), ERR::ALGO_NO_DEFINED);
+    EXPECT_FALSE(run.load());
+
+    CheckSum unmapped(QFileInfo(missing), ALGO::MD5);
+    unmapped.calc(run, percent);
+    EXPECT_EQ(unmapped.toString(false), QString("err:STILL_CALCULATING"));
+
+    const CheckSum gone = CheckSum::get_checksum(missing, ALGO::SHA1);
+    EXPECT_EQ(gone.get_error(), ERR::FILE_NOT_EXIST);
+    EXPECT_EQ(gone.toString(false), QString("err:FILE_NOT_EXIST"));
+    EXPECT_EQ(gone.get_failure(), QString("file-not-exists"));
+
+    const CheckSum bad = CheckSum::get_checksum(missing, ALGO::NOT_DEFINED);
+    EXPECT_EQ(bad.get_failure(), QString("ALGO-NOT-SUPPORTED"));
+    EXPECT_FALSE(bad.isValid());
+}
+
+TEST(CheckSum, UnknownAlgoHashesAsMd5)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "abc.txt", "abc");
+    CheckSum sum;
+    sum.set_algo(ALGO(7));
+    sum.set_file(QFileInfo(path));
+    XAtomic<bool> run(false);
+    XAtomic<int> percent(0);
+    sum.calc(run, percent);
+    EXPECT_EQ(sum.algo_as_string(), QString("unknown-algo"));
+    EXPECT_EQ(sum.toString(false), QString("900150983CD24FB0D6963F7D28E17F72"));
+}
+
+TEST(CheckSum, RepointingAPendingObjectDropsItsHash)
+{
+    QTemporaryDir dir;
+    const QString a = writeFile(dir, "a.txt", "abc");
+    const QString b = writeFile(dir, "b.txt", "xyz");
+    CheckSum sum(QFileInfo(a), ALGO::MD5);
+    sum.set_file(QFileInfo(b)); // still pending: refused
+    XAtomic<bool> run(false);
+    XAtomic<int> percent(0);
+    sum.calc(run, percent);
+    EXPECT_EQ(sum.get_error(), ERR::ALGO_NO_DEFINED);
+    // after a finished calculation the object takes a new file
+    CheckSum done(QFileInfo(a), ALGO::MD5);
+    done.calc(run, percent);
+    done.set_file(QFileInfo(b));
+    done.calc(run, percent);
+    EXPECT_EQ(done.toString(false), CheckSum::get_checksum(b, ALGO::MD5).toString(false));
+}
