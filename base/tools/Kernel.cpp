@@ -169,6 +169,16 @@ QString Kernel::theTestName()
     return _kernel ? _kernel->getCommand() : QString();
 }
 
+StartTestParameter Kernel::getStartTestParameter() const
+{
+    StartTestParameter parameter;
+    parameter.program = getProgram();
+    parameter.command = getCommand();
+    for (const CommandLineItem& item : getItems())
+        parameter.items.emplace_back(item.key, item.value);
+    return parameter;
+}
+
 void Kernel::show(unsigned int indent) const
 {
     logDebug(indent, "Kernel");

@@ -4,6 +4,7 @@
 #include <orv/ArgsEnv.h>
 #include <orv/CommandLine.h>
 #include <orv/KernelEvents.h>
+#include <orv/StartTestParameter.h>
 #include <orv/ThreadTools.h>
 #include <orv/XAtomic.h>
 #include <orv/base_export.h>
@@ -51,6 +52,8 @@ public:
 
     QString testName() const;
     static QString theTestName();
+    // program, command and all options in key order
+    StartTestParameter getStartTestParameter() const;
 
     void show(unsigned int indent) const;
     void showArgcArgv(unsigned int indent) const;

@@ -13,6 +13,7 @@
 namespace orv {
 
 class AbstractMemory;
+class XLineReaderDAPrivate;
 
 // Random access to the lines of a text.
 class ORV_BASE_EXPORT XDirectLineAccess
@@ -72,12 +73,12 @@ public:
     static std::vector<QString> all_lines_from_file(const QString& path, unsigned int flags,
                                                     unsigned long long maxLen);
 
-    // Cursor access for the indexed reader.
+private:
+    friend class XLineReaderDAPrivate; // the indexed reader moves the cursor and uses the buffer
+
     const char* posPointer() const { return m_pos; }
     void setPosPointer(const char* p) const { m_pos = p; }
     char* lineBuffer() const { return m_line; }
-
-private:
     bool allocLine(unsigned long long sz);
 
     char* m_line = nullptr;

@@ -5,11 +5,11 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/Logger.h>
+#include <orv/XProcess.h>
 #include <orv/XRecord.h>
 
 #include <QByteArray>
 #include <QFileInfo>
-#include <QProcess>
 #include <QString>
 
 #include <cerrno>
@@ -265,7 +265,7 @@ void ArgsEnv::restartProgram()
 void ArgsEnv::startProgram()
 {
     logDebug("ArgsEnv::startProgram");
-    QProcess process;
+    XProcess process;
     Q_UNUSED(process);
 }
 

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <orv/Abstract_ORV_Program.h>
 #include <orv/ArgsEnv.h>

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -12,6 +14,8 @@ using orv::CheckSum;
 using orv::XAtomic;
 using ALGO = CheckSum::ALGO;
 using ERR = CheckSum::ERR;
+
+using orvtest::writeFile;
 
 namespace {
 
@@ -23,14 +27,6 @@ QByteArray patterned(qint64 n)
     return a;
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-        return QString();
-    return path;
-}
 
 // The upper-case hex digest printed by one of the coreutils sum programs.
 QString toolSum(const QString& program, const QString& path)

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -13,24 +15,9 @@
 using orv::FileReader;
 using orv::FileWriter;
 
-namespace {
+using orvtest::writeFile;
+using orvtest::readFile;
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-        return QString();
-    return path;
-}
-
-} // namespace
 
 TEST(FileWriter, TypedValuesGoldenBytesAndReadBack)
 {
@@ -46,7 +33,7 @@ TEST(FileWriter, TypedValuesGoldenBytesAndReadBack)
         EXPECT_EQ(w.tell(), 15);
         EXPECT_TRUE(w.commit());
     }
-    EXPECT_EQ(readAll(path).toHex(), QByteArray("01000000feff01000000000000e03f"));
+    EXPECT_EQ(readFile(path).toHex(), QByteArray("01000000feff01000000000000e03f"));
     FileReader r(path);
     ASSERT_TRUE(r.isOpen());
     EXPECT_EQ(r.getFileLen(), 15);
@@ -68,7 +55,7 @@ TEST(FileWriter, StringsAndLines)
     w.writeLineAscii("ab");
     w.close();
     EXPECT_FALSE(w.isOpen());
-    EXPECT_EQ(readAll(path), QByteArray("Gr\xFC\xDF" "eab\n"));
+    EXPECT_EQ(readFile(path), QByteArray("Gr\xFC\xDF" "eab\n"));
 }
 
 TEST(FileWriter, NothingReplacesTheTargetBeforeCommit)
@@ -79,10 +66,10 @@ TEST(FileWriter, NothingReplacesTheTargetBeforeCommit)
         FileWriter w;
         ASSERT_TRUE(w.open(path));
         w.writeLineAscii("new");
-        EXPECT_EQ(readAll(path), QByteArray("old"));
+        EXPECT_EQ(readFile(path), QByteArray("old"));
         w.discard();
     }
-    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(readFile(path), QByteArray("old"));
     FileWriter bad;
     EXPECT_FALSE(bad.open(dir.filePath("no/folder/x.bin")));
     EXPECT_FALSE(bad.isOpen());
@@ -102,7 +89,7 @@ TEST(FileWriter, WriteErrorIsReportedAndOldFileKept)
         w.write(chunk);
     EXPECT_FALSE(w.commit());
     EXPECT_TRUE(w.hasError());
-    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(readFile(path), QByteArray("old"));
 }
 
 TEST(FileReader, StringsStopAtZeroOrEnd)

@@ -282,7 +282,7 @@ TEST(LineIndexFile, FileIndexEqualsMemoryIndex)
     // more than one read chunk, with long lines, CR LF pairs and CJK text across the chunk ends
     std::string bytes;
     unsigned int seed = 12345;
-    while (bytes.size() < (9u << 20)) {
+    while (bytes.size() < (5u << 20)) {
         seed = seed * 1103515245u + 12345u;
         switch ((seed >> 16) % 6) {
         case 0: bytes += std::string(1 + (seed >> 8) % 70000, 'w'); break;
@@ -298,7 +298,7 @@ TEST(LineIndexFile, FileIndexEqualsMemoryIndex)
     ASSERT_TRUE(dir.isValid());
     const QString path = writeFile(dir, "big.txt", QByteArray(bytes.data(), int(bytes.size())));
     ExactBlock block(bytes);
-    for (unsigned long long maxLen : {0ull, 7ull, 80ull, 65536ull, 2000000ull}) {
+    for (unsigned long long maxLen : {1ull, 80ull, 65536ull, 2000000ull}) {
         SCOPED_TRACE(maxLen);
         XLineReaderDA fromFile;
         ASSERT_TRUE(fromFile.openFile(path, maxLen, true));

@@ -1,4 +1,4 @@
-#include "../args/LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <orv/EnvTools.h>
 #include <orv/XRecord.h>

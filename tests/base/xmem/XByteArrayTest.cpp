@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -12,15 +14,12 @@
 
 using orv::XByteArray;
 
+using orvtest::readFile;
+
 namespace {
 
 const quint64 NO_POS = ~quint64(0);
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeFile(const QString& path, const QByteArray& data)
 {
@@ -140,7 +139,7 @@ TEST(XByteArray, FileRoundTripWithCyrillicName)
     XByteArray empty;
     EXPECT_TRUE(empty.saveToFile(dir.filePath("empty.bin"), 0));
     EXPECT_TRUE(QFile::exists(dir.filePath("empty.bin")));
-    EXPECT_EQ(readAll(dir.filePath("empty.bin")).size(), 0);
+    EXPECT_EQ(readFile(dir.filePath("empty.bin")).size(), 0);
 }
 
 TEST(XByteArray, SaveWithTooLargeCountKeepsOldFile)
@@ -150,7 +149,7 @@ TEST(XByteArray, SaveWithTooLargeCountKeepsOldFile)
     writeFile(path, "old");
     XByteArray a("abc", 3);
     EXPECT_FALSE(a.saveToFile(path, 4));
-    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(readFile(path), QByteArray("old"));
 }
 
 TEST(XByteArray, SaveIntoReadOnlyFolderFailsAndKeepsOldFile)
@@ -170,7 +169,7 @@ TEST(XByteArray, SaveIntoReadOnlyFolderFailsAndKeepsOldFile)
     XByteArray a("new contents", -1);
     EXPECT_FALSE(a.saveToFile(path, 0));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(readFile(path), QByteArray("old"));
 }
 
 TEST(XByteArray, FailedWriteIsReportedAndKeepsOldFile)
@@ -184,5 +183,5 @@ TEST(XByteArray, FailedWriteIsReportedAndKeepsOldFile)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     XByteArray big(100000, 'x');
     EXPECT_FALSE(big.saveToFile(path, 0));
-    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(readFile(path), QByteArray("old"));
 }

@@ -5,22 +5,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 using orv::XFileMapper;
 
+using orvtest::writeFile;
+
 namespace {
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-        return QString();
-    return path;
-}
 
 bool truncateFile(const QString& path, qint64 size)
 {

@@ -3,20 +3,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 using orv::XMemFile;
 
-namespace {
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-        return QString();
-    return path;
-}
-} // namespace
+using orvtest::writeFile;
+
 
 TEST(XMemFile, LoadSetsMimeTypeFromExtension)
 {

@@ -6,12 +6,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 using orv::XByteArray;
 using orv::XMem;
+
+using orvtest::readFile;
 
 namespace {
 
@@ -20,11 +24,6 @@ QByteArray bytesOf(const XMem& m)
     return QByteArray(m.mem(), int(m.size()));
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeFile(const QString& path, const QByteArray& data)
 {
@@ -196,7 +195,7 @@ TEST(XMem, SaveAndLoadRoundTripWithCyrillicName)
     const QString path = dir.filePath(QString::fromUtf8("\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5.bin"));
     XMem m(QByteArray("payload\0with zero", 17));
     ASSERT_TRUE(m.saveToFile(path, 0));
-    EXPECT_EQ(readAll(path), QByteArray("payload\0with zero", 17));
+    EXPECT_EQ(readFile(path), QByteArray("payload\0with zero", 17));
     XMem back;
     ASSERT_TRUE(back.loadMem(path));
     EXPECT_EQ(bytesOf(back), bytesOf(m));
@@ -208,7 +207,7 @@ TEST(XMem, SaveAndLoadRoundTripWithCyrillicName)
     EXPECT_EQ(text.size(), 18u);
     EXPECT_EQ(text.mem()[17], '\0');
     ASSERT_TRUE(m.saveMem(path + ".2"));
-    EXPECT_EQ(readAll(path + ".2"), bytesOf(m));
+    EXPECT_EQ(readFile(path + ".2"), bytesOf(m));
 }
 
 TEST(XMem, FailedSavesKeepTheOldFile)
@@ -219,11 +218,11 @@ TEST(XMem, FailedSavesKeepTheOldFile)
     XMem m(QByteArray("12345"));
     EXPECT_FALSE(m.saveToFile(path, 10));
     EXPECT_TRUE(m.isOrvError(orv::ORV_ERROR_OUT_OF_RANGE));
-    EXPECT_EQ(readAll(path), QByteArray("old contents"));
+    EXPECT_EQ(readFile(path), QByteArray("old contents"));
 
     XMem empty;
     EXPECT_FALSE(empty.saveMem(path));
-    EXPECT_EQ(readAll(path), QByteArray("old contents"));
+    EXPECT_EQ(readFile(path), QByteArray("old contents"));
 
     EXPECT_FALSE(m.saveToFile(dir.filePath("no/such/folder/x.bin"), 0));
 }

@@ -37,6 +37,9 @@ public:
     bool utf8Wrap = false;
 
     bool guarded() const { return fileMode.load(); }
+    const char* cursor() const { return lineReader.posPointer(); }
+    void setCursor(const char* p) { lineReader.setPosPointer(p); }
+    char* lineBuffer() const { return lineReader.lineBuffer(); }
     bool readBytes(unsigned long long pos, unsigned long long len, QByteArray& out);
     bool checkRecord(const XLineInfo& li, const char* what, const char* whatB, bool showRecord);
     bool indexFromFile(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bool& binary);
@@ -202,7 +205,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
 
     LineIndexCursor cur;
     cur.start = start;
-    cur.pos = d->lineReader.posPointer();
+    cur.pos = d->cursor();
     cur.end = d->lineReader.getMemoryLastPosition();
     cur.maxLen = d->lineReader.maxLineLength();
     cur.lineCounter = d->lineCounter;
@@ -235,7 +238,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         }
     }
     d->binary = binary;
-    d->lineReader.setPosPointer(cur.pos);
+    d->setCursor(cur.pos);
     d->lineCounter = cur.lineCounter;
     d->pieceCounter = cur.pieceCounter;
     d->utf8Wrap = cur.utf8Wrap;
@@ -398,7 +401,7 @@ const char* XLineReaderDA::cStringAt(const XLineInfo& li) const
                         "XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
                         false))
         return kEmpty;
-    char* buf = d->lineReader.lineBuffer();
+    char* buf = d->lineBuffer();
     if (buf == nullptr)
         return kEmpty;
     const unsigned long long n = std::min<unsigned long long>(li.lenBytes, d->lineReader.maxLineLength() - 1);

@@ -1,0 +1,260 @@
+// The folder walk. Folders are listed by several threads at once; the result is then
+// laid out depth first, in the order the file system lists each folder, exactly as one
+// thread walking alone would give it.
+#include <orv/XDirInfo.h>
+
+#include <QDateTime>
+#include <QFile>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+// A folder whose time is this close to the walk may change again within the same tick.
+constexpr long long kRacyNs = 2000000000LL;
+constexpr unsigned int kMaxWalkThreads = 8;
+
+struct Node;
+
+// One entry of a folder: a file, or a sub-folder to walk.
+struct Item
+{
+    QFileInfo file;
+    Node* child = nullptr;
+};
+
+struct Node
+{
+    QByteArray path; // with a trailing "/"
+    XDirStamp stamp;
+    const Node* parent = nullptr;
+    std::vector<Item> items;
+};
+
+bool isDotName(const char* n)
+{
+    return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
+}
+
+QByteArray withSlash(QByteArray p)
+{
+    if (!p.endsWith('/'))
+        p += '/';
+    return p;
+}
+
+// True when the folder is the node itself or one of its ancestors (a link loop).
+bool onChain(const Node* node, const XDirStamp& s)
+{
+    for (; node; node = node->parent)
+        if (node->stamp.exists() && node->stamp.device == s.device && node->stamp.inode == s.inode)
+            return true;
+    return false;
+}
+
+class Walker
+{
+public:
+    Walker(XDirInfo& info, bool hidden, bool recursive) : info(info), hidden(hidden), recursive(recursive) {}
+
+    // Walks the tree below root; false when it was cancelled.
+    bool run(Node* root)
+    {
+        queue.push_back(root);
+        pending = 1;
+        const unsigned int n = recursive ? std::min(kMaxWalkThreads, std::max(1u, std::thread::hardware_concurrency())) : 1;
+        std::vector<std::thread> threads;
+        for (unsigned int i = 1; i < n; ++i)
+            threads.emplace_back([this] { work(); });
+        work();
+        for (std::thread& t : threads)
+            t.join();
+        return !info.atomicFlagCancel;
+    }
+
+    Node* newNode(const QByteArray& path, const XDirStamp& stamp, const Node* parent)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        nodes.emplace_back();
+        Node* node = &nodes.back();
+        node->path = withSlash(path);
+        node->stamp = stamp;
+        node->parent = parent;
+        return node;
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            Node* node = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return !queue.empty() || pending == 0 || info.atomicFlagCancel; });
+                if (queue.empty() || info.atomicFlagCancel) {
+                    wake.notify_all();
+                    return;
+                }
+                node = queue.front();
+                queue.pop_front();
+            }
+            list(node);
+            std::lock_guard<std::mutex> lock(mutex);
+            if (--pending == 0)
+                wake.notify_all();
+        }
+    }
+
+    void push(Node* node)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        queue.push_back(node);
+        ++pending;
+        wake.notify_one();
+    }
+
+    void list(Node* node)
+    {
+        DIR* dir = ::opendir(node->path.constData());
+        if (!dir)
+            return; // unreadable or gone: counted, but empty
+        while (const dirent* d = ::readdir(dir)) {
+            if (info.atomicFlagCancel)
+                break;
+            const char* name = d->d_name;
+            if (isDotName(name) || (name[0] == '.' && !hidden))
+                continue;
+            const QByteArray path = node->path + name;
+            bool isDir = d->d_type == DT_DIR;
+            bool isFile = d->d_type == DT_REG;
+            if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+                struct stat st;
+                if (::stat(path.constData(), &st) != 0)
+                    continue; // dangling link, or gone
+                isDir = S_ISDIR(st.st_mode);
+                isFile = S_ISREG(st.st_mode);
+            }
+            if (isDir && recursive) {
+                const XDirStamp stamp = XDirStamp::of(QFile::decodeName(path));
+                if (!stamp.exists() || onChain(node, stamp))
+                    continue;
+                Item item;
+                item.child = newNode(path, stamp, node);
+                node->items.push_back(item);
+                info.countDirs += 1;
+                info.countBytes += static_cast<unsigned long long>(stamp.size);
+                push(item.child);
+                continue;
+            }
+            if (!isDir && !isFile)
+                continue; // FIFOs, sockets, devices: never opened
+            Item item;
+            item.file = QFileInfo(QFile::decodeName(path));
+            if (isFile ? !item.file.isFile() : !item.file.isDir())
+                continue; // removed or replaced meanwhile (one stat, no access check)
+            info.countFiles += 1;
+            info.countBytes += static_cast<unsigned long long>(item.file.size());
+            node->items.push_back(std::move(item));
+        }
+        ::closedir(dir);
+    }
+
+    XDirInfo& info;
+    const bool hidden;
+    const bool recursive;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Node*> queue;
+    std::deque<Node> nodes;
+    size_t pending = 0;
+};
+
+// Lays the walked tree out depth first; a folder reached a second time (through a link) is left out.
+struct Layout
+{
+    std::vector<QFileInfo>& files;
+    std::vector<XDirStamp>* stamps;
+    std::set<std::pair<unsigned long long, unsigned long long>> seen;
+    unsigned int dirs = 0;
+    unsigned long long bytes = 0;
+
+    void add(Node* root)
+    {
+        std::vector<std::pair<Node*, size_t>> stack;
+        enter(root, false);
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            auto& top = stack.back();
+            if (top.second >= top.first->items.size()) {
+                stack.pop_back();
+                continue;
+            }
+            Item& item = top.first->items[top.second++];
+            if (item.child) {
+                if (enter(item.child, true))
+                    stack.push_back({item.child, 0});
+                continue;
+            }
+            bytes += static_cast<unsigned long long>(item.file.size());
+            files.push_back(std::move(item.file));
+        }
+    }
+
+    bool enter(Node* node, bool counted)
+    {
+        const XDirStamp& s = node->stamp;
+        if (s.exists() && !seen.insert({s.device, s.inode}).second)
+            return false;
+        if (stamps)
+            stamps->push_back(s);
+        if (counted) {
+            ++dirs;
+            bytes += static_cast<unsigned long long>(s.size);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void XDirInfo::recursiveDirLoop(const QDir& dir, bool recursive)
+{
+    walk(dir.absolutePath(), recursive, nullptr, nullptr);
+}
+
+void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp>* stamps, bool* trusted)
+{
+    const long long racyLimit = QDateTime::currentMSecsSinceEpoch() * 1000000LL - kRacyNs;
+    Walker walker(*this, flagHiddenFiles, recursive);
+    Node* root = walker.newNode(QFile::encodeName(folder), XDirStamp::of(folder), nullptr);
+    const unsigned int dirsBefore = countDirs;
+    const unsigned long long bytesBefore = countBytes;
+    walker.run(root);
+
+    // The live counters may have counted folders reached twice; settle them to the layout.
+    std::vector<XDirStamp> laidOut;
+    Layout layout{arFile, &laidOut, {}, 0, 0};
+    layout.add(root);
+    countFiles = static_cast<unsigned int>(arFile.size());
+    countDirs = dirsBefore + layout.dirs;
+    countBytes = bytesBefore + layout.bytes;
+    if (trusted)
+        for (const XDirStamp& s : laidOut)
+            if (s.exists() && s.mtimeNs >= racyLimit)
+                *trusted = false;
+    if (stamps)
+        stamps->insert(stamps->end(), laidOut.begin(), laidOut.end());
+}
+
+} // namespace orv

@@ -1,0 +1,145 @@
+#ifndef ORV_XDIRINFO_H
+#define ORV_XDIRINFO_H
+
+#include <orv/ArrayView.h>
+#include <orv/XAtomic.h>
+#include <orv/XDadiStats.h>
+#include <orv/XFileFilter.h>
+#include <orv/base_export.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace orv {
+
+// State of one folder at the time it was listed; a cached listing is reused only while
+// every folder of it still has the same state.
+struct ORV_BASE_EXPORT XDirStamp
+{
+    QString path;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long mtimeNs = -1; // -1: the folder did not exist
+    long long ctimeNs = -1;
+    long long size = 0;
+
+    bool exists() const { return mtimeNs != -1; }
+    bool operator==(const XDirStamp& o) const
+    {
+        return device == o.device && inode == o.inode && mtimeNs == o.mtimeNs && ctimeNs == o.ctimeNs
+               && size == o.size;
+    }
+    bool operator!=(const XDirStamp& o) const { return !(*this == o); }
+
+    // The current state of the folder at path (following links).
+    static XDirStamp of(const QString& path);
+};
+
+// One cached scan: the files of a folder tree and the state of each folder walked.
+// Paths only: file informations are made anew from them, so no two threads share one.
+struct ORV_BASE_EXPORT XCacheDirEntry
+{
+    std::vector<QString> files;
+    std::vector<XDirStamp> dirs; // empty: never reused by a scan
+    bool trusted = false;        // false when a folder changed too recently to rely on its time
+};
+
+// Process-wide cache of scanned folder trees, keyed on the folder text and the
+// hidden-files flag. Every operation holds the one mutex.
+class ORV_BASE_EXPORT XCacheDirInfo
+{
+public:
+    XCacheDirInfo();
+    ~XCacheDirInfo();
+    XCacheDirInfo(const XCacheDirInfo&) = delete;
+    XCacheDirInfo& operator=(const XCacheDirInfo&) = delete;
+
+    void clear();
+    bool containsKey(const QString& key) const;
+    bool containsKey(const QString& key, bool hidden) const;
+    unsigned long long countEntries() const;
+    // Removes the entries of the folder (with and without hidden files).
+    void deleteEntry(const QString& key);
+    std::vector<QFileInfo> get(const QString& key, bool hidden = false) const;
+    // Lists stored this way carry no folder states, so a scan walks the folder again.
+    void put(const QString& key, const std::vector<QFileInfo>& list, bool hidden = false);
+    void move(const QString& key, std::vector<QFileInfo>&& list, bool hidden = false);
+    void show(unsigned int indent) const;
+
+    // One locked look-up: a copy of the entry when present.
+    bool lookup(const QString& key, bool hidden, XCacheDirEntry& out) const;
+    void store(const QString& key, bool hidden, XCacheDirEntry entry);
+
+private:
+    using Key = std::pair<QString, bool>;
+    std::map<Key, XCacheDirEntry> map;
+    mutable QMutex mutex;
+};
+
+// Scans a folder tree into one flat list of files and keeps two views over it:
+// the files that passed a file filter and the text files.
+class ORV_BASE_EXPORT XDirInfo
+{
+public:
+    QString root;
+    XAtomic<unsigned int> countFiles;
+    XAtomic<unsigned int> countTextFiles;
+    XAtomic<unsigned int> countDirs;
+    XAtomic<unsigned long long> countBytes;
+    XAtomic<unsigned long long> countBytesText;
+    XAtomic<bool> atomicFlagRefresh{false};
+    std::vector<QFileInfo> arFile;
+    std::vector<const QFileInfo*> ar_filtered_files;
+    std::vector<const QFileInfo*> arTextFiles;
+    std::unordered_set<QString, QHashString> textFileExtensions;
+    XAtomic<bool> atomicFlagCancel{false};
+    bool flagHiddenFiles = false;
+
+    static XCacheDirInfo cacheDir;
+
+    XDirInfo();
+    ~XDirInfo();
+    XDirInfo(const XDirInfo& other);
+    XDirInfo& operator=(const XDirInfo& other);
+
+    // Scans the folder tree into arFile, through the cache; cancelled by atomicFlagCancel.
+    void scan_dir(const QString& folder);
+    XDadiStats setup_filtered_files(const XFileFilter& filter, bool shuffle);
+    void setupTextFiles();
+    void shuffle_filtered_files();
+    ArrayView<const QFileInfo*> get_view_filtered_files() const;
+
+    QStringList get_text_extensions() const;
+    bool isTextFile(const QString& fileName) const;
+    bool isHiddenFiles() const { return flagHiddenFiles; }
+    void setHiddenFiles(bool hidden) { flagHiddenFiles = hidden; }
+
+    // One folder's entries, folders first, then by name; hidden entries included.
+    static QFileInfoList get_flat_directory_info(const QString& folder);
+
+    void show_files(unsigned int indent) const;
+    void show_filtered_files(unsigned int indent) const;
+    void showTextFiles(unsigned int indent) const;
+    QString toString() const;
+
+protected:
+    // Walks the folder (and, when recursive, its sub-folders depth first) into arFile.
+    void recursiveDirLoop(const QDir& dir, bool recursive);
+
+private:
+    void copyFrom(const XDirInfo& other);
+    bool reuseCached(const QString& folder);
+    void walk(const QString& folder, bool recursive, std::vector<XDirStamp>* stamps, bool* trusted);
+};
+
+} // namespace orv
+
+#endif

@@ -1,0 +1,33 @@
+#ifndef TROSKAR_DADITHREAD_H
+#define TROSKAR_DADITHREAD_H
+
+#include <orv/XDadiStats.h>
+#include <orv/XLightweightThread.h>
+#include <orv/dadi/XContentFilter.h>
+
+namespace troskar {
+
+struct Trosk;
+class ThreadControllerDadi;
+
+// One search worker: takes files from the engine until none is left or the search stops.
+class DadiThread : public orv::XLightweightThread
+{
+public:
+    Trosk* trosk = nullptr;
+    ThreadControllerDadi* controller = nullptr;
+    orv::XDadiStats stats;
+    orv::dadi::XContentFilter contentFilter;
+
+    DadiThread() = default;
+    DadiThread(DadiThread&& other) = default;
+    DadiThread& operator=(DadiThread&& other) = default;
+    ~DadiThread() override;
+
+protected:
+    void runCustom() override;
+};
+
+} // namespace troskar
+
+#endif

@@ -1,0 +1,119 @@
+#include "ThreadControllerDadi.h"
+
+#include "SearchRun_p.h"
+#include "Trosk.h"
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/TimeTools.h>
+
+#include <QMutexLocker>
+#include <QThreadPool>
+
+namespace troskar {
+
+ThreadControllerDadi::ThreadControllerDadi() = default;
+
+ThreadControllerDadi::~ThreadControllerDadi() = default;
+
+void ThreadControllerDadi::ini(Trosk& engine)
+{
+    tasks.clear();
+    arThreads.clear();
+    trosk = &engine;
+    arResults.clear();
+    max_thread = engine.max_thread;
+    orv::logDebug("ThreadControllerDadi::ini, max_thread:$", max_thread);
+    stopRequested.store(false);
+    // reserved at once: the workers must not move once they run
+    arThreads.reserve(max_thread);
+    for (unsigned int i = 0; i < max_thread; ++i)
+        arThreads.emplace_back();
+    for (DadiThread& worker : arThreads) {
+        worker.trosk = &engine;
+        worker.controller = this;
+        worker.contentFilter = engine.contentFilter;
+    }
+}
+
+void ThreadControllerDadi::appendResult(FileResult&& result)
+{
+    QMutexLocker lock(&mutexResults);
+    arResults.push_back(std::move(result));
+}
+
+void ThreadControllerDadi::requestStop()
+{
+    stopRequested.store(true);
+    setRunning(false);
+}
+
+unsigned int ThreadControllerDadi::countHits() const
+{
+    unsigned int hits = 0;
+    for (const FileResult& result : arResults)
+        hits += static_cast<unsigned int>(result.ramLayer.size());
+    return hits;
+}
+
+unsigned long long ThreadControllerDadi::bytesRead() const
+{
+    unsigned long long bytes = 0;
+    for (const DadiThread& worker : arThreads)
+        bytes += worker.stats.bytes.load();
+    return bytes;
+}
+
+void ThreadControllerDadi::runCustom()
+{
+    orv::logDebug("ThreadControllerDadi::runCustom");
+    orv::logDebug("ThreadControllerDadi::runCustom, arThreads.size():$",
+                  static_cast<unsigned long long>(arThreads.size()));
+    if (trosk == nullptr)
+        ::nullPointerHandling("src/dadi/ThreadControllerDadi", 58, QStringLiteral("trosk == NULL"));
+    trosk->indexNextFile.store(0);
+    trosk->countRunning.store(static_cast<int>(arThreads.size()));
+    runWorkers();
+    orv::logDebug("ThreadControllerDadi::~runCustom, file hits:$", static_cast<unsigned long long>(arResults.size()));
+}
+
+void ThreadControllerDadi::runWorkers()
+{
+    const size_t count = arThreads.size();
+    if (count == 0)
+        return;
+    pending.store(static_cast<int>(count));
+    tasks.clear();
+    tasks.reserve(count - 1);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (size_t i = 1; i < count; ++i) {
+        tasks.push_back(std::make_unique<WorkerTask>(arThreads[i], pending));
+        pool->start(tasks.back().get());
+    }
+    // This thread is worker 0. A worker the pool has not started by the time it is done
+    // (all pool threads busy, or a pool of one thread) runs here as well.
+    WorkerTask(arThreads[0], pending).run();
+    for (const std::unique_ptr<WorkerTask>& task : tasks) {
+        if (pool->tryTake(task.get()))
+            task->run();
+    }
+    while (pending.load() != 0 || trosk->countRunning.load() != 0)
+        orv::xSleep(1);
+}
+
+// -- WorkerTask ---------------------------------------------------------------------------------
+
+WorkerTask::WorkerTask(DadiThread& worker, std::atomic<int>& pending)
+    : worker(worker), pending(pending)
+{
+    setAutoDelete(false);
+}
+
+void WorkerTask::run()
+{
+    QRunnable& task = worker;
+    task.run();
+    pending.fetch_sub(1);
+}
+
+} // namespace troskar
