@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <random>
+#include <system_error>
 #include <thread>
 
 namespace orv {
@@ -29,9 +30,15 @@ void parallelChunks(size_t n, const std::function<void(size_t, size_t)>& fn)
     }
     const size_t slice = (n + threads - 1) / threads;
     std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(fn, std::min(n, t * slice), std::min(n, (t + 1) * slice));
+    size_t done = slice; // slices without a thread of their own run here
+    try {
+        for (size_t t = 1; t < threads; ++t, done += slice)
+            pool.emplace_back(fn, std::min(n, t * slice), std::min(n, (t + 1) * slice));
+    } catch (const std::system_error&) {
+    }
     fn(0, std::min(n, slice));
+    if (done < n)
+        fn(done, n);
     for (std::thread& t : pool)
         t.join();
 }

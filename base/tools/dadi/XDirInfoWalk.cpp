@@ -14,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -73,10 +74,15 @@ public:
     {
         queue.push_back(root);
         pending = 1;
-        const unsigned int n = recursive ? std::min(kMaxWalkThreads, std::max(1u, std::thread::hardware_concurrency())) : 1;
+        const unsigned int n =
+            recursive ? std::min(kMaxWalkThreads, std::max(1u, std::thread::hardware_concurrency())) : 1;
         std::vector<std::thread> threads;
-        for (unsigned int i = 1; i < n; ++i)
-            threads.emplace_back([this] { work(); });
+        try {
+            for (unsigned int i = 1; i < n; ++i)
+                threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // no more threads: walk with those we have
+        }
         work();
         for (std::thread& t : threads)
             t.join();
