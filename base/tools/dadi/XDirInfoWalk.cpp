@@ -13,7 +13,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -186,12 +185,12 @@ private:
     size_t pending = 0;
 };
 
-// Lays the walked tree out depth first; a folder reached a second time (through a link) is left out.
+// Lays the walked tree out depth first. A folder reached through a link that is not a loop is
+// listed under each of its paths, as find -L lists it: the real path is never dropped for a link's.
 struct Layout
 {
     std::vector<QFileInfo>& files;
     std::vector<XDirStamp>* stamps;
-    std::set<std::pair<unsigned long long, unsigned long long>> seen;
     unsigned int dirs = 0;
     unsigned long long bytes = 0;
 
@@ -208,8 +207,8 @@ struct Layout
             }
             Item& item = top.first->items[top.second++];
             if (item.child) {
-                if (enter(item.child, true))
-                    stack.push_back({item.child, 0});
+                enter(item.child, true);
+                stack.push_back({item.child, 0});
                 continue;
             }
             bytes += static_cast<unsigned long long>(item.file.size());
@@ -217,18 +216,15 @@ struct Layout
         }
     }
 
-    bool enter(Node* node, bool counted)
+    void enter(Node* node, bool counted)
     {
         const XDirStamp& s = node->stamp;
-        if (s.exists() && !seen.insert({s.device, s.inode}).second)
-            return false;
         if (stamps)
             stamps->push_back(s);
         if (counted) {
             ++dirs;
             bytes += static_cast<unsigned long long>(s.size);
         }
-        return true;
     }
 };
 
@@ -248,9 +244,9 @@ void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp
     const unsigned long long bytesBefore = countBytes;
     walker.run(root);
 
-    // The live counters may have counted folders reached twice; settle them to the layout.
+    // Settle the live counters to the layout (a cancelled walk may have counted more).
     std::vector<XDirStamp> laidOut;
-    Layout layout{arFile, &laidOut, {}, 0, 0};
+    Layout layout{arFile, &laidOut, 0, 0};
     layout.add(root);
     countFiles = static_cast<unsigned int>(arFile.size());
     countDirs = dirsBefore + layout.dirs;

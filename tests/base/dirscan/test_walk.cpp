@@ -105,6 +105,24 @@ TEST_F(ScanTest, LinkLoopsAreWalkedOnceAndLinkedFoldersAreFollowed)
     EXPECT_EQ(info.countDirs.load(), 2u); // sub and out
 }
 
+TEST_F(ScanTest, AFolderReachedThroughALinkKeepsItsRealPath)
+{
+    // the link sorts and often lists before the real folder; both paths must be there
+    file("tree/real/r.txt");
+    link(path("tree/real"), "tree/a-link");
+
+    XDirInfo info;
+    info.scan_dir(path("tree"));
+
+    const QString t = path("tree") + QLatin1Char('/');
+    QStringList got;
+    for (const QFileInfo& fi : info.arFile)
+        got << fi.absoluteFilePath().mid(t.size());
+    got.sort();
+    EXPECT_EQ(got, QStringList({"a-link/r.txt", "real/r.txt"}));
+    EXPECT_EQ(info.countDirs.load(), 2u);
+}
+
 TEST_F(ScanTest, FifosSocketsAndDevicesAreSkippedWithoutOpening)
 {
     file("plain.txt", 4);

@@ -40,6 +40,7 @@ protected:
         const QString path = orvtest::writeFile(dir, name, data);
         EXPECT_FALSE(path.isEmpty()) << name.toStdString();
         records.emplace_back(path);
+        records.back().size(); // the record keeps what it saw, as a scanned one does
         return &records.back();
     }
     const QFileInfo* addPath(const QString& path)

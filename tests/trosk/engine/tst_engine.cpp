@@ -422,3 +422,43 @@ TEST(EngineHandOut, EachFileOnceAcrossThreads)
 }
 
 } // namespace
+
+namespace {
+
+// Makes a sparse file of size bytes that ends in the text.
+bool writeSparse(const QString& path, qint64 size, const QByteArray& tail)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.resize(size - tail.size()) && f.seek(size - tail.size())
+           && f.write(tail) == tail.size();
+}
+
+TEST_F(EngineFixture, LargeFilesAreSearchedInFull)
+{
+    const qint64 large = (16LL << 20) + 4096;
+    const QFileInfo* big = add("big.txt", "x");
+    ASSERT_TRUE(writeSparse(big->absoluteFilePath(), large, "\nalpha end\n"));
+    big = addPath(big->absoluteFilePath()); // listed at its large size
+    // listed small, grown past the size that is read into memory before the search
+    const QFileInfo* grown = add("grown.txt", "alpha\n");
+    ASSERT_EQ(grown->size(), 6);
+    ASSERT_TRUE(writeSparse(grown->absoluteFilePath(), large, "\nalpha\n"));
+
+    const std::vector<const QFileInfo*> files = {big, grown};
+    Trosk engine;
+    int done = 0;
+    engine.listenerDone.add([&done] { ++done; });
+    engine.max_thread = 2;
+    engine.contentFilter = makeFilter("alpha", XContentFilter::Paragraph);
+    ASSERT_EQ(runSearch(engine, files, &done), 1);
+    const std::vector<std::string> expected = {
+        big->absoluteFilePath().toStdString() + " B: " + std::to_string(large - 10) + "-" +
+            std::to_string(large - 5) + "/10",
+        grown->absoluteFilePath().toStdString() + " B: 0-5/10 " + std::to_string(large - 6) + "-" +
+            std::to_string(large - 1) + "/10",
+    };
+    EXPECT_EQ(describe(engine.results()), expected);
+    EXPECT_EQ(engine.bytesRead(), 2ull * static_cast<unsigned long long>(large));
+}
+
+} // namespace

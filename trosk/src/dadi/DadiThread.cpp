@@ -1,5 +1,7 @@
 #include "DadiThread.h"
 
+#include "FileBytes_p.h"
+#include "FileSearch_p.h"
 #include "ThreadControllerDadi.h"
 #include "Trosk.h"
 
@@ -13,11 +15,12 @@ void DadiThread::runCustom()
 {
     if (trosk == nullptr)
         ::nullPointerHandling("src/dadi/DadiThread", 14, QStringLiteral("trosk == NULL"));
+    FileBytes buffer;
     while (controller->keepRunning()) {
         const QFileInfo* file = trosk->nextFile();
         if (file == nullptr)
             break;
-        FileResult result = Trosk::searchFile(*file, contentFilter, &stats, "DadiThread::runCustom");
+        FileResult result = searchOneFile(*file, contentFilter, &stats, buffer, "DadiThread::runCustom");
         if (result.hasHits())
             controller->appendResult(std::move(result));
     }

@@ -1,59 +1,19 @@
 #include "Trosk.h"
 
+#include "FileBytes_p.h"
+#include "FileSearch_p.h"
 #include "SearchRun_p.h"
 #include "ThreadControllerDadi.h"
 
 #include <orv/Log.h>
-#include <orv/QtTextForms.h>
 #include <orv/StringTools.h>
 #include <orv/ThreadTools.h>
 #include <orv/TimeTools.h>
-#include <orv/XDadiStats.h>
-#include <orv/XFileMapper.h>
-#include <orv/XLineReaderDA.h>
 
 #include <QMutexLocker>
 #include <QThreadPool>
 
-#include <algorithm>
-#include <cstring>
-
 namespace troskar {
-
-namespace {
-
-constexpr unsigned long long kMaxLineLength = 0x10000;
-constexpr unsigned long long kBinaryProbe = 1024;
-
-// What a file with hits adds to the counts: its lines and whether it reads as binary
-// (a control byte other than backspace, tab, line feed and carriage return near its start).
-struct HitFileFacts
-{
-    unsigned long long lines = 0;
-    bool binary = false;
-};
-
-// False when the mapping faulted: the file shrank while it was read.
-bool readHitFileFacts(const char* data, unsigned long long size, HitFileFacts& facts)
-{
-    return orv::XFileMapper::runGuarded([&] {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-        const unsigned long long head = std::min(size, kBinaryProbe);
-        for (unsigned long long i = 0; i < head && !facts.binary; ++i)
-            facts.binary = p[i] < 0x20 && p[i] != 0x08 && p[i] != 0x09 && p[i] != 0x0A && p[i] != 0x0D;
-        const char* pos = data;
-        const char* end = data + size;
-        while (pos < end) {
-            const void* lf = std::memchr(pos, '\n', static_cast<size_t>(end - pos));
-            ++facts.lines;
-            if (lf == nullptr)
-                break;
-            pos = static_cast<const char*>(lf) + 1;
-        }
-    });
-}
-
-} // namespace
 
 Trosk::Trosk()
     : controller(new ThreadControllerDadi)
@@ -156,48 +116,10 @@ const QFileInfo* Trosk::nextFile()
     return arTextFiles[index];
 }
 
-FileResult Trosk::searchFile(const QFileInfo& file, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                             const char* prefix)
-{
-    FileResult result;
-    filter.seekHome();
-    // FIFOs, devices and folders are never opened
-    if (!file.isFile()) {
-        orv::logDebug("$, IS NOT A FILE <<<$>>>", prefix, orv::qt::toString(file));
-        return result;
-    }
-    if (stats)
-        stats->filesTotal += 1;
-    if (file.size() <= 0)
-        return result;
-
-    // The search needs no line index: the file is only mapped.
-    orv::XLineReaderDA reader;
-    if (!reader.openFile(file.absoluteFilePath(), kMaxLineLength, false)) {
-        orv::logError("$, problems with <<<$>>>", prefix, file.absoluteFilePath());
-        return result;
-    }
-    if (stats)
-        stats->bytes += reader.getMemorySize();
-    orv::dadi::XRamLayer layer = filter.dadi(0, reader);
-    filter.seekHome();
-    if (!layer)
-        return result;
-    HitFileFacts facts;
-    if (!readHitFileFacts(reader.getMemory(), reader.getMemorySize(), facts))
-        return result; // the file shrank meanwhile: its marks may point past its end
-    if (stats)
-        stats->lines += facts.lines;
-    layer.set_binary_file(facts.binary);
-    layer.lineAccess = nullptr; // the reader is closed on return
-    result.ramLayer = std::move(layer);
-    result.fileInfo = file;
-    return result;
-}
-
 FileResult Trosk::dadi(const QFileInfo& file, orv::dadi::XContentFilter& filter)
 {
-    return searchFile(file, filter, nullptr, "Trosk::dadi");
+    FileBytes buffer;
+    return searchOneFile(file, filter, nullptr, buffer, "Trosk::dadi");
 }
 
 std::vector<FileResult> Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*> files,

@@ -15,10 +15,6 @@
 #include <memory>
 #include <vector>
 
-namespace orv {
-struct XDadiStats;
-}
-
 namespace troskar {
 
 class ThreadControllerDadi;
@@ -69,10 +65,6 @@ struct Trosk
     static std::vector<FileResult> dadi_in_files(orv::ArrayView<const QFileInfo*> files,
                                                  orv::dadi::XContentFilter filter);
     static std::vector<QFileInfo> files_from_view(orv::ArrayView<const QFileInfo*> files);
-
-    // One file as a worker searches it: counts into stats (when given), logs with prefix.
-    static FileResult searchFile(const QFileInfo& file, orv::dadi::XContentFilter& filter,
-                                 orv::XDadiStats* stats, const char* prefix);
 
 private:
     friend struct SearchRun;

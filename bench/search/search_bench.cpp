@@ -1,0 +1,224 @@
+// Headless search: folder scan, file filter, then the engine with its worker threads, as the
+// program runs them.
+//   search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--hidden]
+//                [--pattern P] [--not-pattern P] [--text-only] [--quiet] ROOT [EXPRESSION]
+// Prints "HITS<TAB>ABSOLUTE-PATH" per matching file, sorted by path, and last on stderr
+// "files:N matched:M hits:H bytes:B ms:T". Without an expression it lists the files that pass
+// the filter with hits 0. Exit code 2: the expression is bad (the parser's message on stderr);
+// 1: bad arguments.
+#include <dadi/Trosk.h>
+
+#include <orv/KernelTerminal.h>
+#include <orv/XDirInfo.h>
+#include <orv/XFileFilter.h>
+#include <orv/dadi/XContentFilter.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Options
+{
+    unsigned int threads = 0; // 0: the machine's hardware threads, at most 8
+    orv::dadi::XContentFilter::Scope scope = orv::dadi::XContentFilter::Paragraph;
+    bool regEx = false;
+    bool hidden = false;
+    bool textOnly = false;
+    bool quiet = false;
+    QString pattern;
+    QString notPattern;
+    QString root;
+    QString expression;
+    bool hasExpression = false;
+};
+
+// Extensions of the files that count as text with --text-only.
+const char* const kTextExtensions[] = {
+    "txt", "md", "rst", "log", "csv", "tsv", "json", "xml", "html", "htm", "css", "js", "ts", "c", "cc",
+    "cpp", "cxx", "h", "hh", "hpp", "hxx", "ipp", "inl", "java", "kt", "py", "rb", "pl", "pm", "php", "go",
+    "rs", "cs", "swift", "m", "mm", "sh", "bash", "zsh", "fish", "ps1", "bat", "cmd", "ini", "cfg", "conf",
+    "toml", "yaml", "yml", "properties", "sql", "tex", "bib", "cmake", "mk", "make", "am", "in", "ac", "qml",
+    "pro", "pri", "ui", "qrc", "svg", "desktop", "service", "po", "pot", "el", "lisp", "scm", "lua", "tcl",
+    "awk", "sed", "vim", "diff", "patch", "spec", "asm", "s", "f", "f90", "hs", "ml", "erl", "ex", "exs",
+    "dart", "scala", "groovy", "gradle", "r", "jl", "nim", "zig", "vue", "jsx", "tsx", "sgml", "dtd", "xsd",
+    "xsl", "xslt", "rss", "atom", "man", "1", "2", "3", "4", "5", "6", "7", "8", "license", "readme"};
+
+void usage()
+{
+    std::fputs("usage: search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--hidden]\n"
+               "                    [--pattern P] [--not-pattern P] [--text-only] [--quiet] ROOT [EXPRESSION]\n",
+               stderr);
+}
+
+bool parseArgs(int argc, char** argv, Options& o)
+{
+    std::vector<QString> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](QString& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = QString::fromLocal8Bit(argv[++i]);
+            return true;
+        };
+        QString v;
+        if (a == "--threads") {
+            bool ok = false;
+            if (!value(v) || (o.threads = v.toUInt(&ok), !ok) || o.threads == 0)
+                return false;
+        } else if (a == "--scope") {
+            if (!value(v))
+                return false;
+            if (v == "file")
+                o.scope = orv::dadi::XContentFilter::File;
+            else if (v == "paragraph")
+                o.scope = orv::dadi::XContentFilter::Paragraph;
+            else if (v == "sentence")
+                o.scope = orv::dadi::XContentFilter::Sentence;
+            else
+                return false;
+        } else if (a == "--regex") {
+            o.regEx = true;
+        } else if (a == "--hidden") {
+            o.hidden = true;
+        } else if (a == "--text-only") {
+            o.textOnly = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--pattern") {
+            if (!value(o.pattern))
+                return false;
+        } else if (a == "--not-pattern") {
+            if (!value(o.notPattern))
+                return false;
+        } else if (a == "--") {
+            for (++i; i < argc; ++i)
+                positional.push_back(QString::fromLocal8Bit(argv[i]));
+        } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            return false;
+        } else {
+            positional.push_back(QString::fromLocal8Bit(argv[i]));
+        }
+    }
+    if (positional.empty() || positional.size() > 2)
+        return false;
+    o.root = QFileInfo(positional[0]).absoluteFilePath();
+    if (positional.size() == 2) {
+        o.expression = positional[1];
+        o.hasExpression = true;
+    }
+    if (o.threads == 0)
+        o.threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    return true;
+}
+
+orv::XFileFilter makeFileFilter(const Options& o)
+{
+    orv::XFileFilter filter;
+    filter.setPattern(o.pattern, false);
+    filter.setPattern(o.notPattern, true);
+    if (o.textOnly) {
+        for (const char* ext : kTextExtensions)
+            filter.textFileExtensions.insert(QString::fromLatin1(ext));
+    }
+    return filter;
+}
+
+struct Line
+{
+    QByteArray path;
+    unsigned long long hits;
+};
+
+void printLines(std::vector<Line>& lines)
+{
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.path < b.path; });
+    std::string out;
+    out.reserve(lines.size() * 64);
+    for (const Line& l : lines) {
+        out += std::to_string(l.hits);
+        out += '\t';
+        out.append(l.path.constData(), static_cast<size_t>(l.path.size()));
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!parseArgs(argc, argv, o)) {
+        usage();
+        return 1;
+    }
+    // the kernel delivers the engine's end report; it gets no arguments of ours
+    int kernelArgc = 1;
+    char* kernelArgv[] = {argv[0], nullptr};
+    orv::KernelTerminal kernel(kernelArgc, kernelArgv, environ, true);
+
+    orv::dadi::XContentFilter contentFilter;
+    contentFilter.scope = o.scope;
+    if (o.hasExpression && !contentFilter.createSymbols(o.expression, o.regEx)) {
+        const QString message = contentFilter.parse_message();
+        std::fprintf(stderr, "search_bench: bad expression: %s\n",
+                     (message.isEmpty() ? QStringLiteral("not usable") : message).toLocal8Bit().constData());
+        return 2;
+    }
+    // the controller takes part in the work: the pool needs one thread per worker
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        std::max(QThreadPool::globalInstance()->maxThreadCount(), static_cast<int>(o.threads)));
+
+    QElapsedTimer timer;
+    timer.start();
+    orv::XDirInfo dirInfo;
+    dirInfo.root = o.root;
+    dirInfo.setHiddenFiles(o.hidden);
+    dirInfo.scan_dir(o.root);
+    dirInfo.setup_filtered_files(makeFileFilter(o), true);
+    const unsigned long long filesPassed = dirInfo.ar_filtered_files.size();
+
+    std::vector<Line> lines;
+    unsigned long long hits = 0;
+    unsigned long long bytes = 0;
+    if (!o.hasExpression) {
+        for (const QFileInfo* fi : dirInfo.ar_filtered_files)
+            lines.push_back({QFile::encodeName(fi->absoluteFilePath()), 0});
+    } else {
+        troskar::Trosk engine;
+        engine.max_thread = o.threads;
+        engine.contentFilter = contentFilter;
+        engine.prepareFiles(std::vector<const QFileInfo*>(dirInfo.ar_filtered_files));
+        QEventLoop loop;
+        engine.listenerDone.add([&loop] { loop.quit(); });
+        engine.start_search();
+        loop.exec();
+        for (const troskar::FileResult& r : engine.results())
+            lines.push_back({QFile::encodeName(r.fileInfo.absoluteFilePath()), r.ramLayer.size()});
+        hits = engine.countHits();
+        bytes = engine.bytesRead();
+    }
+    const qint64 ms = timer.elapsed();
+    if (!o.quiet)
+        printLines(lines);
+    std::fprintf(stderr, "files:%llu matched:%llu hits:%llu bytes:%llu ms:%lld\n", filesPassed,
+                 static_cast<unsigned long long>(lines.size()), hits, bytes, static_cast<long long>(ms));
+    return 0;
+}
