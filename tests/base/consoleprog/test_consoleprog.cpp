@@ -1,3 +1,5 @@
+#include "common/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -6,27 +8,11 @@
 
 namespace {
 
-struct RunResult
-{
-    int exitCode = -1;
-    QString out;
-};
+using orvtest::RunResult;
 
 RunResult runProgram(const QStringList& args)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(ORV_CONSOLEPROG), args);
-    RunResult run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.out = QString::fromUtf8(process.readAll());
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    return run;
+    return orvtest::runProgram(QStringLiteral(ORV_CONSOLEPROG), args);
 }
 
 struct Case

@@ -4,6 +4,8 @@
 #include <orv/RegressionTests.h>
 #include <orv/TestContext.h>
 
+#include "common/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -35,27 +37,11 @@ QStringList lines(const orv::RegressionTests& tests)
     return out;
 }
 
-struct RunResult
-{
-    int exitCode = -1;
-    QString out;
-};
+using orvtest::RunResult;
 
 RunResult runRegprog(const QStringList& args)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(ORV_REGPROG), args);
-    RunResult run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.out = QString::fromUtf8(process.readAll());
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    return run;
+    return orvtest::runProgram(QStringLiteral(ORV_REGPROG), args);
 }
 
 } // namespace
