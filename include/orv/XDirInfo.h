@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+struct stat;
+
 namespace orv {
 
 // State of one folder at the time it was listed; a cached listing is reused only while
@@ -41,6 +43,8 @@ struct ORV_BASE_EXPORT XDirStamp
 
     // The current state of the folder at path (following links).
     static XDirStamp of(const QString& path);
+    // The stamp of path from its stat, already taken (missing when st is null or no folder).
+    static XDirStamp ofStat(const QString& path, const struct ::stat* st);
 };
 
 // One cached scan: the files of a folder tree and the state of each folder walked.

@@ -10,11 +10,17 @@ namespace orv {
 
 XDirStamp XDirStamp::of(const QString& path)
 {
+    struct stat st;
+    return ofStat(path, ::stat(QFile::encodeName(path).constData(), &st) == 0 ? &st : nullptr);
+}
+
+XDirStamp XDirStamp::ofStat(const QString& path, const struct ::stat* stp)
+{
     XDirStamp s;
     s.path = path;
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!stp || !S_ISDIR(stp->st_mode))
         return s;
+    const struct ::stat& st = *stp;
     s.device = static_cast<unsigned long long>(st.st_dev);
     s.inode = static_cast<unsigned long long>(st.st_ino);
     s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;

@@ -134,24 +134,36 @@ private:
         DIR* dir = ::opendir(node->path.constData());
         if (!dir)
             return; // unreadable or gone: counted, but empty
+        const int dfd = ::dirfd(dir);
+        QByteArray path = node->path; // reused for each entry: one buffer per folder
+        const int base = path.size();
+        path.reserve(base + 256);
         while (const dirent* d = ::readdir(dir)) {
             if (info.atomicFlagCancel)
                 break;
             const char* name = d->d_name;
             if (isDotName(name) || (name[0] == '.' && !hidden))
                 continue;
-            const QByteArray path = node->path + name;
             bool isDir = d->d_type == DT_DIR;
             bool isFile = d->d_type == DT_REG;
+            struct stat st;
+            bool haveStat = false;
             if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
-                struct stat st;
-                if (::stat(path.constData(), &st) != 0)
+                // relative to the open folder: no lookup of the full path
+                if (::fstatat(dfd, name, &st, 0) != 0)
                     continue; // dangling link, or gone
+                haveStat = true;
                 isDir = S_ISDIR(st.st_mode);
                 isFile = S_ISREG(st.st_mode);
             }
+            if (!isDir && !isFile)
+                continue; // FIFOs, sockets, devices: never opened
+            path.truncate(base);
+            path.append(name);
             if (isDir && recursive) {
-                const XDirStamp stamp = XDirStamp::of(QFile::decodeName(path));
+                if (!haveStat && ::fstatat(dfd, name, &st, 0) != 0)
+                    continue;
+                const XDirStamp stamp = XDirStamp::ofStat(QFile::decodeName(path), &st);
                 if (!stamp.exists() || onChain(node, stamp))
                     continue;
                 Item item;
@@ -162,8 +174,6 @@ private:
                 push(item.child);
                 continue;
             }
-            if (!isDir && !isFile)
-                continue; // FIFOs, sockets, devices: never opened
             Item item;
             item.file = QFileInfo(QFile::decodeName(path));
             if (isFile ? !item.file.isFile() : !item.file.isDir())
@@ -246,6 +256,7 @@ void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp
 
     // Settle the live counters to the layout (a cancelled walk may have counted more).
     std::vector<XDirStamp> laidOut;
+    arFile.reserve(arFile.size() + countFiles);
     Layout layout{arFile, &laidOut, 0, 0};
     layout.add(root);
     countFiles = static_cast<unsigned int>(arFile.size());

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 namespace dadi {
@@ -62,6 +67,48 @@ const std::vector<FoldToAscii>& foldsToAscii()
     return list;
 }
 
+// True when some byte of data[0, size) is outside ASCII.
+bool hasHighByte(const char* data, long long size)
+{
+    long long i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= size; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 48));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0)
+            return true;
+    }
+#endif
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return true;
+    return false;
+}
+
+// First position in [from, to] holding byte a or byte b; -1 when there is none.
+long long findEither(const char* data, long long from, long long to, unsigned char a, unsigned char b)
+{
+    long long i = from;
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+    for (; i + 16 <= to + 1; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)));
+        if (mask != 0)
+            return i + __builtin_ctz(static_cast<unsigned int>(mask));
+    }
+#endif
+    for (; i <= to; ++i) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c == a || c == b)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 XTermFinder::XTermFinder(const XSymbol& term)
@@ -103,25 +150,64 @@ void XTermFinder::findAll(const char* data, long long size, long long limit, std
 {
     if (never || size <= 0)
         return;
-    if (fastPathPossible(data, size))
+    if (!caseInsensitive || (asciiPattern && !hasHighByte(data, size))) {
         findBytes(data, size, limit, out);
-    else
-        findDecoded(data, size, limit, out, scratch);
-}
-
-bool XTermFinder::fastPathPossible(const char* data, long long size) const
-{
-    if (!caseInsensitive)
-        return true;
-    if (!asciiPattern)
-        return false;
-    for (const FoldToAscii& f : foldsToAscii()) {
-        if (folded.indexOf(static_cast<char>(asciiLower(f.folded))) < 0)
-            continue;
-        if (memmem(data, static_cast<size_t>(size), f.utf8.constData(), static_cast<size_t>(f.utf8.size())))
-            return false;
+        return;
     }
-    return true;
+    if (!asciiPattern) {
+        findDecoded(data, size, limit, out, scratch);
+        return;
+    }
+    // Only the lines holding a character that folds to a letter of the term are decoded.
+    std::vector<std::pair<const QByteArray*, long long>> needles; // utf8, next position (-2: not searched yet)
+    for (const FoldToAscii& f : foldsToAscii())
+        if (folded.indexOf(static_cast<char>(asciiLower(f.folded))) >= 0)
+            needles.push_back({&f.utf8, -2});
+    const size_t first = out.size();
+    auto left = [&]() -> long long { return limit > 0 ? limit - static_cast<long long>(out.size() - first) : 0; };
+    auto shift = [&](size_t from, long long by) {
+        for (size_t i = from; i < out.size(); ++i) {
+            out[i].start += by;
+            out[i].end += by;
+        }
+    };
+    long long pos = 0;
+    while (pos < size) {
+        long long at = -1;
+        for (auto& n : needles) {
+            if (n.second != -1 && n.second < pos) {
+                const void* p = memmem(data + pos, static_cast<size_t>(size - pos), n.first->constData(),
+                                       static_cast<size_t>(n.first->size()));
+                n.second = p ? static_cast<const char*>(p) - data : -1;
+            }
+            if (n.second >= 0 && (at < 0 || n.second < at))
+                at = n.second;
+        }
+        long long lineStart = size;
+        long long lineEnd = size;
+        if (at >= 0) {
+            lineStart = at;
+            while (lineStart > pos && data[lineStart - 1] != '\n')
+                --lineStart;
+            const void* lf = memchr(data + at, '\n', static_cast<size_t>(size - at));
+            lineEnd = lf ? static_cast<const char*>(lf) - data + 1 : size;
+        }
+        if (lineStart > pos) {
+            const size_t from = out.size();
+            findBytes(data + pos, lineStart - pos, left(), out);
+            shift(from, pos);
+            if (limit > 0 && left() <= 0)
+                return;
+        }
+        if (at < 0)
+            return;
+        const size_t from = out.size();
+        findDecoded(data + lineStart, lineEnd - lineStart, left(), out, scratch);
+        shift(from, lineStart);
+        if (limit > 0 && left() <= 0)
+            return;
+        pos = lineEnd;
+    }
 }
 
 bool XTermFinder::equalsAt(const char* p) const
@@ -172,32 +258,19 @@ void XTermFinder::findBytes(const char* data, long long size, long long limit, s
     const unsigned char up = caseInsensitive && lo >= 'a' && lo <= 'z' ? static_cast<unsigned char>(lo - 32) : lo;
     const long long lastStart = size - m;
     long long found = 0;
-    // next positions of the anchor in its two cases; -2 = not searched yet, -1 = none left
-    long long nextLo = -2;
-    long long nextUp = lo == up ? -1 : -2;
+    const long long to = lastStart + anchor; // last position the anchor may take
     long long start = 0;
-    auto seek = [&](unsigned char c, long long from) -> long long {
-        const long long to = lastStart + anchor; // last position the anchor may take
-        if (from > to)
-            return -1;
-        const void* p = memchr(data + from, c, static_cast<size_t>(to - from + 1));
-        return p ? static_cast<const char*>(p) - data : -1;
-    };
     while (start <= lastStart) {
         const long long from = start + anchor;
-        if (nextLo != -1 && nextLo < from)
-            nextLo = seek(lo, from);
-        if (nextUp != -1 && nextUp < from)
-            nextUp = seek(up, from);
         long long at;
-        if (nextLo < 0 && nextUp < 0)
+        if (lo == up) {
+            const void* p = memchr(data + from, lo, static_cast<size_t>(to - from + 1));
+            at = p ? static_cast<const char*>(p) - data : -1;
+        } else {
+            at = findEither(data, from, to, lo, up); // both cases of the anchor in one pass
+        }
+        if (at < 0)
             break;
-        else if (nextLo < 0)
-            at = nextUp;
-        else if (nextUp < 0)
-            at = nextLo;
-        else
-            at = std::min(nextLo, nextUp);
         const long long s = at - anchor;
         if (equalsAt(data + s) && accept(data, size, s, s + m)) {
             out.push_back({s, s + m});

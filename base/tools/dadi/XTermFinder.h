@@ -29,7 +29,6 @@ public:
     void findAll(const char* data, long long size, long long limit, std::vector<Hit>& out, QString& scratch) const;
 
 private:
-    bool fastPathPossible(const char* data, long long size) const;
     void findBytes(const char* data, long long size, long long limit, std::vector<Hit>& out) const;
     void findDecoded(const char* data, long long size, long long limit, std::vector<Hit>& out, QString& line) const;
     bool accept(const char* data, long long size, long long start, long long end) const;

@@ -302,3 +302,39 @@ TEST(ContentSearch, FileTruncatedWhileSearchedIsSkipped)
     EXPECT_EQ(f.dadi(0, reader).size(), 0u);
     EXPECT_EQ(f.index, 0);
 }
+
+// Case-insensitive terms: both letter cases at the rarest byte, long runs, and lines holding a
+// character outside ASCII that folds to a letter of the term (the long s folds to "s").
+INSTANTIATE_TEST_SUITE_P(
+    CaseInsensitiveTerms, SearchTable,
+    ::testing::Values(
+        SearchCase{"license{i}", P, "LICENSE license LiCeNsE lIcEnSe", "0-7 8-15 16-23 24-31"},
+        SearchCase{"license{i}", P, "xxxxxxxxxxxxxxxxxxxxLiCeNsExxxxxxxxxxxxxxlicense", "20-27 41-48"},
+        SearchCase{"license{i}", P, "licenCe LICENSE", "8-15"},
+        SearchCase{"zc{i}", P, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaZC", "31-33"},
+        SearchCase{"zc{i}", P, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaZ", ""},
+        SearchCase{"license{i}", P, "LICENSE\nlicen\xC5\xBF" "e\nlicense", "0-7 8-16 17-24"},
+        SearchCase{"license{i}", P, "ab\xC5\xBF LICENSE", "5-12"},
+        SearchCase{"license{i}", P, "\xC3\xA9 License\nLICENSE", "3-10 11-18"},
+        SearchCase{"license{i}", P, "a\xC5\xBF\nb\nLicense \xC5\xBF" "license\nc", "6-13 16-23"},
+        SearchCase{"ss{i}", P, "\xC5\xBF\xC5\xBF s S\nSs", "0-4 9-11"},
+        SearchCase{"license{i}", F, "\xE2\x84\xAA\nLICENSE\n", "4-11"}));
+
+// Regular expressions: lines are skipped only when they lack text that every match needs.
+TEST(ContentSearch, RegularExpressionsWithARequiredLiteral)
+{
+    EXPECT_EQ(search("err(or|no)[ \\t]+[0-9]+", P, "x\nerror 12\nnope\nerrno\t7", true), "2-10 16-23");
+    EXPECT_EQ(search("a+b", P, "xb ab aab", true), "3-5 6-9");
+    EXPECT_EQ(search("a+b", P, "b\nb\nab", true), "4-6");
+    EXPECT_EQ(search("colou?r", P, "color\ncolour\ncolr", true), "0-5 6-12");
+    EXPECT_EQ(search("x|abc", P, "x\nabc", true), "0-1 2-5");
+    EXPECT_EQ(search("(ab)+cd", P, "cd\nabcd", true), "3-7");
+    EXPECT_EQ(search("\\.txt", P, "a.txt\nbtxt", true), "1-5");
+    EXPECT_EQ(search("[xyz]{2}end", P, "xyend\nxend\nend", true), "0-5");
+    EXPECT_EQ(search("(?i)abc", P, "x\nABC", true), "2-5");
+    EXPECT_EQ(search("ab\\d", P, "ab1 ab2\nzz\nab3", true), "0-3 4-7 11-14");
+    EXPECT_EQ(search("foo\\d", P, "foo\nfoo1", true), "4-8");
+    EXPECT_EQ(search("b{0}c", P, "c\nbc", true), "0-1 3-4");
+    EXPECT_EQ(search("ab?c", P, "ac\nabc\r\nx", true), "0-2 3-6");
+    EXPECT_EQ(search("x.y", S, "a. xzy. b", true), "3-6");
+}

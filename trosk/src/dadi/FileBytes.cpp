@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 namespace troskar {
 
 namespace {
+
+constexpr unsigned long long kMinCapacity = 256ull << 10;
 
 // Closes the descriptor when the read is done.
 struct Descriptor
@@ -38,8 +41,11 @@ FileBytes::Outcome FileBytes::read(const QString& path)
     if (want > kReadLimit)
         return TooLarge;
     if (want > capacity) {
-        buffer.reset(new char[want]);
-        capacity = want;
+        // grow by doubling: fewer fresh pages to fault in as ever larger files come
+        const unsigned long long grown = std::min(kReadLimit, std::max(want, std::max(capacity * 2, kMinCapacity)));
+        buffer.reset();
+        buffer.reset(new char[grown]);
+        capacity = grown;
     }
     while (length < want) {
         const ssize_t got = ::read(file.fd, buffer.get() + length, static_cast<size_t>(want - length));
