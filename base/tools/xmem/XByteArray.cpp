@@ -1,5 +1,7 @@
 #include <orv/XByteArray.h>
 
+#include "LoadFile_p.h"
+
 #include <orv/ErrorHandling.h>
 #include <orv/FileTools.h>
 #include <orv/Log.h>
@@ -256,17 +258,9 @@ bool XByteArray::loadFromFile(const QString& path, quint64 maxBytes)
         return false;
     }
     FileReader reader;
-    if (!reader.open(path)) {
-        logError("XMem::loadFromFile, cannot open file '$' for reading", path);
-        setErrno(errno);
+    const qint64 fileLength = openFileForLoad(reader, path, *this);
+    if (fileLength < 0)
         return false;
-    }
-    const qint64 fileLength = reader.getFileLen();
-    if (fileLength <= 0) {
-        logError("XMem::loadFromFile, cannot open file '$' for reading, file is empty - 0 bytes", path);
-        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
-        return false;
-    }
     if (maxBytes > quint64(fileLength)) {
         setOrvError(ORV_ERROR_NUMBER_TOO_BIG);
         return false;

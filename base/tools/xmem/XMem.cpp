@@ -1,5 +1,7 @@
 #include <orv/XMem.h>
 
+#include "LoadFile_p.h"
+
 #include <orv/ArrayTools.h>
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
@@ -514,18 +516,9 @@ bool XMem::loadMem(const QString& path)
         return all.size() > 0;
     }
     FileReader reader;
-    if (!reader.open(path)) {
-        const int e = errno;
-        logError("XMem::loadFromFile, cannot open file '$' for reading", path);
-        setErrno(e);
+    const qint64 fileLength = openFileForLoad(reader, path, *this);
+    if (fileLength < 0)
         return false;
-    }
-    const qint64 fileLength = reader.getFileLen();
-    if (fileLength <= 0) {
-        logError("XMem::loadFromFile, cannot open file '$' for reading, file is empty - 0 bytes", path);
-        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
-        return false;
-    }
     resizeTo(quint64(fileLength));
     const quint64 got = reader.readBytes(m_data, quint64(fileLength));
     if (got != quint64(fileLength)) {
