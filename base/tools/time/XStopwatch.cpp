@@ -146,9 +146,10 @@ unsigned long long XStopwatch::delta_now_milliSeconds() const
         logWarning("XStopwatch::delta_now_milliSeconds - not started");
         return 0;
     }
-    const unsigned long long now = getMillisecondsSteady();
-    const unsigned long long a = m_steadyStart / 1000;
-    return now > a ? now - a : 0;
+    // truncate the difference, not both ends, so it never exceeds the stopped interval
+    const unsigned long long now = getMicrosecondsSteady();
+    const unsigned long long a = m_steadyStart;
+    return now > a ? (now - a) / 1000 : 0;
 }
 
 QString XStopwatch::asStringDeltaSecond() const

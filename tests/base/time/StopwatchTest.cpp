@@ -125,3 +125,16 @@ TEST(XStopwatch, CopyTakesAllValues)
         EXPECT_EQ(x->elapsed_time_microSeconds_total(), w.elapsed_time_microSeconds_total());
     }
 }
+
+TEST(XStopwatch, RunningReadingNeverExceedsTheStoppedInterval)
+{
+    // reading the running watch in milliseconds must not round up against the final result
+    for (int i = 0; i < 300; ++i) {
+        XStopwatch w;
+        w.start();
+        orv::xSleep(1);
+        const unsigned long long running = w.delta_now_milliSeconds();
+        w.stop();
+        ASSERT_LE(running, w.elapsed_time_milliSeconds()) << "round " << i;
+    }
+}
