@@ -320,15 +320,39 @@ bool pattern_match_wild_card(const QFileInfo& fi, QString pattern)
     return pattern_match_wild_card(fi.absoluteFilePath(), pattern);
 }
 
-WildCardPattern::WildCardPattern(const QString& pattern)
+bool wildcardMatch(const QString& text, const QString& pattern)
 {
-    if (pattern.isEmpty())
-        return;
-    const QString p = pattern.toLower();
-    m_starFront = p.startsWith(QLatin1Char('*'));
-    m_starBack = p.endsWith(QLatin1Char('*'));
-    m_parts = p.split(QLatin1Char('*'), Qt::SkipEmptyParts);
-    m_valid = true;
+    // Linear-space glob with one backtrack point: the last "*" seen.
+    const auto same = [](QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); };
+    int t = 0;
+    int p = 0;
+    int starP = -1;
+    int starT = 0;
+    const int tn = text.size();
+    const int pn = pattern.size();
+    while (t < tn) {
+        if (p < pn && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starT = t;
+        } else if (p < pn && same(pattern[p], text[t])) {
+            ++p;
+            ++t;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pn && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pn;
+}
+
+WildCardPattern::WildCardPattern(const QString& pattern)
+    : m_pattern(pattern)
+    , m_valid(!pattern.isEmpty())
+{
 }
 
 bool WildCardPattern::matches(const QFileInfo& fi) const
@@ -336,46 +360,9 @@ bool WildCardPattern::matches(const QFileInfo& fi) const
     return matches(fi.absoluteFilePath());
 }
 
-// Leftmost-first matching of the literal runs is exact for patterns whose only wildcard is '*'.
-bool WildCardPattern::matches(const QString& nameIn) const
+bool WildCardPattern::matches(const QString& name) const
 {
-    if (!m_valid || nameIn.isEmpty())
-        return false;
-    const QString name = nameIn.toLower();
-    if (m_parts.isEmpty())
-        return true; // only stars
-    int pos = 0;
-    int first = 0;
-    int last = m_parts.size() - 1;
-    if (!m_starFront) {
-        const QString& head = m_parts.first();
-        if (!name.startsWith(head))
-            return false;
-        if (m_parts.size() == 1 && !m_starBack)
-            return name.length() == head.length();
-        pos = head.length();
-        first = 1;
-    }
-    if (!m_starBack && last >= first) {
-        const QString& tail = m_parts.last();
-        if (!name.endsWith(tail) || name.length() - tail.length() < pos)
-            return false;
-        --last;
-        for (int i = first; i <= last; ++i) {
-            const int at = name.indexOf(m_parts.at(i), pos);
-            if (at < 0 || at + m_parts.at(i).length() > name.length() - tail.length())
-                return false;
-            pos = at + m_parts.at(i).length();
-        }
-        return true;
-    }
-    for (int i = first; i <= last; ++i) {
-        const int at = name.indexOf(m_parts.at(i), pos);
-        if (at < 0)
-            return false;
-        pos = at + m_parts.at(i).length();
-    }
-    return true;
+    return m_valid && !name.isEmpty() && wildcardMatch(name, m_pattern);
 }
 
 void fileInfo_to_env(const QFileInfo& fi)

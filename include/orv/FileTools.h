@@ -48,7 +48,11 @@ ORV_BASE_EXPORT bool canBe_QImage(const QFileInfo& fi);
 ORV_BASE_EXPORT bool pattern_match_wild_card(const QString& name, QString pattern);
 ORV_BASE_EXPORT bool pattern_match_wild_card(const QFileInfo& fi, QString pattern);
 
-// A wildcard pattern compiled once and matched against many names.
+// The wildcard match itself ('*' any run, case-folded, anchored at both ends); an empty text
+// matches a pattern of stars only.
+ORV_BASE_EXPORT bool wildcardMatch(const QString& text, const QString& pattern);
+
+// A wildcard pattern kept for matching many names; an empty pattern or name never matches.
 class ORV_BASE_EXPORT WildCardPattern
 {
 public:
@@ -60,9 +64,7 @@ public:
     bool matches(const QFileInfo& fi) const;
 
 private:
-    QStringList m_parts;     // literal runs between stars, lower-cased
-    bool m_starFront = false;
-    bool m_starBack = false;
+    QString m_pattern;
     bool m_valid = false;
 };
 

@@ -69,6 +69,8 @@ public:
     int file_to_screen(unsigned int index) const;
     XUTF8_Detector detect_UTF8(unsigned long long len);
     bool isBinaryFile() const;
+    // The rule behind isBinaryFile: a control byte other than BS, TAB, LF and CR in the first 1024 bytes.
+    static bool looksBinary(const char* data, unsigned long long size);
 
     // False when a read of the mapped file faulted (file truncated by another process).
     bool isReadFaulted() const;

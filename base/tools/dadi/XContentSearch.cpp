@@ -334,7 +334,9 @@ bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, Ran
     return !failed;
 }
 
-size_t XContentSearch::skipToOrOrClose(size_t i) const
+// The index of the bracket that closes the current group, or with stopAtOr of the first "|" of the
+// group before it; the end of the symbols when there is none.
+size_t XContentSearch::skipInGroup(size_t i, bool stopAtOr) const
 {
     const std::vector<XSymbol>& s = filter.arSymbols;
     int depth = 0;
@@ -345,27 +347,21 @@ size_t XContentSearch::skipToOrOrClose(size_t i) const
             if (depth == 0)
                 return i;
             --depth;
-        } else if (s[i].is_op_OR() && depth == 0) {
+        } else if (stopAtOr && depth == 0 && s[i].is_op_OR()) {
             return i;
         }
     }
     return i;
 }
 
+size_t XContentSearch::skipToOrOrClose(size_t i) const
+{
+    return skipInGroup(i, true);
+}
+
 size_t XContentSearch::skipToClose(size_t i) const
 {
-    const std::vector<XSymbol>& s = filter.arSymbols;
-    int depth = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i].isBracketOpen()) {
-            ++depth;
-        } else if (s[i].isBracketClose()) {
-            if (depth == 0)
-                return i;
-            --depth;
-        }
-    }
-    return i;
+    return skipInGroup(i, false);
 }
 
 bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)

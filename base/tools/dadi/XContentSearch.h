@@ -55,6 +55,7 @@ private:
     // Combines a sub-result into a frame; false when an AND failed.
     // The sub-result's marks may be taken over (left empty).
     bool combine(Frame& f, bool truth, std::vector<XRam>& marks, Range unit);
+    size_t skipInGroup(size_t i, bool stopAtOr) const;
     size_t skipToOrOrClose(size_t i) const;
     size_t skipToClose(size_t i) const;
     static void mergeMarks(std::vector<XRam>& into, std::vector<XRam>& from);

@@ -1,5 +1,7 @@
 #include <orv/XFileFilter.h>
 
+#include <orv/FileTools.h>
+
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
 #include <orv/StringTools.h>
@@ -179,31 +181,7 @@ bool XFileFilter::patternMatches(const QString& pattern, const QFileInfo& file)
 
 bool XFileFilter::wildcardMatch(const QString& text, const QString& pattern)
 {
-    // Linear-space glob with one backtrack point: the last "*" seen.
-    const auto same = [](QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); };
-    int t = 0;
-    int p = 0;
-    int starP = -1;
-    int starT = 0;
-    const int tn = text.size();
-    const int pn = pattern.size();
-    while (t < tn) {
-        if (p < pn && pattern[p] == QLatin1Char('*')) {
-            starP = p++;
-            starT = t;
-        } else if (p < pn && same(pattern[p], text[t])) {
-            ++p;
-            ++t;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            t = ++starT;
-        } else {
-            return false;
-        }
-    }
-    while (p < pn && pattern[p] == QLatin1Char('*'))
-        ++p;
-    return p == pn;
+    return orv::wildcardMatch(text, pattern);
 }
 
 } // namespace orv

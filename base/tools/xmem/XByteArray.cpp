@@ -11,7 +11,7 @@
 #include <orv/XFileReader.h>
 
 #include <QFile>
-#include <QSaveFile>
+#include <orv/XFileWriter.h>
 
 #include <cerrno>
 #include <cstring>
@@ -289,25 +289,16 @@ bool XByteArray::saveToFile(const QString& path, quint64 count)
         setOrvError(ORV_ERROR_OUT_OF_RANGE);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileWriter writer;
+    if (!writer.open(path)) {
         logError("XMem::saveToFile, cannot open file '$' for writing", path);
         setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
-    const qint64 written = toWrite ? file.write(constData(), qint64(toWrite)) : 0;
-    if (written < 0) {
-        logError("XByteArray::saveToFile, problems saving '$'", path);
-        file.cancelWriting();
-        return false;
-    }
-    if (quint64(written) != toWrite) {
-        logError("XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$", path, written, toWrite);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        logError("XByteArray::saveToFile, problems saving '$', err:$", path, file.errorString());
+    if (toWrite)
+        writer.write(constData(), toWrite);
+    if (!writer.commit()) {
+        logError("XByteArray::saveToFile, problems saving '$', szToWrite:$", path, toWrite);
         return false;
     }
     return true;

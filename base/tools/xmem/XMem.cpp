@@ -13,7 +13,6 @@
 #include <orv/XMemDevice.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cerrno>
@@ -531,38 +530,7 @@ bool XMem::loadMem(const QString& path)
 
 bool XMem::saveMem(const QString& path)
 {
-    if (!m_data || m_size == 0) {
-        setOrvError(ORV_ERROR_NOT_INITIALIZED);
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logError("XMem::saveToFile, cannot open file '$' for writing", path);
-        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
-        return false;
-    }
-    const qint64 written = file.write(m_data, qint64(m_size));
-    if (written < 0) {
-        const int e = errno;
-        logError("XMem::saveToFile, problems saving '$'", path);
-        setErrno(e ? e : EIO);
-        file.cancelWriting();
-        return false;
-    }
-    if (quint64(written) != m_size) {
-        const int e = errno;
-        logError("XMem::saveToFile, problems saving '$', ret:$, szToWrite:$", path, written, m_size);
-        setErrno(e ? e : EIO);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        const int e = errno;
-        logError("XMem::saveToFile, problems saving '$'", path);
-        setErrno(e ? e : EIO);
-        return false;
-    }
-    return true;
+    return saveToFile(path, 0);
 }
 
 bool XMem::saveToFile(const QString& path, quint64 count)

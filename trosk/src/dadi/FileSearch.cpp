@@ -16,10 +16,8 @@ namespace troskar {
 namespace {
 
 constexpr unsigned long long kMaxLineLength = 0x10000;
-constexpr unsigned long long kBinaryProbe = 1024;
 
-// What a file with hits adds: its lines, and whether it reads as binary (a control byte
-// other than backspace, tab, line feed and carriage return near its start).
+// What a file with hits adds: its lines, and whether it reads as binary (the reader's rule).
 struct HitFileFacts
 {
     unsigned long long lines = 0;
@@ -28,10 +26,7 @@ struct HitFileFacts
 
 void readHitFileFacts(const char* data, unsigned long long size, HitFileFacts& facts)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-    const unsigned long long head = std::min(size, kBinaryProbe);
-    for (unsigned long long i = 0; i < head && !facts.binary; ++i)
-        facts.binary = p[i] < 0x20 && p[i] != 0x08 && p[i] != 0x09 && p[i] != 0x0A && p[i] != 0x0D;
+    facts.binary = orv::XLineReaderDA::looksBinary(data, size);
     const char* pos = data;
     const char* end = data + size;
     while (pos < end) {

@@ -1,5 +1,6 @@
 #include "XLineIndexer_p.h"
 
+#include <orv/XDelimiter.h>
 #include <orv/XUTF8_Detector.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -20,26 +22,24 @@ namespace lineindex {
 
 namespace {
 
+// Byte tables of the word delimiters (XDelimiter's sets) for the indexer's cut search.
 struct DelimiterTables
 {
     std::array<bool, 256> ascii{};  // ASCII word delimiters and the zero byte
     std::array<bool, 256> cjkLead{};
-    std::array<std::array<unsigned char, 3>, 15> cjk{};
+    std::vector<std::array<unsigned char, 3>> cjk;
 
     DelimiterTables()
     {
-        static const char kAscii[] = " \t{,;:./}()[]@\\+-*/%^#!?<>|&~=\"'`";
-        for (const char* p = kAscii; *p; ++p)
+        for (const char* p = XDelimiter::pDelimASCII; *p; ++p)
             ascii[static_cast<unsigned char>(*p)] = true;
         ascii[0] = true;
-        static const char32_t kCjk[15] = {0x3002, 0xFF01, 0xFF0E, 0xFF0C, 0xFF1F, 0xFF1A, 0x2026, 0xFF08,
-                                          0xFF09, 0x9AD8, 0x201D, 0x300A, 0x300B, 0x201C, 0x3000};
-        for (int i = 0; i < 15; ++i) {
-            const char32_t u = kCjk[i];
-            cjk[i] = {static_cast<unsigned char>(0xE0 | (u >> 12)),
-                      static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F)),
-                      static_cast<unsigned char>(0x80 | (u & 0x3F))};
-            cjkLead[cjk[i][0]] = true;
+        for (const char* c : XDelimiter::arDelimChinese) {
+            if (std::strlen(c) != 3)
+                continue;
+            const auto* u = reinterpret_cast<const unsigned char*>(c);
+            cjk.push_back({u[0], u[1], u[2]});
+            cjkLead[u[0]] = true;
         }
     }
 };

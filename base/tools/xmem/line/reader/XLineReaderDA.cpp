@@ -485,6 +485,11 @@ bool XLineReaderDA::isBinaryFile() const
     return d->binary;
 }
 
+bool XLineReaderDA::looksBinary(const char* data, unsigned long long size)
+{
+    return lineindex::looksBinary(data, size);
+}
+
 bool XLineReaderDA::isReadFaulted() const
 {
     return d->faulted;
