@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <sys/mman.h>
@@ -339,25 +340,28 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
     const unsigned long long L = std::max<unsigned long long>(cur.maxLen, 2);
     // a record needs at most L + 1 bytes ahead of its start in the buffer
     const size_t keep = static_cast<size_t>(L + 2);
-    std::vector<char> buffer(kReadChunk + keep);
+    // sized to the file (a small file does not get a 4 MiB buffer) and left uninitialised
+    const unsigned long long toRead = fileLen > fromOffset ? fileLen - fromOffset : 0;
+    const size_t capacity = static_cast<size_t>(std::min<unsigned long long>(toRead, kReadChunk)) + keep;
+    std::unique_ptr<char[]> buffer(new char[capacity]);
     unsigned long long bufOffset = fromOffset; // file offset of buffer[0]
     size_t have = 0;
     bool complete = true;
     XLineInfo li;
     LineFeedScanner scanner(nullptr);
-    cur.pos = buffer.data();
+    cur.pos = buffer.get();
     for (;;) {
         const unsigned long long rest = fileLen - (bufOffset + have);
-        const size_t want = static_cast<size_t>(std::min<unsigned long long>(buffer.size() - have, rest));
-        const size_t got = readFully(fd, buffer.data() + have, want, bufOffset + have);
+        const size_t want = static_cast<size_t>(std::min<unsigned long long>(capacity - have, rest));
+        const size_t got = readFully(fd, buffer.get() + have, want, bufOffset + have);
         have += got;
         if (got < want)
             complete = false; // the file shrank: index what is there
         const bool atEnd = !complete || bufOffset + have == fileLen;
 
-        cur.start = buffer.data();
+        cur.start = buffer.get();
         cur.base = bufOffset;
-        cur.end = buffer.data() + have;
+        cur.end = buffer.get() + have;
         scanner = LineFeedScanner(cur.end);
         const char* stop = atEnd ? cur.end : cur.end - keep;
         while (cur.pos < stop && nextRecordWith(cur, li, wrap, scanner))
@@ -366,10 +370,10 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
             break;
         // move the unread tail to the front and read on
         const size_t consumed = static_cast<size_t>(cur.pos - cur.start);
-        std::memmove(buffer.data(), cur.pos, have - consumed);
+        std::memmove(buffer.get(), cur.pos, have - consumed);
         have -= consumed;
         bufOffset += consumed;
-        cur.pos = buffer.data();
+        cur.pos = buffer.get();
     }
     endOffset = cur.base + static_cast<unsigned long long>(cur.pos - cur.start);
     cur.start = cur.pos = cur.end = nullptr;
