@@ -1,10 +1,6 @@
-#include <orv/Appender.h>
-#include <orv/EnvTools.h>
-#include <orv/LogMessage.h>
-#include <orv/Logger.h>
+#include "common/LogCapture.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <orv/EnvTools.h>
 
 #include <gtest/gtest.h>
 
@@ -55,46 +51,17 @@ TEST(Secrets, VariableLinesMaskAndCut)
     EXPECT_TRUE(variableLines({}).isEmpty());
 }
 
-namespace {
-
-class RecordingAppender : public Appender
-{
-public:
-    void append(LogMessage* msg) override
-    {
-        auto* text = dynamic_cast<LogMessageString*>(msg);
-        if (!text || (msg->getLogLevel() & 0x40) == 0)
-            return;
-        QMutexLocker lock(&mutex);
-        lines << QStringLiteral("%1|%2").arg(msg->getSpace()).arg(text->getText());
-    }
-    QStringList take()
-    {
-        QMutexLocker lock(&mutex);
-        return lines;
-    }
-
-private:
-    QMutex mutex;
-    QStringList lines;
-};
-
-} // namespace
-
 TEST(Secrets, ShowVariablesLogsMaskedValues)
 {
-    RecordingAppender rec;
-    Logger& logger = Logger::getLogger();
-    logger.setLogLevelMask(0xFFFF);
-    logger.addAppender(&rec);
-    logger.startLogger();
-
+    LogCapture capture;
     showVariables({{"HOME", "/home/me"}, {"SESSION_COOKIE", "c00kie"}, {"db_pass", "hunter2"}});
     showVariables({});
-    Logger::quit();
-    logger.removeAppender(&rec);
 
-    const QStringList lines = rec.take();
+    QStringList lines;
+    for (const LogCapture::Line& l : capture.lines()) {
+        if (l.level & 0x40)
+            lines << QStringLiteral("%1|%2").arg(l.space).arg(l.text);
+    }
     const QStringList expectedStart = {"0|map:3 elements", "4|HOME: '/home/me'"};
     ASSERT_EQ(lines.size(), 5) << lines.join("\n").toStdString();
     EXPECT_EQ(lines.mid(0, 2), expectedStart);
