@@ -1,4 +1,5 @@
 #include <orv/ErrorHandling.h>
+#include <orv/EnvTools.h>
 
 #include <orv/Log.h>
 #include <orv/Logger.h>
@@ -21,14 +22,9 @@ void sleepMs(unsigned int ms)
 
 unsigned int fatalPauseMs()
 {
-    const char* text = std::getenv("ORV_FATAL_PAUSE_MS");
-    if (text == nullptr || *text == '\0')
-        return 5000;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || value > 60000)
-        return 5000;
-    return static_cast<unsigned int>(value);
+    bool ok = false;
+    const unsigned long value = getEnv(QStringLiteral("ORV_FATAL_PAUSE_MS")).toULong(&ok);
+    return ok && value <= 60000 ? static_cast<unsigned int>(value) : 5000;
 }
 
 QString shortSourcePath(const char* file)
