@@ -188,33 +188,38 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
+    const orv::XFileFilter fileFilter = makeFileFilter(o);
     orv::XDirInfo dirInfo;
     dirInfo.root = o.root;
     dirInfo.setHiddenFiles(o.hidden);
-    dirInfo.scan_dir(o.root);
-    dirInfo.setup_filtered_files(makeFileFilter(o), true);
-    const unsigned long long filesPassed = dirInfo.ar_filtered_files.size();
 
     std::vector<Line> lines;
     unsigned long long hits = 0;
     unsigned long long bytes = 0;
     if (!o.hasExpression) {
+        dirInfo.scan_dir(o.root);
+        dirInfo.setup_filtered_files(fileFilter, true);
         for (const QFileInfo* fi : dirInfo.ar_filtered_files)
             lines.push_back({QFile::encodeName(fi->absoluteFilePath()), 0});
     } else {
+        // the workers search the files while the scan still finds more
         troskar::Trosk engine;
         engine.max_thread = o.threads;
         engine.contentFilter = contentFilter;
-        engine.prepareFiles(std::vector<const QFileInfo*>(dirInfo.ar_filtered_files));
         QEventLoop loop;
         engine.listenerDone.add([&loop] { loop.quit(); });
-        engine.start_search();
+        engine.start_search_stream();
+        dirInfo.scan_dir(o.root, fileFilter,
+                         [&engine](std::vector<QString>&& paths) { engine.feedFiles(std::move(paths)); });
+        engine.endFeed();
+        dirInfo.setup_filtered_files(fileFilter, true);
         loop.exec();
         for (const troskar::FileResult& r : engine.results())
             lines.push_back({QFile::encodeName(r.fileInfo.absoluteFilePath()), r.ramLayer.size()});
         hits = engine.countHits();
         bytes = engine.bytesRead();
     }
+    const unsigned long long filesPassed = dirInfo.ar_filtered_files.size();
     const qint64 ms = timer.elapsed();
     if (!o.quiet)
         printLines(lines);

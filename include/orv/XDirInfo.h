@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -114,8 +115,14 @@ public:
     XDirInfo(const XDirInfo& other);
     XDirInfo& operator=(const XDirInfo& other);
 
+    // Receives batches of file paths; called from the walking threads.
+    using FileSink = std::function<void(std::vector<QString>&&)>;
+
     // Scans the folder tree into arFile, through the cache; cancelled by atomicFlagCancel.
     void scan_dir(const QString& folder);
+    // The same, and while the walk goes on hands the files that pass the filter to sink, a
+    // folder at a time (a search can start on them before the walk ends).
+    void scan_dir(const QString& folder, const XFileFilter& filter, const FileSink& sink);
     XDadiStats setup_filtered_files(const XFileFilter& filter, bool shuffle);
     void setupTextFiles();
     void shuffle_filtered_files();
@@ -140,8 +147,13 @@ protected:
 
 private:
     void copyFrom(const XDirInfo& other);
+    void feedCached() const;
     bool reuseCached(const QString& folder);
     void walk(const QString& folder, bool recursive, std::vector<XDirStamp>* stamps, bool* trusted);
+
+    // set during a scan that feeds a sink
+    const XFileFilter* feedFilter = nullptr;
+    const FileSink* feedSink = nullptr;
 };
 
 } // namespace orv

@@ -165,6 +165,20 @@ XContentSearch::XContentSearch(const XContentFilter& filter, const char* data, u
 
 XContentSearch::~XContentSearch() = default;
 
+bool XContentSearch::holdsWithoutHits(const XContentFilter& filter)
+{
+    XContentSearch search(filter, nullptr, 0);
+    std::vector<XRam> marks;
+    return search.evaluate(Range{0, 0}, true, marks);
+}
+
+QByteArray XContentSearch::regexLiteral(const QRegularExpression& regEx)
+{
+    if (!regEx.isValid() || regEx.patternOptions() != QRegularExpression::NoPatternOption)
+        return QByteArray();
+    return requiredLiteral(regEx.pattern());
+}
+
 void XContentSearch::run(XRamLayer& out)
 {
     if (size <= 0)
@@ -454,19 +468,15 @@ void XContentSearch::runRegex(XRamLayer& out)
     if (!filter.regEx.isValid())
         return;
     // Lines without the literal that every match contains are not decoded.
-    const QByteArray literal = filter.regEx.patternOptions() == QRegularExpression::NoPatternOption
-                                   ? requiredLiteral(filter.regEx.pattern())
-                                   : QByteArray();
+    const XBytesFinder literal(regexLiteral(filter.regEx), false);
     long long found = -1; // the literal's next position
     long long next = 0;
     while (next < size) {
-        if (!literal.isEmpty()) {
+        if (literal.size() > 0) {
             if (found < next) {
-                const void* p = memmem(data + next, static_cast<size_t>(size - next), literal.constData(),
-                                       static_cast<size_t>(literal.size()));
-                if (!p)
+                found = literal.find(data, size, next);
+                if (found < 0)
                     return;
-                found = static_cast<const char*>(p) - data;
             }
             long long lineStart = found;
             while (lineStart > next && data[lineStart - 1] != '\n')

@@ -24,6 +24,13 @@ public:
     // Appends the marks of the search to out.
     void run(XRamLayer& out);
 
+    // True when the filter's expression holds with every term absent: a unit may then match
+    // without a hit of any term.
+    static bool holdsWithoutHits(const XContentFilter& filter);
+    // The bytes every match of the regular expression contains (only a pattern without
+    // options is looked at); empty when there is no such literal.
+    static QByteArray regexLiteral(const QRegularExpression& regEx);
+
 private:
     struct Term
     {

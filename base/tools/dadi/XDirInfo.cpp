@@ -101,6 +101,7 @@ void XDirInfo::scan_dir(const QString& folder)
     }
     if (reuseCached(folder)) {
         logDebug("XDirInfo::scan_dir, <<<$>>> from cache", folder);
+        feedCached();
         return;
     }
     XCacheDirEntry entry;
@@ -115,6 +116,34 @@ void XDirInfo::scan_dir(const QString& folder)
     for (const QFileInfo& fi : arFile)
         entry.files.push_back(fi.filePath());
     cacheDir.store(folder, flagHiddenFiles, std::move(entry));
+}
+
+void XDirInfo::scan_dir(const QString& folder, const XFileFilter& filter, const FileSink& sink)
+{
+    feedFilter = &filter;
+    feedSink = &sink;
+    scan_dir(folder);
+    feedFilter = nullptr;
+    feedSink = nullptr;
+}
+
+void XDirInfo::feedCached() const
+{
+    if (!feedSink || !*feedSink)
+        return;
+    constexpr size_t kBatch = 256;
+    std::vector<QString> batch;
+    for (const QFileInfo& fi : arFile) {
+        if (!feedFilter->match(fi))
+            continue;
+        batch.push_back(fi.filePath());
+        if (batch.size() == kBatch) {
+            (*feedSink)(std::move(batch));
+            batch.clear();
+        }
+    }
+    if (!batch.empty())
+        (*feedSink)(std::move(batch));
 }
 
 // Takes the cached listing when every folder of it is unchanged; sizes and times are read anew.

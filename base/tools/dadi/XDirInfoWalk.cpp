@@ -32,6 +32,7 @@ struct Item
 {
     QFileInfo file;
     Node* child = nullptr;
+    bool regular = false; // a regular file by its folder entry (or the link's target)
 };
 
 struct Node
@@ -66,7 +67,10 @@ bool onChain(const Node* node, const XDirStamp& s)
 class Walker
 {
 public:
-    Walker(XDirInfo& info, bool hidden, bool recursive) : info(info), hidden(hidden), recursive(recursive) {}
+    Walker(XDirInfo& info, bool hidden, bool recursive, const XFileFilter* filter, const XDirInfo::FileSink* sink)
+        : info(info), hidden(hidden), recursive(recursive), filter(filter), sink(sink)
+    {
+    }
 
     // Walks the tree below root; false when it was cancelled.
     bool run(Node* root)
@@ -135,6 +139,7 @@ private:
         if (!dir)
             return; // unreadable or gone: counted, but empty
         const int dfd = ::dirfd(dir);
+        const QString dirText = QFile::decodeName(node->path);
         QByteArray path = node->path; // reused for each entry: one buffer per folder
         const int base = path.size();
         path.reserve(base + 256);
@@ -158,11 +163,11 @@ private:
             }
             if (!isDir && !isFile)
                 continue; // FIFOs, sockets, devices: never opened
-            path.truncate(base);
-            path.append(name);
             if (isDir && recursive) {
                 if (!haveStat && ::fstatat(dfd, name, &st, 0) != 0)
                     continue;
+                path.truncate(base);
+                path.append(name);
                 const XDirStamp stamp = XDirStamp::ofStat(QFile::decodeName(path), &st);
                 if (!stamp.exists() || onChain(node, stamp))
                     continue;
@@ -175,19 +180,50 @@ private:
                 continue;
             }
             Item item;
-            item.file = QFileInfo(QFile::decodeName(path));
-            if (isFile ? !item.file.isFile() : !item.file.isDir())
-                continue; // removed or replaced meanwhile (one stat, no access check)
-            info.countFiles += 1;
-            info.countBytes += static_cast<unsigned long long>(item.file.size());
+            item.file = QFileInfo(dirText + QFile::decodeName(name));
+            item.regular = isFile;
             node->items.push_back(std::move(item));
         }
         ::closedir(dir);
+        // a search may start on the files before they are looked at one by one
+        feed(*node);
+        settleFiles(*node);
+    }
+
+    // Keeps the files that are still what their folder entry said, with one stat each.
+    void settleFiles(Node& node)
+    {
+        std::vector<Item>& items = node.items;
+        auto gone = [this](Item& item) {
+            if (item.child)
+                return false;
+            if (item.regular ? !item.file.isFile() : !item.file.isDir())
+                return true; // removed or replaced meanwhile (one stat, no access check)
+            info.countFiles += 1;
+            info.countBytes += static_cast<unsigned long long>(item.file.size());
+            return false;
+        };
+        items.erase(std::remove_if(items.begin(), items.end(), gone), items.end());
+    }
+
+    // Hands the folder's files that pass the filter to the sink.
+    void feed(const Node& node)
+    {
+        if (!sink || !*sink || info.atomicFlagCancel)
+            return;
+        std::vector<QString> paths;
+        for (const Item& item : node.items)
+            if (item.regular && filter->match(item.file))
+                paths.push_back(item.file.filePath());
+        if (!paths.empty())
+            (*sink)(std::move(paths));
     }
 
     XDirInfo& info;
     const bool hidden;
     const bool recursive;
+    const XFileFilter* filter;
+    const XDirInfo::FileSink* sink;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Node*> queue;
@@ -248,7 +284,7 @@ void XDirInfo::recursiveDirLoop(const QDir& dir, bool recursive)
 void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp>* stamps, bool* trusted)
 {
     const long long racyLimit = QDateTime::currentMSecsSinceEpoch() * 1000000LL - kRacyNs;
-    Walker walker(*this, flagHiddenFiles, recursive);
+    Walker walker(*this, flagHiddenFiles, recursive, feedFilter, feedSink);
     Node* root = walker.newNode(QFile::encodeName(folder), XDirStamp::of(folder), nullptr);
     const unsigned int dirsBefore = countDirs;
     const unsigned long long bytesBefore = countBytes;

@@ -18,53 +18,9 @@ namespace dadi {
 
 namespace {
 
-// Rough frequency of a byte in text and code; the rarest pattern byte anchors the search.
-int byteFrequency(unsigned char c)
-{
-    static const char* const letters = "etaoinsrhldcumfpgwybvkxjqz";
-    if (c == ' ' || c == '\n' || c == '\t')
-        return 255;
-    if (c >= 'A' && c <= 'Z')
-        c = static_cast<unsigned char>(c - 'A' + 'a');
-    if (c >= 'a' && c <= 'z')
-        return 250 - 8 * static_cast<int>(strchr(letters, c) - letters);
-    if (c >= '0' && c <= '9')
-        return 120;
-    if (strchr("()[]{};,._=\"':/-*<>", c) && c != 0)
-        return 150;
-    if (c >= 0x80)
-        return 40;
-    if (c < 0x20)
-        return 10;
-    return 60;
-}
-
 unsigned char asciiLower(unsigned char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
-
-struct FoldToAscii
-{
-    unsigned char folded; // the ASCII character it folds to
-    QByteArray utf8;
-};
-
-// The characters outside ASCII whose case folding is an ASCII character.
-const std::vector<FoldToAscii>& foldsToAscii()
-{
-    static const std::vector<FoldToAscii> list = [] {
-        std::vector<FoldToAscii> r;
-        for (uint cp = 0x80; cp <= 0x10FFFF; ++cp) {
-            if (cp >= 0xD800 && cp <= 0xDFFF)
-                continue;
-            const uint f = QChar::toCaseFolded(cp);
-            if (f < 0x80)
-                r.push_back({static_cast<unsigned char>(f), QString::fromUcs4(&cp, 1).toUtf8()});
-        }
-        return r;
-    }();
-    return list;
 }
 
 // True when some byte of data[0, size) is outside ASCII.
@@ -87,33 +43,28 @@ bool hasHighByte(const char* data, long long size)
     return false;
 }
 
-// First position in [from, to] holding byte a or byte b; -1 when there is none.
-long long findEither(const char* data, long long from, long long to, unsigned char a, unsigned char b)
-{
-    long long i = from;
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-    for (; i + 16 <= to + 1; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)));
-        if (mask != 0)
-            return i + __builtin_ctz(static_cast<unsigned int>(mask));
-    }
-#endif
-    for (; i <= to; ++i) {
-        const unsigned char c = static_cast<unsigned char>(data[i]);
-        if (c == a || c == b)
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
+
+const std::vector<XTermFinder::FoldToAscii>& XTermFinder::foldsToAscii()
+{
+    static const std::vector<FoldToAscii> list = [] {
+        std::vector<FoldToAscii> r;
+        for (uint cp = 0x80; cp <= 0x10FFFF; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                continue;
+            const uint f = QChar::toCaseFolded(cp);
+            if (f < 0x80)
+                r.push_back({static_cast<unsigned char>(f), QString::fromUcs4(&cp, 1).toUtf8()});
+        }
+        return r;
+    }();
+    return list;
+}
 
 XTermFinder::XTermFinder(const XSymbol& term)
     : text(term.text),
       pattern(term.text.toUtf8()),
+      bytes(pattern, term.flagCaseInsensitive),
       caseInsensitive(term.flagCaseInsensitive),
       wholeWord(term.flagWholeWord)
 {
@@ -132,17 +83,38 @@ XTermFinder::XTermFinder(const XSymbol& term)
             || XTextBytes::delimiterEndsAt(pattern.constData(), 0, n))
             never = true;
     }
-    folded = pattern;
-    for (int i = 0; i < folded.size(); ++i)
-        folded[i] = static_cast<char>(asciiLower(static_cast<unsigned char>(folded[i])));
-    int best = INT_MAX;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const int f = byteFrequency(static_cast<unsigned char>(pattern[i]));
-        if (f < best) {
-            best = f;
-            anchor = i;
+}
+
+const std::vector<XBytesFinder>& XTermFinder::foldFinders()
+{
+    static const std::vector<XBytesFinder> list = [] {
+        std::vector<XBytesFinder> r;
+        for (const FoldToAscii& f : foldsToAscii())
+            r.emplace_back(f.utf8, false);
+        return r;
+    }();
+    return list;
+}
+
+bool XTermFinder::foldsIntoTerm(size_t k) const
+{
+    return bytes.pattern().indexOf(static_cast<char>(asciiLower(foldsToAscii()[k].folded))) >= 0;
+}
+
+bool XTermFinder::needles(std::vector<XBytesFinder>& out) const
+{
+    if (never)
+        return true;
+    if (caseInsensitive && !asciiPattern)
+        return false;
+    out.push_back(bytes);
+    if (caseInsensitive) {
+        for (size_t k = 0; k < foldFinders().size(); ++k) {
+            if (foldsIntoTerm(k))
+                out.push_back(foldFinders()[k]);
         }
     }
+    return true;
 }
 
 void XTermFinder::findAll(const char* data, long long size, long long limit, std::vector<Hit>& out,
@@ -158,11 +130,12 @@ void XTermFinder::findAll(const char* data, long long size, long long limit, std
         findDecoded(data, size, limit, out, scratch);
         return;
     }
-    // Only the lines holding a character that folds to a letter of the term are decoded.
-    std::vector<std::pair<const QByteArray*, long long>> needles; // utf8, next position (-2: not searched yet)
-    for (const FoldToAscii& f : foldsToAscii())
-        if (folded.indexOf(static_cast<char>(asciiLower(f.folded))) >= 0)
-            needles.push_back({&f.utf8, -2});
+    // Only the lines holding a character that folds to a byte of the term are decoded.
+    std::vector<std::pair<const XBytesFinder*, long long>> needles; // next position, -2: not searched yet
+    for (size_t k = 0; k < foldFinders().size(); ++k) {
+        if (foldsIntoTerm(k))
+            needles.push_back({&foldFinders()[k], -2});
+    }
     const size_t first = out.size();
     auto left = [&]() -> long long { return limit > 0 ? limit - static_cast<long long>(out.size() - first) : 0; };
     auto shift = [&](size_t from, long long by) {
@@ -175,11 +148,8 @@ void XTermFinder::findAll(const char* data, long long size, long long limit, std
     while (pos < size) {
         long long at = -1;
         for (auto& n : needles) {
-            if (n.second != -1 && n.second < pos) {
-                const void* p = memmem(data + pos, static_cast<size_t>(size - pos), n.first->constData(),
-                                       static_cast<size_t>(n.first->size()));
-                n.second = p ? static_cast<const char*>(p) - data : -1;
-            }
+            if (n.second != -1 && n.second < pos)
+                n.second = n.first->find(data, size, pos);
             if (n.second >= 0 && (at < 0 || n.second < at))
                 at = n.second;
         }
@@ -208,18 +178,6 @@ void XTermFinder::findAll(const char* data, long long size, long long limit, std
             return;
         pos = lineEnd;
     }
-}
-
-bool XTermFinder::equalsAt(const char* p) const
-{
-    if (!caseInsensitive)
-        return memcmp(p, pattern.constData(), static_cast<size_t>(pattern.size())) == 0;
-    const char* f = folded.constData();
-    for (int i = 0; i < folded.size(); ++i) {
-        if (asciiLower(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(f[i]))
-            return false;
-    }
-    return true;
 }
 
 bool XTermFinder::accept(const char* data, long long size, long long start, long long end) const
@@ -251,33 +209,13 @@ bool XTermFinder::accept(const char* data, long long size, long long start, long
 void XTermFinder::findBytes(const char* data, long long size, long long limit, std::vector<Hit>& out) const
 {
     const long long m = pattern.size();
-    if (m > size)
-        return;
-    const unsigned char a = static_cast<unsigned char>(pattern[anchor]);
-    const unsigned char lo = caseInsensitive ? asciiLower(a) : a;
-    const unsigned char up = caseInsensitive && lo >= 'a' && lo <= 'z' ? static_cast<unsigned char>(lo - 32) : lo;
-    const long long lastStart = size - m;
     long long found = 0;
-    const long long to = lastStart + anchor; // last position the anchor may take
-    long long start = 0;
-    while (start <= lastStart) {
-        const long long from = start + anchor;
-        long long at;
-        if (lo == up) {
-            const void* p = memchr(data + from, lo, static_cast<size_t>(to - from + 1));
-            at = p ? static_cast<const char*>(p) - data : -1;
-        } else {
-            at = findEither(data, from, to, lo, up); // both cases of the anchor in one pass
-        }
-        if (at < 0)
-            break;
-        const long long s = at - anchor;
-        if (equalsAt(data + s) && accept(data, size, s, s + m)) {
+    for (long long s = bytes.find(data, size, 0); s >= 0; s = bytes.find(data, size, s + 1)) {
+        if (accept(data, size, s, s + m)) {
             out.push_back({s, s + m});
             if (limit > 0 && ++found >= limit)
                 return;
         }
-        start = s + 1;
     }
 }
 

@@ -16,11 +16,14 @@ void DadiThread::runCustom()
     if (trosk == nullptr)
         ::nullPointerHandling("src/dadi/DadiThread", 14, QStringLiteral("trosk == NULL"));
     FileBytes buffer;
+    FileJob job;
     while (controller->keepRunning()) {
-        const QFileInfo* file = trosk->nextFile();
-        if (file == nullptr)
+        if (!trosk->nextJob(job))
             break;
-        FileResult result = searchOneFile(*file, contentFilter, &stats, buffer, "DadiThread::runCustom");
+        FileResult result = job.info ? searchOneFile(*job.info, contentFilter, &stats, buffer,
+                                                     "DadiThread::runCustom", &prefilter)
+                                     : searchOnePath(job.path, contentFilter, &stats, buffer,
+                                                     "DadiThread::runCustom", &prefilter);
         if (result.hasHits())
             controller->appendResult(std::move(result));
     }

@@ -4,6 +4,7 @@
 #include <orv/XDadiStats.h>
 #include <orv/XLightweightThread.h>
 #include <orv/dadi/XContentFilter.h>
+#include <orv/dadi/XContentPrefilter.h>
 
 namespace troskar {
 
@@ -18,6 +19,7 @@ public:
     ThreadControllerDadi* controller = nullptr;
     orv::XDadiStats stats;
     orv::dadi::XContentFilter contentFilter;
+    orv::dadi::XContentPrefilter prefilter; // rules out files in which no term occurs
 
     DadiThread() = default;
     DadiThread(DadiThread&& other) = default;

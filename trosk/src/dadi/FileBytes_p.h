@@ -5,6 +5,12 @@
 
 #include <memory>
 
+namespace orv {
+namespace dadi {
+class XContentPrefilter;
+}
+} // namespace orv
+
 namespace troskar {
 
 // A reusable buffer that holds the whole content of one file at a time. Small files are read
@@ -14,20 +20,33 @@ class FileBytes
 public:
     // Files up to this size are read into the buffer.
     static constexpr unsigned long long kReadLimit = 16ull << 20;
+    // Files are screened in blocks of this size, each still in the cache when it is looked at.
+    static constexpr unsigned long long kBlock = 256ull << 10;
 
-    enum Outcome { Read, Failed, TooLarge };
+    // Absent: the screen found none of the terms, the file needs no search.
+    enum Outcome { Read, Failed, TooLarge, Absent };
 
     // Reads the regular file at path: Failed when it cannot be opened or is no regular file,
-    // TooLarge when it has grown past the limit since it was listed. A file that shrinks
-    // meanwhile gives the bytes that were there.
-    Outcome read(const QString& path);
+    // TooLarge when it is (or has grown) past the limit. A file that shrinks meanwhile gives
+    // the bytes that were there. With an active screen a file is first read block by block
+    // and is read in full only when some term may occur in it (TooLarge then as well).
+    Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr);
     const char* data() const { return buffer.get(); }
     unsigned long long size() const { return length; }
+    // Bytes looked at by the last read: the file's size when it was screened out.
+    unsigned long long bytesSeen() const { return seen; }
 
 private:
+    void reserve(unsigned long long want);
+    // Reads up to want bytes from offset into the buffer at to; the number read, -1 on an error.
+    long long readAt(int fd, unsigned long long offset, char* to, unsigned long long want);
+    // True when some term may occur in the file; the file is read block by block.
+    int screenBlocks(int fd, unsigned long long fileSize, const orv::dadi::XContentPrefilter& screen);
+
     std::unique_ptr<char[]> buffer;
     unsigned long long capacity = 0;
     unsigned long long length = 0;
+    unsigned long long seen = 0;
 };
 
 } // namespace troskar

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace troskar {
 
 namespace {
@@ -24,18 +28,37 @@ struct HitFileFacts
     bool binary = false;
 };
 
+// The number of line feeds in data[0, size).
+unsigned long long countLineFeeds(const char* data, unsigned long long size)
+{
+    unsigned long long count = 0;
+    unsigned long long i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= size) {
+        // per-byte counters, summed before any of them can pass 255
+        __m128i counts = zero;
+        const unsigned long long end = std::min(size - 15, i + 255 * 16);
+        for (; i < end; i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(x, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        count += static_cast<unsigned long long>(_mm_cvtsi128_si32(sums))
+                 + static_cast<unsigned long long>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < size; ++i)
+        count += data[i] == '\n';
+    return count;
+}
+
 void readHitFileFacts(const char* data, unsigned long long size, HitFileFacts& facts)
 {
     facts.binary = orv::XLineReaderDA::looksBinary(data, size);
-    const char* pos = data;
-    const char* end = data + size;
-    while (pos < end) {
-        const void* lf = std::memchr(pos, '\n', static_cast<size_t>(end - pos));
-        ++facts.lines;
-        if (lf == nullptr)
-            break;
-        pos = static_cast<const char*>(lf) + 1;
-    }
+    // a last line without a line feed counts as well
+    facts.lines = countLineFeeds(data, size) + (size > 0 && data[size - 1] != '\n' ? 1 : 0);
 }
 
 // The hits of a file read into memory; no fault is possible.
@@ -61,31 +84,20 @@ orv::dadi::XRamLayer searchMapped(orv::dadi::XContentFilter& filter, const orv::
     return layer;
 }
 
-} // namespace
-
-FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                         FileBytes& buffer, const char* prefix)
+// Reads and searches the file at path; the result carries no file information yet.
+FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
+                      FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
 {
     FileResult result;
-    filter.seekHome();
-    // FIFOs, devices and folders are never opened
-    if (!file.isFile()) {
-        orv::logDebug("$, IS NOT A FILE <<<$>>>", prefix, orv::qt::toString(file));
-        return result;
-    }
-    if (stats)
-        stats->filesTotal += 1;
-    const qint64 listedSize = file.size();
-    if (listedSize <= 0)
-        return result;
-
     // Files up to the limit are read, larger ones (also those that grew past it) mapped.
-    const QString path = file.absoluteFilePath();
-    FileBytes::Outcome outcome = FileBytes::TooLarge;
-    if (static_cast<unsigned long long>(listedSize) <= FileBytes::kReadLimit)
-        outcome = buffer.read(path);
+    const FileBytes::Outcome outcome = buffer.read(path, screen);
     HitFileFacts facts;
     orv::dadi::XRamLayer layer;
+    if (outcome == FileBytes::Absent) {
+        if (stats)
+            stats->bytes += buffer.bytesSeen();
+        return result;
+    }
     if (outcome == FileBytes::Read) {
         if (stats)
             stats->bytes += buffer.size();
@@ -111,7 +123,40 @@ FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filte
     layer.set_binary_file(facts.binary);
     layer.lineAccess = nullptr; // nothing of the file stays open
     result.ramLayer = std::move(layer);
-    result.fileInfo = file;
+    return result;
+}
+
+} // namespace
+
+FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
+                         FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
+{
+    filter.seekHome();
+    // FIFOs, devices and folders are never opened
+    if (!file.isFile()) {
+        orv::logDebug("$, IS NOT A FILE <<<$>>>", prefix, orv::qt::toString(file));
+        return FileResult();
+    }
+    if (stats)
+        stats->filesTotal += 1;
+    const qint64 listedSize = file.size();
+    if (listedSize <= 0)
+        return FileResult();
+    FileResult result = searchPath(file.absoluteFilePath(), filter, stats, buffer, prefix, screen);
+    if (result.hasHits())
+        result.fileInfo = file;
+    return result;
+}
+
+FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
+                         FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
+{
+    filter.seekHome();
+    if (stats)
+        stats->filesTotal += 1;
+    FileResult result = searchPath(path, filter, stats, buffer, prefix, screen);
+    if (result.hasHits())
+        result.fileInfo = QFileInfo(path);
     return result;
 }
 

@@ -9,16 +9,26 @@
 
 namespace orv {
 struct XDadiStats;
+namespace dadi {
+class XContentPrefilter;
 }
+} // namespace orv
 
 namespace troskar {
 
 class FileBytes;
 
-// Searches one file as the engine does: counts into stats (when given), logs with prefix.
-// buffer holds the bytes of files small enough to be read; larger ones are mapped.
+// Searches one listed file as the engine does: counts into stats (when given), logs with prefix.
+// buffer holds the bytes of files small enough to be read; larger ones are mapped. With a
+// screen, files in which no term can occur are not searched.
 FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                         FileBytes& buffer, const char* prefix);
+                         FileBytes& buffer, const char* prefix,
+                         const orv::dadi::XContentPrefilter* screen = nullptr);
+
+// The same for a file known by its path only; its size is read when it is opened.
+FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
+                         FileBytes& buffer, const char* prefix,
+                         const orv::dadi::XContentPrefilter* screen = nullptr);
 
 } // namespace troskar
 

@@ -33,6 +33,7 @@ void ThreadControllerDadi::ini(Trosk& engine)
         worker.trosk = &engine;
         worker.controller = this;
         worker.contentFilter = engine.contentFilter;
+        worker.prefilter = orv::dadi::XContentPrefilter(worker.contentFilter);
     }
 }
 

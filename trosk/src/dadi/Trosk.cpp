@@ -55,12 +55,68 @@ void Trosk::start_search()
         return;
     }
     orv::logDebug("Trosk2::start_search()");
+    startRun(false);
+}
+
+void Trosk::startRun(bool stream)
+{
+    {
+        // open before the workers start: they end as soon as they find it closed and empty
+        std::lock_guard<std::mutex> lock(mutexFeed);
+        fed.clear();
+        feedOpen = stream;
+        countFed.store(0);
+    }
     controller->ini(*this);
     currentRun = std::make_shared<SearchRun>();
     currentRun->engine = this;
     searching.store(true);
     QThreadPool::globalInstance()->start(new ControllerTask(*controller, currentRun));
     orv::logDebug("Trosk2::~start_search");
+}
+
+bool Trosk::start_search_stream()
+{
+    if (searching.load()) {
+        orv::logDebug("Trosk::start_search_stream - RUNNING");
+        requestStop();
+        return false;
+    }
+    startRun(true);
+    return true;
+}
+
+void Trosk::feedFiles(std::vector<QString>&& paths)
+{
+    std::vector<QString> taken(std::move(paths));
+    paths.clear();
+    if (taken.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutexFeed);
+        if (!feedOpen)
+            return;
+        for (QString& path : taken)
+            fed.push_back(std::move(path));
+        countFed.fetch_add(taken.size());
+    }
+    feedChanged.notify_all();
+}
+
+void Trosk::endFeed()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutexFeed);
+        feedOpen = false;
+    }
+    feedChanged.notify_all();
+}
+
+void Trosk::wakeFeed()
+{
+    // under the lock: a worker between its check and its wait cannot miss it
+    std::lock_guard<std::mutex> lock(mutexFeed);
+    feedChanged.notify_all();
 }
 
 void Trosk::stop_search()
@@ -76,6 +132,7 @@ void Trosk::stop_search()
 void Trosk::requestStop()
 {
     controller->requestStop();
+    wakeFeed();
 }
 
 void Trosk::searchEnded(const std::shared_ptr<SearchRun>& run)
@@ -114,6 +171,21 @@ const QFileInfo* Trosk::nextFile()
         return nullptr;
     indexNextFile.store(index + 1);
     return arTextFiles[index];
+}
+
+bool Trosk::nextJob(FileJob& job)
+{
+    job.info = nextFile();
+    job.path.clear();
+    if (job.info)
+        return true;
+    std::unique_lock<std::mutex> lock(mutexFeed);
+    feedChanged.wait(lock, [this] { return !fed.empty() || !feedOpen || !controller->keepRunning(); });
+    if (fed.empty() || !controller->keepRunning())
+        return false;
+    job.path = std::move(fed.front());
+    fed.pop_front();
+    return true;
 }
 
 FileResult Trosk::dadi(const QFileInfo& file, orv::dadi::XContentFilter& filter)

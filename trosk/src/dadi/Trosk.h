@@ -9,10 +9,14 @@
 
 #include <QFileInfo>
 #include <QMutex>
+#include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace troskar {
@@ -20,10 +24,19 @@ namespace troskar {
 class ThreadControllerDadi;
 struct SearchRun;
 
+// One file for a worker: a listed file, or a path handed in while the search runs.
+struct FileJob
+{
+    const QFileInfo* info = nullptr;
+    QString path;
+};
+
 // The content-search engine: N worker threads search a list of files for a content
 // expression; the results are kept per file with hits.
 // prepareFiles, start_search, stop_search and the reads of the results belong to one
 // (the GUI) thread; listenerDone fires there once per search.
+// A streamed search starts before its list is complete: a folder scan hands in the files
+// it finds (feedFiles, from any thread) while the workers search them, until endFeed.
 struct Trosk
 {
     orv::XEventListener<std::function<void()>> listenerDone;
@@ -44,13 +57,19 @@ struct Trosk
 
     void prepareFiles(std::vector<const QFileInfo*>&& files);
     void start_search();
+    // Starts a search of the prepared files and of those fed until endFeed; false (and the
+    // running search is asked to stop) when a search runs.
+    bool start_search_stream();
+    // Hands in more files of the streamed search; ignored once the feed has ended.
+    void feedFiles(std::vector<QString>&& paths);
+    void endFeed();
     void stop_search();
     // True from start_search until listenerDone has been fired.
     bool isSearching() const { return searching.load(); }
 
     unsigned long long getBytesToRead() const { return bytesToRead; }
     unsigned long long bytesRead() const;
-    unsigned long long countFiles() const { return arTextFiles.size(); }
+    unsigned long long countFiles() const { return arTextFiles.size() + countFed.load(); }
     unsigned long long countResults() const;
     bool hasResults() const { return countResults() != 0; }
     unsigned int countHits() const;
@@ -58,6 +77,9 @@ struct Trosk
 
     // The next file of the running search, each exactly once; null when none is left.
     const QFileInfo* nextFile();
+    // The next listed or fed file, each exactly once; waits while the feed is open.
+    // False when none is left or the search stops.
+    bool nextJob(FileJob& job);
 
     // Searches one file in the calling thread.
     static FileResult dadi(const QFileInfo& file, orv::dadi::XContentFilter& filter);
@@ -71,8 +93,16 @@ private:
     void searchEnded(const std::shared_ptr<SearchRun>& run);
     void requestStop();
 
+    void startRun(bool stream);
+    void wakeFeed();
+
     std::shared_ptr<SearchRun> currentRun;
     std::atomic<bool> searching{false};
+    std::mutex mutexFeed;
+    std::condition_variable feedChanged;
+    std::deque<QString> fed;
+    bool feedOpen = false;
+    std::atomic<unsigned long long> countFed{0};
 };
 
 } // namespace troskar

@@ -1,0 +1,77 @@
+#include "ScanFixture.h"
+
+#include <orv/XFileFilter.h>
+
+#include <mutex>
+
+using orv::XDirInfo;
+using scantest::ScanTest;
+
+namespace {
+
+// Collects what a scan hands out, from whichever thread.
+struct Collected
+{
+    std::mutex mutex;
+    QStringList paths;
+    int batches = 0;
+
+    XDirInfo::FileSink sink()
+    {
+        return [this](std::vector<QString>&& batch) {
+            std::lock_guard<std::mutex> lock(mutex);
+            EXPECT_FALSE(batch.empty());
+            ++batches;
+            for (QString& p : batch)
+                paths << std::move(p);
+        };
+    }
+};
+
+QStringList filteredPaths(const XDirInfo& info)
+{
+    QStringList out;
+    for (const QFileInfo* fi : info.ar_filtered_files)
+        out << fi->filePath();
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST_F(ScanTest, FeedHandsOutExactlyTheFilteredFilesOfTheWalkAndOfTheCache)
+{
+    for (int d = 0; d < 12; ++d)
+        for (int f = 0; f < 6; ++f)
+            file(QString("d%1/sub/f%2.%3").arg(d).arg(f).arg(f % 2 ? "txt" : "bin"), 10 + f);
+    file("top.txt");
+    file(".hidden.txt");
+    ageFolders();
+    orv::XFileFilter filter;
+    filter.setPattern("*.txt", false);
+
+    for (const char* round : {"walk", "cache"}) {
+        SCOPED_TRACE(round);
+        Collected got;
+        XDirInfo info;
+        info.scan_dir(root, filter, got.sink());
+        info.setup_filtered_files(filter, false);
+        got.paths.sort();
+        EXPECT_EQ(got.paths, filteredPaths(info));
+        EXPECT_EQ(got.paths.size(), 12 * 3 + 1);
+        for (const QString& p : got.paths)
+            EXPECT_TRUE(QFileInfo(p).isAbsolute()) << qPrintable(p);
+    }
+    EXPECT_TRUE(XDirInfo::cacheDir.containsKey(root, false));
+}
+
+TEST_F(ScanTest, FeedIsGivenFolderByFolderWhileTheWalkRuns)
+{
+    for (int d = 0; d < 40; ++d)
+        file(QString("d%1/f.txt").arg(d));
+    Collected got;
+    XDirInfo info;
+    info.scan_dir(root, orv::XFileFilter(), got.sink());
+    EXPECT_EQ(got.paths.size(), 40);
+    EXPECT_EQ(got.batches, 40); // one batch per folder holding files, none for the root
+}
