@@ -9,6 +9,7 @@
 #include <dadi/Trosk.h>
 
 #include <orv/KernelTerminal.h>
+#include <orv/SystemTools.h>
 #include <orv/XDirInfo.h>
 #include <orv/XFileFilter.h>
 #include <orv/dadi/XContentFilter.h>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -164,6 +166,7 @@ void printLines(std::vector<Line>& lines)
 
 int main(int argc, char** argv)
 {
+    orv::setLargeHeapSteps(); // as the program does: the scan makes an object per file
     Options o;
     if (!parseArgs(argc, argv, o)) {
         usage();
@@ -196,11 +199,15 @@ int main(int argc, char** argv)
     std::vector<Line> lines;
     unsigned long long hits = 0;
     unsigned long long bytes = 0;
+    unsigned long long filesPassed = 0;
     if (!o.hasExpression) {
-        dirInfo.scan_dir(o.root);
-        dirInfo.setup_filtered_files(fileFilter, true);
-        for (const QFileInfo* fi : dirInfo.ar_filtered_files)
-            lines.push_back({QFile::encodeName(fi->absoluteFilePath()), 0});
+        std::mutex mutex;
+        dirInfo.scan_dir(o.root, fileFilter, [&](std::vector<QString>&& paths) {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (const QString& path : paths)
+                lines.push_back({QFile::encodeName(path), 0});
+        });
+        filesPassed = lines.size();
     } else {
         // the workers search the files while the scan still finds more
         troskar::Trosk engine;
@@ -212,14 +219,13 @@ int main(int argc, char** argv)
         dirInfo.scan_dir(o.root, fileFilter,
                          [&engine](std::vector<QString>&& paths) { engine.feedFiles(std::move(paths)); });
         engine.endFeed();
-        dirInfo.setup_filtered_files(fileFilter, true);
         loop.exec();
         for (const troskar::FileResult& r : engine.results())
             lines.push_back({QFile::encodeName(r.fileInfo.absoluteFilePath()), r.ramLayer.size()});
+        filesPassed = engine.countFiles();
         hits = engine.countHits();
         bytes = engine.bytesRead();
     }
-    const unsigned long long filesPassed = dirInfo.ar_filtered_files.size();
     const qint64 ms = timer.elapsed();
     if (!o.quiet)
         printLines(lines);

@@ -121,7 +121,11 @@ public:
     // Scans the folder tree into arFile, through the cache; cancelled by atomicFlagCancel.
     void scan_dir(const QString& folder);
     // The same, and while the walk goes on hands the files that pass the filter to sink, a
-    // folder at a time (a search can start on them before the walk ends).
+    // folder at a time (a search can start on them before the walk ends). Regular files are
+    // known by their folder entries alone: the size and times of a file are read when they are
+    // first asked for (the filter reads them when it has size or time areas; a search reads
+    // each file anyway), so countBytes counts the folders and only the files the walk had to
+    // look at (links).
     void scan_dir(const QString& folder, const XFileFilter& filter, const FileSink& sink);
     XDadiStats setup_filtered_files(const XFileFilter& filter, bool shuffle);
     void setupTextFiles();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cxxabi.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cerrno>
@@ -125,6 +126,12 @@ QString get_exe_path(bool full)
     if (full)
         return path;
     return QFileInfo(path).absolutePath();
+}
+
+void setLargeHeapSteps()
+{
+    // each thread's heap is extended (and its pages made writable) 64 MiB at a time
+    ::mallopt(M_TOP_PAD, 64 << 20);
 }
 
 } // namespace orv

@@ -167,6 +167,12 @@ bool XDirInfo::reuseCached(const QString& folder)
     countDirs = static_cast<unsigned int>(dirs.size() - 1);
     countBytes = dirBytes;
 
+    if (feedSink) {
+        // unchanged folders hold the same entries; sizes and times are read when first asked for
+        arFile.assign(entry.files.begin(), entry.files.end());
+        countFiles = static_cast<unsigned int>(arFile.size());
+        return true;
+    }
     // Fresh file informations: current sizes and times; a file removed since the walk drops out.
     const std::vector<QString>& paths = entry.files;
     std::vector<QFileInfo> files(paths.size());

@@ -32,6 +32,7 @@ struct Item
 {
     QFileInfo file;
     Node* child = nullptr;
+    long long size = -1;  // -1: not read
     bool regular = false; // a regular file by its folder entry (or the link's target)
 };
 
@@ -182,12 +183,17 @@ private:
             Item item;
             item.file = QFileInfo(dirText + QFile::decodeName(name));
             item.regular = isFile;
+            if (haveStat)
+                item.size = static_cast<long long>(st.st_size);
             node->items.push_back(std::move(item));
         }
         ::closedir(dir);
         // a search may start on the files before they are looked at one by one
         feed(*node);
-        settleFiles(*node);
+        if (sink)
+            countUnread(*node);
+        else
+            settleFiles(*node);
     }
 
     // Keeps the files that are still what their folder entry said, with one stat each.
@@ -199,11 +205,24 @@ private:
                 return false;
             if (item.regular ? !item.file.isFile() : !item.file.isDir())
                 return true; // removed or replaced meanwhile (one stat, no access check)
+            item.size = item.file.size();
             info.countFiles += 1;
-            info.countBytes += static_cast<unsigned long long>(item.file.size());
+            info.countBytes += static_cast<unsigned long long>(item.size);
             return false;
         };
         items.erase(std::remove_if(items.begin(), items.end(), gone), items.end());
+    }
+
+    // Counts the files as listed; sizes only where the walk read them anyway.
+    void countUnread(const Node& node)
+    {
+        for (const Item& item : node.items) {
+            if (item.child)
+                continue;
+            info.countFiles += 1;
+            if (item.size > 0)
+                info.countBytes += static_cast<unsigned long long>(item.size);
+        }
     }
 
     // Hands the folder's files that pass the filter to the sink.
@@ -257,7 +276,8 @@ struct Layout
                 stack.push_back({item.child, 0});
                 continue;
             }
-            bytes += static_cast<unsigned long long>(item.file.size());
+            if (item.size > 0)
+                bytes += static_cast<unsigned long long>(item.size);
             files.push_back(std::move(item.file));
         }
     }

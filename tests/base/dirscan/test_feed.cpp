@@ -75,3 +75,36 @@ TEST_F(ScanTest, FeedIsGivenFolderByFolderWhileTheWalkRuns)
     EXPECT_EQ(got.paths.size(), 40);
     EXPECT_EQ(got.batches, 40); // one batch per folder holding files, none for the root
 }
+
+TEST_F(ScanTest, FeedReadsSizesWhenAskedAndFiltersOnThem)
+{
+    const QString small = file("a/small.txt", 10);
+    const QString big = file("a/big.txt", 5000);
+    file("b/other.txt", 7000);
+    orv::XFileFilter bySize;
+    bySize.areaSize = orv::XFileFilter::AFTER; // larger than size1
+    bySize.size1 = 4000;
+
+    Collected got;
+    XDirInfo info;
+    info.scan_dir(root, bySize, got.sink());
+    got.paths.sort();
+    EXPECT_EQ(got.paths, QStringList({big, path("b/other.txt")}));
+    EXPECT_EQ(info.countFiles.load(), 3u);
+
+    // without size or time areas no size is read by the scan: asked for later, it is current
+    Collected all;
+    info.scan_dir(root, orv::XFileFilter(), all.sink());
+    EXPECT_EQ(all.paths.size(), 3);
+    QFile grow(small);
+    ASSERT_TRUE(grow.open(QIODevice::Append));
+    grow.write(QByteArray(90, 'y'));
+    grow.close();
+    for (const QFileInfo& fi : info.arFile)
+        if (fi.filePath() == small)
+            EXPECT_EQ(fi.size(), 100);
+    const orv::XDadiStats stats = info.setup_filtered_files(bySize, false);
+    EXPECT_EQ(stats.bytes, 100u + 5000u + 7000u);
+    EXPECT_EQ(info.ar_filtered_files.size(), 2u);
+    EXPECT_EQ(info.arFile.size(), 3u);
+}

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +17,6 @@ namespace troskar {
 
 namespace {
 
-constexpr unsigned long long kMinCapacity = 256ull << 10;
 
 // Closes the descriptor when the read is done.
 struct Descriptor
@@ -32,15 +33,34 @@ enum Screened { Clear = 0, Maybe = 1, Error = -1 };
 
 } // namespace
 
-void FileBytes::reserve(unsigned long long want)
+FileBytes::~FileBytes()
 {
-    if (want <= capacity)
-        return;
-    // grow by doubling: fewer fresh pages to fault in as ever larger files come
-    const unsigned long long grown = std::min(kReadLimit, std::max(want, std::max(capacity * 2, kMinCapacity)));
-    buffer.reset();
-    buffer.reset(new char[grown]);
-    capacity = grown;
+    if (buffer)
+        ::munmap(buffer, static_cast<size_t>(mapped));
+}
+
+bool FileBytes::reserve()
+{
+    if (buffer)
+        return true;
+    // Aligned to huge pages and advised to use them: a worker touches its buffer with a few
+    // page faults instead of one per 4 KiB.
+    const size_t want = static_cast<size_t>(kCapacity);
+    const size_t spare = static_cast<size_t>(kHugePage);
+    void* area = ::mmap(nullptr, want + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED)
+        return false;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(area);
+    const uintptr_t aligned = (start + spare - 1) & ~(static_cast<uintptr_t>(spare) - 1);
+    if (aligned > start)
+        ::munmap(area, aligned - start);
+    const uintptr_t end = start + want + spare;
+    if (end > aligned + want)
+        ::munmap(reinterpret_cast<void*>(aligned + want), end - (aligned + want));
+    buffer = reinterpret_cast<char*>(aligned);
+    mapped = want;
+    ::madvise(buffer, want, MADV_HUGEPAGE); // advice only: without huge pages it still works
+    return true;
 }
 
 long long FileBytes::readAt(int fd, unsigned long long offset, char* to, unsigned long long want)
@@ -63,8 +83,7 @@ int FileBytes::screenBlocks(int fd, unsigned long long fileSize, const orv::dadi
 {
     // The last bytes of a block are kept in front of the next one: a term may span both.
     const unsigned long long keep = static_cast<unsigned long long>(std::max(0, screen.overlap()));
-    reserve(kBlock + keep);
-    char* block = buffer.get();
+    char* block = buffer;
     unsigned long long carried = 0;
     unsigned long long offset = 0;
     while (offset < fileSize) {
@@ -96,7 +115,11 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return Failed;
     const unsigned long long want = static_cast<unsigned long long>(st.st_size);
-    const bool screened = screen && screen->isActive();
+    if (!reserve())
+        return Failed;
+    // a term longer than the carry room cannot be screened for
+    const bool screened = screen && screen->isActive()
+                          && static_cast<unsigned long long>(screen->overlap()) <= kCapacity - kBlock;
     if (screened && want > kBlock) {
         const int found = screenBlocks(file.fd, want, *screen);
         if (found == Error)
@@ -106,13 +129,12 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
     }
     if (want > kReadLimit)
         return TooLarge;
-    reserve(want);
-    const long long got = readAt(file.fd, 0, buffer.get(), want);
+    const long long got = readAt(file.fd, 0, buffer, want);
     if (got < 0)
         return Failed;
     length = static_cast<unsigned long long>(got);
     seen = std::max(seen, length);
-    if (screened && want <= kBlock && !screen->mayOccur(buffer.get(), static_cast<long long>(length)))
+    if (screened && want <= kBlock && !screen->mayOccur(buffer, static_cast<long long>(length)))
         return Absent;
     return Read;
 }

@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <memory>
-
 namespace orv {
 namespace dadi {
 class XContentPrefilter;
@@ -19,9 +17,11 @@ class FileBytes
 {
 public:
     // Files up to this size are read into the buffer.
-    static constexpr unsigned long long kReadLimit = 16ull << 20;
+    static constexpr unsigned long long kReadLimit = 4ull << 20;
     // Files are screened in blocks of this size, each still in the cache when it is looked at.
     static constexpr unsigned long long kBlock = 256ull << 10;
+    static constexpr unsigned long long kHugePage = 2ull << 20;
+    static constexpr unsigned long long kCapacity = kReadLimit + kHugePage; // room for a block and its carry
 
     // Absent: the screen found none of the terms, the file needs no search.
     enum Outcome { Read, Failed, TooLarge, Absent };
@@ -31,20 +31,26 @@ public:
     // the bytes that were there. With an active screen a file is first read block by block
     // and is read in full only when some term may occur in it (TooLarge then as well).
     Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr);
-    const char* data() const { return buffer.get(); }
+    const char* data() const { return buffer; }
     unsigned long long size() const { return length; }
     // Bytes looked at by the last read: the file's size when it was screened out.
     unsigned long long bytesSeen() const { return seen; }
 
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
+
 private:
-    void reserve(unsigned long long want);
+    // Maps the buffer on first use; false when no memory is left.
+    bool reserve();
     // Reads up to want bytes from offset into the buffer at to; the number read, -1 on an error.
     long long readAt(int fd, unsigned long long offset, char* to, unsigned long long want);
     // True when some term may occur in the file; the file is read block by block.
     int screenBlocks(int fd, unsigned long long fileSize, const orv::dadi::XContentPrefilter& screen);
 
-    std::unique_ptr<char[]> buffer;
-    unsigned long long capacity = 0;
+    char* buffer = nullptr; // kCapacity bytes, mapped once
+    unsigned long long mapped = 0;
     unsigned long long length = 0;
     unsigned long long seen = 0;
 };
