@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -231,5 +232,9 @@ int main(int argc, char** argv)
         printLines(lines);
     std::fprintf(stderr, "files:%llu matched:%llu hits:%llu bytes:%llu ms:%lld\n", filesPassed,
                  static_cast<unsigned long long>(lines.size()), hits, bytes, static_cast<long long>(ms));
-    return 0;
+    // Everything is said: the listing of the whole tree is not taken apart object by object
+    // (as compilers skip freeing their trees at exit).
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }

@@ -132,6 +132,8 @@ void setLargeHeapSteps()
 {
     // each thread's heap is extended (and its pages made writable) 64 MiB at a time
     ::mallopt(M_TOP_PAD, 64 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
 
 } // namespace orv

@@ -139,4 +139,48 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
     return Read;
 }
 
+FileBytes::PiecesOutcome FileBytes::readLinePieces(const QString& path, const Piece& piece)
+{
+    length = 0;
+    seen = 0;
+    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0)
+        return PiecesFailed;
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || !reserve())
+        return PiecesFailed;
+    const unsigned long long size = static_cast<unsigned long long>(st.st_size);
+    unsigned long long base = 0;  // file offset of buffer[0]
+    unsigned long long carry = 0; // bytes of an unfinished line at the front of the buffer
+    while (base + carry < size) {
+        const unsigned long long room = kCapacity - carry;
+        if (room == 0)
+            return LineTooLong;
+        const unsigned long long want = std::min({kBlock, room, size - base - carry});
+        const long long got = readAt(file.fd, base + carry, buffer + carry, want);
+        if (got < 0)
+            return PiecesFailed;
+        const unsigned long long filled = carry + static_cast<unsigned long long>(got);
+        seen = base + filled;
+        const bool last = static_cast<unsigned long long>(got) < want || base + filled >= size;
+        unsigned long long end = filled;
+        if (!last) {
+            const void* lf = ::memrchr(buffer, '\n', static_cast<size_t>(filled));
+            if (lf == nullptr) {
+                carry = filled; // the line goes on: read more of it behind
+                continue;
+            }
+            end = static_cast<unsigned long long>(static_cast<const char*>(lf) - buffer) + 1;
+        }
+        if (end > 0 && !piece(buffer, end, base))
+            return PiecesRead;
+        carry = filled - end;
+        std::memmove(buffer, buffer + end, static_cast<size_t>(carry));
+        base += end;
+        if (last)
+            break;
+    }
+    return PiecesRead;
+}
+
 } // namespace troskar

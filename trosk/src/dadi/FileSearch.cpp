@@ -7,6 +7,7 @@
 #include <orv/XDadiStats.h>
 #include <orv/XFileMapper.h>
 #include <orv/XLineReaderDA.h>
+#include <orv/dadi/XContentPrefilter.h>
 
 #include <algorithm>
 #include <cstring>
@@ -84,37 +85,90 @@ orv::dadi::XRamLayer searchMapped(orv::dadi::XContentFilter& filter, const orv::
     return layer;
 }
 
+// True when every unit of the search lies within one line: a file can then be searched piece
+// by piece, each piece ending at a line end.
+bool searchesLines(const orv::dadi::XContentFilter& filter)
+{
+    return filter.flagRegEx || filter.scope == orv::dadi::XContentFilter::Paragraph
+           || filter.scope == orv::dadi::XContentFilter::Sentence;
+}
+
+// The hits of a large file read piece by piece; outcome tells whether that was possible.
+orv::dadi::XRamLayer searchPieces(const QString& path, orv::dadi::XContentFilter& filter, FileBytes& buffer,
+                                  const orv::dadi::XContentPrefilter* screen, HitFileFacts& facts,
+                                  FileBytes::PiecesOutcome& outcome)
+{
+    orv::dadi::XRamLayer layer;
+    bool first = true;
+    char lastByte = '\n';
+    unsigned long long lineFeeds = 0;
+    const bool screened = screen && screen->isActive();
+    outcome = buffer.readLinePieces(path, [&](const char* data, unsigned long long size, unsigned long long offset) {
+        if (first)
+            facts.binary = orv::XLineReaderDA::looksBinary(data, size);
+        first = false;
+        lineFeeds += countLineFeeds(data, size);
+        lastByte = data[size - 1];
+        if (screened && !screen->mayOccur(data, static_cast<long long>(size)))
+            return true;
+        const orv::dadi::XRamLayer part = filter.dadi_in_memory(0, data, size, false);
+        for (orv::dadi::XRam mark : part.arMarkRam) {
+            mark.start += static_cast<long long>(offset);
+            mark.end += static_cast<long long>(offset);
+            layer.add_mark(mark);
+        }
+        return true;
+    });
+    facts.lines = lineFeeds + (lastByte != '\n' ? 1 : 0);
+    return layer;
+}
+
 // Reads and searches the file at path; the result carries no file information yet.
 FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
                       FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
 {
     FileResult result;
-    // Files up to the limit are read, larger ones (also those that grew past it) mapped.
+    // Files up to the limit are read; larger ones (also those that grew past it) are read in
+    // pieces of whole lines when the search looks at lines only, else mapped.
     const FileBytes::Outcome outcome = buffer.read(path, screen);
-    HitFileFacts facts;
-    orv::dadi::XRamLayer layer;
     if (outcome == FileBytes::Absent) {
         if (stats)
             stats->bytes += buffer.bytesSeen();
         return result;
     }
+    if (outcome == FileBytes::Failed) {
+        orv::logError("$, problems with <<<$>>>", prefix, path);
+        return result;
+    }
+    HitFileFacts facts;
+    orv::dadi::XRamLayer layer;
+    unsigned long long bytes = 0;
+    bool searched = false;
     if (outcome == FileBytes::Read) {
-        if (stats)
-            stats->bytes += buffer.size();
+        bytes = buffer.size();
         layer = searchRead(filter, buffer, facts);
-    } else if (outcome == FileBytes::TooLarge) {
+        searched = true;
+    } else if (searchesLines(filter)) {
+        FileBytes::PiecesOutcome read = FileBytes::PiecesFailed;
+        layer = searchPieces(path, filter, buffer, screen, facts, read);
+        if (read == FileBytes::PiecesFailed) {
+            orv::logError("$, problems with <<<$>>>", prefix, path);
+            return result;
+        }
+        bytes = buffer.bytesSeen();
+        searched = read == FileBytes::PiecesRead; // else a line too long for the buffer
+    }
+    if (!searched) {
         orv::XLineReaderDA reader;
         if (!reader.openFile(path, kMaxLineLength, false)) {
             orv::logError("$, problems with <<<$>>>", prefix, path);
             return result;
         }
-        if (stats)
-            stats->bytes += reader.getMemorySize();
+        bytes = reader.getMemorySize();
         layer = searchMapped(filter, reader, facts);
-    } else {
-        orv::logError("$, problems with <<<$>>>", prefix, path);
-        return result;
     }
+    if (stats)
+        stats->bytes += bytes;
     filter.seekHome();
     if (!layer)
         return result;

@@ -13,6 +13,8 @@
 #include <QMutexLocker>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace troskar {
 
 Trosk::Trosk()
@@ -175,16 +177,29 @@ const QFileInfo* Trosk::nextFile()
 
 bool Trosk::nextJob(FileJob& job)
 {
-    job.info = nextFile();
     job.path.clear();
+    job.info = indexNextFile.load() < arTextFiles.size() ? nextFile() : nullptr;
     if (job.info)
         return true;
+    if (!job.taken.empty()) {
+        job.path = std::move(job.taken.back());
+        job.taken.pop_back();
+        return true;
+    }
     std::unique_lock<std::mutex> lock(mutexFeed);
     feedChanged.wait(lock, [this] { return !fed.empty() || !feedOpen || !controller->keepRunning(); });
     if (fed.empty() || !controller->keepRunning())
         return false;
+    // a few at a time while many wait, one at a time near the end: every worker keeps busy
+    const size_t workers = std::max(1u, max_thread);
+    const size_t count = std::min<size_t>(kFeedBatch, std::max<size_t>(1, fed.size() / (2 * workers)));
     job.path = std::move(fed.front());
     fed.pop_front();
+    for (size_t i = 1; i < count; ++i) {
+        job.taken.push_back(std::move(fed.front()));
+        fed.pop_front();
+    }
+    std::reverse(job.taken.begin(), job.taken.end()); // served from the back, in feed order
     return true;
 }
 

@@ -29,6 +29,7 @@ struct FileJob
 {
     const QFileInfo* info = nullptr;
     QString path;
+    std::vector<QString> taken; // fed paths taken ahead by this worker
 };
 
 // The content-search engine: N worker threads search a list of files for a content
@@ -78,7 +79,8 @@ struct Trosk
     // The next file of the running search, each exactly once; null when none is left.
     const QFileInfo* nextFile();
     // The next listed or fed file, each exactly once; waits while the feed is open.
-    // False when none is left or the search stops.
+    // False when none is left or the search stops. A job is kept by one worker: fed paths
+    // may be taken a few at a time into it.
     bool nextJob(FileJob& job);
 
     // Searches one file in the calling thread.
@@ -94,6 +96,8 @@ private:
     void requestStop();
 
     void startRun(bool stream);
+
+    static constexpr size_t kFeedBatch = 8;
     void wakeFeed();
 
     std::shared_ptr<SearchRun> currentRun;

@@ -1,0 +1,111 @@
+#include "EngineFixture.h"
+
+#include <dadi/FileBytes_p.h>
+
+#include <QFile>
+
+using enginetest::EngineFixture;
+using orv::dadi::XContentFilter;
+using troskar::FileBytes;
+using troskar::FileResult;
+using troskar::Trosk;
+
+namespace {
+
+XContentFilter filterOf(const char* expression, XContentFilter::Scope scope, bool regEx = false)
+{
+    XContentFilter f;
+    f.scope = scope;
+    EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), regEx)) << expression;
+    return f;
+}
+
+// "start-end/category" of every mark, in order.
+std::vector<std::string> marksOf(const orv::dadi::XRamLayer& layer)
+{
+    std::vector<std::string> out;
+    for (const orv::dadi::XRam& m : layer.arMarkRam)
+        out.push_back(std::to_string(m.start) + "-" + std::to_string(m.end) + "/" + std::to_string(m.category));
+    return out;
+}
+
+// A text larger than what is read in one go: lines of every length around the block size,
+// hits at block borders, CRLF lines and a last line without a line feed.
+QByteArray largeText()
+{
+    const int block = static_cast<int>(FileBytes::kBlock);
+    QByteArray text;
+    int line = 0;
+    while (text.size() < static_cast<int>(FileBytes::kReadLimit) + 3 * block) {
+        QByteArray l;
+        switch (line % 7) {
+        case 0: l = "alpha beta. gamma alpha"; break;
+        case 1: l = QByteArray(block - 3, 'x') + " alpha"; break;  // crosses a block border
+        case 2: l = "Beta gamma; delta\r"; break;
+        case 3: l = QByteArray(3 * block, 'y') + " beta alpha"; break; // longer than a block
+        case 4: l = "nothing here"; break;
+        case 5: l = "delta. alpha? beta alpha."; break;
+        default: l = QByteArray(line % 50, 'z'); break;
+        }
+        text += l + "\n";
+        ++line;
+    }
+    return text + "alpha at the end";
+}
+
+TEST_F(EngineFixture, LargeFilesReadInPiecesGiveTheMarksOfTheWholeText)
+{
+    const QByteArray text = largeText();
+    ASSERT_GT(text.size(), static_cast<int>(FileBytes::kReadLimit));
+    const QFileInfo* file = add("large.txt", text);
+    // a line longer than the buffer: the file is mapped instead
+    QByteArray oneLine(static_cast<int>(FileBytes::kCapacity) + 100, 'w');
+    oneLine.replace(100, 5, "alpha").append(" beta alpha");
+    const QFileInfo* longLine = add("one-line.txt", oneLine);
+
+    struct Case
+    {
+        const char* expression;
+        XContentFilter::Scope scope;
+        bool regEx;
+    };
+    const Case cases[] = {
+        {"alpha", XContentFilter::Paragraph, false},
+        {"alpha & beta{i}", XContentFilter::Paragraph, false},
+        {"alpha & ~delta", XContentFilter::Sentence, false},
+        {"~gamma", XContentFilter::Paragraph, false}, // holds without hits: every line counts
+        {"alpha & beta", XContentFilter::File, false},
+        {"bet?a\\s+al", XContentFilter::Paragraph, true},
+    };
+    for (const QFileInfo* fi : {file, longLine}) {
+        QFile f(fi->absoluteFilePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(fi->fileName().toStdString() + " " + c.expression);
+            XContentFilter whole = filterOf(c.expression, c.scope, c.regEx);
+            const orv::dadi::XRamLayer expected =
+                whole.dadi_in_memory(0, bytes.constData(), static_cast<unsigned long long>(bytes.size()), false);
+
+            Trosk engine;
+            int done = 0;
+            engine.listenerDone.add([&done] { ++done; });
+            engine.max_thread = 2;
+            engine.contentFilter = filterOf(c.expression, c.scope, c.regEx);
+            ASSERT_EQ(enginetest::runSearch(engine, {fi}, &done), 1);
+            if (expected.arMarkRam.empty()) {
+                EXPECT_EQ(engine.countResults(), 0u);
+                continue;
+            }
+            ASSERT_EQ(engine.countResults(), 1u);
+            EXPECT_EQ(marksOf(engine.results()[0].ramLayer), marksOf(expected));
+            EXPECT_EQ(engine.bytesRead(), static_cast<unsigned long long>(bytes.size()));
+            unsigned long long lines = 0;
+            for (const troskar::DadiThread& w : engine.controller->arThreads)
+                lines += w.stats.lines.load();
+            EXPECT_EQ(lines, static_cast<unsigned long long>(bytes.count('\n')) + 1);
+        }
+    }
+}
+
+} // namespace
