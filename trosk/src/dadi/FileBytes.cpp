@@ -165,7 +165,8 @@ FileBytes::PiecesOutcome FileBytes::readLinePieces(const QString& path, const Pi
         const bool last = static_cast<unsigned long long>(got) < want || base + filled >= size;
         unsigned long long end = filled;
         if (!last) {
-            const void* lf = ::memrchr(buffer, '\n', static_cast<size_t>(filled));
+            // the carried bytes hold no line feed: only the new ones are looked at
+            const void* lf = ::memrchr(buffer + carry, '\n', static_cast<size_t>(filled - carry));
             if (lf == nullptr) {
                 carry = filled; // the line goes on: read more of it behind
                 continue;
