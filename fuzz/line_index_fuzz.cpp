@@ -1,6 +1,7 @@
 // Line index over random bytes and random maximal line lengths: the records must tile the
 // block, line numbers step by 0 or 1, and no byte past the block may be read (the block is an
 // exactly sized heap copy, so the address sanitizer sees any over-read).
+#include "FuzzCheck.h"
 #include <orv/AbstractMemory.h>
 #include <orv/XByteArray.h>
 #include <orv/XLineReader.h>
@@ -37,18 +38,6 @@ private:
     size_t m_size;
     std::unique_ptr<char[]> m_data;
 };
-
-[[noreturn]] void fail(const char* what, unsigned long long a, unsigned long long b)
-{
-    std::fprintf(stderr, "line index check failed: %s (%llu, %llu)\n", what, a, b);
-    std::abort();
-}
-
-#define CHECK(cond, a, b)        \
-    do {                         \
-        if (!(cond))             \
-            fail(#cond, (a), (b)); \
-    } while (0)
 
 void checkIndex(orv::XLineReaderDA& reader, const char* bytes, unsigned long long size,
                 unsigned long long maxLen)

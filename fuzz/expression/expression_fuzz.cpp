@@ -4,6 +4,7 @@
 // Checks: a refused expression says why, an accepted one does not; every mark lies inside the
 // text and is not empty; the symbol cursor is back at the start. The text is an exactly sized
 // heap copy, so the address sanitizer sees any read past it.
+#include "../FuzzCheck.h"
 #include <orv/dadi/XContentFilter.h>
 
 #include <QString>
@@ -17,18 +18,6 @@
 namespace {
 
 const char kDefaultText[] = "alpha beta, Gamma.\r\nDelta alpha! epsilon? beta\n\nzeta \xC3\xA4lpha \xFF\xFE end";
-
-[[noreturn]] void fail(const char* what, long long a, long long b)
-{
-    std::fprintf(stderr, "expression check failed: %s (%lld, %lld)\n", what, a, b);
-    std::abort();
-}
-
-#define CHECK(cond, a, b)          \
-    do {                           \
-        if (!(cond))               \
-            fail(#cond, (a), (b)); \
-    } while (0)
 
 void checkOne(orv::dadi::XContentFilter& filter, const char* text, size_t size)
 {

@@ -3,6 +3,7 @@
 // pattern, then the text. Every start the finder gives, in every block loop, must equal the
 // plain search's, from 0 on and from a few other starts. The text is an exactly sized heap copy,
 // so the address sanitizer sees any read past it.
+#include "../FuzzCheck.h"
 #include "XBytesFinder.h"
 
 #include <cstdint>
@@ -14,18 +15,6 @@
 namespace {
 
 using orv::dadi::XBytesFinder;
-
-[[noreturn]] void fail(const char* what, long long a, long long b)
-{
-    std::fprintf(stderr, "finder check failed: %s (%lld, %lld)\n", what, a, b);
-    std::abort();
-}
-
-#define CHECK(cond, a, b)          \
-    do {                           \
-        if (!(cond))               \
-            fail(#cond, (a), (b)); \
-    } while (0)
 
 unsigned char lower(unsigned char c)
 {

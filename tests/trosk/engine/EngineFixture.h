@@ -57,6 +57,17 @@ protected:
     }
 };
 
+// A parsed content expression; the test fails when it does not parse.
+inline orv::dadi::XContentFilter filterOf(const char* expression,
+                                          orv::dadi::XContentFilter::Scope scope = orv::dadi::XContentFilter::Paragraph,
+                                          bool regEx = false)
+{
+    orv::dadi::XContentFilter f;
+    f.scope = scope;
+    EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), regEx)) << expression;
+    return f;
+}
+
 // Starts a search and delivers events until it ended; the number of done calls.
 inline int runSearch(troskar::Trosk& engine, std::vector<const QFileInfo*> files, int* doneCounter)
 {

@@ -11,6 +11,7 @@
 
 using enginetest::describe;
 using enginetest::EngineFixture;
+using enginetest::filterOf;
 using enginetest::filesSearched;
 using enginetest::runSearch;
 using orv::dadi::XContentFilter;
@@ -18,14 +19,6 @@ using troskar::FileResult;
 using troskar::Trosk;
 
 namespace {
-
-XContentFilter makeFilter(const char* expression, XContentFilter::Scope scope, bool regEx = false)
-{
-    XContentFilter f;
-    f.scope = scope;
-    EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), regEx)) << expression;
-    return f;
-}
 
 // A mixed tree: text with varying terms, CRLF lines, a binary file, an empty file, a folder
 // and a file that vanished after it was listed.
@@ -95,7 +88,7 @@ TEST_F(EngineSearch, ResultsEqualTheSingleThreadedSearch)
     };
     for (const EngineCase& c : cases) {
         SCOPED_TRACE(std::string(c.expression) + " threads " + std::to_string(c.threads));
-        const XContentFilter filter = makeFilter(c.expression, c.scope, c.regEx);
+        const XContentFilter filter = filterOf(c.expression, c.scope, c.regEx);
         const std::vector<const QFileInfo*> files = list();
         const std::vector<FileResult> expected =
             Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*>(files.data(), files.size()), filter);
@@ -124,7 +117,7 @@ TEST_F(EngineSearch, ExpectedFilesHaveHits)
     // guards the comparison above against two equally empty searches
     const std::vector<const QFileInfo*> files = list();
     const std::vector<FileResult> found = Trosk::dadi_in_files(
-        orv::ArrayView<const QFileInfo*>(files.data(), files.size()), makeFilter("alpha & beta{i}", XContentFilter::File));
+        orv::ArrayView<const QFileInfo*>(files.data(), files.size()), filterOf("alpha & beta{i}", XContentFilter::File));
     ASSERT_GE(found.size(), 5u);
     bool binarySeen = false;
     for (const FileResult& r : found) {
@@ -138,7 +131,7 @@ TEST_F(EngineSearch, ExpectedFilesHaveHits)
 TEST_F(EngineSearch, FinishesOnAPoolOfOneThread)
 {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    const XContentFilter filter = makeFilter("alpha", XContentFilter::Paragraph);
+    const XContentFilter filter = filterOf("alpha", XContentFilter::Paragraph);
     const std::vector<const QFileInfo*> files = list();
     const std::vector<FileResult> expected =
         Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*>(files.data(), files.size()), filter);
@@ -167,7 +160,7 @@ TEST_F(EngineFixture, EmptyListAndNoWorkersEndAtOnce)
         int done = 0;
         engine.listenerDone.add([&done] { ++done; });
         engine.max_thread = c.threads;
-        engine.contentFilter = makeFilter("alpha", XContentFilter::Paragraph);
+        engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
         ASSERT_EQ(runSearch(engine, c.withFiles ? list() : std::vector<const QFileInfo*>(), &done), 1);
         EXPECT_EQ(engine.countResults(), 0u);
         EXPECT_FALSE(engine.hasResults());
@@ -198,7 +191,7 @@ TEST_F(EngineFixture, StopBeforeTheControllerStartsSearchesNothing)
     int done = 0;
     engine.listenerDone.add([&done] { ++done; });
     engine.max_thread = 3;
-    engine.contentFilter = makeFilter("alpha", XContentFilter::Paragraph);
+    engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
     engine.prepareFiles(list());
     engine.start_search();
     EXPECT_TRUE(engine.isSearching());
@@ -219,7 +212,7 @@ TEST_F(EngineFixture, StopEndsWithinOneFilePerWorker)
     int done = 0;
     engine.listenerDone.add([&done] { ++done; });
     engine.max_thread = 2;
-    engine.contentFilter = makeFilter("alpha", XContentFilter::Paragraph);
+    engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
     engine.prepareFiles(list());
     engine.start_search();
     ASSERT_TRUE(orvtest::processUntil([&] { return filesSearched(engine) > 0 || done > 0; }));
@@ -246,7 +239,7 @@ TEST_F(EngineFixture, SecondStartWhileRunningOnlyStops)
     int done = 0;
     engine.listenerDone.add([&done] { ++done; });
     engine.max_thread = 2;
-    engine.contentFilter = makeFilter("alpha", XContentFilter::Paragraph);
+    engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
     engine.prepareFiles(list());
     engine.start_search();
     engine.start_search();
@@ -272,7 +265,7 @@ TEST_F(EngineFixture, DestroyedDuringASearchWaitsAndNeverReports)
         auto engine = std::make_unique<Trosk>();
         engine->listenerDone.add([&done] { ++done; });
         engine->max_thread = threads;
-        engine->contentFilter = makeFilter("alpha", XContentFilter::Paragraph);
+        engine->contentFilter = filterOf("alpha", XContentFilter::Paragraph);
         engine->prepareFiles(list());
         engine->start_search();
         engine.reset();
@@ -296,7 +289,7 @@ TEST_F(EngineFixture, FilesChangedAfterListingAreSkipped)
     int done = 0;
     engine.listenerDone.add([&done] { ++done; });
     engine.max_thread = 2;
-    engine.contentFilter = makeFilter("alpha", XContentFilter::Paragraph);
+    engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
     ASSERT_EQ(runSearch(engine, list(), &done), 1);
     const std::vector<std::string> expected = {
         kept->absoluteFilePath().toStdString() + ": 0-5/10",
@@ -317,7 +310,7 @@ TEST_F(EngineFixture, FileTruncatedWhileSearchedIsNeverACrash)
             small = !small;
         }
     });
-    XContentFilter filter = makeFilter("delta & alpha", XContentFilter::Paragraph);
+    XContentFilter filter = filterOf("delta & alpha", XContentFilter::Paragraph);
     for (int round = 0; round < 40; ++round) {
         const FileResult r = Trosk::dadi(*file, filter);
         for (const orv::dadi::XRam& m : r.ramLayer.arMarkRam)
@@ -336,7 +329,7 @@ TEST_F(EngineFixture, SingleFileSearch)
     const QFileInfo* folder = addPath(dir.filePath("folder"));
     const QFileInfo* missing = addPath(dir.filePath("missing.txt"));
 
-    XContentFilter filter = makeFilter("alpha", XContentFilter::Paragraph);
+    XContentFilter filter = filterOf("alpha", XContentFilter::Paragraph);
     filter.index = 2; // a moved cursor is reset first
     const FileResult hit = Trosk::dadi(*three, filter);
     EXPECT_EQ(hit.fileInfo, *three);
@@ -449,7 +442,7 @@ TEST_F(EngineFixture, LargeFilesAreSearchedInFull)
     int done = 0;
     engine.listenerDone.add([&done] { ++done; });
     engine.max_thread = 2;
-    engine.contentFilter = makeFilter("alpha", XContentFilter::Paragraph);
+    engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
     ASSERT_EQ(runSearch(engine, files, &done), 1);
     const std::vector<std::string> expected = {
         big->absoluteFilePath().toStdString() + " B: " + std::to_string(large - 10) + "-" +

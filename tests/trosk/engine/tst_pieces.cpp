@@ -5,20 +5,13 @@
 #include <QFile>
 
 using enginetest::EngineFixture;
+using enginetest::filterOf;
 using orv::dadi::XContentFilter;
 using troskar::FileBytes;
 using troskar::FileResult;
 using troskar::Trosk;
 
 namespace {
-
-XContentFilter filterOf(const char* expression, XContentFilter::Scope scope, bool regEx = false)
-{
-    XContentFilter f;
-    f.scope = scope;
-    EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), regEx)) << expression;
-    return f;
-}
 
 // "start-end/category" of every mark, in order.
 std::vector<std::string> marksOf(const orv::dadi::XRamLayer& layer)

@@ -10,6 +10,7 @@
 
 using enginetest::describe;
 using enginetest::EngineFixture;
+using enginetest::filterOf;
 using enginetest::runSearch;
 using orv::dadi::XContentFilter;
 using troskar::FileBytes;
@@ -17,14 +18,6 @@ using troskar::FileResult;
 using troskar::Trosk;
 
 namespace {
-
-XContentFilter filterOf(const char* expression, XContentFilter::Scope scope = XContentFilter::Paragraph)
-{
-    XContentFilter f;
-    f.scope = scope;
-    EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), false)) << expression;
-    return f;
-}
 
 std::vector<FileResult> reference(const std::vector<const QFileInfo*>& files, const XContentFilter& filter)
 {

@@ -31,6 +31,20 @@ struct Descriptor
 
 enum Screened { Clear = 0, Maybe = 1, Error = -1 };
 
+// Opens the regular file at path for reading; -1 when that fails or it is no regular file.
+// Non-blocking, so that a FIFO put in the file's place cannot stall the open.
+int openRegular(const QString& path, struct stat& st)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 FileBytes::~FileBytes()
@@ -107,12 +121,9 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
 {
     length = 0;
     seen = 0;
-    // non-blocking, so that a FIFO put in the file's place cannot stall the open
-    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0)
-        return Failed;
     struct stat st;
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    Descriptor file{openRegular(path, st)};
+    if (file.fd < 0)
         return Failed;
     const unsigned long long want = static_cast<unsigned long long>(st.st_size);
     if (!reserve())
@@ -143,11 +154,9 @@ FileBytes::PiecesOutcome FileBytes::readLinePieces(const QString& path, const Pi
 {
     length = 0;
     seen = 0;
-    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0)
-        return PiecesFailed;
     struct stat st;
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || !reserve())
+    Descriptor file{openRegular(path, st)};
+    if (file.fd < 0 || !reserve())
         return PiecesFailed;
     const unsigned long long size = static_cast<unsigned long long>(st.st_size);
     unsigned long long base = 0;  // file offset of buffer[0]
