@@ -210,7 +210,8 @@ int main(int argc, char** argv)
         });
         filesPassed = lines.size();
     } else {
-        // the workers search the files while the scan still finds more
+        // the workers search the files while the scan still finds more, on half of the processors
+        dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
         troskar::Trosk engine;
         engine.max_thread = o.threads;
         engine.contentFilter = contentFilter;

@@ -107,6 +107,9 @@ public:
     std::unordered_set<QString, QHashString> textFileExtensions;
     XAtomic<bool> atomicFlagCancel{false};
     bool flagHiddenFiles = false;
+    // Threads that walk at once; 0: one per processor, at most 8. A walk that feeds a search
+    // running meanwhile leaves some processors to it.
+    unsigned int walkThreads = 0;
 
     static XCacheDirInfo cacheDir;
 

@@ -78,9 +78,9 @@ public:
     {
         queue.push_back(root);
         pending = 1;
-        // a walk that feeds a search leaves half of the processors to it
-        const unsigned int cores = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned int n = !recursive ? 1 : std::min(kMaxWalkThreads, sink ? std::max(2u, cores / 2) : cores);
+        const unsigned int wanted =
+            info.walkThreads != 0 ? info.walkThreads : std::max(1u, std::thread::hardware_concurrency());
+        const unsigned int n = recursive ? std::min(kMaxWalkThreads, wanted) : 1;
         std::vector<std::thread> threads;
         try {
             for (unsigned int i = 1; i < n; ++i)

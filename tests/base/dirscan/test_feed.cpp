@@ -108,3 +108,26 @@ TEST_F(ScanTest, FeedReadsSizesWhenAskedAndFiltersOnThem)
     EXPECT_EQ(info.ar_filtered_files.size(), 2u);
     EXPECT_EQ(info.arFile.size(), 3u);
 }
+
+TEST_F(ScanTest, AnyNumberOfWalkingThreadsGivesTheSameListing)
+{
+    for (int d = 0; d < 6; ++d)
+        for (int s = 0; s < 4; ++s)
+            file(QString("d%1/s%2/f.txt").arg(d).arg(s));
+    file("top.txt");
+    QStringList first;
+    for (unsigned int threads : {1u, 3u, 0u}) {
+        SCOPED_TRACE(threads);
+        XDirInfo::cacheDir.clear();
+        XDirInfo info;
+        info.walkThreads = threads;
+        info.scan_dir(root);
+        QStringList order; // depth first, as listed: not sorted
+        for (const QFileInfo& fi : info.arFile)
+            order << fi.filePath();
+        EXPECT_EQ(order.size(), 25);
+        if (first.isEmpty())
+            first = order;
+        EXPECT_EQ(order, first);
+    }
+}

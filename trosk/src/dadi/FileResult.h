@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <utility>
+
 namespace troskar {
 
 // The hit marks of the content expression in one file.
@@ -13,6 +15,18 @@ struct FileResult
 {
     orv::dadi::XRamLayer ramLayer;
     QFileInfo fileInfo;
+
+    FileResult() = default;
+    FileResult(const FileResult&) = default;
+    FileResult& operator=(const FileResult&) = default;
+    // QFileInfo has no move constructor of its own: without these a growing list copies every mark
+    FileResult(FileResult&& other) noexcept : ramLayer(std::move(other.ramLayer)) { fileInfo.swap(other.fileInfo); }
+    FileResult& operator=(FileResult&& other) noexcept
+    {
+        ramLayer = std::move(other.ramLayer);
+        fileInfo.swap(other.fileInfo);
+        return *this;
+    }
 
     bool hasHits() const { return static_cast<bool>(ramLayer); }
     // The number of marks, or "not-valid" without any.
