@@ -58,6 +58,7 @@ public:
     unsigned short readUInt16() const;
     unsigned int readUInt32() const;
 
+    using AbstractMemory::toStdString; // the summary form stays callable next to the plain one
     std::string toStdString() const;
     QString toQString() const;
     std::string substr(int pos, int count) const;

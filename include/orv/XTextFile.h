@@ -23,6 +23,7 @@ public:
 
     bool is_valid() const { return m_fp != nullptr; }
     explicit operator bool() const { return is_valid(); }
+    MODE mode() const { return m_mode; }
 
     bool write(const QString& text, bool newline);
     bool write_cstring(const char* text);

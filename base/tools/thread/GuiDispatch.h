@@ -7,7 +7,7 @@
 
 namespace orv {
 
-class KernelEvents;
+struct KernelEvents;
 
 // Posting of kernel events to the application object.
 class GuiDispatch
