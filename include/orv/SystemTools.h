@@ -23,8 +23,8 @@ ORV_BASE_EXPORT QString getLastErrorMessage();
 // The running executable's path (full) or its folder.
 ORV_BASE_EXPORT QString get_exe_path(bool full);
 
-// Lets the heap grow in large steps: a program that makes many small objects from several
-// threads at once (a folder scan) then spends less time growing and locking its memory.
+// Lets the heap grow in large steps (16 MiB): a program that makes many small objects from
+// several threads at once (a folder scan) then spends less time growing and locking its memory.
 // Call it early, before the threads start.
 ORV_BASE_EXPORT void setLargeHeapSteps();
 

@@ -130,10 +130,9 @@ QString get_exe_path(bool full)
 
 void setLargeHeapSteps()
 {
-    // each thread's heap is extended (and its pages made writable) 64 MiB at a time
-    ::mallopt(M_TOP_PAD, 64 << 20);
-    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    // Each thread's heap is extended (and its pages made writable) 16 MiB at a time instead of
+    // 128 KiB; as much free memory may stay with a heap after it shrinks.
+    ::mallopt(M_TOP_PAD, 16 << 20);
 }
 
 } // namespace orv
