@@ -2,6 +2,8 @@
 // block, line numbers step by 0 or 1, and no byte past the block may be read (the block is an
 // exactly sized heap copy, so the address sanitizer sees any over-read).
 #include "FuzzCheck.h"
+#include "../tests/common/ExactBlock.h"
+
 #include <orv/AbstractMemory.h>
 #include <orv/XByteArray.h>
 #include <orv/XLineReader.h>
@@ -16,28 +18,7 @@
 
 namespace {
 
-class ExactBlock : public orv::AbstractMemory
-{
-public:
-    ExactBlock(const uint8_t* data, size_t size)
-        : m_size(size)
-        , m_data(size ? new char[size] : nullptr)
-    {
-        if (size)
-            std::memcpy(m_data.get(), data, size);
-    }
-    const char* mem() const override { return m_data.get(); }
-    char* mem() override { return m_data.get(); }
-    quint64 length() const override { return m_size; }
-    orv::XByteArray createByteArray() const override
-    {
-        return orv::XByteArray(m_data.get(), static_cast<int>(m_size));
-    }
-
-private:
-    size_t m_size;
-    std::unique_ptr<char[]> m_data;
-};
+using orvtest::ExactBlock;
 
 void checkIndex(orv::XLineReaderDA& reader, const char* bytes, unsigned long long size,
                 unsigned long long maxLen)

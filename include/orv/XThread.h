@@ -35,7 +35,10 @@ protected:
     virtual void afterRun();
 
 private:
+    void stopLocked();
     void joinLocked();
+    // Waits for the helper thread and drops it.
+    void reapLocked();
 
     std::atomic<unsigned int> threadId{0};
     std::atomic<bool> stopRequested{false}; // a stop that came before the run set RUNNING

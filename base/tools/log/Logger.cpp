@@ -413,47 +413,47 @@ void Logger::logMem(XMemFile& mem, bool copy, unsigned int level, const QString&
 
 void Logger::logMemCommand(XMemFile& mem, bool copy, const QString& text)
 {
-    logMem(mem, copy, 0x80, text);
+    logMem(mem, copy, LOG_CMD, text);
 }
 
 void Logger::logMemDebug(XMemFile& mem, bool copy, const QString& text)
 {
-    logMem(mem, copy, 0x20, text);
+    logMem(mem, copy, LOG_DEBUG, text);
 }
 
 void Logger::logMemError(XMemFile& mem, bool copy, const QString& text)
 {
-    logMem(mem, copy, 0x4, text);
+    logMem(mem, copy, LOG_ERROR, text);
 }
 
 void Logger::logMemInfo(XMemFile& mem, bool copy, const QString& text)
 {
-    logMem(mem, copy, 0x10, text);
+    logMem(mem, copy, LOG_INFO, text);
 }
 
 void Logger::logMemRequest(XMemFile& mem, bool copy, const QString& text)
 {
-    logMem(mem, copy, 0x100, text);
+    logMem(mem, copy, LOG_SND, text);
 }
 
 void Logger::logMemResponse(XMemFile& mem, bool copy, const QString& text)
 {
-    logMem(mem, copy, 0x200, text);
+    logMem(mem, copy, LOG_REC, text);
 }
 
 void Logger::logMemState(XMemFile& mem, bool copy, const QString& text)
 {
-    logMem(mem, copy, 0x800, text);
+    logMem(mem, copy, LOG_STATE, text);
 }
 
 void Logger::logMemTest(XMemFile& mem, bool copy, const QString& text)
 {
-    logMem(mem, copy, 0x40, text);
+    logMem(mem, copy, LOG_TEST, text);
 }
 
 void Logger::logMemWarning(XMemFile& mem, bool copy, const QString& text)
 {
-    logMem(mem, copy, 0x8, text);
+    logMem(mem, copy, LOG_WARN, text);
 }
 
 namespace {

@@ -47,6 +47,11 @@ void XThread::start()
 void XThread::stop()
 {
     XMutexLocker lock(&mutex);
+    stopLocked();
+}
+
+void XThread::stopLocked()
+{
     if (helper == nullptr)
         return;
     stopRequested.store(true);
@@ -58,6 +63,11 @@ void XThread::joinLocked()
 {
     if (helper == nullptr || isRunning() || isJoined())
         return;
+    reapLocked();
+}
+
+void XThread::reapLocked()
+{
     helper->wait();
     delete helper;
     helper = nullptr;
@@ -75,14 +85,9 @@ void XThread::stopJoin()
     XMutexLocker lock(&mutex);
     if (helper == nullptr)
         return;
-    stopRequested.store(true);
-    if (isRunning())
-        setRunning(false);
+    stopLocked();
     // the run ends now even if it sets RUNNING only after this point
-    helper->wait();
-    delete helper;
-    helper = nullptr;
-    setJoined(true);
+    reapLocked();
 }
 
 void XThread::run()

@@ -1,6 +1,8 @@
 #ifndef TESTBLOCK_H
 #define TESTBLOCK_H
 
+#include "common/ExactBlock.h"
+
 #include <orv/AbstractMemory.h>
 #include <orv/XByteArray.h>
 #include <orv/XLineInfo.h>
@@ -12,30 +14,7 @@
 #include <string>
 #include <vector>
 
-// A memory block of exactly the given bytes on the heap: the address sanitizer reports a read
-// of the byte after the block (a QByteArray would hide it behind its terminator).
-class ExactBlock : public orv::AbstractMemory
-{
-public:
-    explicit ExactBlock(const std::string& bytes)
-        : m_size(bytes.size())
-        , m_data(bytes.empty() ? nullptr : new char[bytes.size()])
-    {
-        if (m_size)
-            std::memcpy(m_data.get(), bytes.data(), m_size);
-    }
-    const char* mem() const override { return m_data.get(); }
-    char* mem() override { return m_data.get(); }
-    quint64 length() const override { return m_size; }
-    orv::XByteArray createByteArray() const override
-    {
-        return orv::XByteArray(m_data.get(), static_cast<int>(m_size));
-    }
-
-private:
-    size_t m_size;
-    std::unique_ptr<char[]> m_data;
-};
+using orvtest::ExactBlock;
 
 // (posMemory, lenBytes, lenTotal, lineNumber, wrapIndex, flagLF)
 struct Rec

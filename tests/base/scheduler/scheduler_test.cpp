@@ -129,8 +129,9 @@ TEST(XScheduler, SecondPeriodCallsActionAtEachNewSecond)
     for (size_t i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(calls[i].period, SCHEDULE_SECOND);
         EXPECT_NE(calls[i].thread, getCurrentThreadID());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NE(calls[i].second, calls[i - 1].second);
+        }
     }
 }
 

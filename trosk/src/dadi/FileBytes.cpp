@@ -150,14 +150,14 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
     return Read;
 }
 
-FileBytes::PiecesOutcome FileBytes::readLinePieces(const QString& path, const Piece& piece)
+FileBytes::ChunksOutcome FileBytes::readLineChunks(const QString& path, const Chunk& take)
 {
     length = 0;
     seen = 0;
     struct stat st;
     Descriptor file{openRegular(path, st)};
     if (file.fd < 0 || !reserve())
-        return PiecesFailed;
+        return ChunksFailed;
     const unsigned long long size = static_cast<unsigned long long>(st.st_size);
     unsigned long long base = 0;  // file offset of buffer[0]
     unsigned long long carry = 0; // bytes of an unfinished line at the front of the buffer
@@ -168,7 +168,7 @@ FileBytes::PiecesOutcome FileBytes::readLinePieces(const QString& path, const Pi
         const unsigned long long want = std::min({kBlock, room, size - base - carry});
         const long long got = readAt(file.fd, base + carry, buffer + carry, want);
         if (got < 0)
-            return PiecesFailed;
+            return ChunksFailed;
         const unsigned long long filled = carry + static_cast<unsigned long long>(got);
         seen = base + filled;
         const bool last = static_cast<unsigned long long>(got) < want || base + filled >= size;
@@ -182,15 +182,15 @@ FileBytes::PiecesOutcome FileBytes::readLinePieces(const QString& path, const Pi
             }
             end = static_cast<unsigned long long>(static_cast<const char*>(lf) - buffer) + 1;
         }
-        if (end > 0 && !piece(buffer, end, base))
-            return PiecesRead;
+        if (end > 0 && !take(buffer, end, base))
+            return ChunksRead;
         carry = filled - end;
         std::memmove(buffer, buffer + end, static_cast<size_t>(carry));
         base += end;
         if (last)
             break;
     }
-    return PiecesRead;
+    return ChunksRead;
 }
 
 } // namespace troskar

@@ -35,13 +35,13 @@ public:
     Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr);
     const char* data() const { return buffer; }
 
-    // Takes a piece of a file: its bytes, their size and their offset in the file; false stops.
-    using Piece = std::function<bool(const char* data, unsigned long long size, unsigned long long offset)>;
-    enum PiecesOutcome { PiecesRead, PiecesFailed, LineTooLong };
-    // Reads the regular file at path in pieces that end at line ends (the last one at the end
+    // Takes a chunk of a file: its bytes, their size and their offset in the file; false stops.
+    using Chunk = std::function<bool(const char* data, unsigned long long size, unsigned long long offset)>;
+    enum ChunksOutcome { ChunksRead, ChunksFailed, LineTooLong };
+    // Reads the regular file at path in chunks that end at line ends (the last one at the end
     // of the file, as far as it reached when it was opened), each still in the cache when it is
-    // handed to piece. LineTooLong: a line does not fit the buffer.
-    PiecesOutcome readLinePieces(const QString& path, const Piece& piece);
+    // handed to take. LineTooLong: a line does not fit the buffer.
+    ChunksOutcome readLineChunks(const QString& path, const Chunk& take);
     unsigned long long size() const { return length; }
     // Bytes looked at by the last read: the file's size when it was screened out.
     unsigned long long bytesSeen() const { return seen; }

@@ -85,25 +85,25 @@ orv::dadi::XRamLayer searchMapped(orv::dadi::XContentFilter& filter, const orv::
     return layer;
 }
 
-// True when every unit of the search lies within one line: a file can then be searched piece
-// by piece, each piece ending at a line end.
+// True when every unit of the search lies within one line: a file can then be searched chunk
+// by chunk, each chunk ending at a line end.
 bool searchesLines(const orv::dadi::XContentFilter& filter)
 {
     return filter.flagRegEx || filter.scope == orv::dadi::XContentFilter::Paragraph
            || filter.scope == orv::dadi::XContentFilter::Sentence;
 }
 
-// The hits of a large file read piece by piece; outcome tells whether that was possible.
-orv::dadi::XRamLayer searchPieces(const QString& path, orv::dadi::XContentFilter& filter, FileBytes& buffer,
+// The hits of a large file read chunk by chunk; outcome tells whether that was possible.
+orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter& filter, FileBytes& buffer,
                                   const orv::dadi::XContentPrefilter* screen, HitFileFacts& facts,
-                                  FileBytes::PiecesOutcome& outcome)
+                                  FileBytes::ChunksOutcome& outcome)
 {
     orv::dadi::XRamLayer layer;
     bool first = true;
     char lastByte = '\n';
     unsigned long long lineFeeds = 0;
     const bool screened = screen && screen->isActive();
-    outcome = buffer.readLinePieces(path, [&](const char* data, unsigned long long size, unsigned long long offset) {
+    outcome = buffer.readLineChunks(path, [&](const char* data, unsigned long long size, unsigned long long offset) {
         if (first)
             facts.binary = orv::XLineReaderDA::looksBinary(data, size);
         first = false;
@@ -129,7 +129,7 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
 {
     FileResult result;
     // Files up to the limit are read; larger ones (also those that grew past it) are read in
-    // pieces of whole lines when the search looks at lines only, else mapped.
+    // chunks of whole lines when the search looks at lines only, else mapped.
     const FileBytes::Outcome outcome = buffer.read(path, screen);
     if (outcome == FileBytes::Absent) {
         if (stats)
@@ -149,14 +149,14 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
         layer = searchRead(filter, buffer, facts);
         searched = true;
     } else if (searchesLines(filter)) {
-        FileBytes::PiecesOutcome read = FileBytes::PiecesFailed;
-        layer = searchPieces(path, filter, buffer, screen, facts, read);
-        if (read == FileBytes::PiecesFailed) {
+        FileBytes::ChunksOutcome read = FileBytes::ChunksFailed;
+        layer = searchChunks(path, filter, buffer, screen, facts, read);
+        if (read == FileBytes::ChunksFailed) {
             orv::logError("$, problems with <<<$>>>", prefix, path);
             return result;
         }
         bytes = buffer.bytesSeen();
-        searched = read == FileBytes::PiecesRead; // else a line too long for the buffer
+        searched = read == FileBytes::ChunksRead; // else a line too long for the buffer
     }
     if (!searched) {
         orv::XLineReaderDA reader;

@@ -29,11 +29,13 @@ void ThreadControllerDadi::ini(Trosk& engine)
     arThreads.reserve(max_thread);
     for (unsigned int i = 0; i < max_thread; ++i)
         arThreads.emplace_back();
+    // copies of the prefilter share its finders: built once per search
+    const orv::dadi::XContentPrefilter prefilter(engine.contentFilter);
     for (DadiThread& worker : arThreads) {
         worker.trosk = &engine;
         worker.controller = this;
         worker.contentFilter = engine.contentFilter;
-        worker.prefilter = orv::dadi::XContentPrefilter(worker.contentFilter);
+        worker.prefilter = prefilter;
     }
 }
 

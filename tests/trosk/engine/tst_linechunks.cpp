@@ -46,7 +46,7 @@ QByteArray largeText()
     return text + "alpha at the end";
 }
 
-TEST_F(EngineFixture, LargeFilesReadInPiecesGiveTheMarksOfTheWholeText)
+TEST_F(EngineFixture, LargeFilesReadInChunksGiveTheMarksOfTheWholeText)
 {
     const QByteArray text = largeText();
     ASSERT_GT(text.size(), static_cast<int>(FileBytes::kReadLimit));
