@@ -9,7 +9,9 @@ libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev googletest libbenchmark-dev
 clang libclang-rt-14-dev
 xvfb xauth
-ripgrep
+ripgrep fd-find findutils libxml2-utils
+socat openssl curl ca-certificates locales
+fonts-dejavu-core
 "
 
 missing=""
@@ -19,7 +21,19 @@ for p in $PACKAGES; do
     fi
 done
 
-[ -z "$missing" ] && exit 0
+ensure_locales() {
+    # tests check that stored numbers stay in the C locale under a German locale
+    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+        $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/; s/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        $SUDO locale-gen >/dev/null
+    fi
+}
+
+if [ -z "$missing" ]; then
+    ensure_locales
+    exit 0
+fi
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -28,3 +42,4 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+ensure_locales
