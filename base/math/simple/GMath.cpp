@@ -1,7 +1,6 @@
 #include <orv/GMath.h>
 
 #include <orv/Log.h>
-#include <orv/Logger.h>
 #include <orv/StringTools.h>
 
 #include <cmath>
@@ -144,27 +143,37 @@ double GMath::computeMachineEpsilonDouble()
     return p;
 }
 
+namespace {
+
+// printf form of one value, independent of the C locale
+void debugLine(const char* format, double value)
+{
+    logDebug(QString::asprintf(format, value));
+}
+
+} // namespace
+
 void GMath::printConstants()
 {
-    Logger::debug("Mathematics constants:");
-    Logger::debug("  Basics:");
-    Logger::debug("    PI                 = %26.24f", double(PI));
-    Logger::debug("    TWO_PI             = %26.24f", double(TWO_PI));
-    Logger::debug("    HALF_PI            = %26.24f", double(HALF_PI));
-    Logger::debug("    MIN_FLOAT          = %26.24f", double(MIN_FLOAT));
-    Logger::debug("    MAX_FLOAT          = %26.24f", double(MAX_FLOAT));
+    logDebug("Mathematics constants:");
+    logDebug("  Basics:");
+    debugLine("    PI                 = %26.24f", double(PI));
+    debugLine("    TWO_PI             = %26.24f", double(TWO_PI));
+    debugLine("    HALF_PI            = %26.24f", double(HALF_PI));
+    debugLine("    MIN_FLOAT          = %26.24f", double(MIN_FLOAT));
+    debugLine("    MAX_FLOAT          = %26.24f", double(MAX_FLOAT));
     logDebug("    MIN_FLOAT          = $", formatFloatAsDouble(double(MIN_FLOAT), 24));
     logDebug("    MAX_FLOAT          = $", formatFloatAsDouble(double(MAX_FLOAT), 24));
-    Logger::debug("    RADIANS_TO_DEGREES = %26.24f", double(RADIANS_TO_DEGREES));
-    Logger::debug("    DEGREES_TO_RADIANS = %26.24f", double(DEGREES_TO_RADIANS));
-    Logger::debug("    EPSILON            = %26.24f", double(EPSILON));
-    Logger::debug("    MIN_ONE            = %26.24f", double(MIN_ONE));
-    Logger::debug("    MAX_ONE            = %26.24f", double(MAX_ONE));
-    Logger::debug("    MIN_ONE_ALLOWED    = %26.24f", double(MIN_ONE_ALLOWED));
-    Logger::debug("    MAX_ONE_ALLOWED    = %26.24f", double(MAX_ONE_ALLOWED));
-    Logger::debug("    EPSILON_DOUBLE     = %55.53f", EPSILON_DOUBLE);
-    Logger::debug("    PHI                = %26.24f", double(PHI));
-    Logger::debug("    INVERSE_PHI        = %26.24f", double(INVERSE_PHI));
+    debugLine("    RADIANS_TO_DEGREES = %26.24f", double(RADIANS_TO_DEGREES));
+    debugLine("    DEGREES_TO_RADIANS = %26.24f", double(DEGREES_TO_RADIANS));
+    debugLine("    EPSILON            = %26.24f", double(EPSILON));
+    debugLine("    MIN_ONE            = %26.24f", double(MIN_ONE));
+    debugLine("    MAX_ONE            = %26.24f", double(MAX_ONE));
+    debugLine("    MIN_ONE_ALLOWED    = %26.24f", double(MIN_ONE_ALLOWED));
+    debugLine("    MAX_ONE_ALLOWED    = %26.24f", double(MAX_ONE_ALLOWED));
+    debugLine("    EPSILON_DOUBLE     = %55.53f", EPSILON_DOUBLE);
+    debugLine("    PHI                = %26.24f", double(PHI));
+    debugLine("    INVERSE_PHI        = %26.24f", double(INVERSE_PHI));
 }
 
 void GMath::printCounting()

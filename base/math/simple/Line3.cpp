@@ -2,7 +2,6 @@
 
 #include <orv/GMath.h>
 #include <orv/Log.h>
-#include <orv/Logger.h>
 #include <orv/Plane.h>
 #include <orv/XPrint.h>
 
@@ -50,9 +49,9 @@ float Line3::getDistanceByPoints(const Vector3& a, const Vector3& b, const Vecto
 Vector3 Line3::getFootOfPerpendicularByLine(const Vector3& p, const Vector3& d, const Vector3& point)
 {
     if (GMath::CHECK_NORMALIZING && !d.isNormalized()) {
-        Logger::debug("Line3::getFootOfPerpendicularByLine: The line direction vector with length %26.24f is not "
-                      "normalized.",
-                      double(d.getLength()));
+        logDebug(QString::asprintf("Line3::getFootOfPerpendicularByLine: The line direction vector with length "
+                                   "%26.24f is not normalized.",
+                                   double(d.getLength())));
     }
     const float t = (point - p) * d;
     return p + d * t;

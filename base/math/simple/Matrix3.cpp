@@ -2,7 +2,6 @@
 
 #include <orv/GMath.h>
 #include <orv/Log.h>
-#include <orv/Logger.h>
 #include <orv/Quaternion.h>
 #include <orv/StringTools.h>
 #include <orv/Vector3.h>
@@ -129,8 +128,8 @@ Matrix3& Matrix3::setRotation(const Vector3& a, const Vector3& b, const Vector3&
 Matrix3& Matrix3::setRotation(const Quaternion& q)
 {
     if (GMath::CHECK_NORMALIZING && !q.isNormalized()) {
-        Logger::debug("Matrix3::setRotation: The quaternion with length %26.24f is not normalized",
-                      double(q.getLength()));
+        logDebug(QString::asprintf("Matrix3::setRotation: The quaternion with length %26.24f is not normalized",
+                                   double(q.getLength())));
     }
     const float w = q.getW(), x = q.getX(), y = q.getY(), z = q.getZ();
     return set(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - w * z), 2.0f * (x * z + w * y),

@@ -1,10 +1,16 @@
 #include "base/math/MathLogLines.h"
 
 #include <orv/GMath.h>
+#include <orv/Matrix2.h>
+#include <orv/Matrix4.h>
+#include <orv/Vector2.h>
+#include <orv/Vector3.h>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -158,4 +164,27 @@ TEST(GMath, ConstantsDumpLines)
     EXPECT_EQ(lines[19].text, QString("Counting mathematics objects - implement me - or delete me"));
     for (const auto& l : lines)
         EXPECT_EQ(l.level, 0x20u) << l.text.toStdString();
+}
+
+// German and Russian are program languages: a decimal comma of the C locale must not leak into the texts.
+TEST(GMath, TextsIgnoreTheNumericLocale)
+{
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    char probe[16];
+    std::snprintf(probe, sizeof(probe), "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5");
+
+    EXPECT_EQ(orv::Vector3(1.0f, -0.5f, 0.0f).toString(false), QString("[+1.000, -0.500, +0.000]"));
+    EXPECT_EQ(orv::Vector2(1.0f, -2.5f).toString(), QString("[1.000000, -2.500000]"));
+    EXPECT_EQ(orv::Matrix2().toString(), QString("[+1.00 +0.00] [+0.00 +1.00]"));
+    EXPECT_EQ(orv::Matrix4::format(1.5f), QString("         1.50"));
+    {
+        LogCapture log;
+        GMath::printConstants();
+        const auto lines = mathLines(log);
+        ASSERT_GT(lines.size(), 11u);
+        EXPECT_EQ(lines[11].text, QString("    EPSILON            = 0.000000119209289550781250"));
+    }
+    std::setlocale(LC_ALL, "C");
 }
