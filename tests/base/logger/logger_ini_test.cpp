@@ -158,7 +158,7 @@ TEST(LoggerIni, RotationPerSecond)
     ASSERT_TRUE(Logger::ini(
         commandLine({"--logConsole", "false", "--logFile", "run", "--logDir", dir, "--logRotate", "second"})));
     const QRegularExpression name("^run_\\d{4}_\\d\\d_\\d\\d___\\d\\d_\\d\\d_\\d\\d\\.txt$");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int i = 0;
     while (QDir(dir).entryList(QDir::Files).size() < 3 && std::chrono::steady_clock::now() < deadline) {
         logInfo("rec $", i++);

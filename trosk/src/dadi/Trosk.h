@@ -74,6 +74,10 @@ struct Trosk
     unsigned long long countResults() const;
     bool hasResults() const { return countResults() != 0; }
     unsigned int countHits() const;
+    // Files of the last or running search that could not be opened or read, and files that
+    // were not fully searched (these are also results, with or without hits).
+    unsigned long long countFilesUnread() const;
+    unsigned long long countFilesIncomplete() const;
     std::vector<FileResult>& results();
 
     // The next file of the running search, each exactly once; null when none is left.
@@ -85,7 +89,7 @@ struct Trosk
 
     // Searches one file in the calling thread.
     static FileResult dadi(const QFileInfo& file, orv::dadi::XContentFilter& filter);
-    // Searches the files in order; only files with hits are returned.
+    // Searches the files in order; only files with hits or not fully searched are returned.
     static std::vector<FileResult> dadi_in_files(orv::ArrayView<const QFileInfo*> files,
                                                  orv::dadi::XContentFilter filter);
     static std::vector<QFileInfo> files_from_view(orv::ArrayView<const QFileInfo*> files);
