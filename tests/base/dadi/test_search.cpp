@@ -409,14 +409,15 @@ TEST(ContentSearch, RegularExpressionsReportTextNotFullySearched)
     for (const auto& c : cases) {
         const Searched s = searchLayer(c.expression, P, c.text, true);
         EXPECT_EQ(s.incomplete, c.incomplete) << c.expression << " over " << c.text.toStdString();
-        if (!c.incomplete)
+        if (!c.incomplete) {
             EXPECT_EQ(s.marks, c.marks) << c.expression;
+        }
     }
 
     // one line of 9 MiB: searched in windows, hits on both sides of the window seams are found
     const long long span = 4 << 20;
     QByteArray line(9 << 20, 'x');
-    const long long at[] = {10, span - 3, span - (64 << 10) + 1, 2 * span - (64 << 10) - 2, (9 << 20) - 6};
+    const long long at[] = {10, span - (64 << 10) + 1, span - 3, 2 * span - (64 << 10) - 2, (9 << 20) - 6};
     std::string expected;
     for (long long p : at) {
         line.replace(static_cast<int>(p), 6, "needle");
@@ -462,8 +463,9 @@ TEST(ContentSearch, HitsPastTheMarkLimitAreCounted)
         const Searched s = searchLayer(c.expression, c.scope, c.text, c.regEx, c.limit);
         const std::string name = std::string(c.expression) + " scope " + std::to_string(int(c.scope)) + " limit "
                                  + std::to_string(c.limit) + " over " + std::to_string(c.text.size()) + " bytes";
-        if (c.limit < 100)
+        if (c.limit < 100) {
             EXPECT_EQ(s.marks, c.marks) << name;
+        }
         EXPECT_EQ(s.hits, c.hits) << name;
         EXPECT_EQ(s.incomplete, c.incomplete) << name;
     }

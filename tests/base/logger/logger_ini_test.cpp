@@ -179,8 +179,9 @@ TEST(LoggerIni, RotationPerSecond)
             EXPECT_GT(number, lastNumber) << file.toStdString();
             lastNumber = number;
             const int rec = line.indexOf("] rec ");
-            if (rec >= 0)
+            if (rec >= 0) {
                 EXPECT_TRUE(seen.insert(line.mid(rec + 6).toInt()).second);
+            }
         }
     }
     EXPECT_EQ(static_cast<int>(seen.size()), i);

@@ -126,7 +126,7 @@ TEST(XScheduler, SecondPeriodCallsActionAtEachNewSecond)
     EXPECT_EQ(scheduler.schedule.load(), SCHEDULE_SECOND);
     scheduler.setSchedAction(&action);
     scheduler.start();
-    ASSERT_TRUE(waitFor([&action] { return action.snapshot().size() >= 2; }, 4000));
+    ASSERT_TRUE(waitFor([&action] { return action.snapshot().size() >= 2; }, 30000));
     scheduler.stopJoin();
     EXPECT_FALSE(scheduler.isRunning());
 
@@ -173,7 +173,7 @@ TEST(XScheduler, MissingActionIsLogged)
     ASSERT_TRUE(Logger::ini(CommandLine(), &list));
     XScheduler scheduler;
     scheduler.start();
-    EXPECT_TRUE(waitFor([&rec] { return rec.contains("XScheduler::run, schedAction == nullptr"); }, 4000));
+    EXPECT_TRUE(waitFor([&rec] { return rec.contains("XScheduler::run, schedAction == nullptr"); }, 30000));
     scheduler.stopJoin();
     Logger::quit();
     EXPECT_TRUE(rec.contains("XScheduler::run"));

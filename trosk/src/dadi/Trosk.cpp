@@ -195,7 +195,9 @@ bool Trosk::nextJob(FileJob& job)
         return true;
     }
     std::unique_lock<std::mutex> lock(mutexFeed);
+    waitingForFeed.fetch_add(1);
     feedChanged.wait(lock, [this] { return !fed.empty() || !feedOpen || !controller->keepRunning(); });
+    waitingForFeed.fetch_sub(1);
     if (fed.empty() || !controller->keepRunning())
         return false;
     // a few at a time while many wait, one at a time near the end: every worker keeps busy

@@ -67,6 +67,8 @@ struct Trosk
     void stop_search();
     // True from start_search until listenerDone has been fired.
     bool isSearching() const { return searching.load(); }
+    // Workers that wait for fed files: all of them when the feed is open and nothing is left.
+    int countWaitingForFeed() const { return waitingForFeed.load(); }
 
     unsigned long long getBytesToRead() const { return bytesToRead; }
     unsigned long long bytesRead() const;
@@ -111,6 +113,7 @@ private:
     std::deque<QString> fed;
     bool feedOpen = false;
     std::atomic<unsigned long long> countFed{0};
+    std::atomic<int> waitingForFeed{0};
 };
 
 } // namespace troskar
