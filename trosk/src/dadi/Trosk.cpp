@@ -262,6 +262,7 @@ void SearchRun::waitTaskReturned()
 
 void SearchRun::reportEnd(const std::shared_ptr<SearchRun>& run)
 {
+    run->waitTaskReturned(); // returns at once: the task set it before it posted this report
     if (run->engine)
         run->engine->searchEnded(run);
 }
@@ -276,9 +277,11 @@ void ControllerTask::run()
 {
     QRunnable& task = controller;
     task.run();
+    // nothing of the controller is touched from here on; the report's own wait on the same
+    // lock hands the results over to the GUI thread
     std::shared_ptr<SearchRun> run = searchRun;
-    orv::qt::run_in_Gui_Thread([run]() { SearchRun::reportEnd(run); }, 0);
     run->setTaskReturned();
+    orv::qt::run_in_Gui_Thread([run]() { SearchRun::reportEnd(run); }, 0);
 }
 
 } // namespace troskar
