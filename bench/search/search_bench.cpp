@@ -5,7 +5,7 @@
 // Prints "HITS<TAB>ABSOLUTE-PATH" per matching file, sorted by path, and last on stderr
 // "files:N matched:M hits:H bytes:B ms:T". Without an expression it lists the files that pass
 // the filter with hits 0. Exit code 2: the expression is bad (the parser's message on stderr);
-// 1: bad arguments.
+// 1: bad arguments or a ROOT that is no folder.
 #include <dadi/Trosk.h>
 
 #include <orv/KernelTerminal.h>
@@ -173,6 +173,10 @@ int main(int argc, char** argv)
         usage();
         return 1;
     }
+    if (!QFileInfo(o.root).isDir()) {
+        std::fprintf(stderr, "search_bench: no such folder: %s\n", QFile::encodeName(o.root).constData());
+        return 1;
+    }
     // the kernel delivers the engine's end report; it gets no arguments of ours
     int kernelArgc = 1;
     char* kernelArgv[] = {argv[0], nullptr};
@@ -201,6 +205,8 @@ int main(int argc, char** argv)
     unsigned long long hits = 0;
     unsigned long long bytes = 0;
     unsigned long long filesPassed = 0;
+    unsigned long long unread = 0;
+    unsigned long long incomplete = 0;
     if (!o.hasExpression) {
         std::mutex mutex;
         dirInfo.scan_dir(o.root, fileFilter, [&](std::vector<QString>&& paths) {
@@ -223,16 +229,21 @@ int main(int argc, char** argv)
         engine.endFeed();
         loop.exec();
         for (const troskar::FileResult& r : engine.results())
-            lines.push_back({QFile::encodeName(r.fileInfo.absoluteFilePath()), r.ramLayer.size()});
+            lines.push_back({QFile::encodeName(r.fileInfo.absoluteFilePath()), r.countHits()});
         filesPassed = engine.countFiles();
         hits = engine.countHits();
         bytes = engine.bytesRead();
+        unread = engine.countFilesUnread();
+        incomplete = engine.countFilesIncomplete();
     }
     const qint64 ms = timer.elapsed();
     if (!o.quiet)
         printLines(lines);
     std::fprintf(stderr, "files:%llu matched:%llu hits:%llu bytes:%llu ms:%lld\n", filesPassed,
                  static_cast<unsigned long long>(lines.size()), hits, bytes, static_cast<long long>(ms));
+    // files left out are named on a line of their own
+    if (unread != 0 || incomplete != 0)
+        std::fprintf(stderr, "unread:%llu not-fully-searched:%llu\n", unread, incomplete);
     // Everything is said: the listing of the whole tree is not taken apart object by object
     // (as compilers skip freeing their trees at exit).
     std::fflush(stdout);

@@ -28,8 +28,13 @@ struct ORV_BASE_EXPORT ArgsEnv
     void fromCommandLine(const CommandLine& cl, bool withEnvironment);
     void fromRecord(const XRecord& rec);
 
-    // Replaces the running process by argv[0] with argv and env; returns only on failure.
+    // Replaces the running process by this program (argv[0] a bare name or the path of this
+    // program's own file: /proc/self/exe) or by the program at the path argv[0], with argv and
+    // env; returns only on failure.
     void restartProgram();
+    // Replaces the running process by the executable file at path, with argv and env; returns
+    // only on failure (with the diagnostics of restartProgram).
+    void replaceProcess(const char* path);
     void startProgram();
 
     void show(unsigned int indent = 0) const;

@@ -77,6 +77,8 @@ public:
     static void showLogLevel();
     static bool isRunning();
     static bool isReady();
+    // True while the consumer holds a record back because atomicPause is set.
+    static bool isHoldingBack();
     static bool isInitialized();
     static unsigned int getThreadIDMain();
     static bool isMainThread(unsigned int id);

@@ -16,6 +16,8 @@ struct ORV_BASE_EXPORT XDadiStats
     XAtomic<unsigned long long> bytes;      // bytes looked at
     XAtomic<unsigned long long> hits;       // content hits
     XAtomic<unsigned long long> files;      // files selected
+    XAtomic<unsigned long long> filesUnread;     // files that could not be opened or read
+    XAtomic<unsigned long long> filesIncomplete; // files not fully searched (a limit or a fault)
 
     XDadiStats() = default;
     XDadiStats(const XDadiStats& other);

@@ -58,6 +58,8 @@ public:
     QString getFile() const;
     const char* getMemory() const;
     unsigned long long getMemorySize() const;
+    // The bytes of the block in memory mode (getMemorySize() of them); null in file mode.
+    const char* memoryBlock() const;
 
     const std::vector<XLineInfo>& lineInfos() const;
     std::vector<XLineInfo>::const_iterator begin() const;

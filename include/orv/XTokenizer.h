@@ -11,7 +11,8 @@
 
 namespace orv {
 
-// Splits an expression into views of the source text; the source must outlive the tokenizer unchanged.
+// Splits an expression into views of its text. The tokenizer keeps a (shared) copy of the text,
+// so the views stay valid whatever becomes of the caller's string, also across copies and moves.
 class ORV_BASE_EXPORT XTokenizer
 {
 public:
@@ -20,6 +21,11 @@ public:
 
     XTokenizer();
     XTokenizer(const QString& text, const QString& delimiters, bool keepDelimiters, bool quotedStrings);
+    XTokenizer(const XTokenizer& other);
+    XTokenizer(XTokenizer&& other) noexcept;
+    XTokenizer& operator=(const XTokenizer& other);
+    XTokenizer& operator=(XTokenizer&& other) noexcept;
+    ~XTokenizer();
 
     unsigned int buildToken(const QString& text, const QString& delimiters, bool keepDelimiters,
                             bool quotedStrings);
@@ -81,7 +87,14 @@ public:
 
     void show(unsigned int space, bool withKinds = false) const;
 
+    // The text the tokens are views of.
+    const QString& text() const { return m_text; }
+
 private:
+    // Points every token at this object's own copy of the text.
+    void rebase();
+
+    QString m_text;
     std::vector<QStringRef> m_tokens;
     mutable unsigned int m_cursor = 0;
 };

@@ -237,17 +237,21 @@ void ArgsEnv::fromRecord(const XRecord& rec)
 
 void ArgsEnv::restartProgram()
 {
+    replaceProcess(executableFor(argv ? argv[0] : nullptr).constData());
+}
+
+void ArgsEnv::replaceProcess(const char* path)
+{
     const char* program = argv ? argv[0] : nullptr;
-    const QByteArray path = executableFor(program);
     char* emptyEnv[] = {nullptr};
     int result = -1;
     int error = ENOENT;
-    if (argv && ::access(path.constData(), X_OK) == 0) {
+    if (argv && path && ::access(path, X_OK) == 0) {
         // the new image inherits open descriptors: stop the logger and close its files first
         loggerQuit();
         std::cout.flush();
         std::fflush(nullptr);
-        result = ::execve(path.constData(), argv, env ? env : emptyEnv);
+        result = ::execve(path, argv, env ? env : emptyEnv);
         error = errno;
     } else if (argv) {
         error = errno;

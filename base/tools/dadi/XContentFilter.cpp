@@ -304,20 +304,9 @@ XRamLayer XContentFilter::dadi(unsigned int indent, const XLineReaderDA& reader)
             layer = XRamLayer();
         }
         layer.set_binary_file(reader.isBinaryFile());
-    } else if (size > 0 && size < static_cast<unsigned long long>(INT_MAX)) {
-        // Memory mode: the reader gives no bytes pointer, so join its rows again.
-        XLineReaderDA& access = const_cast<XLineReaderDA&>(reader);
-        QByteArray bytes(static_cast<int>(size), '\n');
-        for (const XLineInfo& row : reader.lineInfos()) {
-            const QByteArray text = access.lineAt(row).toUtf8();
-            const unsigned long long n = std::min<unsigned long long>(static_cast<unsigned long long>(text.size()), row.lenBytes);
-            if (row.posMemory + n <= size)
-                memcpy(bytes.data() + row.posMemory, text.constData(), static_cast<size_t>(n));
-            // a CR LF line end: put the CR back in front of the LF
-            if (row.flagLF && row.lenTotal == row.lenBytes + 2 && row.posMemory + row.lenBytes < size)
-                bytes[static_cast<int>(row.posMemory + row.lenBytes)] = '\r';
-        }
-        layer = dadi_in_memory(indent, bytes.constData(), size, reader.isBinaryFile());
+    } else if (reader.memoryBlock() && size > 0) {
+        // memory mode: the block's own bytes, so marks are byte offsets as in a file
+        layer = dadi_in_memory(indent, reader.memoryBlock(), size, reader.isBinaryFile());
     } else {
         layer.set_binary_file(reader.isBinaryFile());
     }

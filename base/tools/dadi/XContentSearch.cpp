@@ -151,7 +151,8 @@ QByteArray requiredLiteral(const QString& p)
 } // namespace
 
 XContentSearch::XContentSearch(const XContentFilter& filter, const char* data, unsigned long long size)
-    : filter(filter), data(data), size(data ? static_cast<long long>(size) : 0)
+    : filter(filter), data(data), size(data ? static_cast<long long>(size) : 0),
+      slice{0, data ? static_cast<long long>(size) : 0}, markLimit(filter.markLimit)
 {
     terms.resize(filter.arSymbols.size());
     for (size_t i = 0; i < filter.arSymbols.size(); ++i) {
@@ -186,14 +187,68 @@ void XContentSearch::run(XRamLayer& out)
     const int scope = filter.scope;
     if (scope != XContentFilter::File && scope != XContentFilter::Paragraph && scope != XContentFilter::Sentence)
         return;
-    if (filter.flagRegEx)
+    if (filter.flagRegEx) {
         runRegex(out);
-    else if (filter.arSymbols.empty())
+    } else if (filter.arSymbols.empty()) {
         return;
-    else if (scope == XContentFilter::File)
+    } else if (scope == XContentFilter::File) {
         runFile(out);
-    else
-        runUnits(out);
+    } else {
+        // slice by slice: the hits kept of the terms are those of one slice
+        for (long long begin = 0; begin < size;) {
+            startSlice(Range{begin, sliceEnd(begin)});
+            runUnits(out);
+            for (const Term& t : terms) {
+                if (overflowMissed(t))
+                    incomplete = true;
+            }
+            begin = slice.end;
+        }
+    }
+    limitMarks(out);
+    out.hitsNotMarked += notMarked;
+    notMarked = 0;
+    if (incomplete)
+        out.flagIncomplete = true;
+}
+
+void XContentSearch::startSlice(Range lines)
+{
+    slice = lines;
+    for (Term& t : terms) {
+        t.searched = false;
+        t.hits.clear();
+        t.cursor = 0;
+        t.overflow = 0;
+    }
+}
+
+long long XContentSearch::sliceEnd(long long begin) const
+{
+    if (size - begin <= kSlice)
+        return size;
+    const void* lf = memchr(data + begin + kSlice, '\n', static_cast<size_t>(size - begin - kSlice));
+    return lf ? static_cast<const char*>(lf) - data + 1 : size;
+}
+
+bool XContentSearch::overflowMissed(const Term& term) const
+{
+    if (term.overflow == 0 || filter.scope == XContentFilter::File)
+        return false;
+    if (filter.scope == XContentFilter::Sentence)
+        return true; // the counted hits may lie in sentences after the last kept one
+    // Paragraph: counted to the line of the last kept hit, which must reach the end of the slice
+    const long long from = term.hits.back().end;
+    const void* lf = memchr(data + from, '\n', static_cast<size_t>(slice.end - from));
+    return lf && static_cast<const char*>(lf) - data + 1 < slice.end;
+}
+
+void XContentSearch::limitMarks(XRamLayer& out)
+{
+    if (out.arMarkRam.size() <= markLimit)
+        return;
+    notMarked += out.arMarkRam.size() - markLimit;
+    out.arMarkRam.resize(static_cast<size_t>(markLimit));
 }
 
 void XContentSearch::runFile(XRamLayer& out)
@@ -203,8 +258,9 @@ void XContentSearch::runFile(XRamLayer& out)
         out.arMarkRam.clear();
         return;
     }
+    notMarked += unitExtra;
     // holds without a positive hit (only absent negated terms): mark the whole file
-    if (out.arMarkRam.empty())
+    if (out.arMarkRam.empty() && unitExtra == 0)
         out.arMarkRam.emplace_back(0, size, XRam::CATEGORY_SEARCH_RESULT_NOT);
 }
 
@@ -212,11 +268,11 @@ void XContentSearch::runUnits(XRamLayer& out)
 {
     scratchMarks.clear();
     const bool holdsWithoutHits = evaluate(Range{0, 0}, true, scratchMarks);
-    long long next = 0;
+    long long next = slice.begin;
     if (holdsWithoutHits) {
         // negated terms can hold anywhere: every line is a candidate
-        while (next < size)
-            runUnit(XTextBytes::lineFrom(data, size, next, next), out);
+        while (next < slice.end)
+            runUnit(XTextBytes::lineFrom(data, slice.end, next, next), out);
         return;
     }
     // Only lines holding a hit of some term can match: visit those, in file order.
@@ -238,7 +294,7 @@ void XContentSearch::runUnits(XRamLayer& out)
         if (first == LLONG_MAX)
             break;
         const long long floor = next;
-        runUnit(XTextBytes::lineAround(data, size, floor, first, next), out);
+        runUnit(XTextBytes::lineAround(data, slice.end, floor, first, next), out);
     }
 }
 
@@ -250,6 +306,9 @@ void XContentSearch::runUnit(Range line, XRamLayer& out)
         const size_t before = out.arMarkRam.size();
         if (!evaluate(line, false, out.arMarkRam))
             out.arMarkRam.resize(before);
+        else
+            notMarked += unitExtra;
+        limitMarks(out);
         return;
     }
     sentences.clear();
@@ -258,7 +317,10 @@ void XContentSearch::runUnit(Range line, XRamLayer& out)
         const size_t before = out.arMarkRam.size();
         if (!evaluate(s, false, out.arMarkRam))
             out.arMarkRam.resize(before);
+        else
+            notMarked += unitExtra;
     }
+    limitMarks(out);
 }
 
 void XContentSearch::searchTerm(Term& term)
@@ -266,14 +328,29 @@ void XContentSearch::searchTerm(Term& term)
     if (term.searched)
         return;
     term.searched = true;
+    const char* from = data + slice.begin;
+    const long long length = slice.end - slice.begin;
     // In File scope a minimum count stops the search at that many hits.
-    const long long limit = filter.scope == XContentFilter::File ? term.symbol->countMinimum : 0;
-    term.finder->findAll(data, size, limit, term.hits, decoded);
+    const long long minimum = filter.scope == XContentFilter::File ? term.symbol->countMinimum : 0;
+    if (minimum > 0 && static_cast<size_t>(minimum) <= kTermHits) {
+        term.finder->findAll(from, length, minimum, term.hits, decoded);
+    } else {
+        term.finder->findAll(from, length, static_cast<long long>(kTermHits), term.hits, decoded);
+        if (term.hits.size() >= kTermHits)
+            term.overflow = term.finder->countFrom(from, length, term.hits.back().start + 1, decoded);
+    }
+    if (slice.begin != 0) {
+        for (XTermFinder::Hit& h : term.hits) {
+            h.start += slice.begin;
+            h.end += slice.begin;
+        }
+    }
 }
 
 bool XContentSearch::termInUnit(size_t symbolIndex, Range unit, bool absent, std::vector<XRam>& marks)
 {
     marks.clear();
+    termExtra = 0;
     if (absent)
         return false;
     Term& term = terms[symbolIndex];
@@ -289,11 +366,16 @@ bool XContentSearch::termInUnit(size_t symbolIndex, Range unit, bool absent, std
         if (hits[i].end <= unit.end)
             marks.emplace_back(hits[i].start, hits[i].end);
     }
-    const long long minimum = std::max(1, term.symbol->countMinimum);
-    if (static_cast<long long>(marks.size()) < minimum) {
+    // the counted hits follow the last kept one: they belong to the unit that holds it
+    unsigned long long extra = 0;
+    if (term.overflow > 0 && unit.begin <= hits.back().start && hits.back().end <= unit.end)
+        extra = static_cast<unsigned long long>(term.overflow);
+    const unsigned long long minimum = static_cast<unsigned long long>(std::max(1, term.symbol->countMinimum));
+    if (marks.size() + extra < minimum) {
         marks.clear();
         return false;
     }
+    termExtra = extra;
     return true;
 }
 
@@ -322,7 +404,7 @@ void XContentSearch::mergeMarks(std::vector<XRam>& into, std::vector<XRam>& from
     }
 }
 
-bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, Range unit)
+bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, unsigned long long extra, Range unit)
 {
     bool failed = false;
     if (f.negate) {
@@ -335,6 +417,7 @@ bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, Ran
         }
     } else if (truth) {
         mergeMarks(f.marks, marks);
+        f.extra += extra;
         f.truth = true;
     } else {
         failed = f.andPending;
@@ -344,6 +427,7 @@ bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, Ran
     if (failed) {
         f.truth = false;
         f.marks.clear();
+        f.extra = 0;
     }
     return !failed;
 }
@@ -387,6 +471,7 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
     auto reset = [](Frame& f) {
         f.truth = f.negate = f.andPending = false;
         f.marks.clear();
+        f.extra = 0;
     };
     reset(frames[0]);
     // Ends the group at depth and hands its result to the enclosing group.
@@ -396,7 +481,7 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
             return false;
         Frame& child = frames[depth];
         Frame& parent = frames[--depth];
-        if (!combine(parent, child.truth, child.marks, unit))
+        if (!combine(parent, child.truth, child.marks, child.extra, unit))
             i = skipToOrOrClose(i);
         return true;
     };
@@ -439,7 +524,7 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
         case XSymbol::DADI: {
             const bool truth = termInUnit(i, unit, absent, termMarks);
             ++i;
-            if (!combine(f, truth, termMarks, unit))
+            if (!combine(f, truth, termMarks, termExtra, unit))
                 i = skipToOrOrClose(i);
             break;
         }
@@ -454,6 +539,7 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
         closeGroup(end);
     }
     Frame& top = frames[0];
+    unitExtra = top.truth ? top.extra : 0;
     if (top.truth) {
         if (marks.empty())
             marks.swap(top.marks);
@@ -499,20 +585,84 @@ void XContentSearch::runRegex(XRamLayer& out)
 
 void XContentSearch::matchRegex(Range unit, XRamLayer& out)
 {
-    if (unit.end - unit.begin > INT_MAX / 2)
+    if (unit.end - unit.begin <= kRegexSpan) {
+        matchRegexIn(unit, unit.begin, unit.end, out);
+        limitMarks(out);
         return;
-    QString& text = decoded;
-    XTextBytes::decode(data, unit.begin, unit.end, text);
-    XUtf16ToBytes starts(data, unit.begin, unit.end);
-    QRegularExpressionMatchIterator it = filter.regEx.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.capturedLength(0) <= 0)
-            continue; // an empty match marks nothing
-        const long long start = starts.byteAt(m.capturedStart(0));
-        XUtf16ToBytes ends(data, start, unit.end);
-        out.arMarkRam.emplace_back(start, ends.byteAt(m.capturedLength(0)));
     }
+    // A line too long to decode at once is searched in overlapping windows. A match longer
+    // than the overlap, or one that depends on text outside its window, may be missed.
+    incomplete = true;
+    auto charStart = [this](long long p, long long floor) {
+        for (int k = 0; k < 3 && p > floor && (static_cast<unsigned char>(data[p]) & 0xC0) == 0x80; ++k)
+            --p;
+        return p;
+    };
+    long long begin = unit.begin;
+    long long keptEnd = unit.begin;
+    while (true) {
+        const bool last = unit.end - begin <= kRegexSpan;
+        const long long end = last ? unit.end : charStart(begin + kRegexSpan, begin + 1);
+        // matches starting in the overlap are left to the next window, which sees all of them
+        const long long acceptBefore = last ? unit.end : end - kRegexOverlap;
+        keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, keptEnd, acceptBefore, out));
+        limitMarks(out);
+        if (last)
+            break;
+        begin = charStart(acceptBefore, begin + 1);
+    }
+}
+
+long long XContentSearch::matchRegexIn(Range window, long long minStart, long long maxStart, XRamLayer& out)
+{
+    QString& text = decoded;
+    XTextBytes::decode(data, window.begin, window.end, text);
+    XUtf16ToBytes starts(data, window.begin, window.end);
+    const QRegularExpression& regEx = filter.regEx;
+    long long keptEnd = minStart;
+    int offset = 0;
+    bool afterEmpty = false; // the last match was empty, at offset
+    while (true) {
+        QRegularExpressionMatch m;
+        if (afterEmpty) {
+            // go on as a global match does: a non-empty match at the same place, else further on
+            QRegularExpressionMatchIterator it = regEx.globalMatch(text, offset);
+            if (it.hasNext())
+                it.next(); // the empty match again
+            if (it.hasNext()) {
+                m = it.next();
+            } else {
+                const int step = offset < text.size() && text.at(offset).isHighSurrogate() ? 2 : 1;
+                if (offset + step > text.size())
+                    break;
+                m = regEx.match(text, offset + step);
+            }
+        } else {
+            m = regEx.match(text, offset);
+        }
+        if (!m.isValid()) {
+            incomplete = true; // the regex engine gave up (its match or depth limit)
+            break;
+        }
+        if (!m.hasMatch())
+            break;
+        const int at = m.capturedStart(0);
+        const int length = m.capturedLength(0);
+        afterEmpty = length <= 0;
+        offset = at + std::max(0, length);
+        if (afterEmpty)
+            continue; // an empty match marks nothing
+        const long long start = starts.byteAt(at);
+        if (start >= maxStart)
+            break;
+        XUtf16ToBytes ends(data, start, window.end);
+        const long long end = ends.byteAt(length);
+        if (start < minStart)
+            continue;
+        out.arMarkRam.emplace_back(start, end);
+        keptEnd = end;
+    }
+    return keptEnd;
 }
 
 } // namespace dadi

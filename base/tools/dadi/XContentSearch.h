@@ -21,8 +21,21 @@ public:
     XContentSearch(const XContentFilter& filter, const char* data, unsigned long long size);
     ~XContentSearch();
 
-    // Appends the marks of the search to out.
+    // Appends the marks of the search to out, at most the filter's mark limit of them: hits past
+    // it are counted in out.hitsNotMarked. Sets out.flagIncomplete when some text could not be
+    // searched (a line too long for the regular expression, the regex engine gave up).
     void run(XRamLayer& out);
+
+    // Lines are searched a slice of about this many bytes at a time: the hits kept of a term
+    // are those of one slice.
+    static constexpr long long kSlice = 256 << 10;
+    // Hits kept of a term in one slice (one long line or the whole file in File scope);
+    // further ones are counted.
+    static constexpr size_t kTermHits = 256 << 10;
+    // Longest text a regular expression sees at once; longer lines are searched in windows
+    // that overlap by kRegexOverlap bytes.
+    static constexpr long long kRegexSpan = 4 << 20;
+    static constexpr long long kRegexOverlap = 64 << 10;
 
     // True when the filter's expression holds with every term absent: a unit may then match
     // without a hit of any term.
@@ -38,7 +51,8 @@ private:
         const XSymbol* symbol = nullptr;
         bool searched = false;
         std::vector<XTermFinder::Hit> hits;
-        size_t cursor = 0; // first hit that may lie in the current unit
+        size_t cursor = 0;      // first hit that may lie in the current unit
+        long long overflow = 0; // hits after the last kept one, counted only
     };
     struct Frame
     {
@@ -46,6 +60,7 @@ private:
         bool negate = false;
         bool andPending = false;
         std::vector<XRam> marks;
+        unsigned long long extra = 0; // hits of the marks' terms that are counted only
     };
     using Range = XTextBytes::Range;
 
@@ -54,14 +69,24 @@ private:
     void runUnit(Range line, XRamLayer& out);
     void runRegex(XRamLayer& out);
     void matchRegex(Range unit, XRamLayer& out);
+    // Matches in window whose start lies in [minStart, maxStart); the end of the last one kept.
+    long long matchRegexIn(Range window, long long minStart, long long maxStart, XRamLayer& out);
 
+    // Starts the search of the lines in slice: no term has been searched there yet.
+    void startSlice(Range lines);
+    // The end of the slice that starts at begin: a line end, or the end of the data.
+    long long sliceEnd(long long begin) const;
+    // True when hits counted past a term's kept ones may lie in lines never looked at.
+    bool overflowMissed(const Term& term) const;
+    // Keeps at most the mark limit in out; the rest is counted.
+    void limitMarks(XRamLayer& out);
     // Evaluates the expression over one unit; with absent set every term counts as absent.
     bool evaluate(Range unit, bool absent, std::vector<XRam>& marks);
     bool termInUnit(size_t symbolIndex, Range unit, bool absent, std::vector<XRam>& marks);
     void searchTerm(Term& term);
     // Combines a sub-result into a frame; false when an AND failed.
     // The sub-result's marks may be taken over (left empty).
-    bool combine(Frame& f, bool truth, std::vector<XRam>& marks, Range unit);
+    bool combine(Frame& f, bool truth, std::vector<XRam>& marks, unsigned long long extra, Range unit);
     size_t skipInGroup(size_t i, bool stopAtOr) const;
     size_t skipToOrOrClose(size_t i) const;
     size_t skipToClose(size_t i) const;
@@ -70,6 +95,12 @@ private:
     const XContentFilter& filter;
     const char* data;
     long long size;
+    Range slice;                     // the lines searched now
+    unsigned long long markLimit;
+    unsigned long long notMarked = 0; // hits past the mark limit
+    unsigned long long termExtra = 0; // counted hits of the last term looked at in its unit
+    unsigned long long unitExtra = 0; // counted hits of the last unit that held
+    bool incomplete = false;
     std::vector<Term> terms;         // one per symbol; only terms have a finder
     std::vector<Frame> frames;       // evaluation stack, reused
     std::vector<XRam> termMarks;     // scratch for one term's hits in a unit

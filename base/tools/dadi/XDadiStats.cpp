@@ -6,7 +6,8 @@ namespace orv {
 
 XDadiStats::XDadiStats(const XDadiStats& other)
     : filesTotal(other.filesTotal.load()), lines(other.lines.load()), bytes(other.bytes.load()),
-      hits(other.hits.load()), files(other.files.load())
+      hits(other.hits.load()), files(other.files.load()), filesUnread(other.filesUnread.load()),
+      filesIncomplete(other.filesIncomplete.load())
 {
 }
 
@@ -19,6 +20,8 @@ XDadiStats& XDadiStats::operator=(const XDadiStats& other)
     bytes = other.bytes.load();
     hits = other.hits.load();
     files = other.files.load();
+    filesUnread = other.filesUnread.load();
+    filesIncomplete = other.filesIncomplete.load();
     return *this;
 }
 
@@ -34,14 +37,22 @@ void XDadiStats::reset()
     bytes = 0;
     hits = 0;
     files = 0;
+    filesUnread = 0;
+    filesIncomplete = 0;
 }
 
 QString XDadiStats::toString() const
 {
     const auto n = [](unsigned long long v) { return format1000(static_cast<long long>(v)); };
-    return QStringLiteral("files total:") + n(filesTotal) + QStringLiteral(", files :") + n(files)
-           + QStringLiteral(", lines :") + n(lines) + QStringLiteral(", bytes :")
-           + formatBytes(static_cast<double>(bytes.load())) + QStringLiteral(", hits :") + n(hits);
+    QString s = QStringLiteral("files total:") + n(filesTotal) + QStringLiteral(", files :") + n(files)
+                + QStringLiteral(", lines :") + n(lines) + QStringLiteral(", bytes :")
+                + formatBytes(static_cast<double>(bytes.load())) + QStringLiteral(", hits :") + n(hits);
+    // files left out are named only when there are some
+    if (filesUnread.load() != 0)
+        s += QStringLiteral(", unread :") + n(filesUnread);
+    if (filesIncomplete.load() != 0)
+        s += QStringLiteral(", not fully searched :") + n(filesIncomplete);
+    return s;
 }
 
 } // namespace orv

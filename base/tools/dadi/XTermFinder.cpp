@@ -180,6 +180,34 @@ void XTermFinder::findAll(const char* data, long long size, long long limit, std
     }
 }
 
+long long XTermFinder::countFrom(const char* data, long long size, long long from, QString& scratch) const
+{
+    if (never || from >= size)
+        return 0;
+    long long count = 0;
+    if (!caseInsensitive || (asciiPattern && !hasHighByte(data, size))) {
+        const long long m = pattern.size();
+        for (long long s = bytes.find(data, size, from); s >= 0; s = bytes.find(data, size, s + 1))
+            count += accept(data, size, s, s + m) ? 1 : 0;
+        return count;
+    }
+    // line by line from the line that holds from: hits never cross a line end
+    long long next = from;
+    while (next > 0 && data[next - 1] != '\n')
+        --next;
+    std::vector<Hit> line;
+    while (next < size) {
+        const void* lf = memchr(data + next, '\n', static_cast<size_t>(size - next));
+        const long long end = lf ? static_cast<const char*>(lf) - data + 1 : size;
+        line.clear();
+        findAll(data + next, end - next, 0, line, scratch);
+        for (const Hit& h : line)
+            count += h.start + next >= from ? 1 : 0;
+        next = end;
+    }
+    return count;
+}
+
 bool XTermFinder::accept(const char* data, long long size, long long start, long long end) const
 {
     if (hasCR) {

@@ -36,6 +36,8 @@ public:
     // Appends the hits in data[0, size) to out; stops after limit hits when limit > 0.
     // scratch holds decoded text when the term needs it.
     void findAll(const char* data, long long size, long long limit, std::vector<Hit>& out, QString& scratch) const;
+    // The number of hits in data[0, size) that start at from or later, none of them kept.
+    long long countFrom(const char* data, long long size, long long from, QString& scratch) const;
 
     // The byte strings one of which every hit contains: each with its own case rule (an
     // ASCII-case-insensitive needle folds ASCII letters only). Empty when the term can never

@@ -136,6 +136,11 @@ bool Logger::isReady()
     return loggerStatics().ready.load();
 }
 
+bool Logger::isHoldingBack()
+{
+    return loggerStatics().holdingBack.load();
+}
+
 bool Logger::isInitialized()
 {
     return atomicInitialized;
@@ -382,8 +387,11 @@ void Logger::messageLoop()
     s.consumerThreadID.store(getCurrentThreadID());
     LogMessage* msg = takeNext(s);
     while (msg && !msg->isQuitMessage()) {
-        while (atomicPause)
+        while (atomicPause) {
+            s.holdingBack.store(true);
             xSleep(10);
+        }
+        s.holdingBack.store(false);
         handToAppenders(s, msg);
         finishRecord(s, msg);
         s.loopBusy.store(false);

@@ -33,6 +33,7 @@ struct LoggerStatics
     // set when the consumer's loop has ended
     std::atomic<bool> loopEnded{false};
     std::atomic<bool> loopBusy{false};
+    std::atomic<bool> holdingBack{false}; // a record waits for atomicPause to clear
     std::atomic<unsigned int> consumerThreadID{0};
     std::atomic<unsigned long long> counter{0};
 

@@ -8,6 +8,7 @@
 #include <orv/SystemTools.h>
 #include <orv/XProcess.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace orv {
@@ -138,10 +139,16 @@ XProcess* XProgramStraight::startProgram()
 bool XProgramStraight::reStartProgram()
 {
     logDebug("XProgramStraight::reStartProgram");
+    // another program: a bare name is looked up in PATH, never taken for this program
+    const QString path = lookUpProgram(cmd.getProgram());
+    if (!path.contains(QLatin1Char('/'))) {
+        logError("XProgramStraight::reStartProgram, program not found in PATH:'$'", cmd.getProgram());
+        return false;
+    }
     ArgsEnv args;
     args.fromCommandLine(cmd, false);
     args.fromRecord(recEnv);
-    args.restartProgram();
+    args.replaceProcess(QFile::encodeName(path).constData());
     return false;
 }
 

@@ -45,10 +45,58 @@ XTokenizer::XTokenizer(const QString& text, const QString& delimiters, bool keep
     buildToken(text, delimiters, keepDelimiters, quotedStrings);
 }
 
-unsigned int XTokenizer::buildToken(const QString& text, const QString& delimiters, bool keepDelimiters,
+XTokenizer::XTokenizer(const XTokenizer& other)
+    : m_text(other.m_text), m_tokens(other.m_tokens), m_cursor(other.m_cursor)
+{
+    rebase();
+}
+
+XTokenizer::XTokenizer(XTokenizer&& other) noexcept
+    : m_text(std::move(other.m_text)), m_tokens(std::move(other.m_tokens)), m_cursor(other.m_cursor)
+{
+    rebase();
+    other.m_tokens.clear();
+    other.m_cursor = 0;
+}
+
+XTokenizer& XTokenizer::operator=(const XTokenizer& other)
+{
+    if (this != &other) {
+        m_text = other.m_text;
+        m_tokens = other.m_tokens;
+        m_cursor = other.m_cursor;
+        rebase();
+    }
+    return *this;
+}
+
+XTokenizer& XTokenizer::operator=(XTokenizer&& other) noexcept
+{
+    if (this != &other) {
+        m_text = std::move(other.m_text);
+        m_tokens = std::move(other.m_tokens);
+        m_cursor = other.m_cursor;
+        rebase();
+        other.m_tokens.clear();
+        other.m_cursor = 0;
+    }
+    return *this;
+}
+
+XTokenizer::~XTokenizer() = default;
+
+void XTokenizer::rebase()
+{
+    for (QStringRef& token : m_tokens)
+        token = QStringRef(&m_text, token.position(), token.size());
+}
+
+unsigned int XTokenizer::buildToken(const QString& source, const QString& delimiters, bool keepDelimiters,
                                     bool quotedStrings)
 {
     m_tokens.clear();
+    m_text = source; // shared, not copied: the views below point into this member
+    const QString& text = m_text;
     const int n = text.length();
     int start = -1; // first character of the pending token
     auto flushPending = [&](int end) {

@@ -30,6 +30,9 @@ public:
     int index = 0; // symbol cursor
     bool flagRegEx = false;
     QString parseMessage; // why the last createSymbols returned false, empty otherwise
+    // Marks kept of one search; further hits are counted in the layer's hitsNotMarked.
+    static constexpr unsigned long long kDefaultMarkLimit = 200000;
+    unsigned long long markLimit = kDefaultMarkLimit;
 
     XContentFilter() = default;
     XContentFilter(const XContentFilter&) = default;

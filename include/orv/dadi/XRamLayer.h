@@ -22,11 +22,19 @@ struct ORV_BASE_EXPORT XRamLayer
     unsigned int idLayer = 0;
     bool flagEnabled = true;
     bool flagBinaryFile = false;
+    // Hits past the mark limit of a search: counted, not kept as marks.
+    unsigned long long hitsNotMarked = 0;
+    // The search did not look at all of the text (a line too long, the regex engine gave up,
+    // memory ran out): the marks may miss hits.
+    bool flagIncomplete = false;
 
     bool isValid() const { return !arMarkRam.empty(); }
     explicit operator bool() const { return isValid(); }
 
     unsigned long long size() const { return arMarkRam.size(); }
+    // Every hit: the marks and those counted past the limit.
+    unsigned long long countHits() const { return arMarkRam.size() + hitsNotMarked; }
+    bool isIncomplete() const { return flagIncomplete; }
     std::vector<XRam>::iterator begin() { return arMarkRam.begin(); }
     std::vector<XRam>::iterator end() { return arMarkRam.end(); }
     std::vector<XRam>::const_iterator begin() const { return arMarkRam.begin(); }

@@ -275,9 +275,29 @@ TEST(ContentSearch, BinaryFlagComesFromTheReader)
 
 #include <orv/XMem.h>
 
+TEST(ContentSearch, MemoryReaderIsSearchedByteExactAsAFile)
+{
+    // invalid UTF-8, a CR LF line end and a row wrapped at the reader's row length: the marks
+    // of a memory block are those of the same bytes in a file
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray blocks[] = {QByteArray("\xE9" "abc\nabc\n"), QByteArray("\xFF\xFE" "abc\r\n\xC3" "abc\x80 abc"),
+                                 QByteArray(70, '\xE9') + "abc" + QByteArray(70, 'z') + "abc\n"};
+    const char* expected[] = {"1-4 5-8", "2-5 8-11 13-16", "70-73 143-146"};
+    for (size_t i = 0; i < sizeof(blocks) / sizeof(blocks[0]); ++i) {
+        const orv::XMem mem(blocks[i]);
+        orv::XLineReaderDA inMemory(mem, 64, true);
+        orv::XLineReaderDA inFile;
+        ASSERT_TRUE(inFile.openFile(writeFile(dir, (QByteArray("b") + QByteArray::number(static_cast<int>(i)) + ".txt").constData(), blocks[i]), 64, true));
+        XContentFilter f;
+        ASSERT_TRUE(f.createSymbols("abc", false));
+        EXPECT_EQ(marksOf(f.dadi(0, inMemory)), expected[i]) << i;
+        EXPECT_EQ(marksOf(f.dadi(0, inFile)), expected[i]) << i;
+    }
+}
+
 TEST(ContentSearch, MemoryReaderIsSearchedFromItsRows)
 {
-    // a reader over a memory block gives no bytes pointer: the rows are joined again
     const orv::XMem mem(QByteArray("red \xC3\xA4 green\r\nx green\n"));
     orv::XLineReaderDA reader(mem, 65536, true);
     ASSERT_EQ(reader.countLines(), 2u);
@@ -337,4 +357,116 @@ TEST(ContentSearch, RegularExpressionsWithARequiredLiteral)
     EXPECT_EQ(search("b{0}c", P, "c\nbc", true), "0-1 3-4");
     EXPECT_EQ(search("ab?c", P, "ac\nabc\r\nx", true), "0-2 3-6");
     EXPECT_EQ(search("x.y", S, "a. xzy. b", true), "3-6");
+}
+
+// Empty matches mark nothing, and the search goes on after them as a global match does.
+TEST(ContentSearch, RegularExpressionsGoOnAfterEmptyMatches)
+{
+    EXPECT_EQ(search("x*|b", P, "b\nab", true), "0-1 3-4");
+    EXPECT_EQ(search("a*", P, "baaa\n\xC3\xA4" "a", true), "1-4 7-8");
+    EXPECT_EQ(search("(?=b)|c", P, "abc", true), "2-3");
+}
+
+namespace {
+
+struct Searched
+{
+    std::string marks;
+    unsigned long long hits = 0;
+    bool incomplete = false;
+};
+
+Searched searchLayer(const char* expression, XContentFilter::Scope scope, const QByteArray& text, bool regEx,
+                     unsigned long long markLimit = XContentFilter::kDefaultMarkLimit)
+{
+    XContentFilter f;
+    f.scope = scope;
+    f.markLimit = markLimit;
+    EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), regEx)) << expression;
+    const XRamLayer layer = f.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+    return {marksOf(layer), layer.countHits(), layer.isIncomplete()};
+}
+
+} // namespace
+
+// A regular expression never reports a clean miss for text it did not search: the regex
+// engine giving up on a line (its match limit), or a line longer than it sees at once.
+TEST(ContentSearch, RegularExpressionsReportTextNotFullySearched)
+{
+    const QByteArray as(25, 'a');
+    const struct
+    {
+        const char* expression;
+        QByteArray text;
+        const char* marks;
+        bool incomplete;
+    } cases[] = {
+        {"^(a+)+$", "ok\n" + as + "b\naaa\n", "", true}, // gives up on line 2
+        {"(a+)+c", "aaa c\n" + as + "!c\n", "", true},
+        {"(a+)+c", as + "c\n", "0-26", false},
+        {"(a+)+c", as + "\n", "", false},                 // no "c" at all: a clean miss
+    };
+    for (const auto& c : cases) {
+        const Searched s = searchLayer(c.expression, P, c.text, true);
+        EXPECT_EQ(s.incomplete, c.incomplete) << c.expression << " over " << c.text.toStdString();
+        if (!c.incomplete) {
+            EXPECT_EQ(s.marks, c.marks) << c.expression;
+        }
+    }
+
+    // one line of 9 MiB: searched in windows, hits on both sides of the window seams are found
+    const long long span = 4 << 20;
+    QByteArray line(9 << 20, 'x');
+    const long long at[] = {10, span - (64 << 10) + 1, span - 3, 2 * span - (64 << 10) - 2, (9 << 20) - 6};
+    std::string expected;
+    for (long long p : at) {
+        line.replace(static_cast<int>(p), 6, "needle");
+        expected += (expected.empty() ? "" : " ") + std::to_string(p) + "-" + std::to_string(p + 6);
+    }
+    const Searched huge = searchLayer("nee+dle", P, line + "\nneedle\n", true);
+    EXPECT_EQ(huge.marks, expected + " " + std::to_string(line.size() + 1) + "-" + std::to_string(line.size() + 7));
+    EXPECT_TRUE(huge.incomplete);
+}
+
+// Hits past the mark limit are counted, not kept as marks; the count stays exact also where a
+// term has more hits in a line than are kept of it.
+TEST(ContentSearch, HitsPastTheMarkLimitAreCounted)
+{
+    const QByteArray lines = QByteArray("a\n").repeated(100);
+    const QByteArray longLine(300000, 'a');
+    // two lines in one slice: more hits than a term keeps, the last kept in the last line
+    const QByteArray twoLines = QByteArray(200000, 'a') + "\n" + QByteArray(100000, 'a');
+    const struct
+    {
+        const char* expression;
+        XContentFilter::Scope scope;
+        QByteArray text;
+        bool regEx;
+        unsigned long long limit;
+        const char* marks;
+        unsigned long long hits;
+        bool incomplete;
+    } cases[] = {
+        {"a", P, lines, false, 3, "0-1 2-3 4-5", 100, false},
+        {"a", F, lines, false, 3, "0-1 2-3 4-5", 100, false},
+        {"a", S, lines, false, 3, "0-1 2-3 4-5", 100, false},
+        {"a", P, lines, true, 3, "0-1 2-3 4-5", 100, false},
+        {"a{2}", F, lines, false, 3, "0-1 2-3", 2, false}, // a minimum count in File scope stops early
+        {"a", P, longLine, false, 2, "0-1 1-2", 300000, false},
+        {"a", F, longLine, false, 2, "0-1 1-2", 300000, false},
+        {"a & ~b", P, longLine, false, 2, "0-1 1-2", 300001, false}, // and the mark of the absent b
+        {"a", P, twoLines, false, 1, "0-1", 300000, false},
+        {"a", S, longLine + "\nb. a", false, 1, "0-1", 300001, true}, // sentences after the kept hits: not looked at
+        {"a", P, lines, false, XContentFilter::kDefaultMarkLimit, "", 100, false},
+    };
+    for (const auto& c : cases) {
+        const Searched s = searchLayer(c.expression, c.scope, c.text, c.regEx, c.limit);
+        const std::string name = std::string(c.expression) + " scope " + std::to_string(int(c.scope)) + " limit "
+                                 + std::to_string(c.limit) + " over " + std::to_string(c.text.size()) + " bytes";
+        if (c.limit < 100) {
+            EXPECT_EQ(s.marks, c.marks) << name;
+        }
+        EXPECT_EQ(s.hits, c.hits) << name;
+        EXPECT_EQ(s.incomplete, c.incomplete) << name;
+    }
 }

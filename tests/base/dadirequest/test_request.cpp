@@ -40,6 +40,18 @@ TEST(DadiStats, TextShowsCountsInTheirForms)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.s.toString(), QString::fromLatin1(c.text));
+
+    // files left out are part of the statistics, and survive a copy
+    XDadiStats left = stats(5, 2, 10, 1000, 4);
+    left.filesUnread = 3;
+    left.filesIncomplete = 1200;
+    const XDadiStats copy(left);
+    EXPECT_EQ(copy.toString(), QStringLiteral("files total:5, files :2, lines :10, bytes :1.00 KB, hits :4, "
+                                              "unread :3, not fully searched :1.200"));
+    XDadiStats cleared = copy;
+    cleared.reset();
+    EXPECT_EQ(cleared.filesUnread.load(), 0u);
+    EXPECT_EQ(cleared.filesIncomplete.load(), 0u);
 }
 
 TEST(DadiStats, CopiesAreIndependentAndResetClearsAll)

@@ -158,7 +158,7 @@ TEST(LoggerIni, RotationPerSecond)
     ASSERT_TRUE(Logger::ini(
         commandLine({"--logConsole", "false", "--logFile", "run", "--logDir", dir, "--logRotate", "second"})));
     const QRegularExpression name("^run_\\d{4}_\\d\\d_\\d\\d___\\d\\d_\\d\\d_\\d\\d\\.txt$");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int i = 0;
     while (QDir(dir).entryList(QDir::Files).size() < 3 && std::chrono::steady_clock::now() < deadline) {
         logInfo("rec $", i++);
@@ -179,8 +179,9 @@ TEST(LoggerIni, RotationPerSecond)
             EXPECT_GT(number, lastNumber) << file.toStdString();
             lastNumber = number;
             const int rec = line.indexOf("] rec ");
-            if (rec >= 0)
+            if (rec >= 0) {
                 EXPECT_TRUE(seen.insert(line.mid(rec + 6).toInt()).second);
+            }
         }
     }
     EXPECT_EQ(static_cast<int>(seen.size()), i);

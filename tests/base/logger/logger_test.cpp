@@ -225,7 +225,11 @@ TEST(Logger, PausedConsumerHoldsBack)
     startWith(&rec);
     Logger::atomicPause = true;
     logInfo("user:held");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // the consumer has taken the record and holds it back
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Logger::isHoldingBack() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(Logger::isHoldingBack());
     EXPECT_EQ(indexOf(rec.snapshot(), "user:held"), -1);
     Logger::atomicPause = false;
     Logger::quit();

@@ -185,7 +185,7 @@ TEST(XProgramStraight, ProgramThatCannotStartGivesNull)
     prog.setCmd(commandLine("/nonexistent-orv-folder/program", "run"));
     XProcess* p = prog.startProgram();
     EXPECT_EQ(p, nullptr);
-    orvtest::processUntil([] { return false; }, 50); // the deferred deletion runs
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the deferred deletion runs
     const auto lines = log.lines();
     EXPECT_TRUE(log.anyContains(lines, "XProgramStraight::startProgram, processID cannot start_global:"));
     EXPECT_TRUE(log.anyContains(lines, "XProgramStraight::startProgram, da proc err:"));

@@ -1,11 +1,14 @@
 // restart_helper <folder> [args...]: the first run writes "first" and restarts itself with the same
 // arguments and environment; the second run writes "second". Each file holds the process id and the
 // arguments, one per line. With the argument "--bare" the saved program name has no folder.
+// restart_helper <folder> --other NAME: writes "first", then replaces itself by the program NAME
+// (looked up in PATH) with the command <folder>; writes "refused" when that returns.
 
 #include <orv/ArgsEnv.h>
 #include <orv/CommandLine.h>
 #include <orv/Log.h>
 #include <orv/Logger.h>
+#include <orv/XProgramStraight.h>
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +55,16 @@ int main(int argc, char** argv)
 
     if (!writeMarker(first, argc, argv))
         return 4;
+    if (argc == 4 && QByteArray(argv[2]) == "--other") {
+        orv::CommandLine other;
+        other.setProgram(QString::fromLocal8Bit(argv[3]));
+        other.setCommand(dir.path());
+        orv::XProgramStraight program;
+        program.setCmd(other);
+        if (program.reStartProgram())
+            return 5;
+        return writeMarker(dir.filePath(QStringLiteral("refused")), argc, argv) ? 3 : 4;
+    }
     orv::logInfo("restart_helper, restarting now");
     orv::ArgsEnv args;
     args.fromMain(argc, argv, environ);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -51,5 +52,47 @@ TEST(Restart, ProgramReplacesItselfOnceWithSameArgumentsAndEnvironment)
         QFile log(dir.filePath(QStringLiteral("helper.log")));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         EXPECT_TRUE(log.readAll().contains("restart_helper, restarting now"));
+    }
+}
+
+// Another program by a bare name is looked up in PATH; a name not found there is refused, and
+// in neither case does the program start itself again.
+TEST(Restart, BareNameOfAnotherProgramIsLookedUpInPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+    const QString target = dir.filePath(QStringLiteral("bin/orv-restart-target"));
+    {
+        QFile script(target);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$$ $1\" > \"$1/other\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const struct
+    {
+        const char* name;
+        int exitCode;
+        const char* marker; // the file that tells where the run ended
+    } cases[] = {{"orv-restart-target", 0, "other"}, {"orv-restart-missing", 3, "refused"}};
+    for (const auto& c : cases) {
+        QDir(dir.path()).remove(QStringLiteral("first"));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value("PATH"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(ORV_RESTART_HELPER),
+                      {dir.path(), QStringLiteral("--other"), QString::fromLatin1(c.name)});
+        ASSERT_TRUE(process.waitForFinished(60000)) << c.name;
+        EXPECT_EQ(process.exitCode(), c.exitCode) << c.name << process.readAllStandardOutput().toStdString();
+        const QStringList first = readLines(dir.filePath(QStringLiteral("first")));
+        const QStringList ended = readLines(dir.filePath(QString::fromLatin1(c.marker)));
+        ASSERT_FALSE(first.isEmpty()) << c.name;
+        ASSERT_FALSE(ended.isEmpty()) << c.name;
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("second")))) << c.name << ": the program started itself";
+        // the process was replaced: same process id
+        EXPECT_EQ(ended.front().section(QLatin1Char(' '), 0, 0), first.front()) << c.name;
     }
 }

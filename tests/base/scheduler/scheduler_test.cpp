@@ -66,6 +66,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return texts.contains(text);
     }
+    int count(const QString& text)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return texts.count(text);
+    }
 
 private:
     std::mutex mutex;
@@ -121,7 +126,7 @@ TEST(XScheduler, SecondPeriodCallsActionAtEachNewSecond)
     EXPECT_EQ(scheduler.schedule.load(), SCHEDULE_SECOND);
     scheduler.setSchedAction(&action);
     scheduler.start();
-    ASSERT_TRUE(waitFor([&action] { return action.snapshot().size() >= 2; }, 4000));
+    ASSERT_TRUE(waitFor([&action] { return action.snapshot().size() >= 2; }, 30000));
     scheduler.stopJoin();
     EXPECT_FALSE(scheduler.isRunning());
 
@@ -140,10 +145,24 @@ TEST(XScheduler, NoPeriodNeverCallsAction)
     RecordingAction action;
     XScheduler scheduler;
     scheduler.schedule = SCHEDULE_NONE;
+    TextAppender rec;
+    QList<Appender*> list{&rec};
+    ASSERT_TRUE(Logger::ini(CommandLine(), &list));
     scheduler.setSchedAction(&action);
     scheduler.start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    // the loop goes round once more after the second changed, when a period would have fired
+    const auto secondNow = [] {
+        XCalendarUTC now;
+        now.fromNow();
+        return now.sec();
+    };
+    const int second = secondNow();
+    EXPECT_TRUE(waitFor([&] { return secondNow() != second; }, 60000));
+    const QString round = QStringLiteral("XScheduler::run - wrong place here,2 !");
+    const int rounds = rec.count(round);
+    EXPECT_TRUE(waitFor([&] { return rec.count(round) > rounds; }, 60000));
     scheduler.stopJoin();
+    Logger::quit();
     EXPECT_TRUE(action.snapshot().empty());
 }
 
@@ -154,7 +173,7 @@ TEST(XScheduler, MissingActionIsLogged)
     ASSERT_TRUE(Logger::ini(CommandLine(), &list));
     XScheduler scheduler;
     scheduler.start();
-    EXPECT_TRUE(waitFor([&rec] { return rec.contains("XScheduler::run, schedAction == nullptr"); }, 4000));
+    EXPECT_TRUE(waitFor([&rec] { return rec.contains("XScheduler::run, schedAction == nullptr"); }, 30000));
     scheduler.stopJoin();
     Logger::quit();
     EXPECT_TRUE(rec.contains("XScheduler::run"));

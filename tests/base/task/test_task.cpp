@@ -250,6 +250,6 @@ TEST(AbstractTask, ProgressForADeletedTaskIsDropped)
     std::thread worker([&task]() { task->fireProgress(7); });
     worker.join();
     task.reset(); // the queued call must not touch the deleted task
-    orvtest::processUntil([] { return false; }, 50);
+    QCoreApplication::sendPostedEvents(); // the call was queued before the worker was joined
     EXPECT_EQ(calls.load(), 0);
 }

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 using orv::Tokenizer;
 using orv::XDelimiter;
@@ -203,13 +204,45 @@ TEST(XTokenizer, BuildTable)
     }
 }
 
-TEST(XTokenizer, ViewsPointIntoTheSource)
+TEST(XTokenizer, ViewsPointIntoItsOwnText)
 {
     const QString text = QStringLiteral("alpha beta");
     XTokenizer t(text, QStringLiteral(" "), false, false);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[1].position(), 6);
-    EXPECT_EQ(t[1].string(), &text);
+    EXPECT_EQ(t[1].string(), &t.text());
+}
+
+// The tokens stay valid when the text handed in was a temporary, and across copies and moves
+// whose source is gone.
+TEST(XTokenizer, TokensOutliveTheGivenTextAndTheirSource)
+{
+    const QStringList expected{"*.c", "*.h", QString::fromUtf8("東京.txt")};
+    // a temporary with data of its own, freed at the end of the full expression
+    XTokenizer fromTemporary(QStringLiteral("  *.c ,;") + QString::fromUtf8("*.h 東京.txt  ").trimmed(),
+                             QStringLiteral(" ,;"), false, false);
+    EXPECT_EQ(tokensOf(fromTemporary), expected);
+
+    XTokenizer copy;
+    {
+        XTokenizer source(QString(QStringLiteral("*.c,*.h,")) + QString::fromUtf8("東京.txt"), QStringLiteral(","),
+                          false, false);
+        copy = source;
+        XTokenizer built(source);
+        EXPECT_EQ(tokensOf(built), expected);
+        XTokenizer moved(std::move(built));
+        EXPECT_EQ(tokensOf(moved), expected);
+        XTokenizer assigned;
+        assigned = std::move(moved);
+        EXPECT_EQ(tokensOf(assigned), expected);
+    }
+    EXPECT_EQ(tokensOf(copy), expected);
+
+    std::vector<XTokenizer> many;
+    for (int i = 0; i < 20; ++i) // the vector moves its elements as it grows
+        many.emplace_back(QString::number(i) + QStringLiteral(" x"), QStringLiteral(" "), false, false);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(tokensOf(many[static_cast<size_t>(i)]), (QStringList{QString::number(i), "x"}));
 }
 
 TEST(XTokenizer, CursorPastTheEnd)

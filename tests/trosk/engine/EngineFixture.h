@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -90,6 +91,13 @@ inline std::vector<std::string> describe(const std::vector<troskar::FileResult>&
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Delivers every report that ended searches have posted: their pool tasks have all returned.
+inline void deliverLateReports()
+{
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(120000));
+    QCoreApplication::sendPostedEvents();
 }
 
 inline unsigned long long filesSearched(troskar::Trosk& engine)

@@ -168,7 +168,7 @@ TEST_F(EngineFixture, EmptyListAndNoWorkersEndAtOnce)
         EXPECT_EQ(engine.controller->arThreads.size(), c.threads);
         EXPECT_FALSE(engine.isSearching());
         // no second report arrives later
-        orvtest::processUntil([] { return false; }, 50);
+        enginetest::deliverLateReports();
         EXPECT_EQ(done, 1);
     }
 }
@@ -226,7 +226,7 @@ TEST_F(EngineFixture, StopEndsWithinOneFilePerWorker)
     EXPECT_EQ(engine.countResults(), atEnd);
     std::vector<std::string> paths = describe(engine.results());
     EXPECT_EQ(std::unique(paths.begin(), paths.end()), paths.end());
-    orvtest::processUntil([] { return false; }, 50);
+    enginetest::deliverLateReports();
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(engine.isSearching());
 }
@@ -244,7 +244,7 @@ TEST_F(EngineFixture, SecondStartWhileRunningOnlyStops)
     engine.start_search();
     engine.start_search();
     ASSERT_TRUE(orvtest::processUntil([&] { return done > 0; }));
-    orvtest::processUntil([] { return false; }, 50);
+    enginetest::deliverLateReports();
     EXPECT_EQ(done, 1);
     EXPECT_LT(engine.countResults(), 2000u);
 
@@ -271,7 +271,7 @@ TEST_F(EngineFixture, DestroyedDuringASearchWaitsAndNeverReports)
         engine.reset();
     }
     // the reports posted by the ended searches find no engine
-    orvtest::processUntil([] { return false; }, 100);
+    enginetest::deliverLateReports();
     EXPECT_EQ(done, 0);
 }
 

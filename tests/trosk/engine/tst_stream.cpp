@@ -85,7 +85,9 @@ TEST_F(StreamTest, SearchWaitsForTheFeedToEndAndIgnoresLateFiles)
     engine.prepareFiles({a}); // listed files are searched as well
     ASSERT_TRUE(engine.start_search_stream());
 
-    orvtest::processUntil([] { return false; }, 50);
+    // nothing is left but the feed is open: every worker waits, none ends the search
+    ASSERT_TRUE(orvtest::processUntil([&] { return engine.countWaitingForFeed() == 3; }, 120000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(engine.isSearching());
     EXPECT_EQ(done, 0);
     engine.feedFiles({b->absoluteFilePath()});
@@ -109,7 +111,8 @@ TEST_F(StreamTest, StopEndsASearchWhoseFeedIsStillOpen)
         engine.max_thread = threads;
         engine.contentFilter = filterOf("alpha");
         ASSERT_TRUE(engine.start_search_stream());
-        orvtest::processUntil([] { return false; }, 20);
+        ASSERT_TRUE(orvtest::processUntil(
+            [&] { return engine.countWaitingForFeed() == static_cast<int>(threads); }, 120000));
         engine.stop_search();
         ASSERT_TRUE(waitDone());
         EXPECT_FALSE(engine.isSearching());
@@ -140,7 +143,7 @@ TEST(StreamEngine, DestroyedWhileTheFeedIsOpenWaitsAndNeverReports)
         engine.contentFilter = filterOf("alpha");
         ASSERT_TRUE(engine.start_search_stream());
     }
-    orvtest::processUntil([] { return false; }, 50);
+    enginetest::deliverLateReports();
     EXPECT_EQ(done, 0);
 }
 

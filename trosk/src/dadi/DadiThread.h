@@ -9,6 +9,9 @@
 namespace troskar {
 
 struct Trosk;
+struct FileJob;
+struct FileResult;
+class FileBytes;
 class ThreadControllerDadi;
 
 // One search worker: takes files from the engine until none is left or the search stops.
@@ -28,6 +31,13 @@ public:
 
 protected:
     void runCustom() override;
+
+private:
+    // Searches the file of the job; no exception leaves it: a search that throws (memory ran
+    // out) gives a result marked as not fully searched.
+    FileResult searchJob(const FileJob& job);
+
+    FileBytes* buffer = nullptr; // the worker's read buffer while it runs
 };
 
 } // namespace troskar

@@ -6,7 +6,7 @@ QString FileResult::hits_as_string() const
 {
     if (!ramLayer)
         return QStringLiteral("not-valid");
-    return QString::number(static_cast<qulonglong>(ramLayer.size()));
+    return QString::number(static_cast<qulonglong>(ramLayer.countHits()));
 }
 
 } // namespace troskar

@@ -29,7 +29,12 @@ struct FileResult
     }
 
     bool hasHits() const { return static_cast<bool>(ramLayer); }
-    // The number of marks, or "not-valid" without any.
+    // Marks and hits counted past the mark limit.
+    unsigned long long countHits() const { return ramLayer.countHits(); }
+    // Not fully searched: kept as a result with or without hits, never taken for a clean miss.
+    bool isIncomplete() const { return ramLayer.isIncomplete(); }
+    bool isKept() const { return hasHits() || isIncomplete(); }
+    // The number of hits, or "not-valid" without any.
     QString hits_as_string() const;
 };
 

@@ -112,15 +112,28 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
         if (screened && !screen->mayOccur(data, static_cast<long long>(size)))
             return true;
         const orv::dadi::XRamLayer part = filter.dadi_in_memory(0, data, size, false);
+        // the mark limit holds for the whole file
         for (orv::dadi::XRam mark : part.arMarkRam) {
+            if (layer.size() >= filter.markLimit) {
+                ++layer.hitsNotMarked;
+                continue;
+            }
             mark.start += static_cast<long long>(offset);
             mark.end += static_cast<long long>(offset);
             layer.add_mark(mark);
         }
+        layer.hitsNotMarked += part.hitsNotMarked;
+        layer.flagIncomplete = layer.flagIncomplete || part.flagIncomplete;
         return true;
     });
     facts.lines = lineFeeds + (lastByte != '\n' ? 1 : 0);
     return layer;
+}
+
+void countUnread(orv::XDadiStats* stats)
+{
+    if (stats)
+        stats->filesUnread += 1;
 }
 
 // Reads and searches the file at path; the result carries no file information yet.
@@ -138,6 +151,7 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
     }
     if (outcome == FileBytes::Failed) {
         orv::logError("$, problems with <<<$>>>", prefix, path);
+        countUnread(stats);
         return result;
     }
     HitFileFacts facts;
@@ -153,6 +167,7 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
         layer = searchChunks(path, filter, buffer, screen, facts, read);
         if (read == FileBytes::ChunksFailed) {
             orv::logError("$, problems with <<<$>>>", prefix, path);
+            countUnread(stats);
             return result;
         }
         bytes = buffer.bytesSeen();
@@ -162,6 +177,7 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
         orv::XLineReaderDA reader;
         if (!reader.openFile(path, kMaxLineLength, false)) {
             orv::logError("$, problems with <<<$>>>", prefix, path);
+            countUnread(stats);
             return result;
         }
         bytes = reader.getMemorySize();
@@ -170,9 +186,11 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
     if (stats)
         stats->bytes += bytes;
     filter.seekHome();
-    if (!layer)
+    if (layer.isIncomplete() && stats)
+        stats->filesIncomplete += 1;
+    if (!layer && !layer.isIncomplete())
         return result;
-    if (stats)
+    if (stats && layer)
         stats->lines += facts.lines;
     layer.set_binary_file(facts.binary);
     layer.lineAccess = nullptr; // nothing of the file stays open
@@ -197,7 +215,7 @@ FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filte
     if (listedSize <= 0)
         return FileResult();
     FileResult result = searchPath(file.absoluteFilePath(), filter, stats, buffer, prefix, screen);
-    if (result.hasHits())
+    if (result.isKept())
         result.fileInfo = file;
     return result;
 }
@@ -209,7 +227,7 @@ FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter,
     if (stats)
         stats->filesTotal += 1;
     FileResult result = searchPath(path, filter, stats, buffer, prefix, screen);
-    if (result.hasHits())
+    if (result.isKept())
         result.fileInfo = QFileInfo(path);
     return result;
 }

@@ -4,7 +4,9 @@
 #include <QRunnable>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace troskar {
 
@@ -12,14 +14,37 @@ struct Trosk;
 class DadiThread;
 class ThreadControllerDadi;
 
+// Counts the worker runs of a search down to zero; the controller waits for that.
+class WorkerLatch
+{
+public:
+    void set(int count);
+    // The last act of a worker run: nothing of the run is touched after it.
+    void countDown();
+    void wait();
+
+private:
+    std::mutex mutex;
+    std::condition_variable zero;
+    int count = 0;
+};
+
 // State of one started search, shared by the engine and the pool task of its controller.
 // It outlives the engine when the task still has to report.
 struct SearchRun
 {
-    Trosk* engine = nullptr;                // cleared by the engine's destructor
-    std::atomic<bool> taskReturned{false};  // the task no longer touches the controller
+    Trosk* engine = nullptr; // cleared by the engine's destructor
+
+    // The task no longer touches the controller.
+    void setTaskReturned();
+    void waitTaskReturned();
 
     static void reportEnd(const std::shared_ptr<SearchRun>& run);
+
+private:
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool taskReturned = false;
 };
 
 // Runs the controller on the pool, then reports the end of the search to the GUI thread.
@@ -40,12 +65,12 @@ private:
 class WorkerTask : public QRunnable
 {
 public:
-    WorkerTask(DadiThread& worker, std::atomic<int>& pending);
+    WorkerTask(DadiThread& worker, WorkerLatch& pending);
     void run() override;
 
 private:
     DadiThread& worker;
-    std::atomic<int>& pending;
+    WorkerLatch& pending;
 };
 
 } // namespace troskar

@@ -5,7 +5,6 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
-#include <orv/TimeTools.h>
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -51,12 +50,35 @@ void ThreadControllerDadi::requestStop()
     setRunning(false);
 }
 
+unsigned long long ThreadControllerDadi::countResults() const
+{
+    QMutexLocker lock(&mutexResults);
+    return arResults.size();
+}
+
 unsigned int ThreadControllerDadi::countHits() const
 {
+    QMutexLocker lock(&mutexResults);
     unsigned int hits = 0;
     for (const FileResult& result : arResults)
-        hits += static_cast<unsigned int>(result.ramLayer.size());
+        hits += static_cast<unsigned int>(result.countHits());
     return hits;
+}
+
+unsigned long long ThreadControllerDadi::filesUnread() const
+{
+    unsigned long long files = 0;
+    for (const DadiThread& worker : arThreads)
+        files += worker.stats.filesUnread.load();
+    return files;
+}
+
+unsigned long long ThreadControllerDadi::filesIncomplete() const
+{
+    unsigned long long files = 0;
+    for (const DadiThread& worker : arThreads)
+        files += worker.stats.filesIncomplete.load();
+    return files;
 }
 
 unsigned long long ThreadControllerDadi::bytesRead() const
@@ -77,7 +99,7 @@ void ThreadControllerDadi::runCustom()
     trosk->indexNextFile.store(0);
     trosk->countRunning.store(static_cast<int>(arThreads.size()));
     runWorkers();
-    orv::logDebug("ThreadControllerDadi::~runCustom, file hits:$", static_cast<unsigned long long>(arResults.size()));
+    orv::logDebug("ThreadControllerDadi::~runCustom, file hits:$", countResults());
 }
 
 void ThreadControllerDadi::runWorkers()
@@ -85,7 +107,7 @@ void ThreadControllerDadi::runWorkers()
     const size_t count = arThreads.size();
     if (count == 0)
         return;
-    pending.store(static_cast<int>(count));
+    pending.set(static_cast<int>(count));
     tasks.clear();
     tasks.reserve(count - 1);
     QThreadPool* pool = QThreadPool::globalInstance();
@@ -100,13 +122,35 @@ void ThreadControllerDadi::runWorkers()
         if (pool->tryTake(task.get()))
             task->run();
     }
-    while (pending.load() != 0 || trosk->countRunning.load() != 0)
-        orv::xSleep(1);
+    // every run, here or on the pool, counts down after its worker left its loop
+    pending.wait();
+}
+
+// -- WorkerLatch --------------------------------------------------------------------------------
+
+void WorkerLatch::set(int value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    count = value;
+}
+
+void WorkerLatch::countDown()
+{
+    // notified under the lock: the waiter cannot return (and free the latch) before this ends
+    std::lock_guard<std::mutex> lock(mutex);
+    if (--count == 0)
+        zero.notify_all();
+}
+
+void WorkerLatch::wait()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    zero.wait(lock, [this] { return count <= 0; });
 }
 
 // -- WorkerTask ---------------------------------------------------------------------------------
 
-WorkerTask::WorkerTask(DadiThread& worker, std::atomic<int>& pending)
+WorkerTask::WorkerTask(DadiThread& worker, WorkerLatch& pending)
     : worker(worker), pending(pending)
 {
     setAutoDelete(false);
@@ -116,7 +160,7 @@ void WorkerTask::run()
 {
     QRunnable& task = worker;
     task.run();
-    pending.fetch_sub(1);
+    pending.countDown();
 }
 
 } // namespace troskar

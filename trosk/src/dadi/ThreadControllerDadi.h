@@ -3,6 +3,7 @@
 
 #include "DadiThread.h"
 #include "FileResult.h"
+#include "SearchRun_p.h"
 
 #include <orv/XLightweightThread.h>
 
@@ -27,7 +28,7 @@ public:
     unsigned int max_thread = 8;
     std::vector<DadiThread> arThreads;
     std::vector<FileResult> arResults;
-    QMutex mutexResults;
+    mutable QMutex mutexResults;
 
     ThreadControllerDadi();
     ~ThreadControllerDadi() override;
@@ -42,9 +43,13 @@ public:
     // Workers go on while this holds.
     bool keepRunning() const { return isRunning() && !isStopRequested(); }
 
-    unsigned long long countResults() const { return arResults.size(); }
+    // Both read the results under their lock: workers may append meanwhile.
+    unsigned long long countResults() const;
     unsigned int countHits() const;
     unsigned long long bytesRead() const;
+    // Files that could not be opened or read, and files not fully searched.
+    unsigned long long filesUnread() const;
+    unsigned long long filesIncomplete() const;
 
 protected:
     void runCustom() override;
@@ -53,7 +58,7 @@ private:
     void runWorkers();
 
     std::vector<std::unique_ptr<WorkerTask>> tasks;
-    std::atomic<int> pending{0}; // worker runs that have not returned
+    WorkerLatch pending; // worker runs that have not returned
     std::atomic<bool> stopRequested{false};
 };
 

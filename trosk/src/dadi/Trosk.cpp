@@ -8,7 +8,6 @@
 #include <orv/Log.h>
 #include <orv/StringTools.h>
 #include <orv/ThreadTools.h>
-#include <orv/TimeTools.h>
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -27,8 +26,7 @@ Trosk::~Trosk()
     if (currentRun) {
         // the controller and its workers use this object until the pool task returns
         requestStop();
-        while (!currentRun->taskReturned.load())
-            orv::xSleep(1);
+        currentRun->waitTaskReturned();
         currentRun->engine = nullptr;
     }
 }
@@ -160,6 +158,16 @@ unsigned int Trosk::countHits() const
     return controller->countHits();
 }
 
+unsigned long long Trosk::countFilesUnread() const
+{
+    return controller->filesUnread();
+}
+
+unsigned long long Trosk::countFilesIncomplete() const
+{
+    return controller->filesIncomplete();
+}
+
 std::vector<FileResult>& Trosk::results()
 {
     return controller->arResults;
@@ -187,7 +195,9 @@ bool Trosk::nextJob(FileJob& job)
         return true;
     }
     std::unique_lock<std::mutex> lock(mutexFeed);
+    waitingForFeed.fetch_add(1);
     feedChanged.wait(lock, [this] { return !fed.empty() || !feedOpen || !controller->keepRunning(); });
+    waitingForFeed.fetch_sub(1);
     if (fed.empty() || !controller->keepRunning())
         return false;
     // a few at a time while many wait, one at a time near the end: every worker keeps busy
@@ -218,7 +228,7 @@ std::vector<FileResult> Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*> fi
             continue;
         filter.seekHome();
         FileResult result = dadi(*file, filter);
-        if (result.hasHits())
+        if (result.isKept())
             out.push_back(std::move(result));
     }
     return out;
@@ -237,8 +247,22 @@ std::vector<QFileInfo> Trosk::files_from_view(orv::ArrayView<const QFileInfo*> f
 
 // -- SearchRun ------------------------------------------------------------------------------------
 
+void SearchRun::setTaskReturned()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    taskReturned = true;
+    returned.notify_all();
+}
+
+void SearchRun::waitTaskReturned()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    returned.wait(lock, [this] { return taskReturned; });
+}
+
 void SearchRun::reportEnd(const std::shared_ptr<SearchRun>& run)
 {
+    run->waitTaskReturned(); // returns at once: the task set it before it posted this report
     if (run->engine)
         run->engine->searchEnded(run);
 }
@@ -253,9 +277,11 @@ void ControllerTask::run()
 {
     QRunnable& task = controller;
     task.run();
+    // nothing of the controller is touched from here on; the report's own wait on the same
+    // lock hands the results over to the GUI thread
     std::shared_ptr<SearchRun> run = searchRun;
+    run->setTaskReturned();
     orv::qt::run_in_Gui_Thread([run]() { SearchRun::reportEnd(run); }, 0);
-    run->taskReturned.store(true);
 }
 
 } // namespace troskar

@@ -67,6 +67,8 @@ struct Trosk
     void stop_search();
     // True from start_search until listenerDone has been fired.
     bool isSearching() const { return searching.load(); }
+    // Workers that wait for fed files: all of them when the feed is open and nothing is left.
+    int countWaitingForFeed() const { return waitingForFeed.load(); }
 
     unsigned long long getBytesToRead() const { return bytesToRead; }
     unsigned long long bytesRead() const;
@@ -74,6 +76,10 @@ struct Trosk
     unsigned long long countResults() const;
     bool hasResults() const { return countResults() != 0; }
     unsigned int countHits() const;
+    // Files of the last or running search that could not be opened or read, and files that
+    // were not fully searched (these are also results, with or without hits).
+    unsigned long long countFilesUnread() const;
+    unsigned long long countFilesIncomplete() const;
     std::vector<FileResult>& results();
 
     // The next file of the running search, each exactly once; null when none is left.
@@ -85,7 +91,7 @@ struct Trosk
 
     // Searches one file in the calling thread.
     static FileResult dadi(const QFileInfo& file, orv::dadi::XContentFilter& filter);
-    // Searches the files in order; only files with hits are returned.
+    // Searches the files in order; only files with hits or not fully searched are returned.
     static std::vector<FileResult> dadi_in_files(orv::ArrayView<const QFileInfo*> files,
                                                  orv::dadi::XContentFilter filter);
     static std::vector<QFileInfo> files_from_view(orv::ArrayView<const QFileInfo*> files);
@@ -107,6 +113,7 @@ private:
     std::deque<QString> fed;
     bool feedOpen = false;
     std::atomic<unsigned long long> countFed{0};
+    std::atomic<int> waitingForFeed{0};
 };
 
 } // namespace troskar

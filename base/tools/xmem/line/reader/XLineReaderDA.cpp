@@ -285,6 +285,11 @@ const char* XLineReaderDA::getMemory() const
     return (d->fileMode && d->fileMapper.isMapped()) ? d->lineReader.getMemory() : nullptr;
 }
 
+const char* XLineReaderDA::memoryBlock() const
+{
+    return d->fileMode ? nullptr : d->lineReader.getMemory();
+}
+
 unsigned long long XLineReaderDA::getMemorySize() const
 {
     if (d->fileMode && !d->fileMapper.isMapped())

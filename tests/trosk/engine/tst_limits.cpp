@@ -1,0 +1,134 @@
+#include "EngineFixture.h"
+
+#include <orv/XDadiStats.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <string>
+
+using enginetest::EngineFixture;
+using enginetest::filterOf;
+using enginetest::runSearch;
+using orv::dadi::XContentFilter;
+using troskar::FileResult;
+using troskar::Trosk;
+
+namespace {
+
+const FileResult* resultFor(Trosk& engine, const QString& path)
+{
+    for (const FileResult& r : engine.results()) {
+        if (r.fileInfo.absoluteFilePath() == path)
+            return &r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The counters are read while the workers append results: under the results' lock.
+TEST_F(EngineFixture, CountsAreReadWhileWorkersAppend)
+{
+    for (int i = 0; i < 1500; ++i)
+        add(QString("f%1.txt").arg(i), "alpha " + QByteArray::number(i) + " alpha\n");
+    Trosk engine;
+    int done = 0;
+    engine.listenerDone.add([&done] { ++done; });
+    engine.max_thread = 4;
+    engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
+    engine.prepareFiles(list());
+    engine.start_search();
+    unsigned long long lastResults = 0;
+    const QDeadlineTimer deadline(120000);
+    while (done == 0 && !deadline.hasExpired()) {
+        const unsigned long long results = engine.countResults();
+        const unsigned int hits = engine.countHits();
+        EXPECT_GE(results, lastResults);
+        EXPECT_LE(hits, 2 * 1500u);
+        lastResults = results;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(engine.countResults(), 1500u);
+    EXPECT_EQ(engine.countHits(), 3000u);
+}
+
+// Files that cannot be opened or read are counted, never dropped in silence.
+TEST_F(EngineFixture, UnreadFilesAreCounted)
+{
+    add("good.txt", "alpha\n");
+    for (const char* name : {"gone1.txt", "gone2.txt"}) {
+        const QFileInfo* gone = add(name, "alpha\n");
+        ASSERT_TRUE(QFile::remove(gone->absoluteFilePath())); // listed, then removed
+    }
+    Trosk engine;
+    int done = 0;
+    engine.listenerDone.add([&done] { ++done; });
+    engine.max_thread = 2;
+    engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
+    ASSERT_EQ(runSearch(engine, list(), &done), 1);
+    EXPECT_EQ(engine.countResults(), 1u);
+    EXPECT_EQ(engine.countFilesUnread(), 2u);
+    EXPECT_EQ(engine.countFilesIncomplete(), 0u);
+    orv::XDadiStats total;
+    for (const troskar::DadiThread& w : engine.controller->arThreads)
+        total.filesUnread += w.stats.filesUnread.load();
+    EXPECT_NE(total.toString().indexOf(QStringLiteral("unread :2")), -1) << total.toString().toStdString();
+}
+
+// A file with more hits than the mark limit: every hit is counted, the first ones are marks,
+// and the result says that there are more. A regular expression that cannot see all of a
+// file gives a result that says so, with or without hits.
+TEST_F(EngineFixture, FilesAreSearchedInBoundedMemoryAndSayWhatWasLeftOut)
+{
+    const unsigned long long size = 5ull << 20; // past the size read at once, one line
+    const QFileInfo* many = add("many.txt", QByteArray(static_cast<int>(size), 'a'));
+    const QFileInfo* chunked = add("chunked.txt", QByteArray("a\n").repeated(3 << 20)); // read in chunks of lines
+    const QFileInfo* plain = add("plain.txt", "b a\n");
+    Trosk engine;
+    int done = 0;
+    engine.listenerDone.add([&done] { ++done; });
+    engine.max_thread = 2;
+    engine.contentFilter = filterOf("a", XContentFilter::Paragraph);
+    ASSERT_EQ(runSearch(engine, list(), &done), 1);
+    const unsigned long long limit = XContentFilter::kDefaultMarkLimit;
+    const FileResult* r = resultFor(engine, many->absoluteFilePath());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ramLayer.size(), limit);
+    EXPECT_EQ(r->countHits(), size);
+    EXPECT_EQ(r->ramLayer.hitsNotMarked, size - limit);
+    EXPECT_EQ(r->hits_as_string(), QString::number(size));
+    EXPECT_FALSE(r->isIncomplete());
+    r = resultFor(engine, chunked->absoluteFilePath());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ramLayer.size(), limit);
+    EXPECT_EQ(r->countHits(), 3ull << 20);
+    EXPECT_EQ(engine.countHits(), static_cast<unsigned int>(size + (3ull << 20) + 1));
+    ASSERT_NE(resultFor(engine, plain->absoluteFilePath()), nullptr);
+
+    // one line longer than a regular expression sees at once: searched in windows, not fully
+    QByteArray line(9 << 20, 'x');
+    line.replace(100, 6, "needle");
+    const QFileInfo* longLine = add("longline.txt", line + "\n");
+    const QFileInfo* noHit = add("nohit.txt", QByteArray("needy ").repeated(3 << 19) + "\n");
+    const QFileInfo* clean = add("clean.txt", "nothing here\n");
+    Trosk regex;
+    regex.listenerDone.add([&done] { ++done; });
+    regex.max_thread = 2;
+    regex.contentFilter = filterOf("need+le", XContentFilter::Paragraph, true);
+    ASSERT_EQ(runSearch(regex, {longLine, noHit, clean}, &done), 1);
+    r = resultFor(regex, longLine->absoluteFilePath());
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->isIncomplete());
+    EXPECT_EQ(r->countHits(), 1u);
+    r = resultFor(regex, noHit->absoluteFilePath());
+    ASSERT_NE(r, nullptr) << "a file not fully searched is never a clean miss";
+    EXPECT_TRUE(r->isIncomplete());
+    EXPECT_FALSE(r->hasHits());
+    EXPECT_EQ(r->hits_as_string(), QStringLiteral("not-valid"));
+    EXPECT_EQ(resultFor(regex, clean->absoluteFilePath()), nullptr);
+    EXPECT_EQ(regex.countFilesIncomplete(), 2u);
+}
