@@ -4,8 +4,8 @@
 //                [--pattern P] [--not-pattern P] [--text-only] [--quiet] ROOT [EXPRESSION]
 // Prints "HITS<TAB>ABSOLUTE-PATH" per matching file, sorted by path, and last on stderr
 // "files:N matched:M hits:H bytes:B ms:T". Without an expression it lists the files that pass
-// the filter with hits 0. Exit code 2: the expression is bad (the parser's message on stderr);
-// 1: bad arguments.
+// the filter with hits 0, as the walk finds them (unsorted, as find does), on --threads walking
+// threads. Exit code 2: the expression is bad (the parser's message on stderr); 1: bad arguments.
 #include <dadi/Trosk.h>
 
 #include <orv/KernelTerminal.h>
@@ -168,6 +168,8 @@ void printLines(std::vector<Line>& lines)
 int main(int argc, char** argv)
 {
     orv::setLargeHeapSteps(); // as the program does: the scan makes an object per file
+    static char outBuffer[1 << 16];
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     Options o;
     if (!parseArgs(argc, argv, o)) {
         usage();
@@ -202,13 +204,24 @@ int main(int argc, char** argv)
     unsigned long long bytes = 0;
     unsigned long long filesPassed = 0;
     if (!o.hasExpression) {
+        // each folder's files go out as they come: no record per file, no sort
         std::mutex mutex;
+        dirInfo.walkThreads = o.threads;
         dirInfo.scan_dir(o.root, fileFilter, [&](std::vector<QString>&& paths) {
+            std::string text;
+            if (!o.quiet) {
+                text.reserve(paths.size() * 96);
+                for (const QString& path : paths) {
+                    const QByteArray bytes = QFile::encodeName(path);
+                    text += "0\t";
+                    text.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+                    text += '\n';
+                }
+            }
             std::lock_guard<std::mutex> lock(mutex);
-            for (const QString& path : paths)
-                lines.push_back({QFile::encodeName(path), 0});
+            filesPassed += paths.size();
+            std::fwrite(text.data(), 1, text.size(), stdout);
         });
-        filesPassed = lines.size();
     } else {
         // the workers search the files while the scan still finds more, on half of the processors
         dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
@@ -231,8 +244,9 @@ int main(int argc, char** argv)
     const qint64 ms = timer.elapsed();
     if (!o.quiet)
         printLines(lines);
-    std::fprintf(stderr, "files:%llu matched:%llu hits:%llu bytes:%llu ms:%lld\n", filesPassed,
-                 static_cast<unsigned long long>(lines.size()), hits, bytes, static_cast<long long>(ms));
+    const unsigned long long matched = o.hasExpression ? lines.size() : filesPassed;
+    std::fprintf(stderr, "files:%llu matched:%llu hits:%llu bytes:%llu ms:%lld\n", filesPassed, matched, hits,
+                 bytes, static_cast<long long>(ms));
     // Everything is said: the listing of the whole tree is not taken apart object by object
     // (as compilers skip freeing their trees at exit).
     std::fflush(stdout);
