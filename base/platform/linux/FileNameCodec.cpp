@@ -260,13 +260,12 @@ bool installFileNameCodec()
 namespace {
 
 // Every QFile and QFileInfo of the process gains from the codec: installed when loaded.
-void installAtLoad()
+struct InstallAtLoad
 {
-    installFileNameCodec();
-}
+    InstallAtLoad() { installFileNameCodec(); }
+};
+const InstallAtLoad installAtLoad;
 
 } // namespace
 
 } // namespace orv
-
-Q_CONSTRUCTOR_FUNCTION(orv::installAtLoad)
