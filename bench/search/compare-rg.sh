@@ -8,7 +8,8 @@
 # Environment: SEARCH_BENCH (path of search_bench), RG (ripgrep, default rg), FD (default fdfind),
 # RUNS (timed runs per command, the best counts; default 5), THREADS (default "8 2"),
 # TERM1/TERM2 (the two literal terms, default "license" and "copyright"),
-# CASES (default "content list": which groups of cases run).
+# CASES (default "content list": which groups of cases run; "more" adds a {w} literal, a NOT and
+# a regular expression).
 set -u
 
 if [ $# -lt 1 ]; then
@@ -140,10 +141,13 @@ for ROOT in "$@"; do
                 "${RGA[@]}" --count-matches -F -- "$T1" "$ROOT"
             compare "{i} literal" same rg count "${B[@]}" "$ROOT" "$T1{i}" -- \
                 "${RGA[@]}" --count-matches -i -F -- "$T1" "$ROOT"
-            compare "{w} literal" info rg count "${B[@]}" "$ROOT" "$T1{w}" -- \
-                "${RGA[@]}" --count-matches -w -F -- "$T1" "$ROOT"
             compare "AND per paragraph" same rg count "${B[@]}" "$ROOT" "$T1 & $T2" -- \
                 "${RGA[@]}" --count -e "$T1.*$T2|$T2.*$T1" -- "$ROOT"
+        fi
+        if [[ " $CASES " == *" more "* ]]; then
+            RGA=("$RG" -uuu -a -L -j "$N")
+            compare "{w} literal" info rg count "${B[@]}" "$ROOT" "$T1{w}" -- \
+                "${RGA[@]}" --count-matches -w -F -- "$T1" "$ROOT"
             compare "NOT per paragraph" same rg count "${B[@]}" "$ROOT" "$T1 & ~$T2" -- \
                 "${RGA[@]}" --count -P -e "^(?!.*$T2).*$T1" -- "$ROOT"
             compare "regular expr." same rg count "${B[@]}" --regex "$ROOT" "$REGEX" -- \

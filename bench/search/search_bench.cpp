@@ -236,7 +236,7 @@ int main(int argc, char** argv)
         engine.endFeed();
         loop.exec();
         for (const troskar::FileResult& r : engine.results())
-            lines.push_back({QFile::encodeName(r.fileInfo.absoluteFilePath()), r.ramLayer.size()});
+            lines.push_back({QFile::encodeName(r.fileInfo.filePath()), r.ramLayer.size()}); // fed paths: absolute
         filesPassed = engine.countFiles();
         hits = engine.countHits();
         bytes = engine.bytesRead();

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <cstdint>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -64,23 +63,14 @@ bool FileBytes::reserve()
 {
     if (buffer)
         return true;
-    // Aligned to huge pages and advised to use them: a worker touches its buffer with a few
-    // page faults instead of one per 4 KiB.
+    // Small pages, touched as files need them: a worker that meets only small files keeps a
+    // few of them (a huge page would be 2 MiB per worker).
     const size_t want = static_cast<size_t>(kCapacity);
-    const size_t spare = static_cast<size_t>(kHugePage);
-    void* area = ::mmap(nullptr, want + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* area = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED)
         return false;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(area);
-    const uintptr_t aligned = (start + spare - 1) & ~(static_cast<uintptr_t>(spare) - 1);
-    if (aligned > start)
-        ::munmap(area, aligned - start);
-    const uintptr_t end = start + want + spare;
-    if (end > aligned + want)
-        ::munmap(reinterpret_cast<void*>(aligned + want), end - (aligned + want));
-    buffer = reinterpret_cast<char*>(aligned);
+    buffer = static_cast<char*>(area);
     mapped = want;
-    ::madvise(buffer, want, MADV_HUGEPAGE); // advice only: without huge pages it still works
     return true;
 }
 

@@ -22,8 +22,7 @@ public:
     static constexpr unsigned long long kReadLimit = 4ull << 20;
     // Files are screened in blocks of this size, each still in the cache when it is looked at.
     static constexpr unsigned long long kBlock = 256ull << 10;
-    static constexpr unsigned long long kHugePage = 2ull << 20;
-    static constexpr unsigned long long kCapacity = kReadLimit + kHugePage; // room for a block and its carry
+    static constexpr unsigned long long kCapacity = kReadLimit + (2ull << 20); // room for a block and its carry
 
     // Absent: the screen found none of the terms, the file needs no search.
     enum Outcome { Read, Failed, TooLarge, Absent };
