@@ -9,7 +9,8 @@
 # RUNS (timed runs per command, the best counts; default 5), THREADS (default "8 2"),
 # TERM1/TERM2 (the two literal terms, default "license" and "copyright"),
 # CASES (default "content list": which groups of cases run; "more" adds a {w} literal, a NOT and
-# a regular expression).
+# a regular expression), BASELINE (an older search_bench: run with the same arguments in the same
+# pass, its time and peak RSS in two more columns).
 set -u
 
 if [ $# -lt 1 ]; then
@@ -84,7 +85,11 @@ compare() {
     shift
     other=("$@")
 
-    local ms_ours ms_peer rss_ours rss_peer
+    local ms_ours ms_peer rss_ours rss_peer ms_base=- rss_base=-
+    if [ -n "${BASELINE:-}" ]; then
+        ms_base=$(best_ms "$BASELINE" "${ours[@]:1}")
+        rss_base=$(mb)
+    fi
     ms_ours=$(best_ms "${ours[@]}")
     rss_ours=$(mb)
     cut -f2- "$TMP/best.out" | LC_ALL=C sort >"$TMP/ours.list"
@@ -119,8 +124,12 @@ compare() {
     else
         ratio=n/a
     fi
-    printf '%-6s %-3s %-18s %-6s %8s %8s %6s %7s %7s %7s %7s  %s\n' "$TREE" "$N" "$name" "$peer" "$ms_ours" \
+    printf '%-6s %-3s %-18s %-6s %8s %8s %6s %7s %7s %7s %7s  %-5s' "$TREE" "$N" "$name" "$peer" "$ms_ours" \
         "$ms_peer" "$ratio" "$n_ours" "$n_peer" "$rss_ours" "$rss_peer" "$verdict"
+    if [ -n "${BASELINE:-}" ]; then
+        printf ' %8s %6s %7s' "$ms_base" "$(awk -v a="$ms_base" -v b="$ms_peer" 'BEGIN { printf "%.2f", a / b }')" "$rss_base"
+    fi
+    printf '\n'
 }
 
 FAILED=0
@@ -128,8 +137,14 @@ FAILED=0
 echo "search_bench: $BENCH"
 echo "peers: $("$RG" --version | head -1), $("$FD" --version | head -1), $(find --version | head -1)"
 echo "best of $RUNS warm runs; ms: wall time of the whole process; rss: peak resident MB of that run"
-printf '%-6s %-3s %-18s %-6s %8s %8s %6s %7s %7s %7s %7s  %s\n' tree thr case peer ours_ms peer_ms ratio \
+printf '%-6s %-3s %-18s %-6s %8s %8s %6s %7s %7s %7s %7s  %-5s' tree thr case peer ours_ms peer_ms ratio \
     files f_peer rss_us rss_peer lists
+if [ -n "${BASELINE:-}" ]; then
+    printf ' %8s %6s %7s' base_ms b_rat rss_bas
+fi
+printf '\n'
+[ -z "${BASELINE:-}" ] || echo "baseline: $BASELINE"
+
 for ROOT in "$@"; do
     ROOT=$(cd "$ROOT" && pwd -P)
     TREE=$(basename "$ROOT")

@@ -201,7 +201,6 @@ private:
         if (!dir)
             return; // unreadable or gone: counted, but empty
         const int dfd = ::dirfd(dir);
-        const QString dirText = QFile::decodeName(node->path);
         QByteArray path = node->path; // reused for each entry: one buffer per folder
         const int base = path.size();
         path.reserve(base + 256);
@@ -249,7 +248,10 @@ private:
                 continue;
             }
             Item item;
-            item.file = QFileInfo(dirText + QFile::decodeName(name));
+            // one text made from the whole path: an allocation less than joining two
+            path.truncate(base);
+            path.append(name);
+            item.file = QFileInfo(QFile::decodeName(path));
             item.regular = isFile;
             // past the kernel's path limit a file information cannot look at it: now, relative
             if (!sink && !haveStat && base + static_cast<int>(std::strlen(name)) >= PATH_MAX)
