@@ -198,6 +198,7 @@ int main(int argc, char** argv)
     orv::XDirInfo dirInfo;
     dirInfo.root = o.root;
     dirInfo.setHiddenFiles(o.hidden);
+    dirInfo.keepList = false; // one run: the files go to the listing or the search only
 
     std::vector<Line> lines;
     unsigned long long hits = 0;

@@ -82,9 +82,16 @@ class Walker
 {
 public:
     Walker(XDirInfo& info, bool hidden, bool recursive, const XFileFilter* filter, const XDirInfo::FileSink* sink)
-        : info(info), hidden(hidden), recursive(recursive), filter(filter), sink(sink)
+        : info(info), hidden(hidden), recursive(recursive), filter(filter), sink(sink),
+          feedOnly(sink && *sink && !info.keepList),
+          passesAll(filter && !filter->has_Pattern() && !filter->has_not_Pattern() && !filter->has_size_filter()
+                    && !filter->has_time_filter() && !filter->has_TextFile_extensions())
     {
     }
+
+    // Files handed to the sink without a record, and the sizes the walk read of them.
+    std::atomic<unsigned long long> fedFiles{0};
+    std::atomic<unsigned long long> fedBytes{0};
     Walker(const Walker&) = delete;
     Walker& operator=(const Walker&) = delete;
     // Folders a cancelled walk opened but never listed.
@@ -204,6 +211,7 @@ private:
         QByteArray path = node->path; // reused for each entry: one buffer per folder
         const int base = path.size();
         path.reserve(base + 256);
+        std::vector<QString> fedPaths;
         while (const dirent* d = ::readdir(dir)) {
             if (info.atomicFlagCancel)
                 break;
@@ -247,10 +255,22 @@ private:
                 push(item.child);
                 continue;
             }
-            Item item;
-            // one text made from the whole path: an allocation less than joining two
             path.truncate(base);
             path.append(name);
+            if (feedOnly) {
+                // no record: the file goes straight to the sink when it passes
+                fedFiles.fetch_add(1, std::memory_order_relaxed);
+                if (haveStat)
+                    fedBytes.fetch_add(static_cast<unsigned long long>(st.st_size), std::memory_order_relaxed);
+                if (isFile) {
+                    QString text = QFile::decodeName(path);
+                    if (passesAll || filter->match(QFileInfo(text)))
+                        fedPaths.push_back(std::move(text));
+                }
+                continue;
+            }
+            Item item;
+            // one text made from the whole path: an allocation less than joining two
             item.file = QFileInfo(QFile::decodeName(path));
             item.regular = isFile;
             // past the kernel's path limit a file information cannot look at it: now, relative
@@ -263,6 +283,11 @@ private:
             node->items.push_back(std::move(item));
         }
         ::closedir(dir);
+        if (feedOnly) {
+            if (!fedPaths.empty() && !info.atomicFlagCancel)
+                (*sink)(std::move(fedPaths));
+            return;
+        }
         // a search may start on the files before they are looked at one by one
         feed(*node);
         if (sink)
@@ -323,6 +348,8 @@ private:
     const bool recursive;
     const XFileFilter* filter;
     const XDirInfo::FileSink* sink;
+    const bool feedOnly;  // files go to the sink only, no record of them is kept
+    const bool passesAll; // the filter takes every file: no file information is needed
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Node*> queue;
@@ -396,9 +423,9 @@ void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp
     arFile.reserve(arFile.size() + countFiles);
     Layout layout{arFile, &laidOut, 0, 0};
     layout.add(root);
-    countFiles = static_cast<unsigned int>(arFile.size());
+    countFiles = static_cast<unsigned int>(arFile.size() + walker.fedFiles.load());
     countDirs = dirsBefore + layout.dirs;
-    countBytes = bytesBefore + layout.bytes;
+    countBytes = bytesBefore + layout.bytes + walker.fedBytes.load();
     if (trusted)
         for (const XDirStamp& s : laidOut)
             if (s.exists() && s.mtimeNs >= racyLimit)
