@@ -156,8 +156,9 @@ for ROOT in "$@"; do
                 "${RGA[@]}" --count-matches -F -- "$T1" "$ROOT"
             compare "{i} literal" same rg count "${B[@]}" "$ROOT" "$T1{i}" -- \
                 "${RGA[@]}" --count-matches -i -F -- "$T1" "$ROOT"
+            # (?-u): "." takes any byte but a line feed, as our lines hold bytes of binaries
             compare "AND per paragraph" same rg count "${B[@]}" "$ROOT" "$T1 & $T2" -- \
-                "${RGA[@]}" --count -e "$T1.*$T2|$T2.*$T1" -- "$ROOT"
+                "${RGA[@]}" --count -e "(?-u)$T1.*$T2|$T2.*$T1" -- "$ROOT"
         fi
         if [[ " $CASES " == *" more "* ]]; then
             RGA=("$RG" -uuu -a -L -j "$N")

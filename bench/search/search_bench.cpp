@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -175,10 +176,13 @@ int main(int argc, char** argv)
         usage();
         return 1;
     }
-    // the kernel delivers the engine's end report; it gets no arguments of ours
+    // the kernel delivers the engine's end report; it gets no arguments of ours (a listing has no
+    // engine and needs no kernel)
     int kernelArgc = 1;
     char* kernelArgv[] = {argv[0], nullptr};
-    orv::KernelTerminal kernel(kernelArgc, kernelArgv, environ, true);
+    std::unique_ptr<orv::KernelTerminal> kernel;
+    if (o.hasExpression)
+        kernel = std::make_unique<orv::KernelTerminal>(kernelArgc, kernelArgv, environ, true);
 
     orv::dadi::XContentFilter contentFilter;
     contentFilter.scope = o.scope;
@@ -189,8 +193,9 @@ int main(int argc, char** argv)
         return 2;
     }
     // the controller takes part in the work: the pool needs one thread per worker
-    QThreadPool::globalInstance()->setMaxThreadCount(
-        std::max(QThreadPool::globalInstance()->maxThreadCount(), static_cast<int>(o.threads)));
+    if (o.hasExpression)
+        QThreadPool::globalInstance()->setMaxThreadCount(
+            std::max(QThreadPool::globalInstance()->maxThreadCount(), static_cast<int>(o.threads)));
 
     QElapsedTimer timer;
     timer.start();

@@ -195,10 +195,9 @@ private:
             if (fd >= 0)
                 ::close(fd);
             fd = -1;
-            openAhead.fetch_sub(1, std::memory_order_relaxed);
-            return false;
         }
         openAhead.fetch_sub(1, std::memory_order_relaxed);
+        // an unreadable folder is still counted: its state by name
         return ::fstatat(dfd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
     }
 
