@@ -126,9 +126,9 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
 {
     length = 0;
     seen = 0;
-    // The walk knew the file as regular by its folder entry: no stat here. Read block by block
-    // (a short read is the end of a regular file); something else in its place fails the read
-    // (a FIFO or folder) or grows past the limit (a device) and fails the stat of the next step.
+    // The walk knew the file as regular by its folder entry: a file of one block is read without
+    // a stat (a short read is the end of a regular file; a FIFO or folder in its place fails the
+    // read). A longer one is looked at once: a file past the limit is not read into the buffer.
     Descriptor file{openForReading(path)};
     if (file.fd < 0 || !reserve())
         return Failed;
@@ -137,7 +137,15 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
                           && static_cast<unsigned long long>(screen->overlap()) <= kCapacity - kBlock;
     const unsigned long long keep = screened ? static_cast<unsigned long long>(screen->overlap()) : 0;
     bool mayOccur = !screened;
+    bool sized = false;
     unsigned long long filled = 0;
+    // screened on to the end: only a file in which some term may occur is searched
+    auto screenToEnd = [&]() {
+        const unsigned long long carried = std::min(keep, filled);
+        std::memmove(buffer, buffer + filled - carried, static_cast<size_t>(carried));
+        const int found = screenRest(file.fd, filled, carried, *screen);
+        return found == Error ? Failed : found == Clear ? Absent : TooLarge;
+    };
     for (;;) {
         // past the limit one more block tells whether the file is larger
         const unsigned long long want = filled < kReadLimit ? std::min(kBlock, kReadLimit - filled) : kBlock;
@@ -149,15 +157,16 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
         seen = filled;
         if (!mayOccur && got > 0)
             mayOccur = screen->mayOccur(buffer + from, static_cast<long long>(filled - from));
-        if (filled > kReadLimit) {
-            if (mayOccur)
-                return TooLarge;
-            // screened on to the end: only a file in which some term may occur is searched
-            const unsigned long long carried = std::min(keep, filled);
-            std::memmove(buffer, buffer + filled - carried, static_cast<size_t>(carried));
-            const int found = screenRest(file.fd, filled, carried, *screen);
-            return found == Error ? Failed : found == Clear ? Absent : TooLarge;
+        if (!sized && static_cast<unsigned long long>(got) == want) {
+            sized = true;
+            struct stat st;
+            if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+                return Failed;
+            if (static_cast<unsigned long long>(st.st_size) > kReadLimit)
+                return mayOccur ? TooLarge : screenToEnd();
         }
+        if (filled > kReadLimit) // grown meanwhile
+            return mayOccur ? TooLarge : screenToEnd();
         if (static_cast<unsigned long long>(got) < want)
             break;
     }

@@ -28,9 +28,10 @@ public:
     enum Outcome { Read, Failed, TooLarge, Absent };
 
     // Reads the file at path, known as a regular file: Failed when it cannot be opened or
-    // read, TooLarge when it is (or has grown) past the limit. It is read block by block; with
-    // an active screen each block is looked at as it comes, and a file in which no term can
-    // occur is Absent (a large one screened to its end).
+    // read or is no regular file, TooLarge when it is (or has grown) past the limit. It is read
+    // block by block (no stat for a file of one block); with an active screen each block is
+    // looked at as it comes, and a file in which no term can occur is Absent (a large one
+    // screened to its end).
     Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr);
     const char* data() const { return buffer; }
 
