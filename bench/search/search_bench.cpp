@@ -4,8 +4,9 @@
 //                [--pattern P] [--not-pattern P] [--text-only] [--quiet] ROOT [EXPRESSION]
 // Prints "HITS<TAB>ABSOLUTE-PATH" per matching file, sorted by path, and last on stderr
 // "files:N matched:M hits:H bytes:B ms:T". Without an expression it lists the files that pass
-// the filter with hits 0. Exit code 2: the expression is bad (the parser's message on stderr);
-// 1: bad arguments or a ROOT that is no folder.
+// the filter with hits 0, as the walk finds them (unsorted, as find does), on --threads walking
+// threads. Exit code 2: the expression is bad (the parser's message on stderr); 1: bad arguments or
+// a ROOT that is no folder.
 #include <dadi/Trosk.h>
 
 #include <orv/KernelTerminal.h>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -168,6 +170,8 @@ void printLines(std::vector<Line>& lines)
 int main(int argc, char** argv)
 {
     orv::setLargeHeapSteps(); // as the program does: the scan makes an object per file
+    static char outBuffer[1 << 16];
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     Options o;
     if (!parseArgs(argc, argv, o)) {
         usage();
@@ -177,10 +181,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "search_bench: no such folder: %s\n", QFile::encodeName(o.root).constData());
         return 1;
     }
-    // the kernel delivers the engine's end report; it gets no arguments of ours
+    // the kernel delivers the engine's end report; it gets no arguments of ours (a listing has no
+    // engine and needs no kernel)
     int kernelArgc = 1;
     char* kernelArgv[] = {argv[0], nullptr};
-    orv::KernelTerminal kernel(kernelArgc, kernelArgv, environ, true);
+    std::unique_ptr<orv::KernelTerminal> kernel;
+    if (o.hasExpression)
+        kernel = std::make_unique<orv::KernelTerminal>(kernelArgc, kernelArgv, environ, true);
 
     orv::dadi::XContentFilter contentFilter;
     contentFilter.scope = o.scope;
@@ -191,8 +198,9 @@ int main(int argc, char** argv)
         return 2;
     }
     // the controller takes part in the work: the pool needs one thread per worker
-    QThreadPool::globalInstance()->setMaxThreadCount(
-        std::max(QThreadPool::globalInstance()->maxThreadCount(), static_cast<int>(o.threads)));
+    if (o.hasExpression)
+        QThreadPool::globalInstance()->setMaxThreadCount(
+            std::max(QThreadPool::globalInstance()->maxThreadCount(), static_cast<int>(o.threads)));
 
     QElapsedTimer timer;
     timer.start();
@@ -200,6 +208,7 @@ int main(int argc, char** argv)
     orv::XDirInfo dirInfo;
     dirInfo.root = o.root;
     dirInfo.setHiddenFiles(o.hidden);
+    dirInfo.keepList = false; // one run: the files go to the listing or the search only
 
     std::vector<Line> lines;
     unsigned long long hits = 0;
@@ -208,13 +217,24 @@ int main(int argc, char** argv)
     unsigned long long unread = 0;
     unsigned long long incomplete = 0;
     if (!o.hasExpression) {
+        // each folder's files go out as they come: no record per file, no sort
         std::mutex mutex;
+        dirInfo.walkThreads = o.threads;
         dirInfo.scan_dir(o.root, fileFilter, [&](std::vector<QString>&& paths) {
+            std::string text;
+            if (!o.quiet) {
+                text.reserve(paths.size() * 96);
+                for (const QString& path : paths) {
+                    const QByteArray bytes = QFile::encodeName(path);
+                    text += "0\t";
+                    text.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+                    text += '\n';
+                }
+            }
             std::lock_guard<std::mutex> lock(mutex);
-            for (const QString& path : paths)
-                lines.push_back({QFile::encodeName(path), 0});
+            filesPassed += paths.size();
+            std::fwrite(text.data(), 1, text.size(), stdout);
         });
-        filesPassed = lines.size();
     } else {
         // the workers search the files while the scan still finds more, on half of the processors
         dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
@@ -229,7 +249,7 @@ int main(int argc, char** argv)
         engine.endFeed();
         loop.exec();
         for (const troskar::FileResult& r : engine.results())
-            lines.push_back({QFile::encodeName(r.fileInfo.absoluteFilePath()), r.countHits()});
+            lines.push_back({QFile::encodeName(r.fileInfo.filePath()), r.countHits()}); // fed paths: absolute
         filesPassed = engine.countFiles();
         hits = engine.countHits();
         bytes = engine.bytesRead();
@@ -239,8 +259,9 @@ int main(int argc, char** argv)
     const qint64 ms = timer.elapsed();
     if (!o.quiet)
         printLines(lines);
-    std::fprintf(stderr, "files:%llu matched:%llu hits:%llu bytes:%llu ms:%lld\n", filesPassed,
-                 static_cast<unsigned long long>(lines.size()), hits, bytes, static_cast<long long>(ms));
+    const unsigned long long matched = o.hasExpression ? lines.size() : filesPassed;
+    std::fprintf(stderr, "files:%llu matched:%llu hits:%llu bytes:%llu ms:%lld\n", filesPassed, matched, hits,
+                 bytes, static_cast<long long>(ms));
     // files left out are named on a line of their own
     if (unread != 0 || incomplete != 0)
         std::fprintf(stderr, "unread:%llu not-fully-searched:%llu\n", unread, incomplete);

@@ -110,6 +110,9 @@ public:
     // Threads that walk at once; 0: one per processor, at most 8. A walk that feeds a search
     // running meanwhile leaves some processors to it.
     unsigned int walkThreads = 0;
+    // false: a scan that feeds a sink keeps no record of its own: the files go to the sink only,
+    // arFile stays empty and the cache is neither read nor filled (the counters count as usual).
+    bool keepList = true;
 
     static XCacheDirInfo cacheDir;
 

@@ -99,7 +99,8 @@ void XDirInfo::scan_dir(const QString& folder)
         atomicFlagRefresh = false;
         cacheDir.deleteEntry(folder);
     }
-    if (reuseCached(folder)) {
+    const bool feedOnly = feedSink && *feedSink && !keepList;
+    if (!feedOnly && reuseCached(folder)) {
         logDebug("XDirInfo::scan_dir, <<<$>>> from cache", folder);
         feedCached();
         return;
@@ -110,7 +111,7 @@ void XDirInfo::scan_dir(const QString& folder)
         walk(QDir(folder).absolutePath(), true, &entry.dirs, &entry.trusted);
     else
         entry.dirs.push_back(XDirStamp()); // nothing to walk, nothing that can change
-    if (atomicFlagCancel)
+    if (atomicFlagCancel || feedOnly)
         return;
     entry.files.reserve(arFile.size());
     for (const QFileInfo& fi : arFile)

@@ -1,17 +1,32 @@
 #include <orv/XDirInfo.h>
 
+#include <orv/FileNames.h>
 #include <orv/Log.h>
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orv {
 
 XDirStamp XDirStamp::of(const QString& path)
 {
+    const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    return ofStat(path, ::stat(QFile::encodeName(path).constData(), &st) == 0 ? &st : nullptr);
+    bool ok = ::stat(native.constData(), &st) == 0;
+    if (!ok && errno == ENAMETOOLONG) {
+        // deeper than the kernel takes a path: relative to its folder
+        int name = 0;
+        const int parent = openParentFolder(native, &name);
+        if (parent >= 0) {
+            ok = ::fstatat(parent, native.constData() + name, &st, 0) == 0;
+            ::close(parent);
+        }
+    }
+    return ofStat(path, ok ? &st : nullptr);
 }
 
 XDirStamp XDirStamp::ofStat(const QString& path, const struct ::stat* stp)

@@ -3,14 +3,21 @@
 // thread walking alone would give it.
 #include <orv/XDirInfo.h>
 
+#include <orv/FileNames.h>
+
 #include <QDateTime>
 #include <QFile>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -24,6 +31,10 @@ namespace {
 // A folder whose time is this close to the walk may change again within the same tick.
 constexpr long long kRacyNs = 2000000000LL;
 constexpr unsigned int kMaxWalkThreads = 8;
+// Folders opened ahead by their parent and waiting to be listed: beyond this they are opened
+// by their path when their turn comes.
+constexpr int kMaxOpenAhead = 256;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 struct Node;
 
@@ -34,11 +45,13 @@ struct Item
     Node* child = nullptr;
     long long size = -1;  // -1: not read
     bool regular = false; // a regular file by its folder entry (or the link's target)
+    bool settled = false; // size read by the walk
 };
 
 struct Node
 {
     QByteArray path; // with a trailing "/"
+    int fd = -1;     // opened by the parent's listing, relative to it; -1: open by path
     XDirStamp stamp;
     const Node* parent = nullptr;
     std::vector<Item> items;
@@ -69,8 +82,24 @@ class Walker
 {
 public:
     Walker(XDirInfo& info, bool hidden, bool recursive, const XFileFilter* filter, const XDirInfo::FileSink* sink)
-        : info(info), hidden(hidden), recursive(recursive), filter(filter), sink(sink)
+        : info(info), hidden(hidden), recursive(recursive), filter(filter), sink(sink),
+          feedOnly(sink && *sink && !info.keepList),
+          passesAll(filter && !filter->has_Pattern() && !filter->has_not_Pattern() && !filter->has_size_filter()
+                    && !filter->has_time_filter() && !filter->has_TextFile_extensions())
     {
+    }
+
+    // Files handed to the sink without a record, and the sizes the walk read of them.
+    std::atomic<unsigned long long> fedFiles{0};
+    std::atomic<unsigned long long> fedBytes{0};
+    Walker(const Walker&) = delete;
+    Walker& operator=(const Walker&) = delete;
+    // Folders a cancelled walk opened but never listed.
+    ~Walker()
+    {
+        for (Node& node : nodes)
+            if (node.fd >= 0)
+                ::close(node.fd);
     }
 
     // Walks the tree below root; false when it was cancelled.
@@ -135,16 +164,53 @@ private:
         wake.notify_one();
     }
 
+    // The open folder of the node: the descriptor its parent opened, else by its path (in
+    // stretches when the path is too long for the kernel).
+    DIR* openFolder(Node* node)
+    {
+        int fd = node->fd;
+        node->fd = -1;
+        if (fd >= 0)
+            openAhead.fetch_sub(1, std::memory_order_relaxed);
+        else
+            fd = openLongPath(node->path, kFolderFlags);
+        if (fd < 0)
+            return nullptr;
+        DIR* dir = ::fdopendir(fd);
+        if (!dir)
+            ::close(fd);
+        return dir;
+    }
+
+    // Opens the sub-folder name of the open folder dfd ahead, while the budget allows, and
+    // reads its state from the descriptor; else only its state, by name. False when it is
+    // gone or no folder.
+    bool openChild(int dfd, const char* name, int& fd, struct stat& st)
+    {
+        fd = -1;
+        if (openAhead.fetch_add(1, std::memory_order_relaxed) < kMaxOpenAhead) {
+            fd = ::openat(dfd, name, kFolderFlags);
+            if (fd >= 0 && ::fstat(fd, &st) == 0)
+                return true;
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+        openAhead.fetch_sub(1, std::memory_order_relaxed);
+        // an unreadable folder is still counted: its state by name
+        return ::fstatat(dfd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+
     void list(Node* node)
     {
-        DIR* dir = ::opendir(node->path.constData());
+        DIR* dir = openFolder(node);
         if (!dir)
             return; // unreadable or gone: counted, but empty
         const int dfd = ::dirfd(dir);
-        const QString dirText = QFile::decodeName(node->path);
         QByteArray path = node->path; // reused for each entry: one buffer per folder
         const int base = path.size();
         path.reserve(base + 256);
+        std::vector<QString> fedPaths;
         while (const dirent* d = ::readdir(dir)) {
             if (info.atomicFlagCancel)
                 break;
@@ -166,29 +232,61 @@ private:
             if (!isDir && !isFile)
                 continue; // FIFOs, sockets, devices: never opened
             if (isDir && recursive) {
-                if (!haveStat && ::fstatat(dfd, name, &st, 0) != 0)
+                int fd = -1;
+                if (!openChild(dfd, name, fd, st))
                     continue;
                 path.truncate(base);
                 path.append(name);
                 const XDirStamp stamp = XDirStamp::ofStat(QFile::decodeName(path), &st);
-                if (!stamp.exists() || onChain(node, stamp))
+                if (!stamp.exists() || onChain(node, stamp)) {
+                    if (fd >= 0) {
+                        ::close(fd);
+                        openAhead.fetch_sub(1, std::memory_order_relaxed);
+                    }
                     continue;
+                }
                 Item item;
                 item.child = newNode(path, stamp, node);
+                item.child->fd = fd;
                 node->items.push_back(item);
                 info.countDirs += 1;
                 info.countBytes += static_cast<unsigned long long>(stamp.size);
                 push(item.child);
                 continue;
             }
+            path.truncate(base);
+            path.append(name);
+            if (feedOnly) {
+                // no record: the file goes straight to the sink when it passes
+                fedFiles.fetch_add(1, std::memory_order_relaxed);
+                if (haveStat)
+                    fedBytes.fetch_add(static_cast<unsigned long long>(st.st_size), std::memory_order_relaxed);
+                if (isFile) {
+                    QString text = QFile::decodeName(path);
+                    if (passesAll || filter->match(QFileInfo(text)))
+                        fedPaths.push_back(std::move(text));
+                }
+                continue;
+            }
             Item item;
-            item.file = QFileInfo(dirText + QFile::decodeName(name));
+            // one text made from the whole path: an allocation less than joining two
+            item.file = QFileInfo(QFile::decodeName(path));
             item.regular = isFile;
-            if (haveStat)
+            // past the kernel's path limit a file information cannot look at it: now, relative
+            if (!sink && !haveStat && base + static_cast<int>(std::strlen(name)) >= PATH_MAX)
+                haveStat = ::fstatat(dfd, name, &st, 0) == 0;
+            if (haveStat) {
                 item.size = static_cast<long long>(st.st_size);
+                item.settled = true;
+            }
             node->items.push_back(std::move(item));
         }
         ::closedir(dir);
+        if (feedOnly) {
+            if (!fedPaths.empty() && !info.atomicFlagCancel)
+                (*sink)(std::move(fedPaths));
+            return;
+        }
         // a search may start on the files before they are looked at one by one
         feed(*node);
         if (sink)
@@ -204,6 +302,11 @@ private:
         auto gone = [this](Item& item) {
             if (item.child)
                 return false;
+            if (item.settled) {
+                info.countFiles += 1;
+                info.countBytes += static_cast<unsigned long long>(item.size);
+                return false;
+            }
             if (item.regular ? !item.file.isFile() : !item.file.isDir())
                 return true; // removed or replaced meanwhile (one stat, no access check)
             item.size = item.file.size();
@@ -244,11 +347,14 @@ private:
     const bool recursive;
     const XFileFilter* filter;
     const XDirInfo::FileSink* sink;
+    const bool feedOnly;  // files go to the sink only, no record of them is kept
+    const bool passesAll; // the filter takes every file: no file information is needed
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Node*> queue;
     std::deque<Node> nodes;
     size_t pending = 0;
+    std::atomic<int> openAhead{0};
 };
 
 // Lays the walked tree out depth first. A folder reached through a link that is not a loop is
@@ -316,9 +422,9 @@ void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp
     arFile.reserve(arFile.size() + countFiles);
     Layout layout{arFile, &laidOut, 0, 0};
     layout.add(root);
-    countFiles = static_cast<unsigned int>(arFile.size());
+    countFiles = static_cast<unsigned int>(arFile.size() + walker.fedFiles.load());
     countDirs = dirsBefore + layout.dirs;
-    countBytes = bytesBefore + layout.bytes;
+    countBytes = bytesBefore + layout.bytes + walker.fedBytes.load();
     if (trusted)
         for (const XDirStamp& s : laidOut)
             if (s.exists() && s.mtimeNs >= racyLimit)

@@ -1,5 +1,6 @@
 #include "FileBytes_p.h"
 
+#include <orv/FileNames.h>
 #include <orv/dadi/XContentPrefilter.h>
 
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <cstdint>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -31,11 +31,17 @@ struct Descriptor
 
 enum Screened { Clear = 0, Maybe = 1, Error = -1 };
 
-// Opens the regular file at path for reading; -1 when that fails or it is no regular file.
+// Opens the file at path for reading, also below folders deeper than the kernel's path limit.
 // Non-blocking, so that a FIFO put in the file's place cannot stall the open.
+int openForReading(const QString& path)
+{
+    return orv::openLongPath(QFile::encodeName(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+// Opens the regular file at path for reading; -1 when that fails or it is no regular file.
 int openRegular(const QString& path, struct stat& st)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = openForReading(path);
     if (fd < 0)
         return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -57,23 +63,14 @@ bool FileBytes::reserve()
 {
     if (buffer)
         return true;
-    // Aligned to huge pages and advised to use them: a worker touches its buffer with a few
-    // page faults instead of one per 4 KiB.
+    // Small pages, touched as files need them: a worker that meets only small files keeps a
+    // few of them (a huge page would be 2 MiB per worker).
     const size_t want = static_cast<size_t>(kCapacity);
-    const size_t spare = static_cast<size_t>(kHugePage);
-    void* area = ::mmap(nullptr, want + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* area = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED)
         return false;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(area);
-    const uintptr_t aligned = (start + spare - 1) & ~(static_cast<uintptr_t>(spare) - 1);
-    if (aligned > start)
-        ::munmap(area, aligned - start);
-    const uintptr_t end = start + want + spare;
-    if (end > aligned + want)
-        ::munmap(reinterpret_cast<void*>(aligned + want), end - (aligned + want));
-    buffer = reinterpret_cast<char*>(aligned);
+    buffer = static_cast<char*>(area);
     mapped = want;
-    ::madvise(buffer, want, MADV_HUGEPAGE); // advice only: without huge pages it still works
     return true;
 }
 
@@ -93,61 +90,88 @@ long long FileBytes::readAt(int fd, unsigned long long offset, char* to, unsigne
     return static_cast<long long>(got);
 }
 
-int FileBytes::screenBlocks(int fd, unsigned long long fileSize, const orv::dadi::XContentPrefilter& screen)
+long long FileBytes::readSome(int fd, unsigned long long offset, char* to, unsigned long long want)
+{
+    for (;;) {
+        const ssize_t n = ::pread(fd, to, static_cast<size_t>(want), static_cast<off_t>(offset));
+        if (n >= 0 || errno != EINTR)
+            return static_cast<long long>(n);
+    }
+}
+
+int FileBytes::screenRest(int fd, unsigned long long offset, unsigned long long carried,
+                          const orv::dadi::XContentPrefilter& screen)
 {
     // The last bytes of a block are kept in front of the next one: a term may span both.
     const unsigned long long keep = static_cast<unsigned long long>(std::max(0, screen.overlap()));
-    char* block = buffer;
-    unsigned long long carried = 0;
-    unsigned long long offset = 0;
-    while (offset < fileSize) {
-        const long long got = readAt(fd, offset, block + carried, std::min(kBlock, fileSize - offset));
+    for (;;) {
+        const long long got = readSome(fd, offset, buffer + carried, kBlock);
         if (got < 0)
             return Error;
         if (got == 0)
-            break;
+            return Clear;
         offset += static_cast<unsigned long long>(got);
         seen = offset;
         const unsigned long long filled = carried + static_cast<unsigned long long>(got);
-        if (screen.mayOccur(block, static_cast<long long>(filled)))
+        if (screen.mayOccur(buffer, static_cast<long long>(filled)))
             return Maybe;
+        if (static_cast<unsigned long long>(got) < kBlock)
+            return Clear; // a short read of a regular file: its end
         carried = std::min(keep, filled);
-        std::memmove(block, block + filled - carried, static_cast<size_t>(carried));
+        std::memmove(buffer, buffer + filled - carried, static_cast<size_t>(carried));
     }
-    return Clear;
 }
 
 FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XContentPrefilter* screen)
 {
     length = 0;
     seen = 0;
-    struct stat st;
-    Descriptor file{openRegular(path, st)};
-    if (file.fd < 0)
-        return Failed;
-    const unsigned long long want = static_cast<unsigned long long>(st.st_size);
-    if (!reserve())
+    // The walk knew the file as regular by its folder entry: a file of one block is read without
+    // a stat (a short read is the end of a regular file; a FIFO or folder in its place fails the
+    // read). A longer one is looked at once: a file past the limit is not read into the buffer.
+    Descriptor file{openForReading(path)};
+    if (file.fd < 0 || !reserve())
         return Failed;
     // a term longer than the carry room cannot be screened for
     const bool screened = screen && screen->isActive()
                           && static_cast<unsigned long long>(screen->overlap()) <= kCapacity - kBlock;
-    if (screened && want > kBlock) {
-        const int found = screenBlocks(file.fd, want, *screen);
-        if (found == Error)
+    const unsigned long long keep = screened ? static_cast<unsigned long long>(screen->overlap()) : 0;
+    bool mayOccur = !screened;
+    bool sized = false;
+    unsigned long long filled = 0;
+    // screened on to the end: only a file in which some term may occur is searched
+    auto screenToEnd = [&]() {
+        const unsigned long long carried = std::min(keep, filled);
+        std::memmove(buffer, buffer + filled - carried, static_cast<size_t>(carried));
+        const int found = screenRest(file.fd, filled, carried, *screen);
+        return found == Error ? Failed : found == Clear ? Absent : TooLarge;
+    };
+    for (;;) {
+        // past the limit one more block tells whether the file is larger
+        const unsigned long long want = filled < kReadLimit ? std::min(kBlock, kReadLimit - filled) : kBlock;
+        const long long got = readSome(file.fd, filled, buffer + filled, want);
+        if (got < 0)
             return Failed;
-        if (found == Clear)
-            return Absent;
+        const unsigned long long from = filled > keep ? filled - keep : 0;
+        filled += static_cast<unsigned long long>(got);
+        seen = filled;
+        if (!mayOccur && got > 0)
+            mayOccur = screen->mayOccur(buffer + from, static_cast<long long>(filled - from));
+        if (!sized && static_cast<unsigned long long>(got) == want) {
+            sized = true;
+            struct stat st;
+            if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+                return Failed;
+            if (static_cast<unsigned long long>(st.st_size) > kReadLimit)
+                return mayOccur ? TooLarge : screenToEnd();
+        }
+        if (filled > kReadLimit) // grown meanwhile
+            return mayOccur ? TooLarge : screenToEnd();
+        if (static_cast<unsigned long long>(got) < want)
+            break;
     }
-    if (want > kReadLimit)
-        return TooLarge;
-    const long long got = readAt(file.fd, 0, buffer, want);
-    if (got < 0)
-        return Failed;
-    length = static_cast<unsigned long long>(got);
-    seen = std::max(seen, length);
-    if (screened && want <= kBlock && !screen->mayOccur(buffer, static_cast<long long>(length)))
-        return Absent;
-    return Read;
+    length = filled;
+    return mayOccur ? Read : Absent;
 }
 
 FileBytes::ChunksOutcome FileBytes::readLineChunks(const QString& path, const Chunk& take)

@@ -22,16 +22,16 @@ public:
     static constexpr unsigned long long kReadLimit = 4ull << 20;
     // Files are screened in blocks of this size, each still in the cache when it is looked at.
     static constexpr unsigned long long kBlock = 256ull << 10;
-    static constexpr unsigned long long kHugePage = 2ull << 20;
-    static constexpr unsigned long long kCapacity = kReadLimit + kHugePage; // room for a block and its carry
+    static constexpr unsigned long long kCapacity = kReadLimit + (2ull << 20); // room for a block and its carry
 
     // Absent: the screen found none of the terms, the file needs no search.
     enum Outcome { Read, Failed, TooLarge, Absent };
 
-    // Reads the regular file at path: Failed when it cannot be opened or is no regular file,
-    // TooLarge when it is (or has grown) past the limit. A file that shrinks meanwhile gives
-    // the bytes that were there. With an active screen a file is first read block by block
-    // and is read in full only when some term may occur in it (TooLarge then as well).
+    // Reads the file at path, known as a regular file: Failed when it cannot be opened or
+    // read or is no regular file, TooLarge when it is (or has grown) past the limit. It is read
+    // block by block (no stat for a file of one block); with an active screen each block is
+    // looked at as it comes, and a file in which no term can occur is Absent (a large one
+    // screened to its end).
     Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr);
     const char* data() const { return buffer; }
 
@@ -56,8 +56,12 @@ private:
     bool reserve();
     // Reads up to want bytes from offset into the buffer at to; the number read, -1 on an error.
     long long readAt(int fd, unsigned long long offset, char* to, unsigned long long want);
-    // True when some term may occur in the file; the file is read block by block.
-    int screenBlocks(int fd, unsigned long long fileSize, const orv::dadi::XContentPrefilter& screen);
+    // One read of up to want bytes at offset; the number read, -1 on an error.
+    static long long readSome(int fd, unsigned long long offset, char* to, unsigned long long want);
+    // Whether some term may occur in the rest of the file from offset on, read block by block;
+    // the carried bytes before offset stand at the front of the buffer.
+    int screenRest(int fd, unsigned long long offset, unsigned long long carried,
+                   const orv::dadi::XContentPrefilter& screen);
 
     char* buffer = nullptr; // kCapacity bytes, mapped once
     unsigned long long mapped = 0;

@@ -9,7 +9,10 @@
 #include <orv/XLineReaderDA.h>
 #include <orv/dadi/XContentPrefilter.h>
 
+#include <QFile>
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -204,17 +207,20 @@ FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filte
                          FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
 {
     filter.seekHome();
+    const QString path = file.absoluteFilePath();
+    // A file information cannot look past the kernel's path limit: such a file is left to the
+    // read, which refuses anything but a regular file's bytes.
+    const bool lookable = QFile::encodeName(path).size() < PATH_MAX;
     // FIFOs, devices and folders are never opened
-    if (!file.isFile()) {
+    if (lookable && !file.isFile()) {
         orv::logDebug("$, IS NOT A FILE <<<$>>>", prefix, orv::qt::toString(file));
         return FileResult();
     }
     if (stats)
         stats->filesTotal += 1;
-    const qint64 listedSize = file.size();
-    if (listedSize <= 0)
+    if (lookable && file.size() <= 0)
         return FileResult();
-    FileResult result = searchPath(file.absoluteFilePath(), filter, stats, buffer, prefix, screen);
+    FileResult result = searchPath(path, filter, stats, buffer, prefix, screen);
     if (result.isKept())
         result.fileInfo = file;
     return result;

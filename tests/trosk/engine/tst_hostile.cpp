@@ -1,0 +1,87 @@
+// Files on hostile trees are searched, not dropped: names that are not UTF-8, folders deeper
+// than the kernel's path limit.
+#include "EngineFixture.h"
+#include "common/HostileTree.h"
+
+#include <orv/XDirInfo.h>
+
+#include <QFile>
+
+#include <climits>
+
+using enginetest::filterOf;
+using troskar::FileResult;
+using troskar::Trosk;
+
+namespace {
+
+class HostileSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tmp.path();
+        orv::XDirInfo::cacheDir.clear();
+        engine.listenerDone.add([this] { ++done; });
+    }
+    void TearDown() override { orvtest::cutDeepChain(root); }
+
+    // The files with hits of a streamed search of the tree, as the program runs it: sorted bytes.
+    std::vector<QByteArray> streamed(const char* expression)
+    {
+        engine.max_thread = 3;
+        engine.contentFilter = filterOf(expression);
+        engine.prepareFiles({});
+        EXPECT_TRUE(engine.start_search_stream());
+        orv::XDirInfo info;
+        const orv::XFileFilter filter;
+        info.scan_dir(root, filter, [this](std::vector<QString>&& paths) { engine.feedFiles(std::move(paths)); });
+        engine.endFeed();
+        EXPECT_TRUE(orvtest::processUntil([this] { return done > 0; }, 120000));
+        std::vector<QByteArray> out;
+        for (const FileResult& r : engine.results())
+            out.push_back(QFile::encodeName(r.fileInfo.absoluteFilePath()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // The files with hits of the listed search: scan, then each listed file.
+    std::vector<QByteArray> listed(const char* expression)
+    {
+        orv::XDirInfo info;
+        info.scan_dir(root);
+        std::vector<const QFileInfo*> files;
+        for (const QFileInfo& fi : info.arFile)
+            files.push_back(&fi);
+        std::vector<QByteArray> out;
+        for (const FileResult& r :
+             Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*>(files.data(), files.size()), filterOf(expression)))
+            out.push_back(QFile::encodeName(r.fileInfo.absoluteFilePath()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    QTemporaryDir tmp;
+    QString root;
+    Trosk engine;
+    int done = 0;
+};
+
+TEST_F(HostileSearchTest, NamesThatAreNotUtf8AndDeepFilesAreSearched)
+{
+    const QByteArray rootBytes = QFile::encodeName(root);
+    ASSERT_TRUE(orvtest::writeRawName(root, "bad\xff.txt", "one needle here\n"));
+    ASSERT_TRUE(orvtest::writeRawName(root, "caf\xe9.txt", "a needle\n"));
+    ASSERT_TRUE(orvtest::writeRawName(root, "plain.txt", "no match\n"));
+    const QByteArray deep = orvtest::makeDeepChain(root, 3000, "deep.txt", "deep needle\n");
+    ASSERT_GT(deep.size(), PATH_MAX);
+    const std::vector<QByteArray> expected = {rootBytes + "/bad\xff.txt", rootBytes + "/caf\xe9.txt", deep};
+    std::vector<QByteArray> sortedExpected = expected;
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+
+    EXPECT_EQ(streamed("needle"), sortedExpected);
+    EXPECT_EQ(listed("needle"), sortedExpected);
+}
+
+} // namespace
