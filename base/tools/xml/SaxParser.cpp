@@ -6,6 +6,7 @@
 #include <orv/XNodeParseControl.h>
 
 #include <QFile>
+#include <QHash>
 #include <QStringView>
 
 namespace orv {
@@ -123,6 +124,62 @@ const QChar* decodeOne(const QChar* p, const QChar* end, QString& out)
     return semi + 1;
 }
 
+// Names repeat throughout a document: equal element names and attribute keys share one text.
+class NameCache
+{
+public:
+    QString get(const QChar* b, const QChar* e)
+    {
+        const QStringView view(b, e - b);
+        const auto it = m_names.constFind(view);
+        if (it != m_names.constEnd())
+            return it.value();
+        QString name(b, static_cast<int>(e - b));
+        if (m_names.size() < 4096)
+            m_names.insert(QStringView(name), name);
+        return name;
+    }
+
+private:
+    QHash<QStringView, QString> m_names;
+};
+
+void trimBounds(const QChar*& b, const QChar*& e)
+{
+    while (b < e && b->isSpace())
+        ++b;
+    while (e > b && e[-1].isSpace())
+        --e;
+}
+
+void splitInto(const QChar* b, const QChar* e, std::map<QString, QString>& out, NameCache* names)
+{
+    trimBounds(b, e);
+    const QChar* p = b;
+    while (p < e) {
+        const QChar* entry = p;
+        const QChar* keyEnd = nullptr;
+        while (p < e && !isQuote(*p)) {
+            if (!keyEnd && p->unicode() == '=')
+                keyEnd = p;
+            ++p;
+        }
+        if (p >= e)
+            break; // no value: dropped
+        if (!keyEnd)
+            keyEnd = p;
+        const QChar* value = ++p;
+        while (p < e && !isQuote(*p))
+            ++p;
+        if (p >= e)
+            break; // value never closed: dropped
+        trimBounds(entry, keyEnd);
+        QString key = names ? names->get(entry, keyEnd) : QString(entry, static_cast<int>(keyEnd - entry));
+        out[std::move(key)] = AbstractSaxHelper::decodeEntities(value, p);
+        ++p;
+    }
+}
+
 } // namespace
 
 // ---- static helpers ----
@@ -152,31 +209,7 @@ QString AbstractSaxHelper::decodeEntities(const QChar* b, const QChar* e)
 
 void AbstractSaxHelper::splitAttributes(const QChar* b, const QChar* e, std::map<QString, QString>& out)
 {
-    while (b < e && b->isSpace())
-        ++b;
-    while (e > b && e[-1].isSpace())
-        --e;
-    const QChar* p = b;
-    while (p < e) {
-        const QChar* entry = p;
-        const QChar* keyEnd = nullptr;
-        while (p < e && !isQuote(*p)) {
-            if (!keyEnd && p->unicode() == '=')
-                keyEnd = p;
-            ++p;
-        }
-        if (p >= e)
-            break; // no value: dropped
-        if (!keyEnd)
-            keyEnd = p;
-        const QChar* value = ++p;
-        while (p < e && !isQuote(*p))
-            ++p;
-        if (p >= e)
-            break; // value never closed: dropped
-        out[trimmedSlice(entry, keyEnd)] = decodeEntities(value, p);
-        ++p;
-    }
+    splitInto(b, e, out, nullptr);
 }
 
 std::map<QString, QString> AbstractSaxHelper::splitAttributes(const QString& text)
@@ -304,6 +337,7 @@ bool AbstractSaxHelper::parseElement(XNode_Parse_Control& control)
     // pos at the first character of a top-level element's name
     int depth = 1;
     std::map<QString, QString> attributes;
+    NameCache names;
     for (;;) {
         // start tag
         const QChar* name = pos;
@@ -311,7 +345,7 @@ bool AbstractSaxHelper::parseElement(XNode_Parse_Control& control)
             ++pos;
         if (pos >= end)
             return false;
-        const QString type(name, static_cast<int>(pos - name));
+        const QString type = names.get(name, pos);
         const QChar* attrText = pos;
         const QChar* gt = findChar(pos, end, '>');
         if (!gt)
@@ -322,7 +356,7 @@ bool AbstractSaxHelper::parseElement(XNode_Parse_Control& control)
             return false;
         }
         attributes.clear();
-        splitAttributes(attrText, empty ? gt - 1 : gt, attributes);
+        splitInto(attrText, empty ? gt - 1 : gt, attributes, &names);
         if (!inspectTypeAttribs(type, attributes, depth))
             return false;
         pos = gt + 1;

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <limits>
+
 namespace orv {
 
 struct ParseRun
@@ -31,12 +33,17 @@ const QString KEY_POINTER = QStringLiteral("_pointer");
 const QString TYPE_INCLUDE = QStringLiteral("INCLUDE");
 const QString MARK_MEMORY = QStringLiteral(":MEMORY");
 
-QByteArray readWholeFile(const QString& path)
+// The text of a regular file, decoded as UTF-8 straight from a read-only mapping.
+QString readTextFile(const QString& path)
 {
     if (!isRegularFile(path))
-        return QByteArray();
+        return QString();
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0 || f.size() > std::numeric_limits<int>::max())
+        return QString();
+    if (const uchar* p = f.map(0, f.size()))
+        return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(f.size()));
+    return QString::fromUtf8(f.readAll());
 }
 
 XNode* parseFileRun(const QString& path, ParseRun run);
@@ -242,15 +249,15 @@ bool scanText(const QString& text, const QString& file, const ParseRun& run,
 
 XNode* parseFileRun(const QString& path, ParseRun run)
 {
-    const QByteArray bytes = readWholeFile(path);
-    if (bytes.isEmpty()) {
+    const QString text = readTextFile(path);
+    if (text.isEmpty()) {
         logError("XNode::parseFile,  file '$' does not exist", path);
         return nullptr;
     }
     auto control = XNode_Parse_Control::create();
     run.chain.insert(path);
     XNode* root = nullptr;
-    const bool ok = scanText(QString::fromUtf8(bytes), path, run, control, root);
+    const bool ok = scanText(text, path, run, control, root);
     run.chain.remove(path);
     if (!ok)
         logError("XNode::parseFile,2, cannot parse file '$'", path);
@@ -309,7 +316,7 @@ XNode* XNode::parseFile(const QString& file, const XmlNodeCreator* creator,
         return nullptr;
     }
     if (text.isEmpty()) {
-        text = QString::fromUtf8(readWholeFile(name));
+        text = readTextFile(name);
         if (text.isEmpty()) {
             logError("XNode::parseFile,  file '$' does not exist", name);
             return nullptr;
