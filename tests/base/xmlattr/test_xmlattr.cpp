@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "common/LogCapture.h"
+#include "common/LogCaptureScope.h"
 
 using namespace orv;
 
@@ -56,7 +56,7 @@ TEST(StringEnum, TextTable)
 
 TEST(StringEnum, SetIndexTable)
 {
-    LogCapture log;
+    LogCaptureScope log;
     struct Case
     {
         const char* text;
@@ -165,7 +165,7 @@ TEST(TypedAttributes, HugeDoubleHasAFullText)
 
 TEST(TypedAttributes, MalformedTextTable)
 {
-    LogCapture log;
+    LogCaptureScope log;
     XRecord r;
     r.setString(QStringLiteral("big"), QStringLiteral("70000"));
     r.setString(QStringLiteral("minus"), QStringLiteral("-1"));
@@ -202,7 +202,7 @@ TEST(TypedAttributes, MalformedTextTable)
 
 TEST(TypedAttributes, FloatArrayCounts)
 {
-    LogCapture log;
+    LogCaptureScope log;
     XRecord r;
     float ar[4] = {9, 9, 9, 9};
     r.setString(QStringLiteral("few"), QStringLiteral("1, 2"));
@@ -215,7 +215,7 @@ TEST(TypedAttributes, FloatArrayCounts)
     EXPECT_FALSE(r.getArrayFloat(QStringLiteral("few"), nullptr, 4));
     r.setArrayFloat(QStringLiteral("null"), nullptr, 4);
     EXPECT_FALSE(r.hasAttribute(QStringLiteral("null")));
-    const auto lines = log.lines();
+    const auto& lines = log.all();
     bool few = false;
     bool many = false;
     for (const auto& l : lines) {
@@ -279,7 +279,7 @@ QString storedOf(const XRecord& r)
 
 TEST(AttributeSyntax, Table)
 {
-    LogCapture log;
+    LogCaptureScope log;
     const SyntaxCase cases[] = {
         {"a=\"1\" b=\"two words\"", false, false, "a=1;b=two words"},
         {"a=\"\"", false, false, "a="},

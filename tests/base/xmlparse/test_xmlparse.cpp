@@ -19,7 +19,7 @@
 #include <memory>
 #include <thread>
 
-#include "common/LogCapture.h"
+#include "common/LogCaptureScope.h"
 
 extern char** environ;
 
@@ -115,7 +115,7 @@ TEST(XmlWrite, ElementShapes)
 // A save that cannot happen says so and leaves the old file; a relative path is made absolute.
 TEST(XmlWrite, SaveResult)
 {
-    LogCapture log;
+    LogCaptureScope log;
     QTemporaryDir dir;
     std::unique_ptr<XNode> root(XNode::createRoot(QStringLiteral("A"), QString()));
     const QString blocker = dir.filePath(QStringLiteral("file"));
@@ -138,7 +138,7 @@ TEST(XmlWrite, SaveResult)
 // Own files: includes, "$(NAME)", a second top-level element as last child.
 TEST(XmlParse, OwnFileWithIncludes)
 {
-    LogCapture log;
+    LogCaptureScope log;
     qputenv("ORV_XML_TEST_HOME", "/home/tester");
     auto tree = parse(FIXTURES + QStringLiteral("/tree/main.xml"), XmlTrust::OwnFile);
     ASSERT_TRUE(tree);
@@ -174,7 +174,7 @@ TEST(XmlParse, ForeignFileKeepsIncludesAndVariables)
 
 TEST(XmlParse, RoundTripOverFixtures)
 {
-    LogCapture log;
+    LogCaptureScope log;
     QTemporaryDir dir;
     const QStringList files{QStringLiteral("/tree/main.xml"), QStringLiteral("/tree/parts/items.xml"),
                             QStringLiteral("/tree/parts/loop.xml"), QStringLiteral("/golden-config.xml")};
@@ -241,7 +241,7 @@ TEST(XmlParse, PointerAttributeNeverComesFromAFile)
 
 TEST(XmlParse, MemoryAndFailures)
 {
-    LogCapture log;
+    LogCaptureScope log;
     EXPECT_FALSE(XNode::parseString(QString()));
     EXPECT_FALSE(XNode::parseString(QStringLiteral("hello")));
     EXPECT_FALSE(XNode::parseString(QStringLiteral("<!-- only -->")));
@@ -267,7 +267,7 @@ TEST(XmlParse, MemoryAndFailures)
 
 TEST(XmlParse, IncludeAsFirstElementIsSkipped)
 {
-    LogCapture log;
+    LogCaptureScope log;
     QTemporaryDir dir;
     QFile b(dir.filePath(QStringLiteral("b.xml")));
     ASSERT_TRUE(b.open(QIODevice::WriteOnly));
@@ -310,7 +310,7 @@ TEST(XmlParseControl, DeepNestingFailsAndListenersHear)
     char name[] = "test";
     char* argv[] = {name, nullptr};
     KernelTerminal kernel(argc, argv, environ, true);
-    LogCapture log;
+    LogCaptureScope log;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("deep.xml"));
     QFile f(path);

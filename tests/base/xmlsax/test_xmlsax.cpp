@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/LogCapture.h"
+#include "common/LogCaptureScope.h"
 
 using namespace orv;
 
@@ -106,7 +106,7 @@ TEST(XmlSax, RefusedTagStopsTheScan)
 
 TEST(XmlSax, NoTextIsAnError)
 {
-    LogCapture log;
+    LogCaptureScope log;
     SaxParser p;
     XNode_Parse_Control control;
     EXPECT_FALSE(p.parse(control));
