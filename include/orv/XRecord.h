@@ -3,6 +3,14 @@
 
 #include <orv/base_export.h>
 
+#include <QByteArray>
+#include <QMargins>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -12,6 +20,10 @@
 namespace orv {
 
 class XStringStream;
+class XMem;
+class String64;
+class StringEnum;
+struct Res;
 
 // The interface of the attribute record.
 struct ORV_BASE_EXPORT AbstractXRecord
@@ -122,7 +134,55 @@ struct ORV_BASE_EXPORT XRecord : public AbstractXRecord
     bool isVisible(bool def = true) const;
     void copyAttributesTo(XRecord* target) const;
 
+    // ---- typed values beyond numbers: the text forms of the configuration files ----
+    static const QRect QRECT_DEFAULT;
+    static const QPoint QPOINT_DEFAULT;
+    static const QSize QSIZE_DEFAULT;
+    static const QMargins QMARGINS_DEFAULT;
+    static const QRectF QRECT_F_DEFAULT;
+    static const QPointF QPOINT_F_DEFAULT;
+    static const QSizeF QSIZE_F_DEFAULT;
+    static const Res RES_DEFAULT;
+
+    // "1.000000,0.500000"; reading fills count values (missing or unreadable ones with 0).
+    void setArrayFloat(const QString& key, const float* ar, unsigned int count);
+    bool getArrayFloat(const QString& key, float* ar, unsigned int count) const;
+    std::vector<QString> getArrayString(const QString& key) const;
+    bool hasArray(const QString& key) const;
+    // Base64 of the decimal byte list "1, 200, 0".
+    void setQByteArray(const QString& key, const QByteArray& bytes);
+    QByteArray getQByteArray(const QString& key) const;
+    // Base64 of the UTF-8 bytes.
+    void setBase64String(const QString& key, const QString& text);
+    QString getBase64String(const QString& key, const QString& def) const;
+    void setString64(const QString& key, const String64& value);
+    void setStringEnum(const QString& key, const StringEnum& value);
+    StringEnum getStringEnum(const QString& key, const StringEnum& def) const;
+    // Base64 of the block's bytes; string arrays in the block's string-array layout.
+    void set_mem(const QString& key, const XMem& block);
+    XMem get_mem(const QString& key) const;
+    void set_string_array(const QString& key, const std::vector<QString>& strings);
+    std::vector<QString> get_string_array(const QString& key) const;
+    // "x,y", "w,h", "x,y,w,h", "l,t,r,b"; the F forms with six decimals.
+    void setQPoint(const QString& key, const QPoint& value);
+    void setQPointF(const QString& key, const QPointF& value);
+    void setQSize(const QString& key, const QSize& value);
+    void setQSizeF(const QString& key, const QSizeF& value);
+    void setQRect(const QString& key, const QRect& value);
+    void setQRectF(const QString& key, const QRectF& value);
+    void setQMargins(const QString& key, const QMargins& value);
+    void setRes(const QString& key, const Res& value);
+    QPoint getQPoint(const QString& key, const QPoint& def) const;
+    QPointF getQPointF(const QString& key, const QPointF& def) const;
+    QSize getQSize(const QString& key, const QSize& def) const;
+    QSizeF getQSizeF(const QString& key, const QSizeF& def) const;
+    QRect getQRect(const QString& key, const QRect& def) const;
+    QRectF getQRectF(const QString& key, const QRectF& def) const;
+    QMargins getQMargins(const QString& key, const QMargins& def) const;
+    Res getRes(const QString& key, const Res& def) const;
+
 protected:
+    void swapAttributes(std::map<QString, QString>& other) { m_attributes.swap(other); }
     QString attributesLoop(
         std::function<void(XStringStream&, const QString& key, const QString& value, bool isLast)> fn) const;
 
