@@ -102,6 +102,8 @@ public:
     void showKnownTypes(unsigned int indent) const { typeSet.showTypes(indent); }
     const XTypeSet& types() const { return typeSet; }
 
+    using NameAble::toString;
+
     // text of an array: the element text, or "type [count]" when there is none
     virtual QString arrayAsString(const XTreeArray& array) const;
     virtual bool showArray(const XTreeArray& array, unsigned int indent) const;
