@@ -20,6 +20,13 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "raw array blocks of the typed tr
 
 namespace orv {
 
+class Vector2;
+class Vector3;
+class Vector4;
+class Matrix2;
+class Matrix3;
+class Matrix4;
+
 // Category byte of a held value, as written in the stream.
 namespace XCategory {
 constexpr unsigned char SIMPLE = 1;
@@ -56,6 +63,12 @@ ORV_XTYPE_NAME(qint64, "int64")
 ORV_XTYPE_NAME(quint64, "uint64")
 ORV_XTYPE_NAME(float, "float")
 ORV_XTYPE_NAME(double, "double")
+ORV_XTYPE_NAME(Vector2, "Vector2")
+ORV_XTYPE_NAME(Vector3, "Vector3")
+ORV_XTYPE_NAME(Vector4, "Vector4")
+ORV_XTYPE_NAME(Matrix2, "Matrix2")
+ORV_XTYPE_NAME(Matrix3, "Matrix3")
+ORV_XTYPE_NAME(Matrix4, "Matrix4")
 ORV_XTYPE_NAME(QString, "QString")
 ORV_XTYPE_NAME(QPoint, "QPoint")
 ORV_XTYPE_NAME(QPointF, "QPointF")

@@ -50,6 +50,12 @@ void registerBasicFunctions()
     m.addFunction<quint64>();
     m.addFunction<float>();
     m.addFunction<double>();
+    m.addFunction<Vector2>();
+    m.addFunction<Vector3>();
+    m.addFunction<Vector4>();
+    m.addFunction<Matrix2>();
+    m.addFunction<Matrix3>();
+    m.addFunction<Matrix4>();
     m.addFunction<QString>();
     m.addFunction<QPoint>();
     m.addFunction<QPointF>();
@@ -234,6 +240,29 @@ bool XTypeSupporter::readTreeArray(XDataStream& stream, const QString& elementTy
 
 // ---- texts ------------------------------------------------------------------------------------------
 
+namespace {
+
+// the array text of vectors and matrices; empty for any other element type
+QString geometryText(const XTreeArray& array)
+{
+    const QString& t = array.type();
+    if (t == XTypeSet::str_Vector2)
+        return arrayText<Vector2>(array);
+    if (t == XTypeSet::str_Vector3)
+        return arrayText<Vector3>(array);
+    if (t == XTypeSet::str_Vector4)
+        return arrayText<Vector4>(array);
+    if (t == XTypeSet::str_Matrix2)
+        return arrayText<Matrix2>(array);
+    if (t == XTypeSet::str_Matrix3)
+        return arrayText<Matrix3>(array);
+    if (t == XTypeSet::str_Matrix4)
+        return arrayText<Matrix4>(array);
+    return QString();
+}
+
+} // namespace
+
 QString XTypeSupporter::val_simpleType_as_String(const XVal& value) const
 {
     if (const auto* array = dynamic_cast<const XTreeArray*>(value.object()))
@@ -267,8 +296,9 @@ QString XTypeSupporter::toString(const XTreeArray& array) const
         return arrayText<float>(array);
     if (t == XTypeSet::str_double)
         return arrayText<double>(array);
-    return QString();
+    return geometryText(array);
 }
+
 
 bool XTypeSupporter::showArray(const XTreeArray& array, unsigned int indent) const
 {
@@ -293,6 +323,13 @@ bool XTypeSupporter::showArray(const XTreeArray& array, unsigned int indent) con
             text = arrayText<quint64>(array);
         logDebug(indent, text);
         return true;
+    }
+    const QString geometry = geometryText(array);
+    if (!geometry.isEmpty() || array.size() == 0) {
+        if (t.startsWith(QLatin1String("Vector")) || t.startsWith(QLatin1String("Matrix"))) {
+            logDebug(indent, geometry);
+            return true;
+        }
     }
     return false;
 }

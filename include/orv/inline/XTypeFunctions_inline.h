@@ -5,8 +5,14 @@
 // Included by XTypeSupporter.h.
 
 #include <orv/Log.h>
+#include <orv/Matrix2.h>
+#include <orv/Matrix3.h>
+#include <orv/Matrix4.h>
 #include <orv/QtTextForms.h>
 #include <orv/StringTools.h>
+#include <orv/Vector2.h>
+#include <orv/Vector3.h>
+#include <orv/Vector4.h>
 #include <orv/XDataStream.h>
 
 #include <cstring>
@@ -111,6 +117,64 @@ struct XValueIO<QString>
     static void writeElement(XDataStream& s, const QString& v) { s << v; }
     static void readElement(XDataStream& s, QString& v) { s >> v; }
     static QString text(const QString& v) { return v; }
+};
+
+// Vectors and matrices: N floats in field order (matrices row by row), each through Qt's float
+// operator (8 bytes); in raw blocks the floats as held in memory.
+template <typename T, int N>
+struct XFloatsIO
+{
+    static_assert(sizeof(T) == N * sizeof(float) && std::is_trivially_copyable<T>::value, "plain float layout");
+    static constexpr bool rawArrays = true;
+    static constexpr quint64 elementPayload = N * 8;
+    static void writeOne(XDataStream& s, const T& v)
+    {
+        float f[N];
+        std::memcpy(f, &v, sizeof f);
+        for (float x : f)
+            s << x;
+    }
+    static void readOne(XDataStream& s, T& v)
+    {
+        float f[N];
+        for (float& x : f)
+            s >> x;
+        if (s.status() == QDataStream::Ok)
+            std::memcpy(static_cast<void*>(&v), f, sizeof f);
+    }
+    static void writeElement(XDataStream& s, const T& v) { writeOne(s, v); }
+    static void readElement(XDataStream& s, T& v) { readOne(s, v); }
+};
+
+template <>
+struct XValueIO<Vector2> : XFloatsIO<Vector2, 2>
+{
+    static QString text(const Vector2& v) { return v.toString(); }
+};
+template <>
+struct XValueIO<Vector3> : XFloatsIO<Vector3, 3>
+{
+    static QString text(const Vector3& v) { return v.toString(false); }
+};
+template <>
+struct XValueIO<Vector4> : XFloatsIO<Vector4, 4>
+{
+    static QString text(const Vector4& v) { return v.toString(); }
+};
+template <>
+struct XValueIO<Matrix2> : XFloatsIO<Matrix2, 4>
+{
+    static QString text(const Matrix2& v) { return v.toString(); }
+};
+template <>
+struct XValueIO<Matrix3> : XFloatsIO<Matrix3, 9>
+{
+    static QString text(const Matrix3& v) { return v.toString(); }
+};
+template <>
+struct XValueIO<Matrix4> : XFloatsIO<Matrix4, 16>
+{
+    static QString text(const Matrix4& v) { return v.toString(false); }
 };
 
 // Qt geometry values use the primary form: their Qt operators, in raw blocks their memory layout.

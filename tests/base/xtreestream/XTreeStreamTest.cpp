@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 using namespace orv;
@@ -67,6 +69,16 @@ QByteArray arrayPrefix(const QString& elementType, quint64 count)
     return entryPrefix(QStringLiteral("XTreeArray")) + p;
 }
 
+// Equal values: plain layouts bit for bit, the rest by their operator.
+template <typename T>
+bool sameValue(const T& a, const T& b)
+{
+    if constexpr (std::is_trivially_copyable<T>::value && !std::is_floating_point<T>::value)
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    else
+        return a == b;
+}
+
 // One row of the type table: runs the single, raw-array and element-wise round trips of a type.
 struct TypeRow
 {
@@ -97,7 +109,8 @@ TypeRow row(const char* name, T single, std::vector<T> elements, QByteArray gold
             }
             XTree back;
             ASSERT_TRUE(readTree(bytes, back));
-            EXPECT_TRUE(back.get<T>(QStringLiteral("v"), T()) == single);
+            const T got = back.get<T>(QStringLiteral("v"), T());
+            EXPECT_TRUE(sameValue(got, single));
             EXPECT_EQ(back.getVal(QStringLiteral("v")).getCategory(), XCategory::SIMPLE);
         }
         // arrays, raw block and element by element
@@ -122,7 +135,7 @@ TypeRow row(const char* name, T single, std::vector<T> elements, QByteArray gold
             ASSERT_EQ(a.type(), typeName);
             ASSERT_EQ(a.size(), elements.size());
             for (size_t i = 0; i < elements.size(); ++i)
-                EXPECT_TRUE(static_cast<const T*>(a.getArray())[i] == elements[i]) << "element " << i;
+                EXPECT_TRUE(sameValue(static_cast<const T*>(a.getArray())[i], elements[i])) << "element " << i;
             XDataStream::atomicConsiderByteOrder = false;
         }
     }};
@@ -178,6 +191,15 @@ TEST(XTreeStream, TypeTableRoundTrips)
         row<float>("float", 1.5f, {1.5f, -0.25f}, hex("3ff8000000000000"), hex("0000c03f000080be"),
                    hex("3ff8000000000000bfd0000000000000"), "1.500000"),
         row<double>("double", -2.5, {1e300, -0.0}, hex("c004000000000000"), QByteArray(), QByteArray(), "-2.500000"),
+        row<Vector2>("Vector2", Vector2(1.5f, -2), {Vector2(1, 2), Vector2(3, 4)},
+                     hex("3ff8000000000000c000000000000000"), hex("0000803f000000400000404000008040")),
+        row<Vector3>("Vector3", Vector3(1.5f, 0, -1), {Vector3(1, 2, 3)},
+                     hex("3ff80000000000000000000000000000bff0000000000000"), hex("0000803f0000004000004040")),
+        row<Vector4>("Vector4", Vector4(1, 2, 3, 4), {Vector4(0.5f, 0, 0, 1)}),
+        row<Matrix2>("Matrix2", Matrix2(1, 2, 3, 4), {Matrix2(5, 6, 7, 8)},
+                     hex("3ff000000000000040000000000000004008000000000000" "4010000000000000")),
+        row<Matrix3>("Matrix3", Matrix3(1, 2, 3, 4, 5, 6, 7, 8, 9), {Matrix3(), Matrix3(9, 8, 7, 6, 5, 4, 3, 2, 1)}),
+        row<Matrix4>("Matrix4", Matrix4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16), {Matrix4(), Matrix4()}),
         row<QString>("QString", QStringLiteral("ab"), {QStringLiteral("ab"), QString(), QStringLiteral("\u00e4")},
                      hex("00000000000000026162"), hex("0000000400610062ffffffff0000000200e4"),
                      hex("0000000400610062ffffffff0000000200e4"), "ab"),
