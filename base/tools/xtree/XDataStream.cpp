@@ -6,6 +6,7 @@
 #include <orv/XTypeSupporter.h>
 
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -144,6 +145,24 @@ QString XDataStream::readShortString()
         return QString();
     const char* zero = static_cast<const char*>(memchr(buffer, 0, count));
     return QString::fromUtf8(buffer, zero ? int(zero - buffer) : int(count));
+}
+
+QString XDataStream::readQtString()
+{
+    QString text;
+    if (!isOK() || device() == nullptr)
+        return text;
+    const QByteArray head = device()->peek(4);
+    if (head.size() == 4) {
+        const quint32 bytes = qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(head.constData()));
+        if (bytes != 0xFFFFFFFFu && !canHold(quint64(bytes) + 4u, 1)) {
+            logError("XDataStream::readQtString, length $ does not fit the stream", bytes);
+            failRead();
+            return text;
+        }
+    }
+    *this >> text;
+    return text;
 }
 
 bool XDataStream::writeCount(quint64 count)

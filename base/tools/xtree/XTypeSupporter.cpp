@@ -184,8 +184,7 @@ bool XTypeSupporter::readVal(XDataStream& stream, const QString& type, XVal& val
         return true;
     }
     if (type == XTreeArray::str_XTreeArray) {
-        QString elementType;
-        stream >> elementType;
+        const QString elementType = stream.readQtString();
         const quint64 count = stream.readCount();
         if (!stream.isOK())
             return false;
@@ -324,12 +323,11 @@ bool XTypeSupporter::showArray(const XTreeArray& array, unsigned int indent) con
         logDebug(indent, text);
         return true;
     }
-    const QString geometry = geometryText(array);
-    if (!geometry.isEmpty() || array.size() == 0) {
-        if (t.startsWith(QLatin1String("Vector")) || t.startsWith(QLatin1String("Matrix"))) {
-            logDebug(indent, geometry);
-            return true;
-        }
+    static const QStringList geometry{XTypeSet::str_Vector2, XTypeSet::str_Vector3, XTypeSet::str_Vector4,
+                                      XTypeSet::str_Matrix2, XTypeSet::str_Matrix3, XTypeSet::str_Matrix4};
+    if (geometry.contains(t)) {
+        logDebug(indent, geometryText(array));
+        return true;
     }
     return false;
 }

@@ -115,7 +115,7 @@ struct XValueIO<QString>
     static void writeOne(XDataStream& s, const QString& v) { s.write_UTF8_String(v); }
     static void readOne(XDataStream& s, QString& v) { v = s.readString(); }
     static void writeElement(XDataStream& s, const QString& v) { s << v; }
-    static void readElement(XDataStream& s, QString& v) { s >> v; }
+    static void readElement(XDataStream& s, QString& v) { v = s.readQtString(); }
     static QString text(const QString& v) { return v; }
 };
 

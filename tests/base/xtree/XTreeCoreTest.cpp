@@ -354,6 +354,10 @@ TEST(XTypeSupporter, ArrayTexts)
     XTreeArray f;
     f.createArray<float>(1)[0] = 0.5f;
     EXPECT_EQ(s.toString(f), QStringLiteral("0.500000 "));
+    XTreeArray v;
+    Vector3* pv = v.createArray<Vector3>(2);
+    pv[1] = Vector3(1, 2, 3);
+    EXPECT_EQ(s.toString(v), Vector3().toString(false) + QLatin1Char(' ') + pv[1].toString(false) + QLatin1Char(' '));
     XTreeArray l;
     l.createArray<qint64>(2);
     EXPECT_EQ(s.toString(l), QString());

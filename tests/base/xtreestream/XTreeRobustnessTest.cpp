@@ -206,6 +206,16 @@ TEST(XTreePersistence, LinkUrlsInTheStream)
     XTree back;
     ASSERT_TRUE(readBytes(bytes, back));
     EXPECT_EQ(back.getPointer<XLink>(QStringLiteral("up"))->object(), &back);
+
+    // a link without target keeps its url, and what follows it reads on
+    XTree dangling;
+    dangling.set(QStringLiteral("a"), XLink(QStringLiteral("/gone")));
+    dangling.set(QStringLiteral("b"), qint32(9));
+    XTree back2;
+    ASSERT_TRUE(readBytes(dangling.createByteArray(basic()), back2));
+    EXPECT_EQ(back2.getPointer<XLink>(QStringLiteral("a"))->url(), QStringLiteral("/gone"));
+    EXPECT_EQ(back2.getPointer<XLink>(QStringLiteral("a"))->object(), nullptr);
+    EXPECT_EQ(back2.get<qint32>(QStringLiteral("b"), 0), 9);
 }
 
 // Another tree type, a digest mismatch or a damaged file: false, an empty tree, and no bound file.
@@ -357,6 +367,8 @@ TEST(XTreeRobustness, DamagedStreamsAreRefused)
          Bytes().head().i8(XCategory::ARRAY).shortStr("XTreeArray").qstr("XLink").i64(1000).str("/").data},
         {"string array count beyond the data",
          Bytes().head().i8(XCategory::ARRAY).shortStr("XTreeArray").qstr("QString").i64(1000).qstr("a").data},
+        {"element type longer than the data",
+         Bytes().head().i8(XCategory::ARRAY).shortStr("XTreeArray").i32(0x00800000).raw("ab").data},
         {"unknown element type",
          Bytes().head().i8(XCategory::ARRAY).shortStr("XTreeArray").qstr("char").i64(1).raw("x").data},
         {"odd Qt string element",
