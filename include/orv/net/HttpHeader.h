@@ -44,6 +44,7 @@ struct ORV_BASE_EXPORT HttpHeader : public XRecord
     using XRecord::getString;
 
     void addKeyVal(const QString& line);
+    using XRecord::fromString;
     bool fromString(const QString& text);
     bool fromStringWithoutFirstLine(const QString& text);
     // Reads a header from a Qt socket within READ_DEADLINE_MS and READ_BYTE_CAP;
