@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QUrl>
 
 #include <csignal>
@@ -26,6 +27,24 @@ std::unique_ptr<ServerSocket> listenLocal()
     EXPECT_GT(server->getPort(), 0);
     server->listen(4);
     return server;
+}
+
+// The local addresses listening on the TCP port, from /proc/net/tcp and tcp6 (hex as the kernel writes them).
+QStringList listeningAddresses(int port)
+{
+    QStringList out;
+    const QString portHex = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile f(QString::fromLatin1(table));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> cols = line.simplified().split(' ');
+            if (cols.size() > 3 && cols[3] == "0A" && QString::fromLatin1(cols[1]).endsWith(portHex))
+                out << QString::fromLatin1(cols[1]).section(QLatin1Char(':'), 0, 0);
+        }
+    }
+    return out;
 }
 
 long long steadyMs()
@@ -82,6 +101,7 @@ TEST(PosixSocket, BindsOnlyTheGivenHost)
     EXPECT_FALSE(server->bind(0, QStringLiteral("not an address")));
     ASSERT_TRUE(server->bind(0, QString())); // empty: loopback
     server->listen(1);
+    EXPECT_EQ(listeningAddresses(server->getPort()), QStringList{QStringLiteral("0100007F")});
     std::unique_ptr<Socket> viaV6(Socket::createSocket(QStringLiteral("::1"), server->getPort()));
     EXPECT_EQ(viaV6, nullptr); // bound to 127.0.0.1 alone
     std::unique_ptr<Socket> client(Socket::createSocket(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server->getPort()))));

@@ -126,6 +126,41 @@ TEST(XServer, TlsServerAnswersCurl)
     EXPECT_TRUE(log.anyContains(log.lines(), QStringLiteral("ssl:true")));
 }
 
+// The server thread hands the TLS socket to another thread, which pulls it in and serves it.
+TEST(XServer, TlsSocketServedByAnotherThread)
+{
+    TestCertificate cert;
+    ASSERT_TRUE(cert.ok);
+    ScopedLog log;
+    QSslConfiguration config;
+    ASSERT_TRUE(XServer::setupSSLConfig(config, cert.cert, cert.key));
+    XServer server;
+    server.sslConfig = &config;
+    ASSERT_TRUE(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    auto curl = startCurl(QStringLiteral("https://127.0.0.1:%1/t").arg(server.serverPort()), cert.cert);
+    std::unique_ptr<BasicSocket> s(server.pollForNextSocket(15000));
+    ASSERT_NE(s, nullptr);
+    bool served = false;
+    std::thread worker([&s, &served] {
+        s->takeIntoCurrentThread();
+        HttpHeader request;
+        if (!request.fromSocket(s.get(), false))
+            return;
+        HttpHeader answer(200, QStringLiteral("OK"), 1);
+        answer.setContenLen(6);
+        answer.setConnection(QStringLiteral("close"));
+        s->atomicFlagFlush = true;
+        served = s->sendHttpHeader(&answer) && s->sendString(QStringLiteral("hello\n"));
+        s->close(5000);
+        s.reset(); // deleted in the thread that owns it
+    });
+    worker.join();
+    EXPECT_TRUE(served);
+    ASSERT_TRUE(curl->waitForFinished(30000));
+    EXPECT_EQ(curl->exitCode(), 0) << curl->readAllStandardError().toStdString();
+    EXPECT_EQ(curl->readAllStandardOutput(), QByteArray("hello\n|200"));
+}
+
 TEST(XServer, TlsSetupRefusesBrokenFiles)
 {
     TestCertificate cert;

@@ -171,7 +171,8 @@ void HttpHeader::addKeyVal(const QString& line)
         return;
     }
     if (colon < 0) {
-        logWarning("HttpHeader::addKeyVal, *p == 0, keyVal '$'", isHttpLineSafe(line) ? line : QStringLiteral("<control>"));
+        // the line itself may carry a secret: only its length is logged
+        logWarning("HttpHeader::addKeyVal, *p == 0, keyVal length $", line.length());
         return;
     }
     const QString key = QString::fromLatin1(bytes.constData(), colon);
