@@ -3,8 +3,6 @@
 
 #include <QCoreApplication>
 
-#include <csignal>
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

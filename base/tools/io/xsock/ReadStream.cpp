@@ -23,9 +23,10 @@ bool ReadStream::refill()
     m_end = m_buffer.get();
     const int want = m_size > 0x7FFFFFFFull ? 0x7FFFFFFF : static_cast<int>(m_size);
     const int r = m_receiver->receive(m_buffer.get(), want, 0);
-    if (r < 1)
+    const int n = r > want ? want : r;
+    if (n < 1)
         return false;
-    m_end = m_buffer.get() + (r > want ? want : r);
+    m_end = m_buffer.get() + n;
     return true;
 }
 
