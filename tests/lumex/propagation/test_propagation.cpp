@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace orv;
@@ -429,4 +431,25 @@ TEST(XEventPropagation, DelayedFocusIsDroppedWithItsWidget)
     loop.exec();
     EXPECT_TRUE(keptFocused);
     EXPECT_TRUE(kept->hasFocus());
+}
+
+TEST(XEventPropagation, ListenersAddedFromAnotherThreadWhileEventsArrive)
+{
+    Probe probe;
+    std::atomic<int> calls{0};
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop) {
+            const unsigned id = probe.listenerMouseMove += [&](const XMouseEvent&) { ++calls; };
+            probe.listenerMouseMove.remove(id);
+        }
+    });
+    probe.listenerMouseMove += [&](const XMouseEvent&) { ++calls; };
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    for (int i = 0; i < 2000; ++i)
+        QCoreApplication::sendEvent(&probe, &move);
+    stop = true;
+    worker.join();
+    EXPECT_GE(calls.load(), 2000);
+    EXPECT_EQ(probe.listenerMouseMove.size(), 1u);
 }
