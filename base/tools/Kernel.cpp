@@ -5,6 +5,7 @@
 #include <orv/EnvTools.h>
 #include <orv/Log.h>
 #include <orv/XMem.h>
+#include <orv/XTree.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -226,6 +227,19 @@ void Kernel::move_mem_to_main_thread(XMem&& mem, std::function<void(XMem&&)> fn)
     if (KernelEvents::isDebug())
         logDebug("Kernel::move_mem_to_main_thread - OTHER thread:$", getCurrentThreadID());
     GuiDispatch::post(new OrvKernelEvent<XMem>(std::move(mem), fn));
+}
+
+void Kernel::move_tree_to_main_thread(XTree&& tree, std::function<void(XTree&&)> fn)
+{
+    if (qt::is_Gui_Thread()) {
+        if (KernelEvents::isDebug())
+            logDebug("Kernel::move_tree_to_main_thread - GUI thread");
+        fn(std::move(tree));
+        return;
+    }
+    if (KernelEvents::isDebug())
+        logDebug("Kernel::move_tree_to_main_thread - OTHER thread:$", getCurrentThreadID());
+    GuiDispatch::post(new OrvKernelEvent<XTree>(std::move(tree), fn));
 }
 
 bool Kernel::filterOrvEvents(QObject*, QEvent* event)

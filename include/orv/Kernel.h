@@ -21,6 +21,7 @@ class QEvent;
 namespace orv {
 
 class XMem;
+class XTree;
 
 // The application kernel: process arguments, environment, main thread, company
 // name, restart request and the dispatch of work into the GUI thread.
@@ -63,6 +64,8 @@ public:
 
     // Moves a memory block to the GUI thread and hands it to fn there.
     static void move_mem_to_main_thread(XMem&& mem, std::function<void(XMem&&)> fn);
+    // Moves a data tree to the GUI thread and hands it to fn there; the caller's tree is left moved-from.
+    static void move_tree_to_main_thread(XTree&& tree, std::function<void(XTree&&)> fn);
 
     // Moves a payload to the GUI thread and hands it to fn there.
     template <typename T>

@@ -11,6 +11,8 @@
 namespace orv {
 
 class XMem;
+class XTree;
+class XTypeSupporter;
 
 // Byte count, digest and time of a measurement.
 struct ORV_BASE_EXPORT XRamInfo
@@ -20,6 +22,8 @@ struct ORV_BASE_EXPORT XRamInfo
     quint64 microseconds = 0;
 
     static XRamInfo ramInfoFromRawMemory(const void* data, quint64 size);
+    // Size, time and (withMD5) digest of the tree's binary form.
+    static XRamInfo ramInfoFromTree(const XTree& tree, const XTypeSupporter& supporter, bool withMD5);
 
     bool isValid() const { return bytes != 0; }
     explicit operator bool() const { return isValid(); }

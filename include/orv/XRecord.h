@@ -123,6 +123,7 @@ struct ORV_BASE_EXPORT XRecord : public AbstractXRecord
     void copyAttributesTo(XRecord* target) const;
 
 protected:
+    void swapAttributes(std::map<QString, QString>& other) { m_attributes.swap(other); }
     QString attributesLoop(
         std::function<void(XStringStream&, const QString& key, const QString& value, bool isLast)> fn) const;
 

@@ -202,7 +202,7 @@ QString Material::toString()
 QString Material::toString() const
 {
     return xprintF("$ - $ - $ - $ - $", ambient.toString(), diffuse.toString(), specular.toString(),
-                   emission.toString(), shininess);
+                   emission.toString(), QString::number(shininess));
 }
 
 void Material::showValues(int indent) const

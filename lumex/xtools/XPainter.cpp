@@ -32,6 +32,7 @@ void XPainter::drawXRect(const QRectF& rect, double width, QColor color, Qt::Pen
 {
     save();
     setPen(makePen(width, color, style));
+    setBrush(Qt::NoBrush);
     drawRect(rect);
     restore();
 }

@@ -1,6 +1,7 @@
 #include <orv/lumex/XProp.h>
 
 #include <QAbstractButton>
+#include <QPointer>
 
 namespace orv {
 
@@ -30,7 +31,10 @@ void XPropBool::registerButton(QAbstractButton* button, bool checkable, bool che
     }
     QObject::connect(button, &QAbstractButton::clicked, button, [this] { toggle(); });
     if (checkable) {
-        listenerChanged += [button](const bool& on) {
+        // a button deleted before the property is skipped
+        listenerChanged += [button = QPointer<QAbstractButton>(button)](const bool& on) {
+            if (!button)
+                return;
             const bool blocked = button->blockSignals(true);
             button->setChecked(on);
             button->blockSignals(blocked);

@@ -2,6 +2,7 @@
 
 #include <orv/Log.h>
 #include <orv/StringTools.h>
+#include <orv/XTree.h>
 
 #include <cstring>
 #include <limits>
@@ -13,6 +14,14 @@ XRamInfo XRamInfo::ramInfoFromRawMemory(const void* data, quint64 size)
     XNullDevice device(true);
     if (data && size)
         device.write(static_cast<const char*>(data), qint64(size));
+    device.finalizeWriting();
+    return device.ramInfo();
+}
+
+XRamInfo XRamInfo::ramInfoFromTree(const XTree& tree, const XTypeSupporter& supporter, bool withMD5)
+{
+    XNullDevice device(withMD5);
+    tree.writeToDevice(device, supporter);
     device.finalizeWriting();
     return device.ramInfo();
 }

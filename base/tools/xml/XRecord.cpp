@@ -27,15 +27,10 @@ const QString KEY_NAME = QStringLiteral("name");
 const QString KEY_ENABLED = QStringLiteral("enabled");
 const QString KEY_VISIBLE = QStringLiteral("visible");
 
-// C "%f" form of any finite or infinite value, without a fixed buffer size
+// The C "%f" form (six decimals, '.' whatever the process locale), bounded for any value.
 QString fixedText(double v)
 {
-    const int len = std::snprintf(nullptr, 0, "%f", v);
-    if (len <= 0)
-        return QString();
-    std::vector<char> buf(static_cast<std::size_t>(len) + 1);
-    std::snprintf(buf.data(), buf.size(), "%f", v);
-    return QString::fromLatin1(buf.data(), len);
+    return QString::number(v, 'f', 6);
 }
 
 } // namespace

@@ -39,6 +39,24 @@ void XMouseDelta::reset()
     hasStart = false;
 }
 
+Vector2 XMouseDelta::getPoint() const
+{
+    return Vector2(static_cast<float>(pt.x()), static_cast<float>(pt.y()));
+}
+
+Vector2 XMouseDelta::getPointLast() const
+{
+    const QPoint p = pointLast();
+    return Vector2(static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+LineSegment2 XMouseDelta::getLineSegment() const
+{
+    if (!hasDragData())
+        return LineSegment2(false);
+    return LineSegment2(getPointLast(), getPoint());
+}
+
 QString XMouseDelta::toString() const
 {
     return xprintF("XMouseDelta, ptStart ($,$), pt ($,$) dx:$, dy:$, dxLast:$, dyLast:$", ptStart.x(),

@@ -16,6 +16,12 @@ QPoint XMouseEvent::posGlobal() const
     return event()->globalPos();
 }
 
+Vector2 XMouseEvent::getVPos() const
+{
+    const QPointF p = event()->localPos();
+    return Vector2(static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
 bool XMouseEvent::hasButton(Qt::MouseButton button, bool own) const
 {
     return own ? event()->button() == button : (event()->buttons() & button) != 0;

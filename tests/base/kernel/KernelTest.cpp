@@ -1,6 +1,7 @@
 #include <orv/KernelTerminal.h>
 #include <orv/OrvResource.h>
 #include <orv/XMem.h>
+#include <orv/XTree.h>
 
 #include "common/ProcessUntil.h"
 
@@ -187,6 +188,36 @@ TEST(Kernel, MoveMemoryToTheGuiThread)
     ASSERT_TRUE(processUntil([&]() { return receivedSize != 0; }));
     EXPECT_TRUE(receivedOnGui);
     EXPECT_EQ(receivedSize, size);
+}
+
+// A tree built in a worker arrives whole in the GUI thread; the worker's tree is left empty.
+TEST(Kernel, TreeMovesToTheGuiThread)
+{
+    QString receivedName;
+    quint64 receivedEntries = 0;
+    bool receivedOnGui = false;
+    quint64 leftInWorker = 1;
+    std::thread worker([&]() {
+        XTree tree;
+        tree.setString(QStringLiteral("name"), QStringLiteral("from worker"));
+        XTree child;
+        child.setString(QStringLiteral("x"), QStringLiteral("y"));
+        tree.set(QStringLiteral("child"), std::move(child));
+        Kernel::move_tree_to_main_thread(std::move(tree), [&](XTree&& t) {
+            receivedOnGui = onGuiThread();
+            receivedName = t.get<QString>(QStringLiteral("name"), QString());
+            receivedEntries = t.countEntries();
+            const XTree* c = t.getPointer<XTree>(QStringLiteral("child"));
+            EXPECT_TRUE(c != nullptr && c->parent() == &t);
+        });
+        leftInWorker = tree.countEntries();
+    });
+    worker.join();
+    EXPECT_EQ(leftInWorker, 0u);
+    ASSERT_TRUE(processUntil([&]() { return receivedEntries != 0; }));
+    EXPECT_TRUE(receivedOnGui);
+    EXPECT_EQ(receivedEntries, 2u);
+    EXPECT_EQ(receivedName, QStringLiteral("from worker"));
 }
 
 TEST(Kernel, GenericPayloadMove)

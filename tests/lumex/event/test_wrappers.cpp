@@ -267,3 +267,26 @@ TEST(XMouseDelta, AnchorsThenTracksDistanceAndLastStep)
     d.fromMouse(XMouseEvent(nullptr, &e), XMouseDelta::DELTA_Y);
     EXPECT_EQ(d.pointDelta(), QPoint(2, 3));
 }
+
+TEST(XMouseDelta, PointsAndLastStepAsGeometry)
+{
+    XMouseDelta d;
+    EXPECT_FALSE(d.getLineSegment().isDefined());
+    d.fromPoint(QPoint(0, 0), XMouseDelta::DELTA_XY);
+    d.fromPoint(QPoint(4, 2), XMouseDelta::DELTA_XY);
+    d.fromPoint(QPoint(10, 5), XMouseDelta::DELTA_XY);
+    EXPECT_EQ(d.getPoint().x, 10.0f);
+    EXPECT_EQ(d.getPointLast().x, 4.0f);
+    EXPECT_EQ(d.getPointLast().y, 2.0f);
+    const orv::LineSegment2 step = d.getLineSegment();
+    ASSERT_TRUE(step.isDefined());
+    EXPECT_EQ(step.getPoint1().x, 4.0f);
+    EXPECT_EQ(step.getPoint2().y, 5.0f);
+    d.reset();
+    EXPECT_FALSE(d.getLineSegment().isDefined());
+
+    const QMouseEvent e(QEvent::MouseMove, QPointF(2.5, 3.5), QPointF(2.5, 3.5), Qt::NoButton, Qt::NoButton,
+                        Qt::NoModifier);
+    EXPECT_EQ(XMouseEvent(nullptr, &e).getVPos().x, 2.5f);
+    EXPECT_EQ(XMouseEvent(nullptr, &e).getVPos().y, 3.5f);
+}

@@ -66,7 +66,7 @@ TEST(Color4Registry, CreateColorChecksRangeAndKeepsKnownNames)
     EXPECT_EQ(Color4::getColorMap().size(), 29u);
 
     const auto lines = log.lines();
-    EXPECT_TRUE(log.find(lines, "Color4::createMat, a:1.5 out of 0->1 range"));
+    EXPECT_TRUE(log.find(lines, "Color4::createMat, a:1.500000 out of 0->1 range"));
     EXPECT_TRUE(log.find(lines, "Color4::createMat, 'red' already in map"));
     EXPECT_FALSE(log.anyContains(lines, "packedBlue"));
 }
@@ -112,6 +112,9 @@ TEST(MaterialRegistry, BuiltInsCarryScaledShininess)
     expectRgba(Material::pearl.diffuse, 1.0f, 0.829f, 0.829f, 1.0f);
     expectRgba(Material::pearl.emission, 0.0f, 0.0f, 0.0f, 1.0f);
     EXPECT_TRUE(Material::getMaterialRefByName("jade").isSame(Material::jade));
+    EXPECT_EQ(Material::chrome.toString(),
+              "[0.25, 0.25, 0.25, 1.00] - [0.40, 0.40, 0.40, 1.00] - [0.77, 0.77, 0.77, 1.00] - "
+              "[0.00, 0.00, 0.00, 1.00] - 76.8");
     EXPECT_FALSE(Material::getMaterialByName("nothing").isValid());
     EXPECT_EQ(Material::getMaterialByName("nothing").getName(), "INVALID");
 }
@@ -134,7 +137,7 @@ TEST(MaterialRegistry, CreateMatParsesFillsAndReports)
     expectRgba(shiny.diffuse, 1.0f, 0.5f, 1.0f, 1.0f);
 
     const auto lines = log.lines();
-    EXPECT_TRUE(log.find(lines, "Material::createMat, r:2 outta range, must be between 0.0 and 1.0"));
-    EXPECT_TRUE(log.find(lines, "Material::createMat, shininess '320' outta range 0-255"));
+    EXPECT_TRUE(log.find(lines, "Material::createMat, r:2.000000 outta range, must be between 0.0 and 1.0"));
+    EXPECT_TRUE(log.find(lines, "Material::createMat, shininess '320.000000' outta range 0-255"));
     EXPECT_FALSE(log.anyContains(lines, "brass"));
 }

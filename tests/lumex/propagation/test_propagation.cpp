@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace orv;
@@ -207,11 +209,12 @@ TEST(XEventPropagation, EventToListenerTable)
          [] { return std::make_unique<QResizeEvent>(QSize(34, 10), QSize(1, 1)); }, "Resize",
          {"Size(34)", "Resize"}, false},
         {"touch begin", touch(QEvent::TouchBegin), "", {"Touch", "Update"}, true},
-        {"touch update consumed", touch(QEvent::TouchUpdate), "Touch", {"Touch", "Update"}, false},
+        {"touch begin consumed", touch(QEvent::TouchBegin), "Touch", {"Touch", "Update"}, false},
         {"other event", plain(QEvent::StatusTip), "", {}, true},
     };
     for (const Row& r : rows) {
         Probe probe;
+        probe.enableTouchEvents(true);
         Recorder rec;
         rec.consumer = r.consumer;
         rec.attach(probe);
@@ -255,6 +258,7 @@ TEST(XEventPropagation, DispatchersComeFirst)
 
 TEST(XEventPropagation, PressTakesTheFocusBeforeAnyListener)
 {
+    Recorder rec;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* other = new QLineEdit;
@@ -268,7 +272,6 @@ TEST(XEventPropagation, PressTakesTheFocusBeforeAnyListener)
     QCoreApplication::processEvents();
     ASSERT_TRUE(other->hasFocus());
 
-    Recorder rec;
     rec.consumer = "Press";
     rec.attach(*probe);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
@@ -304,6 +307,7 @@ TEST(XEventPropagation, DisabledEnterEventsGoOnlyToQt)
 TEST(XEventPropagation, TapBecomesAClickAtTheTouchPoint)
 {
     Probe probe;
+    probe.enableTouchEvents(true);
     probe.resize(50, 50);
     std::vector<QPoint> pressAt;
     std::vector<QPoint> releaseAt;
@@ -313,6 +317,14 @@ TEST(XEventPropagation, TapBecomesAClickAtTheTouchPoint)
         EXPECT_FALSE(e.hasModifiers());
     };
     probe.listenerMouseRelease += [&](const XMouseEvent& e) { releaseAt.push_back(e.pos()); };
+    // Qt hands a widget the rest of a touch sequence only when it accepted the begin
+    std::vector<std::string> touches;
+    int updates = 0;
+    probe.listenerTouch += [&](const XTouchEvent& e) {
+        touches.push_back(e.is_Begin() ? "begin" : e.is_Update() ? "update" : "end");
+        e.setConsumed(e.is_Begin() || e.is_Update());
+    };
+    probe.listenerUpdate += [&] { ++updates; };
 
     auto send = [&probe](const Maker& m) {
         const std::unique_ptr<QEvent> e = m();
@@ -322,6 +334,9 @@ TEST(XEventPropagation, TapBecomesAClickAtTheTouchPoint)
     send(touch(QEvent::TouchEnd, QPointF(7, 9)));
     EXPECT_EQ(pressAt, (std::vector<QPoint>{{7, 9}}));
     EXPECT_EQ(releaseAt, (std::vector<QPoint>{{7, 9}}));
+    EXPECT_EQ(touches, (std::vector<std::string>{"begin", "end"}));
+    // the begin and the synthetic press and release; not the end
+    EXPECT_EQ(updates, 3);
     // a touch end is always consumed, even without listeners
     EXPECT_EQ(qtCount(probe, QEvent::TouchEnd), 0);
     EXPECT_EQ(qtCount(probe, QEvent::MouseButtonPress), 1);
@@ -331,6 +346,9 @@ TEST(XEventPropagation, TapBecomesAClickAtTheTouchPoint)
     send(touch(QEvent::TouchUpdate, QPointF(20, 9)));
     send(touch(QEvent::TouchEnd, QPointF(30, 9)));
     EXPECT_EQ(pressAt.size(), 1u);
+    EXPECT_EQ(touches.size(), 5u);
+    EXPECT_EQ(touches[3], "update");
+    EXPECT_EQ(qtCount(probe, QEvent::TouchUpdate), 0);
 
     // the next tap clicks again
     send(touch(QEvent::TouchBegin, QPointF(3, 4)));
@@ -379,8 +397,12 @@ TEST(XEventPropagation, ConveniencesOfTheMixIn)
 
 TEST(XEventPropagation, DelayedFocusIsDroppedWithItsWidget)
 {
+    bool keptFocused = false;
+    QEventLoop loop;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit;
+    layout->addWidget(first);
     auto* kept = new Probe;
     auto* gone = new Probe;
     kept->setFocusPolicy(Qt::StrongFocus);
@@ -389,14 +411,15 @@ TEST(XEventPropagation, DelayedFocusIsDroppedWithItsWidget)
     layout->addWidget(gone);
     window.show();
     QApplication::setActiveWindow(&window);
+    first->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
 
-    bool keptFocused = false;
     kept->listenerFocus += [&](bool in) { keptFocused = keptFocused || in; };
     gone->setFocusMS(1);
     delete gone;
     kept->setFocusMS(5);
 
-    QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -408,4 +431,25 @@ TEST(XEventPropagation, DelayedFocusIsDroppedWithItsWidget)
     loop.exec();
     EXPECT_TRUE(keptFocused);
     EXPECT_TRUE(kept->hasFocus());
+}
+
+TEST(XEventPropagation, ListenersAddedFromAnotherThreadWhileEventsArrive)
+{
+    Probe probe;
+    std::atomic<int> calls{0};
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop) {
+            const unsigned id = probe.listenerMouseMove += [&](const XMouseEvent&) { ++calls; };
+            probe.listenerMouseMove.remove(id);
+        }
+    });
+    probe.listenerMouseMove += [&](const XMouseEvent&) { ++calls; };
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    for (int i = 0; i < 2000; ++i)
+        QCoreApplication::sendEvent(&probe, &move);
+    stop = true;
+    worker.join();
+    EXPECT_GE(calls.load(), 2000);
+    EXPECT_EQ(probe.listenerMouseMove.size(), 1u);
 }

@@ -98,3 +98,15 @@ TEST(XPropBool, PlainButtonOnlyToggles)
     EXPECT_FALSE(button.isCheckable());
     EXPECT_FALSE(button.isChecked());
 }
+
+TEST(XPropBool, DeletedButtonNoLongerFollows)
+{
+    XPropBool prop;
+    auto* box = new QCheckBox;
+    prop.registerButton(box, true, false);
+    box->click();
+    EXPECT_TRUE(static_cast<bool>(prop));
+    delete box;
+    prop = false;
+    EXPECT_FALSE(static_cast<bool>(prop));
+}

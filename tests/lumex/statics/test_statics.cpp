@@ -21,12 +21,24 @@
 
 namespace {
 
-// the resource list of the library, read from the source tree
+// the resource list of the library in the source tree: this file's path may be relative to
+// the build folder, which lies somewhere above the working folder
+QString qrcPath()
+{
+    const QString self = QString::fromUtf8(__FILE__);
+    const QString tail = QStringLiteral("../../../lumex/res/lumex.qrc");
+    QDir dir = QDir::current();
+    do {
+        const QFileInfo candidate(QFileInfo(dir.absoluteFilePath(self)).absoluteDir().absoluteFilePath(tail));
+        if (candidate.isFile())
+            return candidate.absoluteFilePath();
+    } while (dir.cdUp());
+    return QString();
+}
+
 QStringList qrcEntries()
 {
-    const QString qrc = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath(
-        QStringLiteral("../../../lumex/res/lumex.qrc"));
-    QFile file(qrc);
+    QFile file(qrcPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(file.readAll());

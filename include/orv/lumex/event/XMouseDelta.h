@@ -1,6 +1,8 @@
 #ifndef ORV_LUMEX_EVENT_XMOUSEDELTA_H
 #define ORV_LUMEX_EVENT_XMOUSEDELTA_H
 
+#include <orv/LineSegment2.h>
+#include <orv/Vector2.h>
 #include <orv/lumex/lumex_export.h>
 
 #include <QPoint>
@@ -33,6 +35,10 @@ public:
     QPoint pointDelta() const { return QPoint(dx, dy); }
     // the point before the last step
     QPoint pointLast() const { return QPoint(pt.x() - dxLast, pt.y() - dyLast); }
+    Vector2 getPoint() const;
+    Vector2 getPointLast() const;
+    // the last step, or a segment marked as not defined
+    LineSegment2 getLineSegment() const;
 
     QString toString() const;
 

@@ -1,6 +1,7 @@
 #ifndef ORV_LUMEX_EVENT_XMOUSEEVENT_H
 #define ORV_LUMEX_EVENT_XMOUSEEVENT_H
 
+#include <orv/Vector2.h>
 #include <orv/lumex/event/XOrvEvent.h>
 #include <orv/lumex/lumex_export.h>
 
@@ -18,6 +19,7 @@ public:
 
     QPoint pos() const;
     QPoint posGlobal() const;
+    Vector2 getVPos() const;
 
     // own true: the button that caused the event; false: among the held buttons
     bool isLeftButton(bool own) const;

@@ -7,10 +7,16 @@
 
 namespace orv {
 
+struct XNode;
+
 // Tolerances of the gesture classification.
 class ORV_LUMEX_EXPORT XTouchParameter
 {
 public:
+    // reads "timeout", "minLenLine" and "degreeTolerance"; a missing or unreadable one takes its
+    // default, which is written into the node. A null node ends the program.
+    void fromNode(XNode* node);
+    void toNode(XNode* node) const;
     QString toString() const;
 
     quint64 timeout = 500;

@@ -1,0 +1,274 @@
+#include <orv/XNode.h>
+
+#include <orv/FileTools.h>
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+#include <orv/XMem.h>
+#include <orv/XStringStream.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+const QString MARK_RESOURCE = QStringLiteral(":RESOURCE");
+
+void appendCharRef(QString& out, QChar c)
+{
+    out += QLatin1String("&#");
+    out += QString::number(c.unicode());
+    out += QLatin1Char(';');
+}
+
+// & < > " ' as entities; tab, line feed and carriage return as character references.
+void appendAttributeValue(QString& out, const QString& value)
+{
+    const QChar* p = value.constData();
+    const QChar* e = p + value.size();
+    const QChar* run = p;
+    for (; p < e; ++p) {
+        const ushort u = p->unicode();
+        const char* rep = nullptr;
+        switch (u) {
+        case '&': rep = "&amp;"; break;
+        case '<': rep = "&lt;"; break;
+        case '>': rep = "&gt;"; break;
+        case '"': rep = "&quot;"; break;
+        case '\'': rep = "&apos;"; break;
+        case '\t': rep = "&#9;"; break;
+        case '\n': rep = "&#10;"; break;
+        case '\r': rep = "&#13;"; break;
+        default: continue;
+        }
+        out.append(run, static_cast<int>(p - run));
+        out += QLatin1String(rep);
+        run = p + 1;
+    }
+    out.append(run, static_cast<int>(e - run));
+}
+
+// & < > as entities; white space at either end as character references (the reader trims).
+void appendText(QString& out, const QString& text)
+{
+    const QChar* b = text.constData();
+    const QChar* e = b + text.size();
+    while (b < e && b->isSpace())
+        appendCharRef(out, *b++);
+    const QChar* te = e;
+    while (te > b && te[-1].isSpace())
+        --te;
+    const QChar* run = b;
+    for (const QChar* p = b; p < te; ++p) {
+        const ushort u = p->unicode();
+        const char* rep = u == '&' ? "&amp;" : u == '<' ? "&lt;" : u == '>' ? "&gt;" : nullptr;
+        if (!rep)
+            continue;
+        out.append(run, static_cast<int>(p - run));
+        out += QLatin1String(rep);
+        run = p + 1;
+    }
+    out.append(run, static_cast<int>(te - run));
+    for (const QChar* p = te; p < e; ++p)
+        appendCharRef(out, *p);
+}
+
+void appendIndent(QString& out, int n)
+{
+    out.append(QString(n > 0 ? n : 0, QLatin1Char(' ')));
+}
+
+void appendAttributes(QString& out, const XNode& node, int indent)
+{
+    const auto& attributes = node.getAttributes();
+    std::size_t i = 0;
+    int sum = 0;
+    for (const auto& kv : attributes) {
+        out += kv.first;
+        out += QLatin1String("=\"");
+        appendAttributeValue(out, kv.second);
+        out += QLatin1String("\" ");
+        sum += kv.first.size() + kv.second.size();
+        ++i;
+        if (sum > 140 && i < attributes.size()) {
+            out += QLatin1Char('\n');
+            appendIndent(out, indent + 8);
+            sum = 0;
+        }
+    }
+}
+
+} // namespace
+
+// ---- element text ----
+
+void XNode::appendToString(QString& out, const XNode& node, int indent)
+{
+    appendIndent(out, indent);
+    out += QLatin1Char('<');
+    out += node.m_type;
+    if (node.hasChildren()) {
+        if (node.hasAttributes()) {
+            out += QLatin1Char(' ');
+            appendAttributes(out, node, indent);
+        }
+        out += QLatin1String(">\n");
+        if (node.hasText())
+            appendText(out, node.m_text);
+        for (const XNode* child : node.m_children)
+            appendToString(out, *child, indent + 4);
+        appendIndent(out, indent);
+        out += QLatin1String("</");
+        out += node.m_type;
+        out += QLatin1String(">\n");
+        return;
+    }
+    if (node.hasAttributes()) {
+        out += QLatin1Char(' ');
+        appendAttributes(out, node, indent);
+    }
+    if (node.hasText()) {
+        out += QLatin1Char('>');
+        appendText(out, node.m_text);
+        out += QLatin1String("</");
+        out += node.m_type;
+        out += QLatin1String(">\n");
+    } else if (node.hasAttributes() || !atomicWriteFullEmptyTags) {
+        out += QLatin1String("/>\n");
+    } else {
+        out += QLatin1String("></");
+        out += node.m_type;
+        out += QLatin1String(">\n");
+    }
+}
+
+void XNode::appendToStream(XStringStream& stream, const XNode& node, int indent)
+{
+    QString text;
+    appendToString(text, node, indent);
+    stream << text;
+}
+
+QString XNode::allAsString(unsigned int indent) const
+{
+    QString text;
+    appendToString(text, *this, static_cast<int>(indent));
+    return text;
+}
+
+QString XNode::saveNodeToString(const XNode& node)
+{
+    return node.allAsString(0);
+}
+
+void XNode::saveNodeToQByteArray(const XNode& node, QByteArray& out)
+{
+    out += node.allAsString(0).toUtf8();
+}
+
+void XNode::saveNodeToXMem(const XNode& node, XMem& mem, unsigned int size)
+{
+    const QByteArray bytes = node.allAsString(0).toUtf8();
+    if (size != 0 && size > static_cast<unsigned int>(bytes.size())) {
+        mem.reAlloc(size, 0);
+        std::memcpy(mem.mem(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    } else {
+        mem.set_raw_data(bytes);
+    }
+}
+
+bool XNode::saveNodeToXml(const QString& path, const QString& comment) const
+{
+    if (atomicFlagDebug)
+        logDebug("XNode::saveNodeToXml, path '$'", path);
+    if (path.isEmpty()) {
+        logError("XNode::saveNodeToXml, cannot write file '$'", path);
+        return false;
+    }
+    const QString target = QFileInfo(path).absoluteFilePath();
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        logError("XNode::saveNodeToXml, cannot mkDirPath path for file '$'", target);
+        return false;
+    }
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
+    if (!comment.isEmpty())
+        text += QLatin1String("<!--\n") + comment + QLatin1String("\n-->\n\n");
+    appendToString(text, *this, 0);
+    const QByteArray bytes = text.toUtf8();
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logError("XNode::saveNodeToXml, cannot write file '$'", target);
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        logError("XNode::saveNodeToXml, cannot write file '$': $", target, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// ---- resource paths ----
+
+void XNode::setFile(const QString& file)
+{
+    root()->m_file = file;
+}
+
+QDir XNode::getDir() const
+{
+    return QFileInfo(root()->m_file).absoluteDir();
+}
+
+bool XNode::isResourceFile() const
+{
+    return root()->m_file == MARK_RESOURCE;
+}
+
+QString XNode::absolutePath(const QString& path) const
+{
+    if (QFileInfo(path).isAbsolute())
+        return path;
+    return getDir().filePath(path);
+}
+
+QString XNode::buildResourcePath(const QString& path) const
+{
+    const QDir dir = getDir();
+    const QString rel = dir.relativeFilePath(path);
+    if (rel.contains(QLatin1String("..")))
+        return dir.absoluteFilePath(path);
+    return rel;
+}
+
+QString XNode::pathResource(const QString& key, const QString& def) const
+{
+    const QString value = getString(key, QString());
+    if (value.isEmpty())
+        return def;
+    const QString abs = getDir().absoluteFilePath(value);
+    if (def.isEmpty() || fileExists(abs))
+        return abs;
+    return def;
+}
+
+void XNode::setPathResource(const QString& key, const QString& path, bool allowParent)
+{
+    const QString rel = getDir().relativeFilePath(path);
+    if (allowParent || !rel.contains(QLatin1String("..")))
+        setString(key, rel);
+}
+
+QString XNode::createUniqueName(const QString& base) const
+{
+    logDebug("XNode::createUniqueName, strBaseName:'$'", base);
+    QString candidate = base;
+    for (int i = 0; i < 1000000 && containsNode_Name(candidate); ++i)
+        candidate = createNextNumberString(candidate);
+    return candidate;
+}
+
+} // namespace orv
