@@ -5,6 +5,8 @@
 #include <orv/Matrix4.h>
 #include <orv/lumex/ExtendedGL.h>
 #include <orv/lumex/GLCache.h>
+#include <orv/lumex/GLTools.h>
+#include <orv/lumex/Material.h>
 #include <orv/lumex/HeadLight.h>
 #include <orv/lumex/QtBridge.h>
 
@@ -68,6 +70,33 @@ TEST_F(GLCacheContext, SameValuesAreSentOnce)
     GLCache::atomicFlagDebug = false;
     EXPECT_EQ(log.waitFor(QStringLiteral("GLCache::glMaterial - hits")), orv::LOG_DEBUG);
     EXPECT_EQ(log.count(QStringLiteral("GLCache::glMaterial - hits")), 1);
+}
+
+TEST_F(GLCacheContext, MaterialsReachTheFace)
+{
+    const orv::Material& gold = orv::Material::getMaterialRefByName(QStringLiteral("gold"));
+    ASSERT_TRUE(gold.isValid());
+    auto rgba = [](const orv::Color4& c) {
+        return std::array<float, 4>{c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha()};
+    };
+
+    orv::glMaterial(gold, GL_BACK);
+    EXPECT_EQ(materialOf(GL_BACK, GL_AMBIENT), rgba(gold.ambient));
+    EXPECT_EQ(materialOf(GL_BACK, GL_DIFFUSE), rgba(gold.diffuse));
+    EXPECT_EQ(materialOf(GL_BACK, GL_SPECULAR), rgba(gold.specular));
+    float shininess = -1;
+    glGetMaterialfv(GL_BACK, GL_SHININESS, &shininess);
+    EXPECT_FLOAT_EQ(shininess, gold.shininess);
+
+    // through the cache: a second material call sends only what differs
+    GLCache cache;
+    cache.toGL(gl, gold, GL_FRONT);
+    EXPECT_EQ(materialOf(GL_FRONT, GL_SPECULAR), rgba(gold.specular));
+    const std::array<float, 4> zero{0, 0, 0, 0};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, zero.data());
+    cache.toGL(gl, gold, GL_FRONT);
+    EXPECT_EQ(materialOf(GL_FRONT, GL_SPECULAR), zero);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GLCacheContext, RefusesOtherFacesAndNames)

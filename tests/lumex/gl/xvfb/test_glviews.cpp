@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QThread>
 #include <QWindow>
 
@@ -200,6 +201,18 @@ TEST_F(BasicGLViewTest, UpdateFromAnotherThreadRepaints)
     std::thread worker([&] { view.updateGLWidget(); });
     worker.join();
     EXPECT_TRUE(processUntil([&] { return view.frames > before; }));
+}
+
+TEST_F(BasicGLViewTest, EventsReachTheListenersFirst)
+{
+    int presses = 0;
+    view.listenerMousePress += [&](const orv::XMouseEvent&) { ++presses; };
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    EXPECT_EQ(presses, 1);
+    const QString name = view.XEventPropagation<orv::BasicGLView>::toString();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("XEventPropagation<")) && name.contains(QStringLiteral("BasicGLView")))
+        << name.toStdString();
 }
 
 TEST(Basic_GL_ViewTest, CallbacksGetSizesAndDrawTheFrame)
