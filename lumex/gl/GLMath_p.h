@@ -1,0 +1,25 @@
+#ifndef ORV_LUMEX_GLMATH_P_H
+#define ORV_LUMEX_GLMATH_P_H
+
+#include <QString>
+
+namespace orv {
+namespace glmath {
+
+// The look-at matrix in column order, as the OpenGL utility library builds it.
+void lookAtColumns(float out[16], float eyeX, float eyeY, float eyeZ, float centreX, float centreY, float centreZ,
+                   float upX, float upY, float upZ);
+
+// Half height and half width of the near plane of a perspective.
+void frustumHalfSizes(double fovyDegrees, double aspect, double zNear, double& halfWidth, double& halfHeight);
+
+// Names of the errors of OpenGL 1.x; other codes as "GL-ERR:<n> unknown".
+QString errorName(unsigned code, bool withFramebuffer);
+
+// Upper bound of error flags read in one report: a context may keep one per kind.
+constexpr int MAX_ERRORS_PER_REPORT = 64;
+
+} // namespace glmath
+} // namespace orv
+
+#endif
