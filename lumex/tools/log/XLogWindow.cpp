@@ -1,0 +1,626 @@
+#include <orv/lumex/log/XLogWindow.h>
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/LogMessage.h>
+#include <orv/Logger.h>
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/KernelGUIConfig.h>
+#include <orv/lumex/log/AppenderGui.h>
+#include <orv/lumex/log/LogActions.h>
+#include <orv/lumex/log/RendererModelLogMessages.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextStream>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+namespace orv {
+
+const QString XLogWindow::nameLogWindow = QStringLiteral("log_window");
+XLogWindow* XLogWindow::logWin = nullptr;
+QRect XLogWindow::rectLogWindow;
+bool XLogWindow::flagShownOnce = false;
+
+namespace {
+
+const QString kAppenderGui = QStringLiteral("AppenderGUI");
+const QString kLogWindow = QStringLiteral("LogWindow");
+
+void print3(const QString& text)
+{
+    Logger::printToCout(text);
+    Logger::printToCout(QStringLiteral(" ") + text);
+    Logger::printToCout(QStringLiteral("  ") + text);
+}
+
+QRect rectFromNode(const XNode* node)
+{
+    const QStringList parts = node->getString(QStringLiteral("bounds")).split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return QRect(0, 0, -1, -1);
+    bool ok[4];
+    const QRect r(parts[0].toInt(&ok[0]), parts[1].toInt(&ok[1]), parts[2].toInt(&ok[2]), parts[3].toInt(&ok[3]));
+    return ok[0] && ok[1] && ok[2] && ok[3] ? r : QRect(0, 0, -1, -1);
+}
+
+void rectToNode(XNode* node, const QRect& r)
+{
+    node->setString(QStringLiteral("bounds"),
+                    QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+}
+
+QPushButton* makeButton(const QString& text, bool checkable)
+{
+    auto* b = new QPushButton(text);
+    b->setCheckable(checkable);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+} // namespace
+
+// ---- message component ----
+
+LoggerComponent::LoggerComponent(XLogWindow& w) : window(w)
+{
+    pAppenderGui = dynamic_cast<AppenderGui*>(createAppenderGui());
+    if (!pAppenderGui)
+        nullPointerHandling("tools/log/LoggerComponent", __LINE__, QStringLiteral("pAppenderGui == NULL"));
+    pRendererModel = new RendererModelLogMessages(&pAppenderGui->getModel(), &window);
+    vbar = new QScrollBar(Qt::Vertical);
+    hbar = new QScrollBar(Qt::Horizontal);
+    pRendererModel->setScrollBars(vbar, hbar);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 10, 10, 4);
+    grid->setSpacing(0);
+    grid->addWidget(pRendererModel, 0, 0);
+    grid->addWidget(vbar, 0, 1);
+    grid->addWidget(hbar, 1, 0);
+    pAppenderGui->setRendererModel(pRendererModel);
+}
+
+LoggerComponent::~LoggerComponent() = default;
+
+void LoggerComponent::fromConfig()
+{
+    if (!pRendererModel)
+        nullPointerHandling("tools/log/LoggerComponent", __LINE__, QStringLiteral("pRendererModel == NULL"));
+    if (!pRendererModel->rendererLine)
+        nullPointerHandling("tools/log/LoggerComponent", __LINE__,
+                            QStringLiteral("pRendererModel->rendererLine == NULL"));
+    pRendererModel->fromConfig(window.getConfig());
+}
+
+void LoggerComponent::repaintLoggerCompo()
+{
+    pRendererModel->update();
+}
+
+void LoggerComponent::setReadyToApend()
+{
+    AppenderGui::atomicFlagReady.store(true);
+}
+
+// ---- window ----
+
+XLogWindow::XLogWindow() : XToolWindow(nullptr, Qt::WindowFlags())
+{
+    setObjectName(nameLogWindow);
+    logWin = this;
+    auto* central = new QWidget();
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+
+    loggerComponent = new LoggerComponent(*this);
+    rendererModel = loggerComponent->getScrollLogger();
+    layout->addWidget(loggerComponent, 1);
+
+    panelOptions = new QWidget();
+    layout->addWidget(panelOptions);
+    buildOptions();
+    panelOptions->hide();
+
+    auto* bar = new QWidget();
+    layout->addWidget(bar);
+    buildBottomBar(bar);
+
+    setWindowIcon(QIcon(QStringLiteral(":/res/icons/L_64x64.png")));
+    setWindowTitle(QStringLiteral("Orv Logger"));
+    loggerComponent->fromConfig();
+    installLogActions();
+    listenerMoved += [this]() { saveStateIntoXNode(); };
+    listenerResized += [this]() { saveStateIntoXNode(); };
+}
+
+XLogWindow::~XLogWindow()
+{
+    if (logWin == this) {
+        logWin = nullptr;
+        AppenderGui::atomicFlagReady.store(false);
+    }
+}
+
+void XLogWindow::installLogActions()
+{
+    const QList<QAction*> actions{new ActionAppenderConsole(this), new ActionLog(this),
+                                  new ActionLogClearMessages(this), new ActionPauseLogGuiAppender(this)};
+    // keys configured under "ActionsGlobal" replace the built-in ones
+    KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
+    XNode* global = kernel && kernel->getNodeApp() ? kernel->getNodeApp()->query(QStringLiteral("ActionsGlobal"))
+                                                   : nullptr;
+    for (QAction* action : actions) {
+        if (global) {
+            if (const XNode* n = global->query(QStringLiteral("Action@") + action->objectName())) {
+                const QKeySequence keys(n->getString(QStringLiteral("keySequence")));
+                if (!keys.isEmpty())
+                    action->setShortcut(keys);
+            }
+        }
+        addAction(action);
+    }
+}
+
+void XLogWindow::buildOptions()
+{
+    auto* row = new QHBoxLayout(panelOptions);
+    row->setContentsMargins(10, 0, 10, 10);
+    struct Box
+    {
+        QCheckBox** box;
+        const char* text;
+    };
+    const Box columns[4][3] = {
+        {{&content.cbFatal, "FATAL"}, {&content.cbError, "ERROR"}, {&content.cbWarning, "WARNING"}},
+        {{&content.cbInfo, "INFO"}, {&content.cbDebug, "DEBUG"}, {&content.cbTest, "TEST"}},
+        {{&content.cbCommand, "COMMAND"}, {&content.cbSend, "XSEND"}, {&content.cbReceive, "XRECEIVE"}},
+        {{&content.cbState, "STATE"}, {&content.cbDestruct, "DESTRUCT"}, {&content.cbQEvent, "QEvent"}},
+    };
+    for (const auto& column : columns) {
+        auto* col = new QVBoxLayout();
+        for (const Box& b : column) {
+            *b.box = new QCheckBox(QString::fromLatin1(b.text));
+            QObject::connect(*b.box, &QCheckBox::clicked, this, [this](bool) { logLevelChanged(); });
+            col->addWidget(*b.box);
+        }
+        row->addLayout(col);
+    }
+    auto* formats = new QGridLayout();
+    formats->setContentsMargins(0, 0, 0, 0);
+    formats->setSpacing(4);
+    auto* labelTime = new QLabel(QStringLiteral("Time Format"));
+    labelTime->setMinimumWidth(100);
+    content.comboFormatTime = new QComboBox();
+    content.comboFormatTime->setMinimumWidth(200);
+    content.comboFormatTime->addItems({QStringLiteral("%d.%m.%Y-%H:%M:%S"), QStringLiteral("%A-%H:%M:%S"),
+                                       QStringLiteral("%H:%M:%S"), QStringLiteral("%M:%S"), QStringLiteral("%S")});
+    content.comboFormatTime->setToolTip(QStringLiteral(
+        "Format according to 'strftime'\nsee https://en.cppreference.com/w/c/chrono/strftime"));
+    auto* labelSecond = new QLabel(QStringLiteral("Second Format"));
+    labelSecond->setMinimumWidth(100);
+    content.comboSecondFormat = new QComboBox();
+    content.comboSecondFormat->setMinimumWidth(200);
+    content.comboSecondFormat->addItems(
+        {QStringLiteral("-"), QStringLiteral("Millisecond"), QStringLiteral("Microsecond")});
+    formats->addWidget(labelTime, 0, 0);
+    formats->addWidget(content.comboFormatTime, 0, 1);
+    formats->addWidget(labelSecond, 1, 0);
+    formats->addWidget(content.comboSecondFormat, 1, 1);
+    formats->setRowStretch(2, 1);
+    row->addLayout(formats);
+    auto* applyColumn = new QVBoxLayout();
+    content.buttonApply = makeButton(QStringLiteral("Apply"), false);
+    content.buttonApply->setIcon(QIcon(QStringLiteral(":/res/icons/ok-apply.png")));
+    content.buttonApply->setIconSize(QSize(16, 16));
+    QObject::connect(content.buttonApply, &QPushButton::clicked, this, [this]() { onApply(); });
+    applyColumn->addWidget(content.buttonApply);
+    applyColumn->addStretch(1);
+    row->addLayout(applyColumn);
+    row->addStretch(1);
+}
+
+void XLogWindow::buildBottomBar(QWidget* bar)
+{
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 8, 8);
+    const QChar delta(0x0394);
+    auto makeDelta = []() {
+        auto* e = new QLineEdit();
+        e->setFixedWidth(100);
+        e->setReadOnly(true);
+        return e;
+    };
+    row->addWidget(new QLabel(QString(delta) + QStringLiteral("t:1")));
+    content.editDeltaOne = makeDelta();
+    row->addWidget(content.editDeltaOne);
+    row->addWidget(new QLabel(QStringLiteral("sec")));
+    auto* line = new QFrame();
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedWidth(1);
+    line->setStyleSheet(QStringLiteral("background-color: darkgreen;"));
+    row->addWidget(line);
+    row->addWidget(new QLabel(QString(delta) + QStringLiteral("t:all")));
+    content.editDeltaAll = makeDelta();
+    row->addWidget(content.editDeltaAll);
+    row->addWidget(new QLabel(QStringLiteral("sec")));
+    row->addStretch(1);
+    row->addWidget(new QLabel(QStringLiteral("Copy:")));
+    content.buttonCopyAll = makeButton(QStringLiteral("All"), false);
+    content.buttonCopySel = makeButton(QStringLiteral("Sel"), false);
+    QObject::connect(content.buttonCopyAll, &QPushButton::clicked, this, [this]() { copyToClipboard(false); });
+    QObject::connect(content.buttonCopySel, &QPushButton::clicked, this, [this]() { copyToClipboard(true); });
+    row->addWidget(content.buttonCopyAll);
+    row->addWidget(content.buttonCopySel);
+    row->addStretch(1);
+    content.buttonPause = makeButton(QStringLiteral("pause"), true);
+    content.buttonPause->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: green; }"));
+    QObject::connect(content.buttonPause, &QPushButton::toggled, this, [this](bool on) {
+        if (!appenderGui)
+            return;
+        appenderGui->getModel().setPause(on);
+        if (!on) {
+            if (rendererModel)
+                rendererModel->scrollToEnd();
+            content.editDeltaOne->clear();
+            content.editDeltaAll->clear();
+        }
+    });
+    row->addWidget(content.buttonPause);
+    if (KernelGUIConfig::flagLoggerExit) {
+        content.buttonExit = makeButton(QStringLiteral("e&xit"), true);
+        content.buttonExit->setStyleSheet(QStringLiteral("QPushButton { background-color: red; }"));
+        content.buttonExit->setMinimumWidth(150);
+        QObject::connect(content.buttonExit, &QPushButton::clicked, this, []() {
+            logWarning("Forced Application to exit(9) !");
+            Logger::quit();
+            _exit(8);
+        });
+        row->addWidget(content.buttonExit);
+    }
+    if (KernelGUIConfig::flagLoggerApplicationQuit) {
+        content.buttonQuit = makeButton(QStringLiteral("&Quit Application"), true);
+        content.buttonQuit->setStyleSheet(QStringLiteral("QPushButton { background-color: red; }"));
+        content.buttonQuit->setMinimumWidth(150);
+        QObject::connect(content.buttonQuit, &QPushButton::clicked, this, []() {
+            logWarning("Forced Application to quit");
+            QCoreApplication::quit();
+        });
+        row->addWidget(content.buttonQuit);
+    }
+    row->addStretch(1);
+    content.buttonAlwaysOnTop = makeButton(QStringLiteral("always on top"), true);
+    content.buttonAlwaysOnTop->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: green; }"));
+    QObject::connect(content.buttonAlwaysOnTop, &QPushButton::toggled, this, [this](bool on) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown)
+            show();
+        saveStateIntoXNode();
+    });
+    row->addWidget(content.buttonAlwaysOnTop);
+    content.buttonOptions = makeButton(QStringLiteral("options"), true);
+    content.buttonOptions->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: green; }"));
+    QObject::connect(content.buttonOptions, &QPushButton::clicked, this,
+                     [this](bool) { panelOptions->setVisible(!panelOptions->isVisible()); });
+    row->addWidget(content.buttonOptions);
+    content.buttonClear = makeButton(QStringLiteral("clear"), false);
+    QObject::connect(content.buttonClear, &QPushButton::clicked, this, [this]() { onClearMessages(); });
+    row->addWidget(content.buttonClear);
+}
+
+void XLogWindow::copyToClipboard(bool selectionOnly)
+{
+    if (!appenderGui)
+        return;
+    ModelLogMessageGui& model = appenderGui->getModel();
+    QString text;
+    {
+        QMutexLocker lock(&model.mutex);
+        const std::vector<LogMessage*>& list = selectionOnly ? model.getSelection() : model.getMessages();
+        if (list.size() < 2)
+            return;
+        for (const LogMessage* msg : list)
+            text += RendererLine::rowText(msg, config.formatTime, config.afterComma, 0) + QLatin1Char('\n');
+    }
+    if (QClipboard* clipboard = QApplication::clipboard())
+        clipboard->setText(text);
+}
+
+AppenderGui* XLogWindow::loggerAppenderGui()
+{
+    return dynamic_cast<AppenderGui*>(Logger::getLogger().getAppenderGUI());
+}
+
+void XLogWindow::setAppenderGUI(AppenderGui* a)
+{
+    if (!a)
+        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("a == NULL"));
+    appenderGui = a;
+    setLogFilter(a->getModel().getLevelMask());
+}
+
+namespace {
+
+struct LevelBox
+{
+    QCheckBox* ContentLogPanel::*box;
+    unsigned int bit;
+};
+
+const LevelBox kLevelBoxes[] = {
+    {&ContentLogPanel::cbFatal, 0x2},      {&ContentLogPanel::cbError, 0x4},    {&ContentLogPanel::cbWarning, 0x8},
+    {&ContentLogPanel::cbInfo, 0x10},      {&ContentLogPanel::cbDebug, 0x20},   {&ContentLogPanel::cbTest, 0x40},
+    {&ContentLogPanel::cbCommand, 0x80},   {&ContentLogPanel::cbSend, 0x100},   {&ContentLogPanel::cbReceive, 0x200},
+    {&ContentLogPanel::cbQEvent, 0x400},   {&ContentLogPanel::cbState, 0x800},  {&ContentLogPanel::cbDestruct, 0x1000},
+};
+
+} // namespace
+
+unsigned int XLogWindow::logLevelFromGui() const
+{
+    unsigned int mask = 0;
+    for (const LevelBox& b : kLevelBoxes) {
+        if ((content.*b.box)->isChecked())
+            mask |= b.bit;
+    }
+    return mask;
+}
+
+void XLogWindow::setLogFilter(const unsigned int& mask)
+{
+    if (!content.cbFatal)
+        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("cb == NULL"));
+    const unsigned int loggerMask = Logger::getLogLevel();
+    for (const LevelBox& b : kLevelBoxes) {
+        (content.*b.box)->setEnabled((loggerMask & b.bit) != 0);
+        (content.*b.box)->setChecked((mask & b.bit) != 0);
+    }
+    logLevelChanged();
+}
+
+void XLogWindow::logLevelChanged()
+{
+    if (!appenderGui)
+        return;
+    const unsigned int mask = logLevelFromGui();
+    appenderGui->getModel().setFilterList(nullptr);
+    appenderGui->getModel().setLevelMask(mask);
+    if (rendererModel)
+        rendererModel->scrollToEnd();
+}
+
+void XLogWindow::updateToRealLogfilter()
+{
+    const unsigned int loggerMask = Logger::getLogLevel();
+    for (const LevelBox& b : kLevelBoxes)
+        (content.*b.box)->setEnabled((loggerMask & b.bit) != 0);
+}
+
+void XLogWindow::logLevelFromXNode()
+{
+    if (nAppenderGui)
+        setLogFilter(nAppenderGui->getUInt(QStringLiteral("logFilter"), 8190));
+}
+
+void XLogWindow::setConfig(XNode* node)
+{
+    if (!node)
+        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("nAppGui == NULL"));
+    nAppenderGui = node;
+    logLevelFromXNode();
+    config = Config_XLogWindow::fromXNode(node->getCreateNode(kLogWindow, QString()));
+    loggerComponent->fromConfig();
+}
+
+void XLogWindow::onApply()
+{
+    const QString format = content.comboFormatTime->currentText();
+    const int index = content.comboSecondFormat->currentIndex();
+    if (!format.isEmpty() && index >= 0) {
+        logTest("strFormat: '$', index second format:$", format, index);
+        config.afterComma = static_cast<unsigned int>(index);
+        config.setFormatTime(format);
+    }
+    logLevelChanged();
+    saveStateIntoXNode();
+    panelOptions->hide();
+    content.buttonOptions->setChecked(false);
+}
+
+void XLogWindow::onClearMessages()
+{
+    if (!appenderGui)
+        return;
+    appenderGui->getModel().clearMessages();
+    if (rendererModel)
+        rendererModel->scrollToEnd();
+    content.editDeltaOne->clear();
+    content.editDeltaAll->clear();
+    content.buttonPause->setChecked(false);
+    appenderGui->getModel().setPause(false);
+}
+
+void XLogWindow::saveStateIntoXNode()
+{
+    if (restoring)
+        return;
+    KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
+    if (!kernel || !kernel->getNodeApp())
+        return;
+    XNode* tools = kernel->getCreateNodeXTools(QString());
+    if (!tools)
+        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("nTools == NULL"));
+    if (!nAppenderGui) {
+        print3(QStringLiteral("XLogWindow::saveStateIntoXNode, nAppenderGui == nullptr"));
+        nAppenderGui = tools->getCreateNode(kAppenderGui, QString());
+    }
+    nAppenderGui->setEnabled(isVisible());
+    XNode* lw = nAppenderGui->getCreateNode(kLogWindow, QString());
+    rectToNode(lw, getBounds());
+    // the real state, so a window hidden with its key stays hidden at the next start
+    lw->setBool(QStringLiteral("visible"), isVisible());
+    lw->setBool(QStringLiteral("alwaysOnTop"), content.buttonAlwaysOnTop->isChecked());
+    config.toXNode(lw);
+    nAppenderGui->setUInt(QStringLiteral("logFilter"), logLevelFromGui());
+}
+
+void XLogWindow::afterShownEvent()
+{
+    updateToRealLogfilter();
+    if (flagShownOnce)
+        return;
+    flagShownOnce = true;
+    XToolWindow::afterShownEvent();
+    loggerComponent->setReadyToApend();
+    if (rendererModel)
+        rendererModel->scrollToEnd();
+    if (content.buttonExit)
+        content.buttonExit->setFocus();
+    if (content.buttonQuit)
+        content.buttonQuit->setFocus();
+}
+
+// ---- statics ----
+
+XLogWindow* XLogWindow::fromNode(XNode* node)
+{
+    if (!node)
+        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("nAppender == NULL"));
+    if (logWin) {
+        Logger::printToCout("XLogWindow::from_node, ERROR - logWin already exist - exit in 5 sec");
+        QThread::msleep(fatalPauseMs());
+        _exit(130);
+    }
+    XNode* lw = node->getCreateNode(kLogWindow, QString());
+    const QRect bounds = rectFromNode(lw);
+    const bool visible = lw->getBool(QStringLiteral("visible"), false);
+    node->setEnabled(visible);
+    AppenderGui* appender = loggerAppenderGui();
+    if (!appender) {
+        Logger::printToCout("XLogWindow::from_node, ERROR - NO GUI Appender");
+        return nullptr;
+    }
+    auto* window = new XLogWindow();
+    window->restoring = true;
+    window->setAppenderGUI(appender);
+    window->setConfig(node);
+    window->listenerClosing += [window]() { rectLogWindow = window->getBounds(); };
+    const bool onTop = lw->getBool(QStringLiteral("alwaysOnTop"), false);
+    // the button follows the stored state and keeps the window flag in step
+    window->content.buttonAlwaysOnTop->setChecked(onTop);
+    window->content.comboFormatTime->setCurrentText(QString::fromUtf8(window->config.formatTime));
+    window->content.comboSecondFormat->setCurrentIndex(static_cast<int>(window->config.afterComma));
+    if (bounds.width() >= 1 && bounds.height() >= 1)
+        window->setBounds(bounds);
+    else
+        window->resize(800, 600);
+    window->nodeLogWindow = lw;
+    window->setVisible(visible);
+    window->restoring = false;
+    return window;
+}
+
+XLogWindow* XLogWindow::showLog(bool show, bool save)
+{
+    AppenderGui* appender = loggerAppenderGui();
+    if (!appender) {
+        print3(QStringLiteral("XLogWindow::showLog - no appender GUI"));
+        return nullptr;
+    }
+    if (!logWin) {
+        print3(QStringLiteral("XLogWindow::showLog - create_growable XLogWindow"));
+        auto* window = new XLogWindow();
+        window->setAppenderGUI(appender);
+        window->resize(800, 600);
+    }
+    XLogWindow* window = logWin;
+    if (!show)
+        rectLogWindow = window->getBounds();
+    else if (rectLogWindow.width() > 100)
+        window->setBounds(rectLogWindow);
+    window->setVisible(show);
+    if (save)
+        window->saveStateIntoXNode();
+    return window;
+}
+
+bool XLogWindow::isLogShown()
+{
+    return logWin && logWin->isVisible();
+}
+
+void XLogWindow::saveStateToXML(bool visible)
+{
+    if (!loggerAppenderGui())
+        return;
+    KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
+    if (!kernel || !kernel->getNodeApp())
+        return;
+    XNode* tools = kernel->getCreateNodeXTools(QString());
+    XNode* ag = tools->getCreateNode(kAppenderGui, QString());
+    ag->setEnabled(visible);
+    XNode* lw = ag->getCreateNode(kLogWindow, QString());
+    lw->setBool(QStringLiteral("visible"), visible);
+    // the user's settings, not the defaults
+    (logWin ? logWin->config : Config_XLogWindow()).toXNode(lw);
+    rectToNode(lw, rectLogWindow);
+}
+
+void XLogWindow::setLogWinTitle(const QString& title)
+{
+    if (loggerAppenderGui() && logWin)
+        logWin->setWindowTitle(title);
+}
+
+void XLogWindow::clearMessages()
+{
+    if (loggerAppenderGui() && logWin)
+        logWin->onClearMessages();
+}
+
+void XLogWindow::setPause(bool on)
+{
+    AppenderGui* appender = loggerAppenderGui();
+    if (!appender)
+        return;
+    appender->getModel().setPause(on);
+    if (logWin)
+        logWin->content.buttonPause->setChecked(on);
+}
+
+bool XLogWindow::isPause()
+{
+    AppenderGui* appender = loggerAppenderGui();
+    return appender ? appender->getModel().isPause() : false;
+}
+
+void XLogWindow::removeAppenderGuiNode()
+{
+    logDebug("XLogWindow::removeAppenderGuiNode - DEPRECATED");
+    KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
+    if (!kernel || !kernel->getNodeApp())
+        return;
+    if (XNode* tools = kernel->getNodeXTools(QString())) {
+        if (XNode* ag = tools->query(kAppenderGui))
+            ag->setEnabled(false);
+    }
+}
+
+} // namespace orv

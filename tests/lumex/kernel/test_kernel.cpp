@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include "common/LogCapture.h"
+
+#include <orv/Kernel.h>
+#include <orv/KernelTerminal.h>
+#include <orv/XNode.h>
+#include <orv/lumex/EventFilter.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Orvane.h>
+#include <orv/lumex/TestGuiContext.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using namespace orv;
+
+namespace {
+
+// Processes events until pred holds or the deadline passes.
+template <typename Pred>
+bool waitFor(Pred pred, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return pred();
+}
+
+// A configuration tree with the application's element, set as the kernel's node for one test.
+class KernelNodes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root.reset(LumexTesting::createDefaultConfig());
+        app = root->query(QCoreApplication::applicationName());
+        ASSERT_NE(app, nullptr);
+        KernelGUI::kernelGui().setNodeApp(app);
+    }
+    void TearDown() override { KernelGUI::kernelGui().setNodeApp(nullptr); }
+
+    std::unique_ptr<Orvane> root;
+    XNode* app = nullptr;
+};
+
+} // namespace
+
+TEST(OrvaneRoot, FontScaleLanguageAndFlags)
+{
+    Orvane root;
+    EXPECT_EQ(root.font_scale(), 100);
+    const struct
+    {
+        int in;
+        int stored;
+    } scales[] = {{99, 100}, {100, 100}, {150, 150}, {300, 300}, {301, 100}, {-5, 100}};
+    for (const auto& s : scales) {
+        root.set_font_scale(s.in);
+        EXPECT_EQ(root.font_scale(), s.stored) << s.in;
+    }
+    EXPECT_EQ(root.get_lang(), QStringLiteral("en"));
+    EXPECT_TRUE(root.isReadConfigInfo());
+    EXPECT_FALSE(root.is_initial_state());
+    EXPECT_DOUBLE_EQ(root.getVersionNumber(), 0.0);
+}
+
+TEST_F(KernelNodes, ScaleFactorIsCheckedAndCutTowardsZero)
+{
+    Orvane::setFontScaleFactor(1.255);
+    EXPECT_EQ(Orvane::getFontScale(), 125);
+    Orvane::setFontScaleFactor(3.0);
+    EXPECT_EQ(Orvane::getFontScale(), 300);
+    LogCapture log;
+    Orvane::setFontScaleFactor(0.5);
+    EXPECT_EQ(Orvane::getFontScale(), 300);
+    EXPECT_TRUE(log.anyContains(log.lines(), QStringLiteral("factor:0.5, must be between 1.0 and 3.0")));
+}
+
+TEST_F(KernelNodes, DefaultTreeHasTheThirteenHotKeysInOrder)
+{
+    const XNode* actions = app->query(QStringLiteral("ActionsGlobal"));
+    ASSERT_NE(actions, nullptr);
+    const QStringList ids{"orv.tools.log.clear",       "orv.tools.log.console",   "orv.tools.log.line.debug",
+                          "orv.tools.log.line.info",   "orv.tools.log.window.pause", "orv.tools.log.window.toggle",
+                          "orv.tools.stats",           "orv.win.about",           "orv.win.close",
+                          "orv.win.debug",             "orv.win.fullScreen.toggle", "orv.win.help",
+                          "orv.win.panel.drawLines"};
+    ASSERT_EQ(actions->size(), 13u);
+    for (unsigned int i = 0; i < 13; ++i) {
+        EXPECT_EQ(actions->nodeAt(i)->getType(), QStringLiteral("Action"));
+        EXPECT_EQ(actions->nodeAt(i)->getName(), ids[static_cast<int>(i)]);
+    }
+    EXPECT_EQ(app->query(QStringLiteral("ActionsGlobal/Action@orv.win.help"))->getString("keySequence"),
+              QStringLiteral("F1"));
+    EXPECT_EQ(app->query(QStringLiteral("Logger"))->getUInt("BitMask"), 8190u);
+    EXPECT_EQ(root->getName(), QStringLiteral("Tiska"));
+}
+
+TEST_F(KernelNodes, TestNodesUseTheCommandWithDashes)
+{
+    KernelGUI& k = KernelGUI::kernelGui();
+    const QString saved = k.getCommand();
+    k.setCommand(QStringLiteral("view.text.big"));
+    XNode* created = k.getCreateNodeTest(QStringLiteral("two"));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->getType(), QStringLiteral("view-text-big-two"));
+    EXPECT_EQ(k.getNodeTest(QStringLiteral("two")), created);
+    EXPECT_EQ(k.getCreateNodeXTools(QStringLiteral("two"))->parent(), created);
+    {
+        LogCapture log;
+        EXPECT_EQ(k.getNodeTest(QStringLiteral("other")), nullptr);
+        EXPECT_TRUE(log.anyContains(log.lines(), QStringLiteral("<Testing> <view-text-big-other> not found")));
+    }
+    k.setCommand(saved);
+}
+
+TEST_F(KernelNodes, RemovesDisabledToolNodesAndTheEmptyToolsNode)
+{
+    KernelGUI& k = KernelGUI::kernelGui();
+    XNode* tools = k.getCreateNodeXTools(QString());
+    tools->createNode(QStringLiteral("A"), QString())->setEnabled(false);
+    tools->createNode(QStringLiteral("B"), QString())->setBool(QStringLiteral("visible"), false);
+    XNode* keep = tools->createNode(QStringLiteral("C"), QString());
+    keep->setBool(QStringLiteral("visible"), true);
+    k.checkRemoveEmptyToolsNode();
+    ASSERT_EQ(tools->size(), 1u);
+    EXPECT_EQ(tools->nodeAt(0)->getType(), QStringLiteral("C"));
+    keep->setBool(QStringLiteral("visible"), false);
+    XNode* test = tools->parent();
+    k.checkRemoveEmptyToolsNode();
+    EXPECT_EQ(test->query(QStringLiteral("XTools")), nullptr);
+}
+
+TEST_F(KernelNodes, StylePrecedenceCommandLineNodeEnvironment)
+{
+    KernelGUI& k = KernelGUI::kernelGui();
+    struct Case
+    {
+        const char* env;
+        const char* cmd; // null: no key
+        const char* node; // null: no attribute
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"dark", nullptr, "standard", "standard"},
+        {"dark", nullptr, nullptr, "dark"},
+        {"", "dark", "standard", "dark"},
+        {"dark", "junk", nullptr, ""},
+        {"dark", "junk", "standard", "standard"},
+        {"", nullptr, "junk", ""},
+    };
+    for (const Case& c : cases) {
+        qputenv("ORVSTYLE", c.env);
+        CommandLine& cmd = k;
+        cmd.fromString(c.cmd ? QStringLiteral("prog --ORVSTYLE %1").arg(QString::fromLatin1(c.cmd))
+                             : QStringLiteral("prog"));
+        app->removeAttrib(QStringLiteral("ORVSTYLE"));
+        if (c.node)
+            app->setString(QStringLiteral("ORVSTYLE"), QString::fromLatin1(c.node));
+        k.setupOrvStyle();
+        EXPECT_EQ(KernelGUI::orvStyle(), QString::fromLatin1(c.expected))
+            << c.env << " " << (c.cmd ? c.cmd : "-") << " " << (c.node ? c.node : "-");
+        EXPECT_EQ(KernelGUI::orvStyleNew(), KernelGUI::orvStyle());
+    }
+    qunsetenv("ORVSTYLE");
+    k.setStyleSheet(QString());
+    k.fromString(QStringLiteral("prog"));
+}
+
+TEST(KernelGui, KeyPressesOfOneWindowFireTheListOnceInTheGuiThread)
+{
+    KernelGUI& k = KernelGUI::kernelGui();
+    QLineEdit edit;
+    edit.show();
+    int fired = 0;
+    bool inGui = false;
+    unsigned int modifiersSeen = 0;
+    const unsigned int id = k.listenerKeyPressed.add([&]() {
+        ++fired;
+        inGui = QThread::currentThread() == QCoreApplication::instance()->thread();
+        modifiersSeen = KernelGUI::modifier();
+    });
+    QTest::keyPress(&edit, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyPress(&edit, Qt::Key_B, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return fired > 0; }));
+    QTest::qWait(60);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(inGui);
+    EXPECT_EQ(modifiersSeen, static_cast<unsigned int>(Qt::ShiftModifier));
+    // a later press starts a new window of its own
+    QTest::keyPress(&edit, Qt::Key_C);
+    ASSERT_TRUE(waitFor([&] { return fired == 2; }));
+    k.listenerKeyPressed.remove(id);
+}
+
+TEST(KernelGui, AppStateText)
+{
+    EXPECT_EQ(KernelGUI::app_state_as_toString(Qt::ApplicationActive), QStringLiteral("ACTIVE"));
+    EXPECT_EQ(KernelGUI::app_state_as_toString(Qt::ApplicationSuspended), QString());
+    EXPECT_EQ(KernelGUI::app_state_as_toString(Qt::ApplicationInactive), QStringLiteral("INACTIVE"));
+}
+
+TEST(GuiContexts, RunWithTheGuiKernelAndRefuseOthers)
+{
+    KernelGUI* gui = &KernelGUI::kernelGui();
+    KernelGUI* seen = nullptr;
+    TestGuiContext context([&](KernelGUI& k) { seen = &k; return 7; }, QStringLiteral("c"), QStringLiteral("t"));
+    EXPECT_EQ(context.exec(KernelGUI::kernelGui()), 7);
+    EXPECT_EQ(seen, &KernelGUI::kernelGui());
+
+    // a kernel that is not the GUI kernel gets 3 without running the function
+    struct PlainKernel : Kernel
+    {
+        PlainKernel(int& c, char** v) : Kernel(c, v, nullptr, false) {}
+        QString toString() const override { return QStringLiteral("plain"); }
+    };
+    int argc = 1;
+    char name[] = "prog";
+    char* argv[] = {name, nullptr};
+    seen = nullptr;
+    {
+        PlainKernel plain(argc, argv);
+        EXPECT_EQ(context.exec(plain), 3);
+        LumexTest full([](KernelGUI&) { return 0; });
+        EXPECT_EQ(full.exec(plain), 3);
+    }
+    Kernel::_kernel = gui; // the plain kernel took the process slot
+    EXPECT_EQ(seen, nullptr);
+}
+
+// ---- event filter ----
+
+namespace {
+
+struct FilterFixture : ::testing::Test
+{
+    FilterFixture() : filter(nullptr)
+    {
+        filter.setObjectName(QStringLiteral("F"));
+        top.setObjectName(QStringLiteral("top"));
+        middle.setParent(&top);
+        middle.setObjectName(QStringLiteral("mid"));
+        leaf.setParent(&middle);
+        leaf.setObjectName(QStringLiteral("leaf"));
+    }
+    std::vector<LogCapture::Line> eventLines(LogCapture& log)
+    {
+        std::vector<LogCapture::Line> out;
+        for (const LogCapture::Line& l : log.lines())
+            if (l.level == 0x400)
+                out.push_back(l);
+        return out;
+    }
+    EventFilter filter;
+    QObject top;
+    QObject middle;
+    QObject leaf;
+};
+
+} // namespace
+
+TEST_F(FilterFixture, DebugOutputFollowsTheLists)
+{
+    QEvent move(QEvent::MouseMove);
+    QEvent paint(QEvent::Paint);
+    QEvent timer(QEvent::Timer);
+    struct Case
+    {
+        const char* name;
+        std::unordered_set<int> white;
+        std::unordered_set<int> black;
+        int expectedLines; // for move, paint, timer
+    };
+    const Case cases[] = {
+        {"both empty: nothing", {}, {}, 0},
+        {"white wins over black", {QEvent::MouseMove}, {QEvent::MouseMove}, 1},
+        {"black list: all but paint", {}, {QEvent::Paint}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filter.set_whiteList(c.white);
+        filter.set_blackList(c.black);
+        filter.setDebug(2);
+        LogCapture log;
+        for (QEvent* e : {&move, &paint, &timer})
+            EXPECT_FALSE(filter.eventFilter(&leaf, e));
+        EXPECT_EQ(static_cast<int>(eventLines(log).size()), c.expectedLines);
+    }
+}
+
+TEST_F(FilterFixture, TreeOutputWalksFromTheTopDown)
+{
+    filter.set_whiteList({QEvent::Timer});
+    filter.setDebug(6);
+    QEvent timer(QEvent::Timer);
+    LogCapture log;
+    filter.eventFilter(&leaf, &timer);
+    const auto lines = eventLines(log);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("EventFilter@F[0]"));
+    EXPECT_EQ(lines[1].space, 4u);
+    EXPECT_EQ(lines[1].text, QStringLiteral("QObject@top"));
+    EXPECT_EQ(lines[2].space, 8u);
+    EXPECT_EQ(lines[3].space, 12u);
+    EXPECT_EQ(lines[3].text, QStringLiteral("From:QObject@leaf => Timer"));
+}
+
+TEST_F(FilterFixture, FirstSwallowingFilterStopsTheWalk)
+{
+    int second = 0;
+    ASSERT_TRUE(filter.add_general_filter(QStringLiteral("keys"), [](QObject*, QEvent* e) {
+        return e->type() == QEvent::KeyPress;
+    }));
+    ASSERT_TRUE(filter.add_general_filter(QStringLiteral("count"), [&](QObject*, QEvent*) {
+        ++second;
+        return false;
+    }));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QEvent timer(QEvent::Timer);
+    EXPECT_TRUE(filter.eventFilter(&leaf, &press));
+    EXPECT_FALSE(filter.eventFilter(&leaf, &timer));
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(filter.size(), 2u);
+    LogCapture log;
+    EXPECT_FALSE(filter.add_general_filter(QStringLiteral("keys"), [](QObject*, QEvent*) { return false; }));
+    EXPECT_FALSE(filter.add_general_filter(QString(), [](QObject*, QEvent*) { return false; }));
+    EXPECT_TRUE(filter.remove_general_filter(QStringLiteral("keys")));
+    EXPECT_FALSE(filter.remove_general_filter(QStringLiteral("none")));
+    EXPECT_EQ(filter.size(), 2u);
+    const auto lines = log.lines();
+    EXPECT_TRUE(log.anyContains(lines, QStringLiteral("'keys' already present")));
+    EXPECT_TRUE(log.anyContains(lines, QStringLiteral("not implemented")));
+    EXPECT_FALSE(filter.eventFilter(&leaf, &timer));
+}
+
+TEST_F(FilterFixture, SettingsRoundTripThroughTheNode)
+{
+    XFilterQEvents settings;
+    settings.debugOutput.store(6);
+    settings.flagWhiteList.store(false);
+    settings.TypeQEvents = {QEvent::Paint, QEvent::MouseMove};
+    XNode node;
+    settings.toNode(&node);
+    ASSERT_TRUE(node.hasAttribute(QStringLiteral("base64")));
+    XFilterQEvents back;
+    back.fromNode(&node);
+    EXPECT_EQ(back.debugOutput.load(), 6);
+    EXPECT_FALSE(back.flagWhiteList.load());
+    EXPECT_EQ(back.TypeQEvents, settings.TypeQEvents);
+
+    filter.set_what_you_see(back);
+    EXPECT_TRUE(filter.get_whiteList().empty());
+    EXPECT_EQ(filter.get_blackList(), settings.TypeQEvents);
+    EXPECT_TRUE(filter.isDebugHierarchy());
+    const XFilterQEvents seen = filter.get_what_you_see();
+    EXPECT_FALSE(seen.flagWhiteList.load());
+    EXPECT_EQ(seen.debugOutput.load(), 6);
+
+    // output off keeps the lists
+    XFilterQEvents off;
+    filter.set_what_you_see(off);
+    EXPECT_EQ(filter.get_blackList(), settings.TypeQEvents);
+    EXPECT_FALSE(filter.isDebug());
+
+    // an empty type array keeps the previous set but takes the flags
+    XFilterQEvents emptyTypes;
+    emptyTypes.debugOutput.store(2);
+    XNode n2;
+    emptyTypes.toNode(&n2);
+    back.fromNode(&n2);
+    EXPECT_EQ(back.debugOutput.load(), 2);
+    EXPECT_EQ(back.TypeQEvents, settings.TypeQEvents);
+
+    // junk in the attribute changes nothing
+    XNode junk;
+    junk.setString(QStringLiteral("base64"), QStringLiteral("!!not base64!!"));
+    XFilterQEvents untouched;
+    untouched.fromNode(&junk);
+    EXPECT_EQ(untouched.debugOutput.load(), 0);
+    EXPECT_TRUE(untouched.flagWhiteList.load());
+}
+
+TEST(ConfigFile, ReadRebuildAndStrictRefusal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("c.xml"));
+    std::unique_ptr<Orvane> first(LumexTesting::getCreateNodeConfig(path, QStringLiteral("mainFunction")));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(QFileInfo(first->getFile()).absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+    first->set_lang(QStringLiteral("de"));
+    ASSERT_TRUE(first->saveNodeToXml(path, QString()));
+    std::unique_ptr<Orvane> again(LumexTesting::getCreateNodeConfig(path, QString()));
+    EXPECT_EQ(again->get_lang(), QStringLiteral("de"));
+    EXPECT_EQ(again->getDir().absolutePath(), QDir(dir.path()).absolutePath());
+
+    // the initial state asks for a silent rebuild
+    again->setBool(QStringLiteral("initialState"), true);
+    ASSERT_TRUE(again->saveNodeToXml(path, QString()));
+    std::unique_ptr<Orvane> rebuilt(LumexTesting::getCreateNodeConfig(path, QString()));
+    EXPECT_EQ(rebuilt->get_lang(), QStringLiteral("en"));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
+
+    // ORV_NEW_CONFIG rebuilds on every read
+    rebuilt->set_lang(QStringLiteral("ru"));
+    ASSERT_TRUE(rebuilt->saveNodeToXml(path, QString()));
+    qputenv("ORV_NEW_CONFIG", "1");
+    std::unique_ptr<Orvane> regenerated(LumexTesting::getCreateNodeConfig(path, QString()));
+    qunsetenv("ORV_NEW_CONFIG");
+    EXPECT_EQ(regenerated->get_lang(), QStringLiteral("en"));
+
+    // a file the user named that is no configuration stays as it is
+    const QString notes = dir.filePath(QStringLiteral("notes.xml"));
+    QFile f(notes);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<notes/>");
+    f.close();
+    QString why;
+    EXPECT_EQ(LumexTesting::getCreateNodeConfigStrict(notes, &why), nullptr);
+    EXPECT_TRUE(why.contains(QStringLiteral("<notes>")));
+    QFile back(notes);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("<notes/>"));
+}

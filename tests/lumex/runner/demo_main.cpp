@@ -1,0 +1,71 @@
+// A small program on the GUI runtime: run contexts for the start-up and log-window tests.
+#include <orv/Log.h>
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/TestGuiContext.h>
+#include <orv/lumex/XRuntime.h>
+#include <orv/lumex/log/XLogWindow.h>
+
+#include <QTimer>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+int contextApp(orv::KernelGUI&)
+{
+    orv::logInfo("demo app context");
+    return 0;
+}
+
+int contextFail3(orv::KernelGUI& kernel)
+{
+    // a change that must not reach the file after a failed run
+    kernel.getCreateNodeApplication()->setString(QStringLiteral("changedByFailedRun"), QStringLiteral("yes"));
+    return 3;
+}
+
+int contextSaveChange(orv::KernelGUI& kernel)
+{
+    kernel.getCreateNodeApplication()->setString(QStringLiteral("changedByRun"), QStringLiteral("yes"));
+    return 0;
+}
+
+// Shows the log window filled from four threads; ends after --seconds (default 3).
+int contextLogWindow(orv::KernelGUI& kernel)
+{
+    orv::XLogWindow* window = orv::XLogWindow::showLog(true, false);
+    if (!window)
+        return 1;
+    window->setLogFilter(0x1FFE);
+    window->resize(1200, 640);
+    window->move(40, 40);
+    const unsigned int levels[] = {0x10, 0x8, 0x4, 0x20, 0x40, 0x2, 0x800, 0x80};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &levels]() {
+            for (int i = 0; i < 30; ++i)
+                orv::logAtLevel(levels[(t * 3 + i) % 8], static_cast<unsigned int>(i % 3) * 2,
+                                "worker $ record $: scanning folder /home/user/projects/part-$", t, i, i * 7);
+        });
+    }
+    for (std::thread& th : threads)
+        th.join();
+    orv::logInfo("main thread: all workers done");
+    QTimer::singleShot(kernel.getInt(QStringLiteral("seconds"), 3) * 1000, []() { QCoreApplication::quit(); });
+    return kernel.execute();
+}
+
+orv::TestGuiContextAdder addApp(&contextApp, QStringLiteral("app"), QStringLiteral("the main context"));
+orv::TestGuiContextAdder addOk(&contextApp, QStringLiteral("ok"), QStringLiteral("returns 0"));
+orv::TestGuiContextAdder addFail(&contextFail3, QStringLiteral("fail3"), QStringLiteral("returns 3"));
+orv::TestGuiContextAdder addChange(&contextSaveChange, QStringLiteral("change"), QStringLiteral("changes, returns 0"));
+orv::TestGuiContextAdder addLog(&contextLogWindow, QStringLiteral("logwin"), QStringLiteral("log window"));
+
+} // namespace
+
+int main(int argc, char** argv, char** envp)
+{
+    return orv::XRuntime::runStandard(argc, argv, envp, QStringLiteral("orvane"), QStringLiteral("app"), nullptr);
+}
