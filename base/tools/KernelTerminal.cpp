@@ -2,6 +2,10 @@
 
 #include <orv/ThreadTools.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace orv {
 
 KernelArgv::KernelArgv(int& argc, char** argv, bool placeholder)
@@ -21,6 +25,9 @@ KernelTerminal::~KernelTerminal() = default;
 
 bool KernelTerminal::notify(QObject* receiver, QEvent* event)
 {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(event); // a posted event was handed over inside Qt, unseen by the sanitizer
+#endif
     filterOrvEvents(receiver, event);
     return QCoreApplication::notify(receiver, event);
 }

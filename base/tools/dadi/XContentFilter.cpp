@@ -302,6 +302,7 @@ XRamLayer XContentFilter::dadi(unsigned int indent, const XLineReaderDA& reader)
         if (!XFileMapper::runGuarded([&] { search.run(layer); })) {
             logWarning(QStringLiteral("XContentFilter::dadi, file changed while it was read: '%1'").arg(reader.getFile()));
             layer = XRamLayer();
+            layer.flagIncomplete = true; // never a clean miss
         }
         layer.set_binary_file(reader.isBinaryFile());
     } else if (reader.memoryBlock() && size > 0) {

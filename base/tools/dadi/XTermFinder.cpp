@@ -23,6 +23,17 @@ unsigned char asciiLower(unsigned char c)
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
 }
 
+// Longest part of a line decoded at once; a longer line is decoded a window at a time.
+constexpr long long kDecodedSpan = 4 << 20;
+
+// The start of the UTF-8 character at p (p itself, or up to 3 bytes back, not before floor).
+long long charStart(const char* data, long long p, long long floor)
+{
+    for (int k = 0; k < 3 && p > floor && (static_cast<unsigned char>(data[p]) & 0xC0) == 0x80; ++k)
+        --p;
+    return p;
+}
+
 // True when some byte of data[0, size) is outside ASCII.
 bool hasHighByte(const char* data, long long size)
 {
@@ -184,27 +195,53 @@ long long XTermFinder::countFrom(const char* data, long long size, long long fro
 {
     if (never || from >= size)
         return 0;
+    if (!caseInsensitive || (asciiPattern && !hasHighByte(data, size)))
+        return countBytes(data, size, from);
+    // line by line from the line that holds from (hits never cross a line end), each line the
+    // way findAll takes it, a window of decoded text at a time: nothing grows with the line
     long long count = 0;
-    if (!caseInsensitive || (asciiPattern && !hasHighByte(data, size))) {
-        const long long m = pattern.size();
-        for (long long s = bytes.find(data, size, from); s >= 0; s = bytes.find(data, size, s + 1))
-            count += accept(data, size, s, s + m) ? 1 : 0;
-        return count;
-    }
-    // line by line from the line that holds from: hits never cross a line end
     long long next = from;
     while (next > 0 && data[next - 1] != '\n')
         --next;
-    std::vector<Hit> line;
+    std::vector<Hit> window;
     while (next < size) {
         const void* lf = memchr(data + next, '\n', static_cast<size_t>(size - next));
         const long long end = lf ? static_cast<const char*>(lf) - data + 1 : size;
-        line.clear();
-        findAll(data + next, end - next, 0, line, scratch);
-        for (const Hit& h : line)
-            count += h.start + next >= from ? 1 : 0;
+        if (asciiPattern && !hasHighByte(data + next, end - next)) {
+            count += countBytes(data + next, end - next, std::max(0ll, from - next));
+        } else {
+            long long lineNext = next;
+            const XTextBytes::Range r = XTextBytes::lineFrom(data, end, next, lineNext);
+            const long long overlap = 4 * static_cast<long long>(text.size()) + 4;
+            const long long span = std::max(kDecodedSpan, 4 * overlap);
+            long long begin = r.begin;
+            long long acceptFrom = std::max(r.begin, from);
+            while (r.end > r.begin) {
+                const bool last = r.end - begin <= span;
+                const long long stop = last ? r.end : charStart(data, begin + span, begin + 1);
+                const long long acceptBefore = last ? r.end : stop - overlap;
+                long long found = 0;
+                window.clear();
+                findInWindow(data, r, XTextBytes::Range{begin, stop}, acceptFrom, acceptBefore, 0, found, window,
+                             scratch);
+                count += static_cast<long long>(window.size());
+                if (last)
+                    break;
+                acceptFrom = std::max(acceptBefore, from);
+                begin = charStart(data, acceptBefore, begin + 1);
+            }
+        }
         next = end;
     }
+    return count;
+}
+
+long long XTermFinder::countBytes(const char* data, long long size, long long from) const
+{
+    long long count = 0;
+    const long long m = pattern.size();
+    for (long long s = bytes.find(data, size, from); s >= 0; s = bytes.find(data, size, s + 1))
+        count += accept(data, size, s, s + m) ? 1 : 0;
     return count;
 }
 
@@ -250,27 +287,55 @@ void XTermFinder::findBytes(const char* data, long long size, long long limit, s
 void XTermFinder::findDecoded(const char* data, long long size, long long limit, std::vector<Hit>& out,
                               QString& line) const
 {
-    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const int units = text.size();
     long long found = 0;
     long long next = 0;
+    // windows of a long line overlap by more than a hit can span: each hit lies whole in one
+    const long long overlap = 4 * static_cast<long long>(text.size()) + 4;
+    const long long span = std::max(kDecodedSpan, 4 * overlap);
     while (next < size) {
         const XTextBytes::Range r = XTextBytes::lineFrom(data, size, next, next);
-        if (r.end == r.begin || r.end - r.begin > INT_MAX / 2)
+        if (r.end == r.begin)
             continue;
-        XTextBytes::decode(data, r.begin, r.end, line);
-        XUtf16ToBytes starts(data, r.begin, r.end);
-        for (int k = line.indexOf(text, 0, cs); k >= 0; k = line.indexOf(text, k + 1, cs)) {
-            const long long s = starts.byteAt(k);
-            XUtf16ToBytes ends(data, s, r.end);
-            const long long e = ends.byteAt(units);
-            if (wholeWord && !XTextBytes::isWordAt(data, r.begin, r.end, s, e))
-                continue;
-            out.push_back({s, e});
-            if (limit > 0 && ++found >= limit)
+        long long begin = r.begin;
+        long long acceptFrom = r.begin;
+        while (true) {
+            const bool last = r.end - begin <= span;
+            const long long end = last ? r.end : charStart(data, begin + span, begin + 1);
+            const long long acceptBefore = last ? r.end : end - overlap;
+            if (!findInWindow(data, r, XTextBytes::Range{begin, end}, acceptFrom, acceptBefore, limit, found, out,
+                              line))
                 return;
+            if (last)
+                break;
+            acceptFrom = acceptBefore;
+            begin = charStart(data, acceptBefore, begin + 1);
         }
     }
+}
+
+bool XTermFinder::findInWindow(const char* data, XTextBytes::Range lineRange, XTextBytes::Range window,
+                               long long acceptFrom, long long acceptBefore, long long limit, long long& found,
+                               std::vector<Hit>& out, QString& line) const
+{
+    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const int units = text.size();
+    XTextBytes::decode(data, window.begin, window.end, line);
+    XUtf16ToBytes starts(data, window.begin, window.end);
+    for (int k = line.indexOf(text, 0, cs); k >= 0; k = line.indexOf(text, k + 1, cs)) {
+        const long long s = starts.byteAt(k);
+        if (s >= acceptBefore)
+            break;
+        if (s < acceptFrom)
+            continue;
+        XUtf16ToBytes ends(data, s, window.end);
+        const long long e = ends.byteAt(units);
+        if (wholeWord && !XTextBytes::isWordAt(data, lineRange.begin, lineRange.end, s, e))
+            continue;
+        out.push_back({s, e});
+        if (limit > 0 && ++found >= limit)
+            return false;
+    }
+    return true;
 }
 
 } // namespace dadi

@@ -2,6 +2,7 @@
 #define ORV_DADI_XTERMFINDER_H
 
 #include "XBytesFinder.h"
+#include "XTextBytes.h"
 
 #include <orv/dadi/XSymbol.h>
 
@@ -54,7 +55,14 @@ private:
     bool foldsIntoTerm(size_t k) const;
 
     void findBytes(const char* data, long long size, long long limit, std::vector<Hit>& out) const;
+    // The number of byte-pattern hits in data[0, size) that start at from or later.
+    long long countBytes(const char* data, long long size, long long from) const;
     void findDecoded(const char* data, long long size, long long limit, std::vector<Hit>& out, QString& line) const;
+    // The hits in window (a part of the line lineRange) that start in [acceptFrom, acceptBefore);
+    // false when the limit was reached.
+    bool findInWindow(const char* data, XTextBytes::Range lineRange, XTextBytes::Range window, long long acceptFrom,
+                      long long acceptBefore, long long limit, long long& found, std::vector<Hit>& out,
+                      QString& line) const;
     bool accept(const char* data, long long size, long long start, long long end) const;
 
     QString text;

@@ -1,5 +1,7 @@
 #include <orv/XLightweightThread.h>
 
+#include <orv/TsanHooks.h>
+
 #include "LifeToken.h"
 
 #include <orv/Log.h>
@@ -37,6 +39,7 @@ XLightweightThread::~XLightweightThread()
 
 void XLightweightThread::run()
 {
+    tsanAcquire(static_cast<QRunnable*>(this)); // started on a pool
     setFinished(false);
     setRunning(true);
     runCustom();

@@ -319,7 +319,9 @@ TEST(ContentSearch, FileTruncatedWhileSearchedIsSkipped)
     ASSERT_TRUE(file.resize(0)); // the mapping now reaches past the end of the file
     XContentFilter f;
     ASSERT_TRUE(f.createSymbols("needle", false));
-    EXPECT_EQ(f.dadi(0, reader).size(), 0u);
+    const XRamLayer layer = f.dadi(0, reader);
+    EXPECT_EQ(layer.size(), 0u);
+    EXPECT_TRUE(layer.isIncomplete()); // not taken for a clean miss
     EXPECT_EQ(f.index, 0);
 }
 
@@ -469,4 +471,21 @@ TEST(ContentSearch, HitsPastTheMarkLimitAreCounted)
         EXPECT_EQ(s.hits, c.hits) << name;
         EXPECT_EQ(s.incomplete, c.incomplete) << name;
     }
+}
+
+// A term that needs decoded text (case-insensitive, outside ASCII) over a line longer than is
+// decoded at once: the line is decoded a window at a time, with the hits of the whole line.
+TEST(ContentSearch, LongLinesAreDecodedInWindowsWithTheSameHits)
+{
+    const long long span = 4 << 20;
+    QByteArray line(9 << 20, 'x');
+    const long long at[] = {10, span - 30, span - 20, span - 2, 2 * span - 40, (9 << 20) - 6};
+    std::string expected;
+    for (long long p : at) {
+        line.replace(static_cast<int>(p), 6, "\xC3\x84RGER"); // "ÄRGER"
+        expected += (expected.empty() ? "" : " ") + std::to_string(p) + "-" + std::to_string(p + 6);
+    }
+    EXPECT_EQ(search("\xC3\xA4rger{i}", P, line + "\n\xC3\xA4rger", false),
+              expected + " " + std::to_string(line.size() + 1) + "-" + std::to_string(line.size() + 7));
+    EXPECT_EQ(search("\xC3\xA4rger{i}", F, line, false), expected);
 }

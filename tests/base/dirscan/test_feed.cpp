@@ -100,9 +100,11 @@ TEST_F(ScanTest, FeedReadsSizesWhenAskedAndFiltersOnThem)
     ASSERT_TRUE(grow.open(QIODevice::Append));
     grow.write(QByteArray(90, 'y'));
     grow.close();
-    for (const QFileInfo& fi : info.arFile)
-        if (fi.filePath() == small)
+    for (const QFileInfo& fi : info.arFile) {
+        if (fi.filePath() == small) {
             EXPECT_EQ(fi.size(), 100);
+        }
+    }
     const orv::XDadiStats stats = info.setup_filtered_files(bySize, false);
     EXPECT_EQ(stats.bytes, 100u + 5000u + 7000u);
     EXPECT_EQ(info.ar_filtered_files.size(), 2u);

@@ -83,7 +83,8 @@ TEST(FloatParser, LenientTable)
 
 TEST(FloatParser, LenientStopsAtTheGivenEnd)
 {
-    const char* text = "2.5e1";
+    const char buffer[] = "x2.5e1"; // one byte in front: an end before the start stays inside the array
+    const char* text = buffer + 1;
     EXPECT_DOUBLE_EQ(FloatParser::asciiToFloat(text, text + 3), 2.5);
     EXPECT_DOUBLE_EQ(FloatParser::asciiToFloat(text, text + 5), 25);
     EXPECT_TRUE(std::isnan(FloatParser::asciiToFloat(text, text)));

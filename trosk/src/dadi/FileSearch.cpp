@@ -83,8 +83,10 @@ orv::dadi::XRamLayer searchMapped(orv::dadi::XContentFilter& filter, const orv::
     if (!layer)
         return layer;
     if (!orv::XFileMapper::runGuarded(
-            [&] { readHitFileFacts(reader.getMemory(), reader.getMemorySize(), facts); }))
+            [&] { readHitFileFacts(reader.getMemory(), reader.getMemorySize(), facts); })) {
         layer = orv::dadi::XRamLayer(); // its marks may point past the end now
+        layer.flagIncomplete = true;
+    }
     return layer;
 }
 

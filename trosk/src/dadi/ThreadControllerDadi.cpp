@@ -5,6 +5,7 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/TsanHooks.h>
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -158,6 +159,7 @@ WorkerTask::WorkerTask(DadiThread& worker, WorkerLatch& pending)
 
 void WorkerTask::run()
 {
+    orv::tsanAcquire(static_cast<QRunnable*>(this)); // started on the pool
     QRunnable& task = worker;
     task.run();
     pending.countDown();

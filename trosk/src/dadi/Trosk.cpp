@@ -8,6 +8,7 @@
 #include <orv/Log.h>
 #include <orv/StringTools.h>
 #include <orv/ThreadTools.h>
+#include <orv/TsanHooks.h>
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -275,6 +276,7 @@ ControllerTask::ControllerTask(ThreadControllerDadi& controller, std::shared_ptr
 
 void ControllerTask::run()
 {
+    orv::tsanAcquire(static_cast<QRunnable*>(this)); // started on the pool
     QRunnable& task = controller;
     task.run();
     // nothing of the controller is touched from here on; the report's own wait on the same
