@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 class QTextCodec;
+struct stat;
 
 namespace orv {
 
@@ -25,6 +26,8 @@ ORV_BASE_EXPORT bool installFileNameCodec();
 // folders are then opened one stretch at a time, each relative to the one before. -1 and errno
 // on failure.
 ORV_BASE_EXPORT int openLongPath(const QByteArray& path, int flags);
+// stat(2) of path (following links), also past the path limit; false and errno on failure.
+ORV_BASE_EXPORT bool statLongPath(const QByteArray& path, struct ::stat* st);
 // Opens the folder that holds path's last part (O_PATH, for *at calls) and gives that part's
 // offset in path; -1 and errno on failure.
 ORV_BASE_EXPORT int openParentFolder(const QByteArray& path, int* nameOffset);

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+
 namespace orvtest {
 
 // Writes data to the file named by the raw bytes name in folder; false when that fails.
@@ -47,6 +49,22 @@ inline QByteArray makeDeepChain(const QString& root, int depth, const QByteArray
     const bool ok = ::write(fd, data.constData(), static_cast<size_t>(data.size())) == data.size();
     ::close(fd);
     return ok ? path + '/' + name : QByteArray();
+}
+
+// Sets the times of root and every folder of the chain below it to seconds ago, relative to
+// each other.
+inline void ageDeepChain(const QString& root, long seconds)
+{
+    struct timespec ts[2];
+    ts[0].tv_sec = ts[1].tv_sec = ::time(nullptr) - seconds;
+    ts[0].tv_nsec = ts[1].tv_nsec = 0;
+    int cur = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (cur >= 0) {
+        ::futimens(cur, ts);
+        const int next = ::openat(cur, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(cur);
+        cur = next;
+    }
 }
 
 // Cuts the chain below root into pieces of at most step folders, each moved to root, so that

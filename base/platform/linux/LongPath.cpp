@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv {
@@ -63,6 +64,23 @@ int openParentFolder(const QByteArray& path, int* nameOffset)
     if (slash == 0)
         return ::open("/", kFolderFlags);
     return openFolderChain(path.constData(), slash);
+}
+
+bool statLongPath(const QByteArray& path, struct ::stat* st)
+{
+    if (path.size() < PATH_MAX && ::stat(path.constData(), st) == 0)
+        return true;
+    if (path.size() < PATH_MAX && errno != ENAMETOOLONG)
+        return false;
+    int offset = 0;
+    const int parent = openParentFolder(path, &offset);
+    if (parent < 0)
+        return false;
+    const bool ok = ::fstatat(parent, path.constData() + offset, st, 0) == 0;
+    const int saved = errno;
+    ::close(parent);
+    errno = saved;
+    return ok;
 }
 
 int openLongPath(const QByteArray& path, int flags)

@@ -1,9 +1,14 @@
 #include <orv/XDirInfo.h>
 
+#include <orv/FileNames.h>
 #include <orv/FileTools.h>
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
 #include <orv/StringTools.h>
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -182,9 +187,16 @@ bool XDirInfo::reuseCached(const QString& folder)
         for (size_t i = begin; i < end && !atomicFlagCancel; ++i) {
             files[i] = QFileInfo(paths[i]);
             present[i] = files[i].isFile() || files[i].isDir(); // one stat; false when gone
+            long long size = present[i] ? files[i].size() : 0;
+            struct stat st;
+            // a file information cannot look past the path limit: relative to its folder
+            if (!present[i] && statLongPath(QFile::encodeName(paths[i]), &st)) {
+                present[i] = S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+                size = static_cast<long long>(st.st_size);
+            }
             if (present[i]) {
                 countFiles += 1;
-                countBytes += static_cast<unsigned long long>(files[i].size());
+                countBytes += static_cast<unsigned long long>(size);
             }
         }
     });

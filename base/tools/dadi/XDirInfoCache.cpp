@@ -14,19 +14,8 @@ namespace orv {
 
 XDirStamp XDirStamp::of(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    bool ok = ::stat(native.constData(), &st) == 0;
-    if (!ok && errno == ENAMETOOLONG) {
-        // deeper than the kernel takes a path: relative to its folder
-        int name = 0;
-        const int parent = openParentFolder(native, &name);
-        if (parent >= 0) {
-            ok = ::fstatat(parent, native.constData() + name, &st, 0) == 0;
-            ::close(parent);
-        }
-    }
-    return ofStat(path, ok ? &st : nullptr);
+    return ofStat(path, statLongPath(QFile::encodeName(path), &st) ? &st : nullptr);
 }
 
 XDirStamp XDirStamp::ofStat(const QString& path, const struct ::stat* stp)

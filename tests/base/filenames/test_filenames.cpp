@@ -179,13 +179,17 @@ TEST_F(HostileTreeTest, FoldersDeeperThanThePathLimitAreWalked)
     ASSERT_FALSE(deep.isEmpty());
     ASSERT_GT(deep.size(), PATH_MAX);
     const QByteArray top = QFile::encodeName(root) + "/top.txt";
-    for (bool withSink : {false, true}) {
+    // old enough folders: the second scan of each kind reuses the cached listing
+    orvtest::ageDeepChain(root, 3600);
+    for (bool withSink : {false, true, false, true}) {
         SCOPED_TRACE(withSink ? "fed scan" : "listing scan");
         EXPECT_EQ(scanned(withSink), (std::vector<QByteArray>{deep, top}));
     }
-    // the listing's size of the deep file was read relative to its folder
     orv::XDirInfo info;
-    info.scan_dir(root);
+    info.scan_dir(root); // from the cache: the deep file is still there
+    EXPECT_EQ(info.countFiles.load(), 2u);
+    orv::XDirInfo::cacheDir.clear();
+    info.scan_dir(root); // walked again
     EXPECT_EQ(info.countFiles.load(), 2u);
     EXPECT_EQ(info.countDirs.load(), 3000u);
 
