@@ -285,6 +285,22 @@ TEST(XmlParse, IncludeAsFirstElementIsSkipped)
     EXPECT_EQ(tree->nodeAt(0)->getType(), QStringLiteral("c"));
 }
 
+// A chain of includes ends after eight levels.
+TEST(XmlParse, IncludeDepthLimit)
+{
+    LogCaptureScope log;
+    QTemporaryDir dir;
+    for (int i = 0; i < 12; ++i) {
+        QFile f(dir.filePath(QStringLiteral("inc%1.xml").arg(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<n%1><INCLUDE file=\"inc%2.xml\"/></n%1>").arg(i).arg(i + 1).toUtf8());
+    }
+    auto tree = parse(dir.filePath(QStringLiteral("inc0.xml")), XmlTrust::OwnFile);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->sizeRecursive(true), 9u);
+    EXPECT_TRUE(log.has(QStringLiteral("nested deeper than 8 levels is skipped")));
+}
+
 // ---- parse control ----
 
 QString deepDocument(int levels)
