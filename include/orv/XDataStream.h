@@ -37,7 +37,8 @@ public:
     bool write_short_UTF8_String(const QString& text);
     QString readString();
     QString readShortString();
-    // Qt's QString form; a length beyond the bytes left fails before anything is allocated.
+    // Qt's QString form (quint32 byte count, 0xFFFFFFFF for null, UTF-16 big-endian); a length
+    // beyond the bytes left fails before anything is allocated.
     QString readQtString();
     bool writeCount(quint64 count);
     // The count as qint64; a negative count fails the stream.

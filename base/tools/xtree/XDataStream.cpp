@@ -149,19 +149,26 @@ QString XDataStream::readShortString()
 
 QString XDataStream::readQtString()
 {
-    QString text;
-    if (!isOK() || device() == nullptr)
-        return text;
-    const QByteArray head = device()->peek(4);
-    if (head.size() == 4) {
-        const quint32 bytes = qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(head.constData()));
-        if (bytes != 0xFFFFFFFFu && !canHold(quint64(bytes) + 4u, 1)) {
-            logError("XDataStream::readQtString, length $ does not fit the stream", bytes);
-            failRead();
-            return text;
-        }
+    quint32 bytes = 0;
+    *this >> bytes;
+    if (!isOK())
+        return QString();
+    if (bytes == 0xFFFFFFFFu)
+        return QString(); // null string
+    if (bytes == 0)
+        return QString(QLatin1String(""));
+    if ((bytes & 1u) != 0 || !canHold(bytes, 1)) {
+        logError("XDataStream::readQtString, length $ does not fit the stream", bytes);
+        failRead();
+        return QString();
     }
-    *this >> text;
+    QString text(int(bytes / 2), Qt::Uninitialized);
+    ushort* units = reinterpret_cast<ushort*>(text.data());
+    if (readBigData(reinterpret_cast<char*>(units), bytes) != qint64(bytes))
+        return QString();
+    // the units travel big-endian
+    for (int i = 0; i < text.size(); ++i)
+        units[i] = qFromBigEndian(units[i]);
     return text;
 }
 

@@ -177,7 +177,26 @@ struct XValueIO<Matrix4> : XFloatsIO<Matrix4, 16>
     static QString text(const Matrix4& v) { return v.toString(false); }
 };
 
-// Qt geometry values use the primary form: their Qt operators, in raw blocks their memory layout.
+// QRect: "x,y,width,height", the sizes computed wide so that extreme corners read from a stream do
+// not overflow (QRect::width would).
+template <>
+struct XValueIO<QRect>
+{
+    static constexpr bool rawArrays = true;
+    static constexpr quint64 elementPayload = 16;
+    static void writeOne(XDataStream& s, const QRect& v) { s << v; }
+    static void readOne(XDataStream& s, QRect& v) { s >> v; }
+    static void writeElement(XDataStream& s, const QRect& v) { s << v; }
+    static void readElement(XDataStream& s, QRect& v) { s >> v; }
+    static QString text(const QRect& v)
+    {
+        const qint64 w = qint64(v.right()) - v.left() + 1;
+        const qint64 h = qint64(v.bottom()) - v.top() + 1;
+        return QStringLiteral("%1,%2,%3,%4").arg(v.left()).arg(v.top()).arg(w).arg(h);
+    }
+};
+
+// The other Qt geometry values use the primary form: their Qt operators, in raw blocks their memory layout.
 
 // ---- the five functions of one type ------------------------------------------------------------
 

@@ -372,3 +372,13 @@ TEST(XTypeSupporter, ArrayTexts)
     const auto lines = capture.lines();
     EXPECT_NE(capture.find(lines, QStringLiteral("1 2 3 4 5 ...8 9 10 11 12 ")), nullptr);
 }
+
+// Texts of values read from a stream: corners at the int limits give wide sizes, no overflow.
+TEST(XTypeSupporter, ExtremeRectText)
+{
+    XTree t;
+    t.set(QStringLiteral("r"), QRect(QPoint(-2147483647, 0), QPoint(3, 2147483647)));
+    t.set(QStringLiteral("n"), QRect(1, 2, 30, 40));
+    EXPECT_EQ(t.getVal(QStringLiteral("r")).toString(), QStringLiteral("QRect, -2147483647,0,2147483651,2147483648"));
+    EXPECT_EQ(t.getVal(QStringLiteral("n")).toString(), QStringLiteral("QRect, 1,2,30,40"));
+}

@@ -423,6 +423,27 @@ TEST(XTreeRobustness, ShortRawBlockZeroesElements)
     EXPECT_FALSE(big.writeToDevice(tiny, basic()));
 }
 
+// A string array that ends the stream reads back, elements and null/empty distinction included.
+TEST(XTreeRobustness, StringArrayAtTheEnd)
+{
+    XTree t;
+    XTreeArray names;
+    QString* n = names.createArray<QString>(3);
+    n[1] = QStringLiteral("");
+    n[2] = QStringLiteral("z\u00e4");
+    t.set(QStringLiteral("z"), std::move(names));
+    XByteArray bytes = t.createByteArray(basic());
+    XMemoryWrapper device(bytes, QIODevice::ReadOnly);
+    XTree back;
+    ASSERT_TRUE(back.readFromDevice(device, basic()));
+    const XTreeArray& a = back.get_tree_array(QStringLiteral("z"));
+    ASSERT_EQ(a.size(), 3u);
+    const QString* got = static_cast<const QString*>(a.getArray());
+    EXPECT_TRUE(got[0].isNull());
+    EXPECT_TRUE(got[1].isEmpty() && !got[1].isNull());
+    EXPECT_EQ(got[2], QStringLiteral("z\u00e4"));
+}
+
 // Type names longer than 254 bytes are cut; keys are written in full.
 TEST(XTreeRobustness, LongKeysAndTypeNames)
 {
