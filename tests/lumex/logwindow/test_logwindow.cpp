@@ -257,7 +257,8 @@ TEST(LogWindow, ThousandRecordsFromFourThreadsShowInOrder)
     ASSERT_TRUE(waitFor([&] {
         view->repaint();
         return view->lastVisibleRow.load() == view->getRows() - 1;
-    }));
+    })) << view->firstVisibleRow.load() << " " << view->lastVisibleRow.load() << " " << view->getRows() << " "
+        << view->height() << " " << view->getLinesPerClientRect();
     delete window;
 }
 
