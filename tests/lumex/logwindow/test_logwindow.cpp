@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>
@@ -319,4 +321,20 @@ TEST(LogActions, KeysPauseClearToggleConsoleAndWindow)
     EXPECT_EQ(XLogWindow::showLog(true, false), window);
     EXPECT_TRUE(XLogWindow::isLogShown());
     delete window;
+}
+
+TEST(LogResources, TheWindowsImagesAndTheDarkStyleAreEmbedded)
+{
+    const struct
+    {
+        const char* path;
+        QSize size;
+    } images[] = {{":/res/icons/L_64x64.png", QSize(64, 64)}, {":/res/icons/ok-apply.png", QSize(16, 16)}};
+    for (const auto& i : images) {
+        const QImage image(QString::fromLatin1(i.path));
+        EXPECT_FALSE(image.isNull()) << i.path;
+        EXPECT_EQ(image.size(), i.size) << i.path;
+    }
+    QFile style(QStringLiteral(":/res/style/qdarkstyle/qdarkstyle.qss"));
+    EXPECT_TRUE(style.open(QIODevice::ReadOnly));
 }
