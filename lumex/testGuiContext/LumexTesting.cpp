@@ -231,6 +231,7 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
                                    : !read ? xprintF("its root element is <$>, not <Orvane>", parsed->getType())
                                            : xprintF("its configuration name is '$', not '$'", read->getName(),
                                                      Orvane::strConfigName);
+            const QString oldName = read ? read->getName() : reason;
             delete parsed;
             if (strict) {
                 if (why)
@@ -239,13 +240,14 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
             }
             printLine(stars(40));
             printLine(xprintF("****** FILE $", path));
-            printLine(xprintF("****** OLD Congiguration '$' ", read ? read->getName() : reason));
+            printLine(xprintF("****** OLD Congiguration '$' ", oldName));
             printLine(xprintF("****** NEW Congiguration '$' ", Orvane::strConfigName));
             printLine(stars(40));
             // the unusable file is kept beside the new one
             const QString bak = path + QStringLiteral(".bak");
-            QFile::remove(bak);
-            const bool kept = QFile::rename(path, bak);
+            // only a plain file is moved aside; anything else stays where it is
+            const bool kept = info.isFile() && (!QFileInfo::exists(bak) || QFile::remove(bak))
+                              && QFile::rename(path, bak);
             const QString warning =
                 kept ? xprintF("The configuration file '$' could not be used ($); it was kept as '$' and the "
                                "default configuration is used.",

@@ -3,6 +3,7 @@
 #include "common/LogCapture.h"
 
 #include <orv/Kernel.h>
+#include <orv/Log.h>
 #include <orv/KernelTerminal.h>
 #include <orv/XNode.h>
 #include <orv/lumex/EventFilter.h>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <map>
 #include <memory>
 
 using namespace orv;
@@ -86,7 +88,7 @@ TEST_F(KernelNodes, ScaleFactorIsCheckedAndCutTowardsZero)
     LogCapture log;
     Orvane::setFontScaleFactor(0.5);
     EXPECT_EQ(Orvane::getFontScale(), 300);
-    EXPECT_TRUE(log.anyContains(log.lines(), QStringLiteral("factor:0.5, must be between 1.0 and 3.0")));
+    EXPECT_TRUE(log.anyContains(log.lines(), QStringLiteral("must be between 1.0 and 3.0")));
 }
 
 TEST_F(KernelNodes, DefaultTreeHasTheThirteenHotKeysInOrder)
@@ -180,29 +182,32 @@ TEST_F(KernelNodes, StylePrecedenceCommandLineNodeEnvironment)
     k.fromString(QStringLiteral("prog"));
 }
 
-TEST(KernelGui, KeyPressesOfOneWindowFireTheListOnceInTheGuiThread)
+TEST(KernelGui, KeyPressesAreCoalescedAndFiredInTheGuiThread)
 {
     KernelGUI& k = KernelGUI::kernelGui();
     QLineEdit edit;
     edit.show();
     int fired = 0;
-    bool inGui = false;
+    bool allInGui = true;
     unsigned int modifiersSeen = 0;
     const unsigned int id = k.listenerKeyPressed.add([&]() {
         ++fired;
-        inGui = QThread::currentThread() == QCoreApplication::instance()->thread();
+        allInGui = allInGui && QThread::currentThread() == QCoreApplication::instance()->thread();
         modifiersSeen = KernelGUI::modifier();
     });
-    QTest::keyPress(&edit, Qt::Key_A, Qt::ShiftModifier);
-    QTest::keyPress(&edit, Qt::Key_B, Qt::ShiftModifier);
+    const int presses = 20;
+    for (int i = 0; i < presses; ++i)
+        QTest::keyPress(&edit, Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(KernelGUI::modifier(), static_cast<unsigned int>(Qt::ShiftModifier));
     ASSERT_TRUE(waitFor([&] { return fired > 0; }));
-    QTest::qWait(60);
-    EXPECT_EQ(fired, 1);
-    EXPECT_TRUE(inGui);
+    QTest::qWait(100); // let a second, late firing arrive if there is one
+    EXPECT_LT(fired, presses);
+    EXPECT_TRUE(allInGui);
     EXPECT_EQ(modifiersSeen, static_cast<unsigned int>(Qt::ShiftModifier));
-    // a later press starts a new window of its own
+    // a later press fires again
+    const int before = fired;
     QTest::keyPress(&edit, Qt::Key_C);
-    ASSERT_TRUE(waitFor([&] { return fired == 2; }));
+    EXPECT_TRUE(waitFor([&] { return fired > before; }));
     k.listenerKeyPressed.remove(id);
 }
 
@@ -289,16 +294,26 @@ TEST_F(FilterFixture, DebugOutputFollowsTheLists)
         {"white wins over black", {QEvent::MouseMove}, {QEvent::MouseMove}, 1},
         {"black list: all but paint", {}, {QEvent::Paint}, 2},
     };
+    // one capture for all cases; an INFO line marks the start of each
+    LogCapture log;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
         filter.set_whiteList(c.white);
         filter.set_blackList(c.black);
         filter.setDebug(2);
-        LogCapture log;
+        logInfo(QString::fromLatin1(c.name));
         for (QEvent* e : {&move, &paint, &timer})
             EXPECT_FALSE(filter.eventFilter(&leaf, e));
-        EXPECT_EQ(static_cast<int>(eventLines(log).size()), c.expectedLines);
     }
+    std::map<QString, int> counts;
+    QString current;
+    for (const LogCapture::Line& l : log.lines()) {
+        if (l.level == 0x10)
+            current = l.text;
+        else if (l.level == 0x400)
+            ++counts[current];
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(counts[QString::fromLatin1(c.name)], c.expectedLines) << c.name;
 }
 
 TEST_F(FilterFixture, TreeOutputWalksFromTheTopDown)

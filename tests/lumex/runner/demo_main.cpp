@@ -39,6 +39,8 @@ int contextLogWindow(orv::KernelGUI& kernel)
     if (!window)
         return 1;
     window->setLogFilter(0x1FFE);
+    if (kernel.hasKey(QStringLiteral("options")))
+        window->getPanelOptions()->show();
     window->resize(1200, 640);
     window->move(40, 40);
     const unsigned int levels[] = {0x10, 0x8, 0x4, 0x20, 0x40, 0x2, 0x800, 0x80};
@@ -53,8 +55,17 @@ int contextLogWindow(orv::KernelGUI& kernel)
     for (std::thread& th : threads)
         th.join();
     orv::logInfo("main thread: all workers done");
-    QTimer::singleShot(kernel.getInt(QStringLiteral("seconds"), 3) * 1000, []() { QCoreApplication::quit(); });
-    return kernel.execute();
+    orv::logError("an error line: file '/etc/shadow' not readable");
+    orv::logWarning("a warning line: the cache folder is almost full");
+    // with --screenshot FILE the window saves a picture of itself as PNG before the end
+    const QString shot = kernel.getString(QStringLiteral("screenshot"));
+    bool saved = shot.isEmpty();
+    const int ms = kernel.getInt(QStringLiteral("seconds"), 3) * 1000;
+    if (!shot.isEmpty())
+        QTimer::singleShot(ms / 2, [window, shot, &saved]() { saved = window->grab().save(shot, "PNG"); });
+    QTimer::singleShot(ms, []() { QCoreApplication::quit(); });
+    const int result = kernel.execute();
+    return result != 0 ? result : (saved ? 0 : 5);
 }
 
 orv::TestGuiContextAdder addApp(&contextApp, QStringLiteral("app"), QStringLiteral("the main context"));

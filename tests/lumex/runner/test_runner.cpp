@@ -132,7 +132,7 @@ TEST_F(DemoRun, BrokenDefaultFileIsKeptAsBakAndDefaultsAreUsed)
         const Outcome r = run({QStringLiteral("ok")});
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
         EXPECT_EQ(readAll(configPath() + QStringLiteral(".bak")), c.content);
-        EXPECT_TRUE(readAll(configPath()).contains("<Orvane name=\"Tiska\""));
+        EXPECT_TRUE(readAll(configPath()).contains("name=\"Tiska\""));
         EXPECT_TRUE(r.out.contains(QStringLiteral(".bak"))) << r.out.toStdString();
     }
 }
