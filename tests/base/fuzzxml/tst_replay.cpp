@@ -1,31 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-
-#include <cstdint>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "common/FuzzReplay.h"
 
 namespace {
-
-int runOne(const QByteArray& data)
-{
-    return LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
-}
 
 // Every seed runs through the harness; a failed check aborts the process.
 TEST(XmlFuzzReplay, SeedCorpus)
 {
-    const QDir corpus(QStringLiteral(ORV_XML_CORPUS));
-    const QStringList seeds = corpus.entryList(QDir::Files, QDir::Name);
-    ASSERT_GE(seeds.size(), 10);
-    for (const QString& name : seeds) {
-        SCOPED_TRACE(name.toStdString());
-        QFile f(corpus.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(runOne(f.readAll()), 0);
-    }
+    orvtest::replayCorpus(QStringLiteral(ORV_XML_CORPUS), 10, 0);
 }
 
 // Inputs the corpus does not hold: empty, deep nesting past the limit, a lone surrogate reference.
@@ -35,7 +15,7 @@ TEST(XmlFuzzReplay, EdgeInputs)
     const QByteArray inputs[] = {QByteArray(), QByteArray("<"), deep, QByteArray("<a v=\"&#xDC00;\">&#xD83D;</a>"),
                                  QByteArray("\xEF\xBB\xBF<a>\xFF\xFE</a>")};
     for (const QByteArray& data : inputs)
-        EXPECT_EQ(runOne(data), 0);
+        EXPECT_EQ(orvtest::runFuzzInput(data), 0);
 }
 
 } // namespace
