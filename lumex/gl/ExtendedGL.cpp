@@ -120,18 +120,7 @@ void ExtendedGL::toGL_Matrix(const QMatrix4x4& m, unsigned mode)
 
 int ExtendedGL::show_GL_Error(const QString& context)
 {
-    int count = 0;
-    while (count < glmath::MAX_ERRORS_PER_REPORT) {
-        const GLenum e = glGetError();
-        if (e == GL_NO_ERROR)
-            break;
-        ++count;
-        if (context.isNull())
-            logError("openGL Error:$", glErrorToString(e));
-        else
-            logError("openGL Error:$, context:$", glErrorToString(e), context);
-    }
-    return count;
+    return glmath::reportErrors([this] { return glGetError(); }, context, true);
 }
 
 int ExtendedGL::show_GL_Error()

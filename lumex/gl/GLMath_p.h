@@ -1,7 +1,10 @@
 #ifndef ORV_LUMEX_GLMATH_P_H
 #define ORV_LUMEX_GLMATH_P_H
 
+#include <orv/Log.h>
+
 #include <QString>
+#include <qopengl.h>
 
 namespace orv {
 namespace glmath {
@@ -18,6 +21,25 @@ QString errorName(unsigned code, bool withFramebuffer);
 
 // Upper bound of error flags read in one report: a context may keep one per kind.
 constexpr int MAX_ERRORS_PER_REPORT = 64;
+
+// Logs the pending error flags that nextError reads, with context when it is not null;
+// returns how many.
+template <typename NextError>
+int reportErrors(NextError nextError, const QString& context, bool withFramebuffer)
+{
+    int count = 0;
+    while (count < MAX_ERRORS_PER_REPORT) {
+        const GLenum e = nextError();
+        if (e == GL_NO_ERROR)
+            break;
+        ++count;
+        if (context.isNull())
+            logError("openGL Error:$", errorName(e, withFramebuffer));
+        else
+            logError("openGL Error:$, context:$", errorName(e, withFramebuffer), context);
+    }
+    return count;
+}
 
 } // namespace glmath
 } // namespace orv

@@ -138,18 +138,7 @@ void GLTools::glDrawDummyLine()
 
 int GLTools::show_GL_Error(const QString& context)
 {
-    int count = 0;
-    while (count < glmath::MAX_ERRORS_PER_REPORT) {
-        const GLenum e = ::glGetError();
-        if (e == GL_NO_ERROR)
-            break;
-        ++count;
-        if (context.isNull())
-            logError("openGL Error:$", glErrorToString(e));
-        else
-            logError("openGL Error:$, context:$", glErrorToString(e), context);
-    }
-    return count;
+    return glmath::reportErrors([] { return ::glGetError(); }, context, false);
 }
 
 int GLTools::show_GL_Error()

@@ -17,6 +17,38 @@ XAtomic<bool> XDataStream::atomicFlagDebug{false};
 
 namespace {
 constexpr int STREAM_VERSION = QDataStream::Qt_5_6; // 17
+
+struct PieceMessages
+{
+    const char* failed;     // a full piece refused
+    const char* restFailed; // the last, shorter piece refused
+    const char* shortCount; // "$" the bytes moved, "$" the length asked for
+};
+
+// Moves length bytes in pieces of at most pieceSize with step(offset, piece), which returns
+// the bytes moved or a negative count on error; fail() runs on an error or a short total.
+template <typename Step, typename Fail>
+qint64 movePieces(quint64 length, quint64 pieceSize, const PieceMessages& messages, Step step, Fail fail)
+{
+    quint64 total = 0;
+    while (total < length) {
+        const int piece = int(std::min<quint64>(pieceSize, length - total));
+        const int r = step(total, piece);
+        if (r < 0) {
+            logError(piece == int(pieceSize) ? messages.failed : messages.restFailed);
+            fail();
+            return -1;
+        }
+        if (r == 0)
+            break;
+        total += quint64(r);
+    }
+    if (total != length) {
+        logError(messages.shortCount, total, length);
+        fail();
+    }
+    return qint64(total);
+}
 } // namespace
 
 XDataStream::XDataStream(const QByteArray& array, const XTypeSupporter& supporter)
@@ -200,24 +232,12 @@ qint64 XDataStream::writeBigData(const char* data, quint64 length)
         return 0;
     if (data == nullptr)
         nullPointerHandling("tools/xtree/XDataStream", __LINE__, QStringLiteral("pData == NULL"));
-    quint64 total = 0;
-    while (total < length) {
-        const int piece = int(std::min<quint64>(PIECE, length - total));
-        const int r = QDataStream::writeRawData(data + total, piece);
-        if (r < 0) {
-            logError(piece == int(PIECE) ? "XDataStream::writeBigData failed" : "XDataStream::writeBigData,REST failed");
-            failWrite();
-            return -1;
-        }
-        if (r == 0)
-            break;
-        total += quint64(r);
-    }
-    if (total != length) {
-        logError("XDataStream::writeBigData, bytesWritten:$, len:$", total, length);
-        failWrite();
-    }
-    return qint64(total);
+    static const PieceMessages messages{"XDataStream::writeBigData failed", "XDataStream::writeBigData,REST failed",
+                                        "XDataStream::writeBigData, bytesWritten:$, len:$"};
+    return movePieces(
+        length, PIECE, messages,
+        [this, data](quint64 offset, int piece) { return QDataStream::writeRawData(data + offset, piece); },
+        [this] { failWrite(); });
 }
 
 qint64 XDataStream::writeBigData(const XMem& mem)
@@ -233,24 +253,12 @@ qint64 XDataStream::readBigData(char* data, quint64 length)
         nullPointerHandling("tools/xtree/XDataStream", __LINE__, QStringLiteral("pData == NULL"));
     if (!isOK())
         return -1;
-    quint64 total = 0;
-    while (total < length) {
-        const int piece = int(std::min<quint64>(PIECE, length - total));
-        const int r = QDataStream::readRawData(data + total, piece);
-        if (r < 0) {
-            logError(piece == int(PIECE) ? "XDataStream::readBigData failed" : "XDataStream::readBigData,REST failed");
-            failRead(QDataStream::ReadPastEnd);
-            return -1;
-        }
-        if (r == 0)
-            break;
-        total += quint64(r);
-    }
-    if (total != length) {
-        logError("XDataStream::readBigData, bytesRead:$, len:$", total, length);
-        failRead(QDataStream::ReadPastEnd);
-    }
-    return qint64(total);
+    static const PieceMessages messages{"XDataStream::readBigData failed", "XDataStream::readBigData,REST failed",
+                                        "XDataStream::readBigData, bytesRead:$, len:$"};
+    return movePieces(
+        length, PIECE, messages,
+        [this, data](quint64 offset, int piece) { return QDataStream::readRawData(data + offset, piece); },
+        [this] { failRead(QDataStream::ReadPastEnd); });
 }
 
 XMem XDataStream::readBigData(quint64 length)
@@ -268,25 +276,12 @@ XMem XDataStream::readBigData(quint64 length)
 
 qint64 XDataStream::skipBigData(quint64 length)
 {
-    quint64 total = 0;
-    while (total < length) {
-        const int piece = int(std::min<quint64>(SKIP_PIECE, length - total));
-        const int r = QDataStream::skipRawData(piece);
-        if (r < 0) {
-            logError(piece == int(SKIP_PIECE) ? "XDataStream::skipBigData failed"
-                                              : "XDataStream::skipBigData,REST failed");
-            failRead(QDataStream::ReadPastEnd);
-            return -1;
-        }
-        if (r == 0)
-            break;
-        total += quint64(r);
-    }
-    if (total != length) {
-        logError("XDataStream::skipBigData, bytesSkipped:$, len:$", total, length);
-        failRead(QDataStream::ReadPastEnd);
-    }
-    return qint64(total);
+    static const PieceMessages messages{"XDataStream::skipBigData failed", "XDataStream::skipBigData,REST failed",
+                                        "XDataStream::skipBigData, bytesSkipped:$, len:$"};
+    return movePieces(
+        length, SKIP_PIECE, messages,
+        [this](quint64, int piece) { return QDataStream::skipRawData(piece); },
+        [this] { failRead(QDataStream::ReadPastEnd); });
 }
 
 int XDataStream::readRawData(char* data, int len)

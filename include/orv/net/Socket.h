@@ -73,6 +73,9 @@ protected:
 private:
     enum class LineRead { LINE, FAILED, TIMEOUT, TOO_LONG, BAD_BYTE };
     LineRead readLineBytes(QByteArray& line, int lineCap, long long deadline);
+    // The line that starts with the byte first, without CR and LF; after cap bytes
+    // the next byte is given back and TOO_LONG returned (logged with shownLimit).
+    LineRead collectLine(int first, QByteArray& line, int cap, int shownLimit);
 
     QString m_ip;
     int m_port = 0;

@@ -91,23 +91,8 @@ int Socket::receiveString(QString& text, bool& failed, quint64, bool)
         return c;
     }
     QByteArray line;
-    int count = 0;
-    for (;;) {
-        if (c == '\n')
-            break;
-        if (c != '\r')
-            line.append(static_cast<char>(c));
-        c = receiveOne();
-        if (c < 0) {
-            logError("Socket::receiveString, r == -1");
-            return -1;
-        }
-        if (++count >= 4000) {
-            logError("Socket::receiveString, should not be here, len >= 4000");
-            giveBack(c); // the byte starts the next read
-            break;
-        }
-    }
+    if (collectLine(c, line, 4000, 4000) == LineRead::FAILED)
+        return -1;
     const int nul = line.indexOf('\0');
     text = QString::fromUtf8(nul >= 0 ? line.left(nul) : line);
     return text.length();
@@ -122,28 +107,41 @@ SockString Socket::readSockString()
         return result;
     }
     QByteArray line;
+    switch (collectLine(c, line, kLineBuffer - 1, kLineBuffer)) {
+    case LineRead::FAILED:
+        result.setOrvEOF();
+        return result;
+    case LineRead::TOO_LONG:
+        result.setOrvTruncate();
+        break;
+    default:
+        break;
+    }
+    const int nul = line.indexOf('\0');
+    result.text = QString::fromUtf8(nul >= 0 ? line.left(nul) : line);
+    return result;
+}
+
+Socket::LineRead Socket::collectLine(int first, QByteArray& line, int cap, int shownLimit)
+{
+    int c = first;
     int count = 0;
     for (;;) {
         if (c == '\n')
-            break;
+            return LineRead::LINE;
         if (c != '\r')
             line.append(static_cast<char>(c));
         c = receiveOne();
         if (c < 0) {
             logError("Socket::receiveString, r == -1");
-            result.setOrvEOF();
-            return result;
+            return LineRead::FAILED;
         }
-        if (++count >= kLineBuffer - 1) {
-            logError("Socket::receiveString, should not be here, len >= $", kLineBuffer);
-            giveBack(c);
-            result.setOrvTruncate();
-            break;
+        if (++count >= cap) {
+            logError("Socket::receiveString, should not be here, len >= $", shownLimit);
+            giveBack(c); // the byte starts the next read
+            return LineRead::TOO_LONG;
         }
     }
-    const int nul = line.indexOf('\0');
-    result.text = QString::fromUtf8(nul >= 0 ? line.left(nul) : line);
-    return result;
 }
 
 Socket::LineRead Socket::readLineBytes(QByteArray& line, int lineCap, long long deadline)
