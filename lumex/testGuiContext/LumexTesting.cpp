@@ -245,8 +245,9 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
             printLine(stars(40));
             // the unusable file is kept beside the new one
             const QString bak = path + QStringLiteral(".bak");
-            QFile::remove(bak);
-            const bool kept = QFile::rename(path, bak);
+            // only a plain file is moved aside; anything else stays where it is
+            const bool kept = info.isFile() && (!QFileInfo::exists(bak) || QFile::remove(bak))
+                              && QFile::rename(path, bak);
             const QString warning =
                 kept ? xprintF("The configuration file '$' could not be used ($); it was kept as '$' and the "
                                "default configuration is used.",

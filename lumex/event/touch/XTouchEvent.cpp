@@ -134,8 +134,9 @@ QString XTouchEvent::toString() const
         head.chop(2);
 
     QString text = xprintF("$ TP[$] {", head, e->touchPoints().size());
+    auto truncated = [](const QPointF& p) { return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())); };
     for (const QTouchEvent::TouchPoint& tp : e->touchPoints())
-        text += xprintF("<$>($, $),", tp.id(), tp.lastPos().toPoint(), tp.pos().toPoint());
+        text += xprintF("<$>($, $),", tp.id(), truncated(tp.lastPos()), truncated(tp.pos()));
     text += QStringLiteral("}");
     return text;
 }

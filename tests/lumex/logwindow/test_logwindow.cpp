@@ -8,6 +8,9 @@
 #include <orv/Logger.h>
 #include <orv/OrvTime.h>
 #include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Orvane.h>
 #include <orv/lumex/log/AppenderGui.h>
 #include <orv/lumex/log/Config_XLogWindow.h>
 #include <orv/lumex/log/ModelLogMessageGui.h>
@@ -18,12 +21,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
 
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -319,4 +325,48 @@ TEST(LogActions, KeysPauseClearToggleConsoleAndWindow)
     EXPECT_EQ(XLogWindow::showLog(true, false), window);
     EXPECT_TRUE(XLogWindow::isLogShown());
     delete window;
+}
+
+TEST(LogResources, TheWindowsImagesAndTheDarkStyleAreEmbedded)
+{
+    const struct
+    {
+        const char* path;
+        QSize size;
+    } images[] = {{":/res/icons/L_64x64.png", QSize(64, 64)}, {":/res/icons/ok-apply.png", QSize(16, 16)}};
+    for (const auto& i : images) {
+        const QImage image(QString::fromLatin1(i.path));
+        EXPECT_FALSE(image.isNull()) << i.path;
+        EXPECT_EQ(image.size(), i.size) << i.path;
+    }
+    QFile style(QStringLiteral(":/res/style/qdarkstyle/qdarkstyle.qss"));
+    EXPECT_TRUE(style.open(QIODevice::ReadOnly));
+}
+
+TEST(LogWindow, ToggleWritesTheStateIntoTheToolsNode)
+{
+    LoggerWithGui logger;
+    std::unique_ptr<Orvane> root(LumexTesting::createDefaultConfig());
+    XNode* app = root->query(QCoreApplication::applicationName());
+    ASSERT_NE(app, nullptr);
+    KernelGUI& kernel = KernelGUI::kernelGui();
+    kernel.setCommand(QStringLiteral("log.toggle"));
+    kernel.setNodeApp(app);
+    XLogWindow* window = XLogWindow::showLog(true, true);
+    ASSERT_NE(window, nullptr);
+    const XNode* lw = app->query(QStringLiteral("Testing/log-toggle/XTools/AppenderGUI/LogWindow"));
+    ASSERT_NE(lw, nullptr);
+    EXPECT_TRUE(lw->getBool(QStringLiteral("visible")));
+    EXPECT_TRUE(lw->parent()->isEnabled(false));
+    EXPECT_FALSE(lw->getString(QStringLiteral("bounds")).isEmpty());
+    EXPECT_NE(lw->query(QStringLiteral("FormatTime")), nullptr);
+    // the configured key of the clear action reaches the window
+    auto* clear = window->findChild<QAction*>(QStringLiteral("orv.tools.log.clear"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+C")));
+    XLogWindow::showLog(false, true);
+    EXPECT_FALSE(lw->getBool(QStringLiteral("visible"), true));
+    EXPECT_FALSE(lw->parent()->isEnabled(true));
+    delete window;
+    kernel.setNodeApp(nullptr);
 }

@@ -453,3 +453,24 @@ TEST(XEventPropagation, ListenersAddedFromAnotherThreadWhileEventsArrive)
     EXPECT_GE(calls.load(), 2000);
     EXPECT_EQ(probe.listenerMouseMove.size(), 1u);
 }
+
+TEST(XEventPropagation, ClearingWithDeleteDestroysTheDispatchers)
+{
+    static int destroyed = 0;
+    struct Counted : ConsumeNone
+    {
+        ~Counted() override { ++destroyed; }
+    };
+    Probe probe;
+    probe.add_event_dispatcher(new Counted);
+    probe.add_event_dispatcher(new Counted);
+    probe.clear_event_dispatcher(true);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_TRUE(probe.get_event_dispatcher().empty());
+}
+
+TEST(XEventPropagationDeath, NullDispatcherEndsTheProgram)
+{
+    Probe probe;
+    EXPECT_EXIT(probe.add_event_dispatcher(nullptr), ::testing::ExitedWithCode(1), "");
+}

@@ -39,6 +39,8 @@ int contextLogWindow(orv::KernelGUI& kernel)
     if (!window)
         return 1;
     window->setLogFilter(0x1FFE);
+    if (kernel.hasKey(QStringLiteral("options")))
+        window->getPanelOptions()->show();
     window->resize(1200, 640);
     window->move(40, 40);
     const unsigned int levels[] = {0x10, 0x8, 0x4, 0x20, 0x40, 0x2, 0x800, 0x80};

@@ -236,7 +236,7 @@ TEST(XTouchPoints, FingersInOrderOfAppearance)
 
 TEST(XTouchEvent, StatesAndText)
 {
-    QTouchEvent begin = makeTouch(QEvent::TouchBegin, {{1, 2}}, 4, Qt::ShiftModifier | Qt::AltModifier);
+    QTouchEvent begin = makeTouch(QEvent::TouchBegin, {{1.7, 2.6}}, 4, Qt::ShiftModifier | Qt::AltModifier);
     const XTouchEvent e(nullptr, &begin);
     EXPECT_TRUE(e.is_Begin());
     EXPECT_FALSE(e.is_End());
@@ -322,4 +322,10 @@ TEST_F(SwipeFixture, DisabledFilterOnlyLogsAndDelivers)
     EXPECT_TRUE(log.find(lines, "XBasicTouchEventFilter::eventFilter,disabled, touchBegin not used"));
     EXPECT_TRUE(log.find(lines, "XBasicTouchEventFilter::eventFilter,disabled, touchUpdate not used"));
     EXPECT_TRUE(log.find(lines, "XBasicTouchEventFilter::eventFilter,disabled, touchEnd not used"));
+}
+
+TEST(XTouchEventDeath, NullEventEndsTheProgram)
+{
+    const XTouchEvent e(nullptr, nullptr);
+    EXPECT_EXIT(e.is_Begin(), ::testing::ExitedWithCode(1), "");
 }
