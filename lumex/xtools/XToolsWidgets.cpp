@@ -6,6 +6,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDrag>
+#include <QFileIconProvider>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMimeData>
+#include <QScreen>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeySequence>
@@ -196,6 +203,89 @@ void XTools::run_update_in_gui_thread(QWidget* w, unsigned int ms)
                 guard->update();
         },
         ms);
+}
+
+} // namespace orv
+
+namespace orv {
+
+QIcon XTools::get_icon(const QString& path, int width, const char* format)
+{
+    if (width != 0)
+        return QIcon(read_pixMap(path, width, format));
+    QIcon icon(path);
+    if (icon.isNull() || icon.availableSizes().isEmpty())
+        logError("XTools::get_icon, icon.isNull() or empty <<<$>>>", path);
+    return icon;
+}
+
+QIcon XTools::get_file_icon_association(const QFileInfo& info)
+{
+    static QFileIconProvider provider;
+    return provider.icon(info);
+}
+
+QIcon XTools::get_file_icon_association(const QString& path)
+{
+    return get_file_icon_association(QFileInfo(path));
+}
+
+void XTools::setCursorPixmap(QWidget* w, const QString& path, const QPoint& hotSpot)
+{
+    if (!w) {
+        logError("XTools::setCursorPixmap - widget == nullptr");
+        return;
+    }
+    const QPixmap pix(path);
+    if (pix.isNull()) {
+        logError("XTools::setCursorPixmap - pixmap problems with '$'", path);
+        return;
+    }
+    w->setCursor(QCursor(pix, hotSpot.x(), hotSpot.y()));
+}
+
+QColor XTools::grabScreenColor(const QPoint& globalPos)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("desktop == NULL"));
+    const QImage img = screen->grabWindow(0, globalPos.x(), globalPos.y(), 1, 1).toImage();
+    return img.isNull() ? QColor() : img.pixelColor(0, 0);
+}
+
+void XTools::centerOnScreen(QWidget* w)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+    centerOnScreen(w, w->geometry().size());
+}
+
+void XTools::centerOnScreen(QWidget* w, const QSize& size)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : screenRect();
+    const QPoint c = area.center();
+    w->move(c.x() - size.width() / 2, c.y() - size.height() / 2);
+}
+
+Qt::DropAction XTools::drop_file(QWidget* source, const QFileInfo& info)
+{
+    if (!info.exists())
+        return Qt::IgnoreAction;
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(info.absoluteFilePath())});
+    auto* drag = new QDrag(source);
+    drag->setMimeData(mime);
+    const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    logDebug("drop_file, drop *** action:$", drop_action_to_string(result));
+    return result;
+}
+
+Qt::DropAction XTools::drop_file(QWidget* source, const QString& path)
+{
+    return drop_file(source, QFileInfo(path));
 }
 
 } // namespace orv

@@ -88,6 +88,16 @@ public:
     static int width_str_pixel(const QFontMetrics& fm, QChar c);
     static void flash_widget(QWidget* w, const QColor& color, const QColor& colorAfter, unsigned int ms);
     static bool isValidKeySequence(const QKeySequence& seq);
+    static QIcon get_icon(const QString& path, int width, const char* format);
+    static QIcon get_file_icon_association(const QFileInfo& info);
+    static QIcon get_file_icon_association(const QString& path);
+    static void setCursorPixmap(QWidget* w, const QString& path, const QPoint& hotSpot);
+    static QColor grabScreenColor(const QPoint& globalPos);
+    // Centres a plain widget on the primary screen's available area without resizing it.
+    static void centerOnScreen(QWidget* w);
+    static void centerOnScreen(QWidget* w, const QSize& size);
+    static Qt::DropAction drop_file(QWidget* source, const QFileInfo& info);
+    static Qt::DropAction drop_file(QWidget* source, const QString& path);
     static double get_font_scale_factor();
     static void set_font_scale_factor(double factor);
 

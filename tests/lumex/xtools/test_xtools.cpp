@@ -1,9 +1,14 @@
 #include "XToolsFixture.h"
 
 #include <orv/EnvTools.h>
+#include <orv/Kernel.h>
 #include <orv/lumex/XTools.h>
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -279,4 +284,31 @@ TEST(XToolsWidgets, FlashSetsColourThenColourAfter)
     while (!later && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(later);
+}
+
+TEST(XToolsWidgets, IconsCentringAndDrops)
+{
+    const QIcon scaled = XTools::get_icon(QStringLiteral(":/res/icons/ov_64x64.png"), 32, nullptr);
+    ASSERT_FALSE(scaled.isNull());
+    EXPECT_EQ(scaled.availableSizes().value(0).width(), 32);
+    EXPECT_FALSE(XTools::get_icon(QStringLiteral(":/res/icons/ov_64x64.png"), 0, nullptr).isNull());
+    EXPECT_TRUE(XTools::get_icon(QStringLiteral("/nonexistent.png"), 16, nullptr).isNull());
+    EXPECT_TRUE(XTools::isValidKeySequence(QKeySequence(Qt::CTRL + Qt::Key_S)));
+    EXPECT_FALSE(XTools::isValidKeySequence(QKeySequence()));
+
+    QWidget w;
+    w.resize(200, 100);
+    XTools::centerOnScreen(&w);
+    EXPECT_EQ(w.size(), QSize(200, 100));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.pos(), QPoint(area.center().x() - 100, area.center().y() - 50));
+
+    EXPECT_EQ(XTools::drop_file(&w, QStringLiteral("/nonexistent/file.txt")), Qt::IgnoreAction);
+}
+
+TEST(XToolsEvents, RebootMarksAndLeavesTheLoop)
+{
+    XTools::reboot_program();
+    EXPECT_TRUE(Kernel::isRebootProgram());
+    Kernel::setRebootProgram(false);
 }
