@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -370,6 +371,49 @@ QVariant variantFromNode(XNode* n, const QString& key, const QVariant& def)
         return def;
     const QVariant v = variantFromString(n->getString(key), def.type());
     return v.isValid() ? v : def;
+}
+
+} // namespace orv
+
+namespace orv {
+
+void XTools::setXButton_Style(QPushButton* bt, const QColor& c1, const QColor& c2, const QColor& c3, const QColor& c4)
+{
+    if (!bt)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("bt == NULL"));
+    bt->setStyleSheet(buttonStyleSheet(QStringLiteral("QPushButton"), c1, c2, c3, c4));
+}
+
+void XTools::setXComboBox_Style(QComboBox* combo, const QColor& c1, const QColor& c2, const QColor& c3,
+                                const QColor& c4)
+{
+    if (!combo)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("combo == NULL"));
+    combo->setStyleSheet(buttonStyleSheet(QStringLiteral("QComboBox"), c1, c2, c3, c4));
+}
+
+bool XTools::getTheColor(const QColor& initial, QColor& out, QWidget* parent)
+{
+    QColorDialog dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    out = dialog.selectedColor();
+    return true;
+}
+
+void XTools::flash_combobox_editable(QComboBox* comboBox, unsigned int ms)
+{
+    if (!comboBox) {
+        logError("XTools::flash_combobox_editable, comboBox == nullptr");
+        return;
+    }
+    if (!comboBox->isEditable() || !comboBox->lineEdit()) {
+        logError("XTools::flash_combobox_editable, !comboBox->isEditable()");
+        return;
+    }
+    const bool dark = isOrvStyleDark();
+    flash_widget(comboBox->lineEdit(), dark ? QColor(Qt::darkRed) : QColor(Qt::red),
+                 dark ? QColor(QStringLiteral("#1d2125")) : QColor(Qt::white), ms);
 }
 
 } // namespace orv

@@ -19,6 +19,8 @@
 #include <vector>
 
 class QBuffer;
+class QComboBox;
+class QPushButton;
 class QFontMetrics;
 class QFrame;
 class QKeySequence;
@@ -206,6 +208,13 @@ public:
     static QString get_first_QType_from_XType(QWidget* w);
     static bool isOrvStyleDark();
     static QString setDarkStyle(QWidget* w);
+    // The coloured look of a push button (or of a combo box) for hover, pressed and checked.
+    static void setXButton_Style(QPushButton* bt, const QColor& c1, const QColor& c2, const QColor& c3,
+                                 const QColor& c4);
+    static void setXComboBox_Style(QComboBox* combo, const QColor& c1, const QColor& c2, const QColor& c3,
+                                   const QColor& c4);
+    static bool getTheColor(const QColor& initial, QColor& out, QWidget* parent);
+    static void flash_combobox_editable(QComboBox* comboBox, unsigned int ms);
     static QString buttonStyleSheet(const QString& selector, const QColor& c1, const QColor& c2,
                                     const QColor& c3, const QColor& c4);
 

@@ -5,7 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -189,4 +193,44 @@ TEST(AboutBox, OkOpensNoFurtherWindow)
     XTools::showAboutOrv(nullptr, QStringLiteral("About"), QStringLiteral("text"), QString(), true);
     EXPECT_TRUE(closed);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(Styles, ButtonAndComboSheets)
+{
+    QPushButton button;
+    XTools::setXButton_Style(&button, Qt::red, Qt::green, Qt::blue, Qt::white);
+    EXPECT_EQ(button.styleSheet(),
+              QStringLiteral("QPushButton {}:hover:!pressed{background-color:#ff0000}:hover:checked{background-color:"
+                             "#00ff00}:pressed { background-color:#0000ff}:pressed:checked { background-color:#0000ff}"
+                             ":checked {background-color:#ffffff}"));
+    QComboBox combo;
+    XTools::setXComboBox_Style(&combo, Qt::red, Qt::green, Qt::blue, Qt::white);
+    EXPECT_TRUE(combo.styleSheet().startsWith(QStringLiteral("QComboBox {}:hover:!pressed{background-color:#ff0000}")));
+
+    combo.setEditable(true);
+    XTools::flash_combobox_editable(&combo, 600);
+    EXPECT_EQ(combo.lineEdit()->styleSheet(), QStringLiteral(".QLineEdit{background-color:#ff0000;}"));
+    QComboBox fixed;
+    XTools::flash_combobox_editable(&fixed, 600); // not editable: nothing happens
+    EXPECT_TRUE(fixed.styleSheet().isEmpty());
+}
+
+TEST(Colors, ColourDialogAcceptedOrCancelled)
+{
+    QColor out(Qt::black);
+    QTimer::singleShot(0, []() {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(QColor(10, 20, 30));
+        dialog->accept();
+    });
+    EXPECT_TRUE(XTools::getTheColor(QColor(Qt::red), out, nullptr));
+    EXPECT_EQ(out, QColor(10, 20, 30));
+    QTimer::singleShot(0, []() {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    EXPECT_FALSE(XTools::getTheColor(QColor(Qt::red), out, nullptr));
+    EXPECT_EQ(out, QColor(10, 20, 30));
 }
