@@ -234,3 +234,25 @@ TEST(Colors, ColourDialogAcceptedOrCancelled)
     EXPECT_FALSE(XTools::getTheColor(QColor(Qt::red), out, nullptr));
     EXPECT_EQ(out, QColor(10, 20, 30));
 }
+
+TEST_F(EnvWindow, AboutBoxButtonOpensTheEnvironment)
+{
+    QString title;
+    QTimer::singleShot(0, [&title]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTimer::singleShot(0, [&title]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_NE(dialog->findChild<QListWidget*>(QStringLiteral("environmentList")), nullptr);
+            title = dialog->windowTitle();
+            dialog->accept();
+        });
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == QStringLiteral("Show env"))
+                b->click();
+        }
+    });
+    XTools::showAboutOrv(nullptr, QStringLiteral("About"), QStringLiteral("text"), QString(), true);
+    EXPECT_EQ(title, QStringLiteral("Orvane Environment"));
+}
