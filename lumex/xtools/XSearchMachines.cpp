@@ -1,0 +1,164 @@
+#include <orv/lumex/XSearchMachines.h>
+
+#include <orv/Log.h>
+#include <orv/lumex/XTools.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace orv {
+
+namespace {
+
+QString& resourcePath()
+{
+    static QString path = QStringLiteral(":/res/search/search_machines.txt");
+    return path;
+}
+
+const QString kFileName = QStringLiteral("search_machines.txt");
+constexpr int kMaxLineBytes = 65535;
+
+// The file's lines, CR before LF dropped and long lines cut in pieces; false when it cannot be read.
+bool readLines(const QString& path, QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        logError("XSearchMachines::get_search_machines, cannot read '$'", path);
+        return false;
+    }
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        for (int pos = 0; pos < line.size() || pos == 0; pos += kMaxLineBytes) {
+            lines << QString::fromUtf8(line.mid(pos, kMaxLineBytes));
+            if (line.size() <= kMaxLineBytes)
+                break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool XSearchMachine::is_separator() const
+{
+    return title.startsWith(QLatin1Char('-'));
+}
+
+bool XSearchMachine::isWebTemplate(const QString& pattern)
+{
+    QString probe = pattern;
+    const int dollar = probe.indexOf(QLatin1Char('$'));
+    if (dollar >= 0)
+        probe.replace(dollar, 1, QStringLiteral("x"));
+    const QUrl url(probe, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QUrl XSearchMachine::createURL(const QString& phrase) const
+{
+    QString text = url;
+    const int dollar = text.indexOf(QLatin1Char('$'));
+    if (dollar >= 0)
+        text.replace(dollar, 1, QString::fromLatin1(QUrl::toPercentEncoding(phrase)));
+    return QUrl(text, QUrl::TolerantMode);
+}
+
+bool XSearchMachine::trigger_search_machine(const QString& phrase) const
+{
+    // the phrase may be a secret selected in a file: never above DEBUG
+    logDebug("XSearchMachines::trigger_search_machine, phrase : '$'", phrase);
+    const QUrl target = createURL(phrase);
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || target.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        logError("XSearchMachines::trigger_search_machine, URL not valid");
+        logError(4, "Title:'$'", title);
+        logError(4, "URL  :'$'", url);
+        return false;
+    }
+    logDebug("XSearchMachines::trigger_search_machine, url '$'", target.toString(QUrl::FullyEncoded));
+    return XTools::openUrl(target);
+}
+
+QString XSearchMachines::resource_file()
+{
+    return resourcePath();
+}
+
+void XSearchMachines::set_resource_file(const QString& path)
+{
+    resourcePath() = path;
+}
+
+XSearchMachines XSearchMachines::get_search_machines(bool noCopy)
+{
+    XSearchMachines list;
+    const QFileInfo configFile = XTools::get_absolute_config_file_path(kFileName);
+    const bool haveCopy = configFile.exists();
+    const QString chosen = haveCopy ? configFile.absoluteFilePath() : resourcePath();
+    if (!QFileInfo::exists(chosen)) {
+        logError("XSearchMachines::get_search_machines, SEARCH machines : '$' ?",
+                 QFileInfo(resourcePath()).absoluteFilePath());
+        return list;
+    }
+    QStringList lines;
+    readLines(chosen, lines);
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.contains(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('-'))) {
+            list.machines.push_back(XSearchMachine{line, QString()});
+            continue;
+        }
+        const int comma = line.indexOf(QLatin1Char(','));
+        if (comma <= 0) {
+            logError("XSearchMachines::get_search_machines, line '$'", line);
+            continue;
+        }
+        XSearchMachine machine{line.left(comma).trimmed(), line.mid(comma + 1).trimmed()};
+        // only web addresses: a "file:" or bare "$" template would let file content pick any handler
+        if (!machine.url.isEmpty() && !XSearchMachine::isWebTemplate(machine.url)) {
+            logError("XSearchMachines::get_search_machines, not an http or https address, skipped: '$'", line);
+            continue;
+        }
+        list.machines.push_back(machine);
+    }
+    if (!haveCopy && !noCopy) {
+        const QString copy = XTools::get_absolute_config_dir().absoluteFilePath(QFileInfo(resourcePath()).fileName());
+        QFile out(copy);
+        if (!out.open(QIODevice::ReadWrite | QIODevice::Text | QIODevice::Truncate)) {
+            logError("cannot open file for writing '$'", copy);
+            return list;
+        }
+        QTextStream stream(&out);
+        stream.setCodec("UTF-8");
+        for (const QString& line : lines)
+            stream << line << "\n";
+    }
+    return list;
+}
+
+void XSearchMachines::show(unsigned int indent) const
+{
+    logInfo(indent, "$ search machines", static_cast<int>(machines.size()));
+    for (const XSearchMachine& m : machines) {
+        if (m.is_separator()) {
+            logInfo(indent + 4, "SEPARATOR");
+        } else {
+            logInfo(indent + 4, "title:<$>", m.title);
+            logInfo(indent + 4, "url:<$>", m.url);
+        }
+    }
+    logInfo(0, "");
+}
+
+} // namespace orv

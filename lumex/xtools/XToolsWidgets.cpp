@@ -1,0 +1,291 @@
+#include <orv/lumex/XTools.h>
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/lumex/Orvane.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QFileIconProvider>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMimeData>
+#include <QScreen>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+namespace orv {
+
+namespace {
+
+QPoint centreRule(const QWidget* w, QPoint pos)
+{
+    return pos.isNull() ? w->rect().center() : pos;
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    const QPoint local = centreRule(w, pos);
+    QMouseEvent event(type, local, w->mapToGlobal(local), button, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+QString styleColorName(const QColor& c)
+{
+    return c == QColor(Qt::transparent) ? QStringLiteral("transparent") : c.name();
+}
+
+} // namespace
+
+QRect XTools::rect_widget_global(const QWidget* w)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    if (!w->isVisible())
+        return QRect();
+    return QRect(w->mapToGlobal(w->rect().topLeft()), w->mapToGlobal(w->rect().bottomRight()));
+}
+
+bool XTools::is_cursor_inside_widget(const QWidget* w)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    if (!w->isVisible())
+        return false;
+    const QRect r = rect_widget_global(w);
+    return r.isValid() && r.contains(QCursor::pos());
+}
+
+void XTools::setFrameless(QWidget* w)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+    Qt::WindowFlags flags = w->windowFlags();
+    flags &= ~(Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+               | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    w->setWindowFlags(flags | Qt::FramelessWindowHint);
+}
+
+void XTools::setSunken(QFrame* frame)
+{
+    if (!frame)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("frameWidget == NULL"));
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+
+void XTools::sendMouseMove(QWidget* w, QPoint pos)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    QCursor::setPos(w->mapToGlobal(centreRule(w, pos)));
+    QCoreApplication::processEvents();
+    sendMouse(w, QEvent::MouseMove, pos, Qt::NoButton);
+}
+
+void XTools::sendMousePress(QWidget* w, QPoint pos, Qt::MouseButton button)
+{
+    sendMouse(w, QEvent::MouseButtonPress, pos, button);
+}
+
+void XTools::sendMouseRelease(QWidget* w, QPoint pos, Qt::MouseButton button)
+{
+    sendMouse(w, QEvent::MouseButtonRelease, pos, button);
+}
+
+QPixmap XTools::read_pixMap(const QString& path, int width, const char* format)
+{
+    QPixmap pix(path, format);
+    if (width > 0 && !pix.isNull() && pix.width() != width)
+        pix = pix.scaledToWidth(width, Qt::SmoothTransformation);
+    return pix;
+}
+
+QPixmap XTools::pixmap_from_file(const QString& path, QSize size)
+{
+    QPixmap pix(path);
+    if (pix.isNull()) {
+        logError("XTools::pixmap_from_file, '$' ?", path);
+        return QPixmap();
+    }
+    return pix.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+bool XTools::widgetReplace(QLayout* layout, QWidget* oldWidget, QWidget* newWidget)
+{
+    if (!layout)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("layout == NULL"));
+    if (!oldWidget)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("wOld == NULL"));
+    if (!newWidget)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("wNew == NULL"));
+    logDebug("XTools::::widgetReplace, layout with $ widgets", layout->count());
+    QLayoutItem* item = layout->replaceWidget(oldWidget, newWidget, Qt::FindChildrenRecursively);
+    if (item)
+        logDebug("XTools::::widgetReplace, replaced !");
+    else
+        logWarning("XTools::::widgetReplace, NOT replaced !");
+    delete item; // the item of the old widget; the widget itself is the caller's
+    oldWidget->setParent(nullptr);
+    return true;
+}
+
+int XTools::widgetsFromLayout(QLayout* layout, std::vector<QWidget*>& out)
+{
+    if (!layout)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("layout == NULL"));
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget* w = layout->itemAt(i)->widget())
+            out.push_back(w);
+    }
+    return static_cast<int>(out.size());
+}
+
+int XTools::width_str_pixel(const QFontMetrics& fm, const QString& text, int length)
+{
+    return fm.horizontalAdvance(text, length);
+}
+
+int XTools::width_str_pixel(const QFontMetrics& fm, QChar c)
+{
+    return fm.horizontalAdvance(c);
+}
+
+void XTools::flash_widget(QWidget* w, const QColor& color, const QColor& colorAfter, unsigned int ms)
+{
+    if (!w) {
+        logError("XTools::flash_widget, widget == nullptr");
+        return;
+    }
+    setBackgroundColor(w, styleColorName(color));
+    // the widget may be gone when the delayed call runs
+    QPointer<QWidget> guard(w);
+    const QString after = styleColorName(colorAfter);
+    run_in_gui_thread(
+        [guard, after]() {
+            if (guard)
+                setBackgroundColor(guard.data(), after);
+        },
+        ms);
+}
+
+bool XTools::isValidKeySequence(const QKeySequence& seq)
+{
+    return !seq.toString(QKeySequence::PortableText).isEmpty();
+}
+
+double XTools::get_font_scale_factor()
+{
+    return Orvane::getFontScaleFactor();
+}
+
+void XTools::set_font_scale_factor(double factor)
+{
+    logDebug("XTools::set_font_scale_factor, factor:$", factor);
+    Orvane::setFontScaleFactor(factor);
+}
+
+void XTools::run_update_in_gui_thread(QWidget* w, unsigned int ms)
+{
+    QPointer<QWidget> guard(w);
+    run_in_gui_thread(
+        [guard]() {
+            if (guard)
+                guard->update();
+        },
+        ms);
+}
+
+} // namespace orv
+
+namespace orv {
+
+QIcon XTools::get_icon(const QString& path, int width, const char* format)
+{
+    if (width != 0)
+        return QIcon(read_pixMap(path, width, format));
+    QIcon icon(path);
+    if (icon.isNull() || icon.availableSizes().isEmpty())
+        logError("XTools::get_icon, icon.isNull() or empty <<<$>>>", path);
+    return icon;
+}
+
+QIcon XTools::get_file_icon_association(const QFileInfo& info)
+{
+    static QFileIconProvider provider;
+    return provider.icon(info);
+}
+
+QIcon XTools::get_file_icon_association(const QString& path)
+{
+    return get_file_icon_association(QFileInfo(path));
+}
+
+void XTools::setCursorPixmap(QWidget* w, const QString& path, const QPoint& hotSpot)
+{
+    if (!w) {
+        logError("XTools::setCursorPixmap - widget == nullptr");
+        return;
+    }
+    const QPixmap pix(path);
+    if (pix.isNull()) {
+        logError("XTools::setCursorPixmap - pixmap problems with '$'", path);
+        return;
+    }
+    w->setCursor(QCursor(pix, hotSpot.x(), hotSpot.y()));
+}
+
+QColor XTools::grabScreenColor(const QPoint& globalPos)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("desktop == NULL"));
+    const QImage img = screen->grabWindow(0, globalPos.x(), globalPos.y(), 1, 1).toImage();
+    return img.isNull() ? QColor() : img.pixelColor(0, 0);
+}
+
+void XTools::centerOnScreen(QWidget* w)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+    centerOnScreen(w, w->geometry().size());
+}
+
+void XTools::centerOnScreen(QWidget* w, const QSize& size)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : screenRect();
+    const QPoint c = area.center();
+    w->move(c.x() - size.width() / 2, c.y() - size.height() / 2);
+}
+
+Qt::DropAction XTools::drop_file(QWidget* source, const QFileInfo& info)
+{
+    if (!info.exists())
+        return Qt::IgnoreAction;
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(info.absoluteFilePath())});
+    auto* drag = new QDrag(source);
+    drag->setMimeData(mime);
+    const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    logDebug("drop_file, drop *** action:$", drop_action_to_string(result));
+    return result;
+}
+
+Qt::DropAction XTools::drop_file(QWidget* source, const QString& path)
+{
+    return drop_file(source, QFileInfo(path));
+}
+
+} // namespace orv

@@ -1,0 +1,145 @@
+#include "XToolsFixture.h"
+
+#include <orv/lumex/XTools.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace orv;
+
+namespace {
+
+// Each test starts without a loaded table, in English, with the library's table.
+class Lang : public ConfigDirTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigDirTest::SetUp();
+        reset();
+        XTools::set_lang_path(QString());
+    }
+    void TearDown() override
+    {
+        reset();
+        ConfigDirTest::TearDown();
+    }
+    static void reset()
+    {
+        delete XTools::nGUI;
+        XTools::nGUI = nullptr;
+        XTools::lang = QStringLiteral("en");
+    }
+    QString copyPath() const { return QDir(dir.path()).absoluteFilePath(QStringLiteral("lang.xml")); }
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(Lang, LookupTable)
+{
+    const struct
+    {
+        const char* lang;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"de", "Apply", "Bestätigen"},
+        {"en", "Apply", "Apply"},
+        {"ru", "Show env", "Show env"},      // empty Russian text: English
+        {"de", "Delete", "Löschen"},         // first entry has no German text: the second wins
+        {"de", "&clear", "&löschen"},
+        {"de", "not in the table", "not in the table"},
+        {"de", "", ""},
+        {"de", "apply", "apply"},            // case-sensitive
+        {"de", "Comma separated Wildcard Patterns\nLike *bitmap*,MyFile*\n[ Alt+p ]",
+         "Durch Komma getrennte Muster\nWie *bitmap*,MyFile*\n[ Alt+p ]"},
+    };
+    for (const auto& c : cases) {
+        XTools::lang = QString::fromUtf8(c.lang);
+        EXPECT_EQ(xt(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.lang << " " << c.text;
+    }
+}
+
+TEST_F(Lang, LanguagesAndSwitching)
+{
+    EXPECT_EQ(XTools::get_ar_lang(), (std::vector<QString>{"de", "en", "ru"}));
+    EXPECT_TRUE(XTools::set_lang(QStringLiteral("de")));
+    EXPECT_FALSE(XTools::set_lang(QStringLiteral("fr")));
+    EXPECT_EQ(XTools::lang, QStringLiteral("de"));
+    // an editor adds French to the loaded table
+    XNode* message = XTools::nGUI->children().front();
+    message->createNode(QStringLiteral("fr"), QString())->setText(QStringLiteral("Appliquer"));
+    EXPECT_TRUE(XTools::set_lang(QStringLiteral("fr")));
+    EXPECT_EQ(xt(QStringLiteral("Apply")), QStringLiteral("Appliquer"));
+
+    std::unique_ptr<XNode> other(XNode::parseString(QStringLiteral(
+        "<GUI><Message><en>a</en><de>b</de><ru>c</ru></Message><Message><en>x</en><it>y</it></Message>"
+        "<Other><zz>q</zz></Other></GUI>")));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(XTools::get_ar_lang_from_node(other.get()), (std::vector<QString>{"de", "en", "it", "ru"}));
+    EXPECT_TRUE(XTools::get_ar_lang_from_node(nullptr).empty());
+}
+
+TEST_F(Lang, CopyWrittenOnFirstRunAndReadOnSecond)
+{
+    ASSERT_FALSE(QFile::exists(copyPath()));
+    ASSERT_NE(XTools::lang_ini(true), nullptr);
+    ASSERT_TRUE(QFile::exists(copyPath()));
+    std::unique_ptr<XNode> written(XNode::parseFile(copyPath()));
+    ASSERT_NE(written, nullptr);
+    EXPECT_TRUE(written->isEqualTree(*XTools::nGUI));
+
+    // the user edits the copy; the next run reads it
+    QByteArray bytes = readFile(copyPath());
+    ASSERT_TRUE(bytes.contains("Bestätigen"));
+    bytes.replace("Bestätigen", "Anwenden");
+    writeFile(copyPath(), bytes);
+    reset();
+    ASSERT_NE(XTools::lang_ini(true), nullptr);
+    XTools::lang = QStringLiteral("de");
+    EXPECT_EQ(xt(QStringLiteral("Apply")), QStringLiteral("Anwenden"));
+    EXPECT_EQ(readFile(copyPath()), bytes);
+}
+
+TEST_F(Lang, BrokenCopyIsKeptAsBad)
+{
+    const QByteArray broken("<GUI><Message><en>Apply</en><de>Meins</de></Message");
+    writeFile(copyPath(), broken);
+    ASSERT_NE(XTools::lang_ini(true), nullptr);
+    XTools::lang = QStringLiteral("de");
+    EXPECT_EQ(xt(QStringLiteral("Apply")), QStringLiteral("Bestätigen"));
+    EXPECT_EQ(readFile(copyPath() + QStringLiteral(".bad")), broken);
+    // a fresh copy of the compiled table is in place
+    std::unique_ptr<XNode> fresh(XNode::parseFile(copyPath()));
+    EXPECT_NE(fresh, nullptr);
+
+    // a second broken copy does not overwrite the first .bad
+    reset();
+    writeFile(copyPath(), "not xml");
+    ASSERT_NE(XTools::lang_ini(true), nullptr);
+    EXPECT_EQ(readFile(copyPath() + QStringLiteral(".bad")), broken);
+    EXPECT_EQ(readFile(copyPath() + QStringLiteral(".bad.2")), QByteArray("not xml"));
+}
+
+TEST_F(Lang, WithoutCopyNothingIsWritten)
+{
+    ASSERT_NE(XTools::lang_ini(false), nullptr);
+    EXPECT_FALSE(QFile::exists(copyPath()));
+    EXPECT_EQ(XTools::get_lang_path(), QStringLiteral(":/lang/lang.xml"));
+}
+
+TEST(LangText, Normalisation)
+{
+    EXPECT_EQ(XTools::normalizeText(QStringLiteral("a \r\n    b\n\n   c  ")), QStringLiteral("a \nb\nc  "));
+}
