@@ -1,21 +1,6 @@
-#include <gtest/gtest.h>
+#include "common/GuiKernelMain.h"
 
-#include <orv/lumex/KernelGUI.h>
-
-#include <QTemporaryDir>
-
-#include <unistd.h>
-
-// The GUI kernel is the application object for the lifetime of the tests; the per-user data
-// folder lies in a temporary HOME.
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_DATA_HOME");
-    orv::KernelGUI kernel(argc, argv, environ, false);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return orvtest::runWithGuiKernel(argc, argv);
 }
