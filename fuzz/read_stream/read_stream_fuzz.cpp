@@ -4,6 +4,7 @@
 // Checks: the line reader keeps every byte (lines joined equal the input without CR and LF) and
 // no line is longer than the buffer; a header read gives either nothing or complete CRLF lines.
 #include "../FuzzCheck.h"
+#include "../../tests/common/ScriptedSocket.h"
 
 #include <orv/net/ReadStream.h>
 #include <orv/net/Socket.h>
@@ -42,32 +43,6 @@ public:
 private:
     QByteArray m_bytes;
     unsigned int m_state;
-    int m_pos = 0;
-};
-
-class ScriptedSocket : public orv::Socket
-{
-public:
-    explicit ScriptedSocket(const QByteArray& bytes) : m_bytes(bytes) {}
-    int receive(void* buffer, int length, int) override
-    {
-        if (m_pos >= m_bytes.size() || length < 1)
-            return -1;
-        const int n = std::min(length, m_bytes.size() - m_pos);
-        std::memcpy(buffer, m_bytes.constData() + m_pos, static_cast<size_t>(n));
-        m_pos += n;
-        return n;
-    }
-    bool receiveMemBlock(orv::XMem&, int) override { return false; }
-    bool sendMemBlock(orv::XMem&, int) override { return false; }
-    orv::XByteArray read(unsigned int, int) override { return {}; }
-    orv::XByteArray readAll(int) override { return {}; }
-    bool writeAll(const orv::XByteArray&, int) override { return false; }
-    int close() override { return 0; }
-    bool done() const { return m_pos >= m_bytes.size(); }
-
-private:
-    QByteArray m_bytes;
     int m_pos = 0;
 };
 
