@@ -17,6 +17,7 @@
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XTools.h>
 #include <orv/lumex/log/AppenderGui.h>
 #include <orv/lumex/log/Config_XLogWindow.h>
 #include <orv/lumex/log/XLogWindow.h>
@@ -393,7 +394,9 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     kernel.setupDrawLayout();
     XNode* mono = app->query(QStringLiteral("MonoFontEverywhere"));
     if (mono && mono->getBool(QStringLiteral("enabled"), false))
-        logWarning("LumexTesting::mainTest, MonoFontEverywhere: font loading not available in this build");
+        XTools::loadGUIFonts(mono->getString(QStringLiteral("monoFont"), QString()),
+                             mono->getInt(QStringLiteral("size"), 0), mono->getBool(QStringLiteral("antialias"), false),
+                             {});
 
     LumexTesting framework(kernel);
     if (KernelGUIConfig::callBackBeforeTest) {

@@ -33,10 +33,11 @@ namespace orv {
 
 namespace {
 
-const char* const kFontResources[] = {
-    ":/res/fonts/source-code-pro/SourceCodePro-ExtraLight.ttf", ":/res/fonts/source-code-pro/SourceCodePro-Light.ttf",
-    ":/res/fonts/source-code-pro/SourceCodePro-Regular.ttf",    ":/res/fonts/source-code-pro/SourceCodePro-Semibold.ttf",
-    ":/res/fonts/source-code-pro/SourceCodePro-Bold.ttf",       ":/res/fonts/source-code-pro/SourceCodePro-Black.ttf"};
+// The built-in monospaced set: the DejaVu Sans Mono faces of the fonts-dejavu-core package.
+const char* const kFontResources[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-BoldOblique.ttf"};
 
 QWidget* requireWidget(QWidget* w, const char* file, int line, const char* text)
 {

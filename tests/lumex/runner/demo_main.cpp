@@ -6,7 +6,12 @@
 #include <orv/lumex/XRuntime.h>
 #include <orv/lumex/log/XLogWindow.h>
 
+#include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QTimer>
+
+#include <cstdio>
 
 #include <thread>
 #include <vector>
@@ -29,6 +34,17 @@ int contextFail3(orv::KernelGUI& kernel)
 int contextSaveChange(orv::KernelGUI& kernel)
 {
     kernel.getCreateNodeApplication()->setString(QStringLiteral("changedByRun"), QStringLiteral("yes"));
+    return 0;
+}
+
+// Prints the application font as the run left it.
+int contextFont(orv::KernelGUI&)
+{
+    const QFont f = QApplication::font();
+    std::printf("font: '%s' %d %s fixed=%d\n", qPrintable(f.family()), f.pointSize(),
+                f.styleStrategy() & QFont::NoAntialias ? "noAntialias" : "antialias",
+                QFontInfo(f).fixedPitch() ? 1 : 0);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -72,6 +88,7 @@ orv::TestGuiContextAdder addApp(&contextApp, QStringLiteral("app"), QStringLiter
 orv::TestGuiContextAdder addOk(&contextApp, QStringLiteral("ok"), QStringLiteral("returns 0"));
 orv::TestGuiContextAdder addFail(&contextFail3, QStringLiteral("fail3"), QStringLiteral("returns 3"));
 orv::TestGuiContextAdder addChange(&contextSaveChange, QStringLiteral("change"), QStringLiteral("changes, returns 0"));
+orv::TestGuiContextAdder addFont(&contextFont, QStringLiteral("font"), QStringLiteral("prints the application font"));
 orv::TestGuiContextAdder addLog(&contextLogWindow, QStringLiteral("logwin"), QStringLiteral("log window"));
 
 } // namespace

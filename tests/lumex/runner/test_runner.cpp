@@ -161,4 +161,21 @@ TEST_F(DemoRun, CfgAtAMissingFileCreatesAndUsesIt)
     EXPECT_TRUE(readAll(other).contains("changedByRun=\"yes\""));
 }
 
+TEST_F(DemoRun, MonoFontEverywhereLoadsTheMonospacedSet)
+{
+    ASSERT_EQ(run({QStringLiteral("ok")}).exitCode, 0);
+    QString text = QString::fromUtf8(readAll(configPath()));
+    const QString off = QStringLiteral("antialias=\"true\" enabled=\"false\" monoFont=\"widget Code Pro\" size=\"10\"");
+    ASSERT_TRUE(text.contains(off)) << text.toStdString();
+    text.replace(off, QStringLiteral("antialias=\"false\" enabled=\"true\" monoFont=\"DejaVu Sans Mono\" size=\"13\""));
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    const Outcome r = run({QStringLiteral("font")});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("font: 'DejaVu Sans Mono' 13 noAntialias fixed=1"))) << r.out.toStdString();
+}
+
 } // namespace
