@@ -217,22 +217,26 @@ int main(int argc, char** argv)
     unsigned long long unread = 0;
     unsigned long long incomplete = 0;
     if (!o.hasExpression) {
-        // each folder's files go out as they come: no record per file, no sort
+        // each folder's files go out as they come, as bytes: no record and no text per file, no sort
         std::mutex mutex;
         dirInfo.walkThreads = o.threads;
-        dirInfo.scan_dir(o.root, fileFilter, [&](std::vector<QString>&& paths) {
+        dirInfo.scan_dir_names(o.root, fileFilter, [&](const QByteArray& folder, const std::string& names) {
+            const auto count = static_cast<unsigned long long>(std::count(names.begin(), names.end(), '\0'));
             std::string text;
             if (!o.quiet) {
-                text.reserve(paths.size() * 96);
-                for (const QString& path : paths) {
-                    const QByteArray bytes = QFile::encodeName(path);
+                // "0<TAB>" and the line feed take the place of the zero byte
+                text.reserve(names.size() + count * (static_cast<size_t>(folder.size()) + 2));
+                for (size_t at = 0; at < names.size();) {
+                    const size_t end = names.find('\0', at);
                     text += "0\t";
-                    text.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+                    text.append(folder.constData(), static_cast<size_t>(folder.size()));
+                    text.append(names, at, end - at);
                     text += '\n';
+                    at = end + 1;
                 }
             }
             std::lock_guard<std::mutex> lock(mutex);
-            filesPassed += paths.size();
+            filesPassed += count;
             std::fwrite(text.data(), 1, text.size(), stdout);
         });
     } else {

@@ -17,6 +17,7 @@
 #include <map>
 #include <unordered_set>
 #include <utility>
+#include <string>
 #include <vector>
 
 struct stat;
@@ -123,6 +124,9 @@ public:
 
     // Receives batches of file paths; called from the walking threads.
     using FileSink = std::function<void(std::vector<QString>&&)>;
+    // Receives a folder's files as bytes, from the walking threads: the folder's path with a
+    // trailing "/" and the file names, each ended by a zero byte.
+    using FileNamesSink = std::function<void(const QByteArray& folder, const std::string& names)>;
 
     // Scans the folder tree into arFile, through the cache; cancelled by atomicFlagCancel.
     void scan_dir(const QString& folder);
@@ -133,6 +137,9 @@ public:
     // each file anyway), so countBytes counts the folders and only the files the walk had to
     // look at (links).
     void scan_dir(const QString& folder, const XFileFilter& filter, const FileSink& sink);
+    // The same for a listing: the files that pass the filter go to sink as the bytes of their
+    // names, a folder at a time, and no record of them is kept (as keepList false).
+    void scan_dir_names(const QString& folder, const XFileFilter& filter, const FileNamesSink& sink);
     XDadiStats setup_filtered_files(const XFileFilter& filter, bool shuffle);
     void setupTextFiles();
     void shuffle_filtered_files();
@@ -164,6 +171,7 @@ private:
     // set during a scan that feeds a sink
     const XFileFilter* feedFilter = nullptr;
     const FileSink* feedSink = nullptr;
+    const FileNamesSink* feedNamesSink = nullptr;
 };
 
 } // namespace orv

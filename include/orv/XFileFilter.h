@@ -50,6 +50,11 @@ struct ORV_BASE_EXPORT XFileFilter
     bool has_not_Pattern() const { return !arNotPattern.isEmpty(); }
 
     bool match(const QFileInfo& file) const;
+    // True when match() looks at nothing but the file's name: no size, time or text-file
+    // filter and no pattern with "/".
+    bool matchesByName() const;
+    // match() of such a filter, from the file's name alone.
+    bool matchName(const QString& name) const;
     bool isTextFile(const QFileInfo& file) const;
     bool has_TextFile_extensions() const { return !textFileExtensions.empty(); }
     bool has_size_filter() const { return areaSize != NO_AREA; }

@@ -30,6 +30,11 @@ public:
 
     bool mapReadOnly();
     bool mapReadWrite();
+    // Like mapReadOnly on a file already open for reading: the mapper takes fd and closes it.
+    // The file name stays whatever setFileName gave (for messages).
+    bool mapReadOnly(int fd);
+    // The descriptor of the open file, -1 when none is open.
+    int handle() const { return m_file.handle(); }
     const char* mem() const override;
     char* mem() override;
     // The mapped length while mapped, else the file's current size.

@@ -9,11 +9,18 @@
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <orv/TsanHooks.h>
+
 #include <dlfcn.h>
 #include <sanitizer/tsan_interface.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -24,7 +31,27 @@ F qtOwn(const char* mangled)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, mangled));
 }
 
+char g_poolRunsEnded = 0;
+
+// The function wrapped so that the pool thread acquires what the starting thread released
+// before it runs it, and tells the end of its run (acquired by waitForDone).
+std::function<void()> handedOver(std::function<void()>&& function)
+{
+    auto handed = std::make_shared<std::function<void()>>(std::move(function));
+    __tsan_release(handed.get());
+    return [handed] {
+        __tsan_acquire(handed.get());
+        (*handed)();
+        orv::tsanPoolRunEnded();
+    };
+}
+
 } // namespace
+
+void* orv::tsanPoolRunsEnded()
+{
+    return &g_poolRunsEnded;
+}
 
 void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
 {
@@ -112,6 +139,57 @@ bool QThreadPool::tryStart(QRunnable* runnable)
     static const auto own = qtOwn<bool (*)(QThreadPool*, QRunnable*)>("_ZN11QThreadPool8tryStartEP9QRunnable");
     __tsan_release(runnable);
     return own(this, runnable);
+}
+
+bool QThreadPool::tryStart(std::function<void()> functionToRun)
+{
+    static const auto own =
+        qtOwn<bool (*)(QThreadPool*, std::function<void()>)>("_ZN11QThreadPool8tryStartESt8functionIFvvEE");
+    return own(this, handedOver(std::move(functionToRun)));
+}
+
+void QThreadPool::start(std::function<void()> functionToRun, int priority)
+{
+    static const auto own =
+        qtOwn<void (*)(QThreadPool*, std::function<void()>, int)>("_ZN11QThreadPool5startESt8functionIFvvEEi");
+    own(this, handedOver(std::move(functionToRun)), priority);
+}
+
+// Every run that ended told so (our runnables and the functions above).
+bool QThreadPool::waitForDone(int msecs)
+{
+    static const auto own = qtOwn<bool (*)(QThreadPool*, int)>("_ZN11QThreadPool11waitForDoneEi");
+    const bool done = own(this, msecs);
+    if (done)
+        orv::tsanAcquire(orv::tsanPoolRunsEnded());
+    return done;
+}
+
+// The started thread acquires its object at the start of its run (orv::tsanAcquire) and
+// releases it at its end; a wait that saw the end acquires it.
+void QThread::start(Priority priority)
+{
+    static const auto own = qtOwn<void (*)(QThread*, Priority)>("_ZN7QThread5startENS_8PriorityE");
+    __tsan_release(this);
+    own(this, priority);
+}
+
+bool QThread::wait(QDeadlineTimer deadline)
+{
+    static const auto own = qtOwn<bool (*)(QThread*, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
+    const bool ended = own(this, deadline);
+    if (ended)
+        __tsan_acquire(this);
+    return ended;
+}
+
+bool QThread::wait(unsigned long time)
+{
+    static const auto own = qtOwn<bool (*)(QThread*, unsigned long)>("_ZN7QThread4waitEm");
+    const bool ended = own(this, time);
+    if (ended)
+        __tsan_acquire(this);
+    return ended;
 }
 
 void QSemaphore::acquire(int n)

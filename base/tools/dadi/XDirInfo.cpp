@@ -104,7 +104,7 @@ void XDirInfo::scan_dir(const QString& folder)
         atomicFlagRefresh = false;
         cacheDir.deleteEntry(folder);
     }
-    const bool feedOnly = feedSink && *feedSink && !keepList;
+    const bool feedOnly = (feedSink && *feedSink && !keepList) || (feedNamesSink && *feedNamesSink);
     if (!feedOnly && reuseCached(folder)) {
         logDebug("XDirInfo::scan_dir, <<<$>>> from cache", folder);
         feedCached();
@@ -131,6 +131,15 @@ void XDirInfo::scan_dir(const QString& folder, const XFileFilter& filter, const 
     scan_dir(folder);
     feedFilter = nullptr;
     feedSink = nullptr;
+}
+
+void XDirInfo::scan_dir_names(const QString& folder, const XFileFilter& filter, const FileNamesSink& sink)
+{
+    feedFilter = &filter;
+    feedNamesSink = &sink;
+    scan_dir(folder);
+    feedFilter = nullptr;
+    feedNamesSink = nullptr;
 }
 
 void XDirInfo::feedCached() const

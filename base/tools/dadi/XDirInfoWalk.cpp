@@ -20,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -57,6 +58,37 @@ struct Node
     std::vector<Item> items;
 };
 
+// The entries of an open folder, read with raw getdents64 calls: no stat, no flag change and
+// no allocation per folder, as opendir would make.
+class FolderEntries
+{
+public:
+    explicit FolderEntries(int fd) : fd(fd) {}
+    FolderEntries(const FolderEntries&) = delete;
+    FolderEntries& operator=(const FolderEntries&) = delete;
+
+    // The next entry, null at the end (or when the folder cannot be read further).
+    const struct dirent64* next()
+    {
+        if (pos >= filled) {
+            const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return nullptr;
+            filled = got;
+            pos = 0;
+        }
+        const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + pos);
+        pos += entry->d_reclen;
+        return entry;
+    }
+
+private:
+    int fd;
+    ssize_t filled = 0;
+    ssize_t pos = 0;
+    alignas(struct dirent64) char buffer[32 << 10];
+};
+
 bool isDotName(const char* n)
 {
     return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
@@ -81,11 +113,14 @@ bool onChain(const Node* node, const XDirStamp& s)
 class Walker
 {
 public:
-    Walker(XDirInfo& info, bool hidden, bool recursive, const XFileFilter* filter, const XDirInfo::FileSink* sink)
-        : info(info), hidden(hidden), recursive(recursive), filter(filter), sink(sink),
-          feedOnly(sink && *sink && !info.keepList),
+    Walker(XDirInfo& info, bool hidden, bool recursive, const XFileFilter* filter, const XDirInfo::FileSink* sink,
+           const XDirInfo::FileNamesSink* namesSink)
+        : info(info), hidden(hidden), recursive(recursive), filter(filter),
+          sink(namesSink && *namesSink ? nullptr : sink), namesSink(namesSink && *namesSink ? namesSink : nullptr),
+          feedOnly((this->sink && *this->sink && !info.keepList) || this->namesSink),
           passesAll(filter && !filter->has_Pattern() && !filter->has_not_Pattern() && !filter->has_size_filter()
-                    && !filter->has_time_filter() && !filter->has_TextFile_extensions())
+                    && !filter->has_time_filter() && !filter->has_TextFile_extensions()),
+          byName(filter && filter->matchesByName())
     {
     }
 
@@ -146,8 +181,9 @@ private:
                     wake.notify_all();
                     return;
                 }
-                node = queue.front();
-                queue.pop_front();
+                // the newest folder first (depth first): few folders wait, opened ahead
+                node = queue.back();
+                queue.pop_back();
             }
             list(node);
             std::lock_guard<std::mutex> lock(mutex);
@@ -165,8 +201,8 @@ private:
     }
 
     // The open folder of the node: the descriptor its parent opened, else by its path (in
-    // stretches when the path is too long for the kernel).
-    DIR* openFolder(Node* node)
+    // stretches when the path is too long for the kernel); -1 when it cannot be opened.
+    int openFolder(Node* node)
     {
         int fd = node->fd;
         node->fd = -1;
@@ -174,12 +210,7 @@ private:
             openAhead.fetch_sub(1, std::memory_order_relaxed);
         else
             fd = openLongPath(node->path, kFolderFlags);
-        if (fd < 0)
-            return nullptr;
-        DIR* dir = ::fdopendir(fd);
-        if (!dir)
-            ::close(fd);
-        return dir;
+        return fd;
     }
 
     // Opens the sub-folder name of the open folder dfd ahead, while the budget allows, and
@@ -203,15 +234,16 @@ private:
 
     void list(Node* node)
     {
-        DIR* dir = openFolder(node);
-        if (!dir)
+        const int dfd = openFolder(node);
+        if (dfd < 0)
             return; // unreadable or gone: counted, but empty
-        const int dfd = ::dirfd(dir);
+        FolderEntries entries(dfd);
         QByteArray path = node->path; // reused for each entry: one buffer per folder
         const int base = path.size();
         path.reserve(base + 256);
         std::vector<QString> fedPaths;
-        while (const dirent* d = ::readdir(dir)) {
+        std::string fedNames;
+        while (const struct dirent64* d = entries.next()) {
             if (info.atomicFlagCancel)
                 break;
             const char* name = d->d_name;
@@ -261,10 +293,11 @@ private:
                 fedFiles.fetch_add(1, std::memory_order_relaxed);
                 if (haveStat)
                     fedBytes.fetch_add(static_cast<unsigned long long>(st.st_size), std::memory_order_relaxed);
-                if (isFile) {
-                    QString text = QFile::decodeName(path);
-                    if (passesAll || filter->match(QFileInfo(text)))
-                        fedPaths.push_back(std::move(text));
+                if (isFile && passes(name, path)) {
+                    if (namesSink)
+                        fedNames.append(name, std::strlen(name) + 1);
+                    else
+                        fedPaths.push_back(QFile::decodeName(path));
                 }
                 continue;
             }
@@ -281,9 +314,13 @@ private:
             }
             node->items.push_back(std::move(item));
         }
-        ::closedir(dir);
+        ::close(dfd);
         if (feedOnly) {
-            if (!fedPaths.empty() && !info.atomicFlagCancel)
+            if (info.atomicFlagCancel)
+                return;
+            if (!fedNames.empty())
+                (*namesSink)(node->path, fedNames);
+            else if (!fedPaths.empty())
                 (*sink)(std::move(fedPaths));
             return;
         }
@@ -293,6 +330,19 @@ private:
             countUnread(*node);
         else
             settleFiles(*node);
+    }
+
+    // Whether the file name in the folder (its path given) passes the filter, looked at no
+    // more than the filter needs: a name alone when it only looks at names.
+    bool passes(const char* name, const QByteArray& path) const
+    {
+        if (passesAll)
+            return true;
+        if (byName) {
+            const QByteArray bytes = QByteArray::fromRawData(name, static_cast<int>(std::strlen(name)));
+            return filter->matchName(QFile::decodeName(bytes));
+        }
+        return filter->match(QFileInfo(QFile::decodeName(path)));
     }
 
     // Keeps the files that are still what their folder entry said, with one stat each.
@@ -347,8 +397,10 @@ private:
     const bool recursive;
     const XFileFilter* filter;
     const XDirInfo::FileSink* sink;
+    const XDirInfo::FileNamesSink* namesSink;
     const bool feedOnly;  // files go to the sink only, no record of them is kept
     const bool passesAll; // the filter takes every file: no file information is needed
+    const bool byName;    // the filter looks at the file's name alone
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Node*> queue;
@@ -411,7 +463,7 @@ void XDirInfo::recursiveDirLoop(const QDir& dir, bool recursive)
 void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp>* stamps, bool* trusted)
 {
     const long long racyLimit = QDateTime::currentMSecsSinceEpoch() * 1000000LL - kRacyNs;
-    Walker walker(*this, flagHiddenFiles, recursive, feedFilter, feedSink);
+    Walker walker(*this, flagHiddenFiles, recursive, feedFilter, feedSink, feedNamesSink);
     Node* root = walker.newNode(QFile::encodeName(folder), XDirStamp::of(folder), nullptr);
     const unsigned int dirsBefore = countDirs;
     const unsigned long long bytesBefore = countBytes;

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
+
 namespace orv {
 
 unsigned long long QHashString::operator()(const QString& s) const
@@ -168,6 +170,23 @@ bool XFileFilter::match(const QFileInfo& file) const
             return false;
     }
     return true;
+}
+
+bool XFileFilter::matchesByName() const
+{
+    if (has_size_filter() || has_time_filter() || has_TextFile_extensions())
+        return false;
+    const auto hasPath = [](const QString& p) { return p.contains(QLatin1Char('/')); };
+    return std::none_of(arPattern.begin(), arPattern.end(), hasPath)
+           && std::none_of(arNotPattern.begin(), arNotPattern.end(), hasPath);
+}
+
+bool XFileFilter::matchName(const QString& name) const
+{
+    const auto matches = [&name](const QString& p) { return !p.isEmpty() && wildcardMatch(name, p); };
+    if (!arPattern.isEmpty() && std::none_of(arPattern.begin(), arPattern.end(), matches))
+        return false;
+    return std::none_of(arNotPattern.begin(), arNotPattern.end(), matches);
 }
 
 bool XFileFilter::patternMatches(const QString& pattern, const QFileInfo& file)

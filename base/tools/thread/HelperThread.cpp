@@ -1,6 +1,7 @@
 #include "HelperThread.h"
 
 #include <orv/ThreadTools.h>
+#include <orv/TsanHooks.h>
 #include <orv/XThread.h>
 
 namespace orv {
@@ -11,6 +12,7 @@ HelperThread::~HelperThread() = default;
 
 void HelperThread::run()
 {
+    tsanAcquire(static_cast<QThread*>(this)); // released by start
     owner->setRunning(true);
     if (owner->stopRequested.exchange(false))
         owner->setRunning(false);
@@ -20,6 +22,7 @@ void HelperThread::run()
     owner->setRunning(false);
     owner->setFinished(true);
     owner->afterRun();
+    tsanRelease(static_cast<QThread*>(this)); // acquired by wait
 }
 
 } // namespace orv

@@ -1,5 +1,7 @@
 #include <orv/XFunctionRunner.h>
 
+#include <orv/TsanHooks.h>
+
 namespace orv {
 
 XFunctionRunner::XFunctionRunner(const std::function<void()>& fn) : function(fn) {}
@@ -22,7 +24,9 @@ XFunctionRunner::~XFunctionRunner() = default;
 
 void XFunctionRunner::run()
 {
+    tsanAcquire(static_cast<QRunnable*>(this)); // started on a pool
     function();
+    tsanPoolRunEnded();
 }
 
 } // namespace orv

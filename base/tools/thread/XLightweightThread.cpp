@@ -45,6 +45,7 @@ void XLightweightThread::run()
     runCustom();
     setRunning(false);
     setFinished(true);
+    tsanPoolRunEnded();
 }
 
 void XLightweightThread::runCustom()

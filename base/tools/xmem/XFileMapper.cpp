@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 
 namespace orv {
 
@@ -115,6 +116,19 @@ bool XFileMapper::mapReadOnly()
         return false;
     }
     return m_file.open(QIODevice::ReadOnly);
+}
+
+bool XFileMapper::mapReadOnly(int fd)
+{
+    if (m_map || m_file.isOpen()) {
+        logError("XFileMapper::mapReadOnly, already mapped !");
+        ::close(fd);
+        return false;
+    }
+    if (m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
 }
 
 bool XFileMapper::mapReadWrite()

@@ -3,7 +3,10 @@
 
 #include <orv/XFileFilter.h>
 
+#include <QFile>
+
 #include <mutex>
+#include <string>
 #include <vector>
 
 using orv::XDirInfo;
@@ -24,6 +27,22 @@ QStringList fedBy(XDirInfo& info, const QString& root, const orv::XFileFilter& f
     return out;
 }
 
+// The same through the sink of bytes: the folder's path and the names after it.
+QStringList namedBy(XDirInfo& info, const QString& root, const orv::XFileFilter& filter)
+{
+    std::mutex mutex;
+    QStringList out;
+    info.scan_dir_names(root, filter, [&](const QByteArray& folder, const std::string& names) {
+        EXPECT_TRUE(folder.endsWith('/'));
+        EXPECT_TRUE(!names.empty() && names.back() == '\0');
+        std::lock_guard<std::mutex> lock(mutex);
+        for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1)
+            out << QFile::decodeName(folder + QByteArray(names.c_str() + at));
+    });
+    out.sort();
+    return out;
+}
+
 TEST_F(ScanTest, ScanWithoutListFeedsWhatAListingScanFeeds)
 {
     file("a/one.h", 10);
@@ -34,12 +53,18 @@ TEST_F(ScanTest, ScanWithoutListFeedsWhatAListingScanFeeds)
     link(path("a"), "link-to-a");
     orv::XFileFilter headers;
     headers.setPattern(QStringLiteral("*.h"), false);
+    file("b/c/tw\xC3\xB6.h", 5);
     orv::XFileFilter bySize;
     bySize.areaSize = orv::XFileFilter::AFTER;
     bySize.size1 = 15;
+    orv::XFileFilter notHeaders; // names alone, both lists
+    notHeaders.setPattern(QStringLiteral("t*"), false);
+    notHeaders.setPattern(QStringLiteral("*.H"), true);
+    orv::XFileFilter byPath; // a pattern with "/" looks at the whole path
+    byPath.setPattern(QStringLiteral("*/b/*"), false);
 
     for (bool hidden : {false, true}) {
-        const std::vector<const orv::XFileFilter*> filters = {&headers, &bySize, nullptr};
+        const std::vector<const orv::XFileFilter*> filters = {&headers, &bySize, &notHeaders, &byPath, nullptr};
         for (const orv::XFileFilter* filter : filters) {
             SCOPED_TRACE(testing::Message() << "hidden " << hidden << " filter "
                                             << (filter ? filter->toString().toStdString() : "none"));
@@ -58,6 +83,13 @@ TEST_F(ScanTest, ScanWithoutListFeedsWhatAListingScanFeeds)
             EXPECT_TRUE(lean.arFile.empty());
             EXPECT_EQ(lean.countFiles.load(), listing.countFiles.load());
             EXPECT_EQ(lean.countDirs.load(), listing.countDirs.load());
+            EXPECT_FALSE(XDirInfo::cacheDir.containsKey(root, hidden));
+
+            XDirInfo named;
+            named.setHiddenFiles(hidden);
+            EXPECT_EQ(namedBy(named, root, f), expected);
+            EXPECT_TRUE(named.arFile.empty());
+            EXPECT_EQ(named.countFiles.load(), listing.countFiles.load());
             EXPECT_FALSE(XDirInfo::cacheDir.containsKey(root, hidden));
         }
     }

@@ -112,12 +112,15 @@ TEST(XThreadWorker, WorkIsSwappedBetweenPasses)
 TEST(XThreadWorker, StopRightAfterSetRunsAtMostOnePass)
 {
     GatedWorker w;
-    w.gate.release(100);
     {
         XThreadWorker thread;
         thread.startThreadInitial();
         thread.setWorker(&w);
         thread.stopThread(0);
+        // a pass that began is held until the stop was asked for: an open gate let the thread
+        // run every pass the gate allowed while this thread waited for the processor, then
+        // block on the empty gate for good
+        w.gate.release(100);
         thread.stopThread(30000);
         EXPECT_TRUE(thread.isThreadFinished());
     }

@@ -12,6 +12,8 @@
 using enginetest::filterOf;
 using troskar::FileResult;
 using troskar::Trosk;
+using XContentFilter = orv::dadi::XContentFilter;
+using Scope = XContentFilter::Scope;
 
 namespace {
 
@@ -28,10 +30,10 @@ protected:
     void TearDown() override { orvtest::cutDeepChain(root); }
 
     // The files with hits of a streamed search of the tree, as the program runs it: sorted bytes.
-    std::vector<QByteArray> streamed(const char* expression)
+    std::vector<QByteArray> streamed(const char* expression, Scope scope = XContentFilter::Paragraph)
     {
         engine.max_thread = 3;
-        engine.contentFilter = filterOf(expression);
+        engine.contentFilter = filterOf(expression, scope);
         engine.prepareFiles({});
         EXPECT_TRUE(engine.start_search_stream());
         orv::XDirInfo info;
@@ -47,7 +49,7 @@ protected:
     }
 
     // The files with hits of the listed search: scan, then each listed file.
-    std::vector<QByteArray> listed(const char* expression)
+    std::vector<QByteArray> listed(const char* expression, Scope scope = XContentFilter::Paragraph)
     {
         orv::XDirInfo info;
         info.scan_dir(root);
@@ -56,7 +58,7 @@ protected:
             files.push_back(&fi);
         std::vector<QByteArray> out;
         for (const FileResult& r :
-             Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*>(files.data(), files.size()), filterOf(expression)))
+             Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*>(files.data(), files.size()), filterOf(expression, scope)))
             out.push_back(QFile::encodeName(r.fileInfo.absoluteFilePath()));
         std::sort(out.begin(), out.end());
         return out;
@@ -82,6 +84,23 @@ TEST_F(HostileSearchTest, NamesThatAreNotUtf8AndDeepFilesAreSearched)
 
     EXPECT_EQ(streamed("needle"), sortedExpected);
     EXPECT_EQ(listed("needle"), sortedExpected);
+}
+
+// A file too large to be read whole is mapped when the search looks at the whole file; below a
+// folder past the path limit it is opened folder by folder as well.
+TEST_F(HostileSearchTest, LargeDeepFileIsMappedAndSearched)
+{
+    QByteArray data = "needle at the start\n";
+    data += QByteArray(5 << 20, 'x');
+    data += "\nand needle at the end\n";
+    const QByteArray deep = orvtest::makeDeepChain(root, 3000, "big.txt", data);
+    ASSERT_GT(deep.size(), PATH_MAX);
+    ASSERT_TRUE(orvtest::writeRawName(root, "small.txt", "no match\n"));
+
+    EXPECT_EQ(streamed("needle", XContentFilter::File), std::vector<QByteArray>{deep});
+    EXPECT_EQ(engine.countHits(), 2u);
+    EXPECT_EQ(engine.countFilesUnread(), 0u);
+    EXPECT_EQ(listed("needle", XContentFilter::File), std::vector<QByteArray>{deep});
 }
 
 } // namespace

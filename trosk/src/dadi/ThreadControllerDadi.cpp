@@ -162,6 +162,7 @@ void WorkerTask::run()
     orv::tsanAcquire(static_cast<QRunnable*>(this)); // started on the pool
     QRunnable& task = worker;
     task.run();
+    orv::tsanPoolRunEnded();
     pending.countDown();
 }
 

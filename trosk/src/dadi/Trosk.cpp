@@ -283,6 +283,7 @@ void ControllerTask::run()
     // lock hands the results over to the GUI thread
     std::shared_ptr<SearchRun> run = searchRun;
     run->setTaskReturned();
+    orv::tsanPoolRunEnded();
     orv::qt::run_in_Gui_Thread([run]() { SearchRun::reportEnd(run); }, 0);
 }
 

@@ -1,6 +1,7 @@
 #include <orv/XFunctionWorker.h>
 
 #include <orv/Log.h>
+#include <orv/TsanHooks.h>
 #include <orv/XMutexLocker.h>
 
 namespace orv {
@@ -58,6 +59,7 @@ void XFunctionWorker::stopThread()
 
 void XFunctionWorker::run()
 {
+    tsanAcquire(static_cast<QThread*>(this)); // released by start
     if (debug)
         logDebug("XFunctionWorker::run");
     while (running.load()) {
@@ -75,6 +77,7 @@ void XFunctionWorker::run()
     }
     if (debug)
         logDebug("XFunctionWorker::~run");
+    tsanRelease(static_cast<QThread*>(this)); // acquired by wait
 }
 
 } // namespace orv

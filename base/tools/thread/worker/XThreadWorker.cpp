@@ -2,6 +2,7 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/TsanHooks.h>
 #include <orv/XMutexLocker.h>
 #include <orv/XWorker.h>
 
@@ -74,6 +75,7 @@ void XThreadWorker::moveQObject_to_this(QObject* object)
 
 void XThreadWorker::run()
 {
+    tsanAcquire(static_cast<QThread*>(this)); // released by start
     if (debug)
         logDebug("XThreadWorker::run");
     while (running.load()) {
@@ -90,6 +92,7 @@ void XThreadWorker::run()
     }
     if (debug)
         logDebug("XThreadWorker::~run");
+    tsanRelease(static_cast<QThread*>(this)); // acquired by wait
 }
 
 } // namespace orv

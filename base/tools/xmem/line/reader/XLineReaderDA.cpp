@@ -3,6 +3,7 @@
 #include "XLineIndexer_p.h"
 
 #include <orv/AbstractMemory.h>
+#include <orv/FileNames.h>
 #include <orv/FileTools.h>
 #include <orv/Log.h>
 #include <orv/StringTools.h>
@@ -52,21 +53,16 @@ bool XLineReaderDAPrivate::indexFromFile(LineIndexCursor& cur, bool wrap, std::v
 {
     if (cur.maxLen > lineindex::kMaxBufferedCut)
         return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // the mapped file's own descriptor: the path may since name another file, or be too long
+    const int fd = fileMapper.handle();
     if (fd < 0)
         return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     // the mapped length bounds the index, whatever the file does meanwhile
     const unsigned long long len = lineReader.length();
     const unsigned long long from = static_cast<unsigned long long>(cur.pos - cur.start);
     binary = lineindex::fileLooksBinary(fd, len);
     unsigned long long endOffset = from;
     const bool complete = lineindex::buildIndexFromFile(fd, len, from, cur, wrap, out, endOffset);
-    ::close(fd);
     cur.start = lineReader.getMemory();
     cur.base = 0;
     cur.pos = cur.start + endOffset;
@@ -152,8 +148,14 @@ bool XLineReaderDA::openFile(const QString& path, unsigned long long maxLen, boo
     d->longest = 0;
     d->path = path;
     d->fileMapper.setFileName(path);
-    // FIFOs, devices and sockets are never opened: they block or never end
-    if (!isRegularFile(path) || !d->fileMapper.mapReadOnly()) {
+    // FIFOs, devices and sockets are never mapped: they block or never end (the open does not
+    // block). Paths past the kernel's limit are opened folder by folder.
+    const int fd = openLongPath(QFile::encodeName(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular && fd >= 0)
+        ::close(fd);
+    if (!regular || !d->fileMapper.mapReadOnly(fd)) {
         logError("XLineReaderDA::open, problems mapping file <$> !", path);
         return false;
     }
