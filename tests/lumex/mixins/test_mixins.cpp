@@ -27,11 +27,19 @@ using namespace orv;
 
 namespace {
 
-// a drop of the given mime data onto the widget, delivered like Qt does
-bool dropOnto(QWidget* w, QMimeData* mime)
+// a line edit whose drop handler the test calls directly (Qt routes real drops through its drag manager)
+class DropEdit : public XLineEdit
+{
+public:
+    using XLineEdit::dragEnterEvent;
+    using XLineEdit::dropEvent;
+};
+
+bool dropOnto(DropEdit* w, QMimeData* mime)
 {
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &drop);
+    drop.ignore();
+    w->dropEvent(&drop);
     return drop.isAccepted();
 }
 
@@ -97,7 +105,7 @@ TEST(FileDrop, LocalFilesFireTheFourListsInOrder)
     const QString a = dir.filePath(QStringLiteral("a.txt"));
     const QString b = dir.filePath(QStringLiteral("b.txt"));
 
-    XLineEdit edit;
+    DropEdit edit;
     QStringList order;
     QString first;
     std::vector<QString> all;
@@ -121,7 +129,7 @@ TEST(FileDrop, LocalFilesFireTheFourListsInOrder)
 
 TEST(FileDrop, WebLinkAcceptedWithoutListenersPlainTextRefused)
 {
-    XLineEdit edit;
+    DropEdit edit;
     int fired = 0;
     edit.listenerFile += [&](const QString&) { ++fired; };
 
@@ -138,7 +146,7 @@ TEST(FileDrop, WebLinkAcceptedWithoutListenersPlainTextRefused)
 
 TEST(FileDrop, NameEndingInBlankIsKeptAsItIs)
 {
-    XLineEdit edit;
+    DropEdit edit;
     QString got;
     edit.listenerFile += [&](const QString& f) { got = f; };
     QMimeData mime;
