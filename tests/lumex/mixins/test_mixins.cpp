@@ -13,6 +13,7 @@
 #include <orv/lumex/XRadioButton.h>
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QMimeData>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -347,4 +349,51 @@ TEST(ProgressBar, WorkerValueReadAtOnceShownLater)
     EXPECT_EQ(bar.value(), 0);
     ASSERT_TRUE(orvtest::processUntil([&] { return bar.value() == 150; }));
     EXPECT_EQ(bar.maximum(), 200);
+}
+
+// ---------------------------------------------------------------- elided label
+
+namespace {
+
+// the pixel rows of the label that hold dark (text) pixels
+std::vector<bool> inkRows(XElidedLabel& label)
+{
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    std::vector<bool> rows(static_cast<size_t>(image.height()), false);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                rows[static_cast<size_t>(y)] = true;
+    return rows;
+}
+
+} // namespace
+
+TEST(ElidedLabel, LineFeedsStartLinesAndANarrowLabelDrawsNothing)
+{
+    XElidedLabel label;
+    label.setFrameShape(QFrame::NoFrame);
+    label.setStyleSheet(QStringLiteral("color: black; background: white;"));
+    label.setText(QStringLiteral("W\n\nW"));
+    label.resize(200, 200);
+    const int spacing = label.fontMetrics().lineSpacing();
+    const auto rows = inkRows(label);
+    auto anyInk = [&rows](int from, int to) {
+        for (int y = std::max(0, from); y < std::min<int>(to, static_cast<int>(rows.size())); ++y)
+            if (rows[static_cast<size_t>(y)])
+                return true;
+        return false;
+    };
+    // first letter on line 1, an empty line 2, the second letter on line 3
+    EXPECT_TRUE(anyInk(0, spacing + 1));
+    EXPECT_FALSE(anyInk(spacing + 2, 2 * spacing - spacing / 2));
+    EXPECT_TRUE(anyInk(2 * spacing + 1, 3 * spacing + 1));
+    EXPECT_EQ(label.getString(), QStringLiteral("W\n\nW"));
+    EXPECT_FALSE(label.isElided());
+
+    label.resize(2, 200);
+    const auto narrow = inkRows(label);
+    EXPECT_EQ(std::count(narrow.begin(), narrow.end(), true), 0);
 }
