@@ -10,6 +10,8 @@
 #include <orv/lumex/XSinkImage.h>
 
 #include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QWheelEvent>
@@ -163,3 +165,4 @@ TEST(ModelDump, OneLinePerRowIndentedByLevel)
     };
     EXPECT_EQ(got, want);
 }
+
