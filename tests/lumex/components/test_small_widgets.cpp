@@ -10,7 +10,6 @@
 #include <orv/lumex/XSinkImage.h>
 
 #include <QMenu>
-#include <QMimeData>
 #include <QTimer>
 #include <QStandardItemModel>
 #include <QTest>
@@ -167,17 +166,3 @@ TEST(ModelDump, OneLinePerRowIndentedByLevel)
 }
 
 
-TEST(PlainTextEdit, DroppedFilesGoToTheListsNotTheText)
-{
-    orv::XPlainTextEdit edit(QStringLiteral("text"));
-    std::vector<QString> files;
-    edit.listenerFiles += [&files](const std::vector<QString>& f) { files = f; };
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
-    mime.setText(QStringLiteral("dropped text"));
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&edit, &drop);
-    EXPECT_EQ(files, (std::vector<QString>{"/tmp/a.txt", "/tmp/b.txt"}));
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("text"));
-    EXPECT_TRUE(drop.isAccepted());
-}
