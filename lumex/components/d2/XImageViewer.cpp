@@ -10,6 +10,7 @@
 #include <orv/lumex/lwComponents/LWContentPanel.h>
 #include <orv/lumex/lwComponents/LWLabel.h>
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QSizePolicy>
 
@@ -49,25 +50,41 @@ XImageViewer* XImageViewer::set_args(int growable)
     return this;
 }
 
-QImage XImageViewer::read_image(const QString& path, bool autoTransform, qint64 maxPixels)
+QImage XImageViewer::read_image(QImageReader& reader, qint64 maxPixels)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(autoTransform);
     const QSize declared = reader.size();
     if (declared.isValid() && maxPixels > 0) {
         const qint64 pixels = qint64(declared.width()) * declared.height();
         if (pixels > maxPixels) {
             const double f = std::sqrt(double(maxPixels) / double(pixels));
             const QSize scaled(qMax(1, int(declared.width() * f)), qMax(1, int(declared.height() * f)));
-            logWarning("XImageViewer::read_image, '$' declares $, decoded scaled to $", path,
+            logWarning("XImageViewer::read_image, '$' declares $, decoded scaled to $", reader.fileName(),
                        qt::toString(declared), qt::toString(scaled));
             reader.setScaledSize(scaled);
         }
     }
     QImage img = reader.read();
     if (img.isNull())
-        logDebug("XImageViewer::read_image, '$': $", path, reader.errorString());
+        logDebug("XImageViewer::read_image, '$': $", reader.fileName(), reader.errorString());
     return img;
+}
+
+QImage XImageViewer::read_image(const QString& path, bool autoTransform, qint64 maxPixels)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(autoTransform);
+    return read_image(reader, maxPixels);
+}
+
+QImage XImageViewer::read_image_data(const QByteArray& bytes, bool autoTransform, qint64 maxPixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(autoTransform);
+    return read_image(reader, maxPixels);
 }
 
 bool XImageViewer::set_image_file(const QString& path)

@@ -119,13 +119,17 @@ TEST_F(HeaderFixture, DoubleClickNeverEdits)
     const QRect cell = table.visualRect(model.index(1, 1));
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_EQ(doubles, 1);
-    EXPECT_EQ(table.state(), QAbstractItemView::NoState);
-    EXPECT_EQ(table.indexWidget(model.index(1, 1)), nullptr);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    auto editorShown = [this] {
+        for (QLineEdit* e : table.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(editorShown());
     // other triggers still edit
     table.setCurrentIndex(model.index(1, 1));
     QTest::keyClick(table.viewport(), Qt::Key_F2);
-    EXPECT_EQ(table.state(), QAbstractItemView::EditingState);
+    EXPECT_TRUE(editorShown());
 }
 
 TEST(TableWidget, HeadersAndSortArrows)

@@ -3,6 +3,7 @@
 
 #include <orv/lumex/d2/XView2D.h>
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
 #include <QMutex>
@@ -10,6 +11,8 @@
 
 #include <memory>
 #include <vector>
+
+class QImageReader;
 
 namespace orv {
 
@@ -67,6 +70,8 @@ public:
     // reads an image file safely: the declared size is checked first and huge images are
     // decoded scaled down to at most maxPixels pixels; null on failure
     static QImage read_image(const QString& path, bool autoTransform, qint64 maxPixels = defaultMaxPixels);
+    static QImage read_image_data(const QByteArray& bytes, bool autoTransform, qint64 maxPixels = defaultMaxPixels);
+    static QImage read_image(QImageReader& reader, qint64 maxPixels);
     static constexpr qint64 defaultMaxPixels = qint64(16384) * 16384;
 
 private:

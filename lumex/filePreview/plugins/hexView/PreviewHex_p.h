@@ -4,7 +4,9 @@
 #include <orv/XFileMapper.h>
 #include <orv/XMemFile.h>
 #include <orv/lumex/filePreview/hexViewer/HexViewColors.h>
+#include <orv/lumex/filePreview/hexViewer/LineComponent.h>
 #include <orv/lumex/filePreview/hexViewer/MemMapModel.h>
+#include <orv/lumex/panel/XScrollPane.h>
 
 #include <QPointer>
 #include <QString>
@@ -14,12 +16,6 @@
 #include <memory>
 
 namespace orv {
-
-class XScrollPane;
-
-namespace hexViewer {
-class LineComponent;
-}
 
 // The widgets and the mapping behind the hex preview.
 class private_PreviewHex

@@ -252,16 +252,16 @@ void private_PreviewHex::on_context_menu()
     logDebug("private_PreviewHex::on_context_menu");
     if (!top)
         return;
-    auto* menu = new QMenu(top);
+    auto* menu = new QMenu(top.data());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QWidget* ctx = top;
     auto later = [ctx](std::function<void()> work) {
         return [ctx, work] { QTimer::singleShot(200, ctx, work); };
     };
-    menu->addAction(QStringLiteral("Zoom+"), top, later([this] { zoom(true); }));
-    menu->addAction(QStringLiteral("Zoom-"), top, later([this] { zoom(false); }));
+    menu->addAction(QStringLiteral("Zoom+"), ctx, later([this] { zoom(true); }));
+    menu->addAction(QStringLiteral("Zoom-"), ctx, later([this] { zoom(false); }));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Copy Line"), top, later([this] { on_copy_line(); }));
+    menu->addAction(QStringLiteral("Copy Line"), ctx, later([this] { on_copy_line(); }));
     menu->popup(QCursor::pos());
 }
 
