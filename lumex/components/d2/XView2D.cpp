@@ -19,7 +19,10 @@ XView2D::XView2D()
         mouseDelta.reset();
         update();
     };
-    listenerWheel += [this](const XWheelEvent& e) { zoom_about(e.delta() > 0 ? 1.1 : 1.0 / 1.1, e.pos()); };
+    listenerWheel += [this](const XWheelEvent& e) {
+        if (e.delta() != 0)
+            zoom_about(e.delta() > 0 ? 1.1 : 1.0 / 1.1, e.pos());
+    };
 }
 
 XView2D::~XView2D() = default;

@@ -48,7 +48,11 @@ void sendMouse(QWidget& w, QEvent::Type type, QPoint pos)
 class Owner : public QWidget
 {
 public:
-    Owner() : panel(this) { resize(400, 300); }
+    Owner() : panel(this)
+    {
+        resize(400, 300);
+        setMouseTracking(true);
+    }
     bool event(QEvent* e) override
     {
         if (panel.dispatchEvent(this, e))

@@ -31,7 +31,10 @@ protected:
         table.setModel(&model);
         table.set_args(true, 1);
         table.setHeaderLabelsExt({{"Name", true}, {"Size", true}, {"Path", false}});
-        table.listenerHeaderClicked += [this](int c) { clicked.push_back(c); };
+        table.listenerHeaderClicked += [this](int c) {
+            clicked.push_back(c);
+            sortings.push_back(table.header()->activeColumn().sorting);
+        };
         for (int c = 0; c < 3; ++c)
             table.horizontalHeader()->resizeSection(c, 120);
         table.resize(500, 300);
@@ -46,6 +49,8 @@ protected:
     QStandardItemModel model;
     XTableViewClassic table;
     std::vector<int> clicked;
+    // the active sorting as the listeners see it
+    std::vector<Sorting> sortings;
 };
 
 } // namespace
@@ -84,12 +89,10 @@ TEST_F(HeaderFixture, SectionsRememberTheirOwnSorting)
     EXPECT_EQ(table.header()->sectionSorting(0), XHeaderView::SORT::DOWN);
     click(textCentre(1));
     EXPECT_EQ(table.header()->activeColumn().column, 1);
-    // back to column 0: its last sorting (down) is active before the owner's listener runs
-    Sorting seen = XHeaderView::SORT::UP;
-    table.header()->listenerSortClicked += [&](int) { seen = table.header()->activeColumn().sorting; };
+    // back to column 0: its last sorting (down) is active when the listeners run
     click(textCentre(0));
-    EXPECT_EQ(seen, XHeaderView::SORT::DOWN);
-    EXPECT_EQ(table.header()->activeColumn().sorting, XHeaderView::SORT::UP);
+    EXPECT_EQ(sortings, (std::vector<Sorting>{XHeaderView::SORT::UP, XHeaderView::SORT::UP, XHeaderView::SORT::DOWN}));
+    EXPECT_EQ(table.header()->activeColumn().sorting, XHeaderView::SORT::UP); // toggled by the owner
 }
 
 TEST_F(HeaderFixture, RowSelectionFiresForExactlyOneRow)
@@ -117,6 +120,7 @@ TEST_F(HeaderFixture, DoubleClickNeverEdits)
     int doubles = 0;
     table.listenerDoubleClicked += [&](const QModelIndex&) { ++doubles; };
     const QRect cell = table.visualRect(model.index(1, 1));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_EQ(doubles, 1);
     auto editorShown = [this] {

@@ -159,7 +159,7 @@ TEST(View2D, GridOwnershipAndDrawing)
     view.render(&img);
     EXPECT_EQ(QColor(img.pixel(100, 100)), QColor(Qt::black)); // the axes cross
     EXPECT_EQ(QColor(img.pixel(100, 20)), QColor(Qt::black));  // the y axis
-    EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(Qt::black));     // line at x = -100
+    EXPECT_LT(qGray(img.pixel(0, 50)), 128); // the thin line at x = -100 (antialiased)
     EXPECT_EQ(QColor(img.pixel(50, 30)), QColor(Qt::white));
 }
 
@@ -220,6 +220,7 @@ TEST(ImageViewer, ImageIsUprightAndRotatesInQuarterTurns)
     viewer.resize(200, 200);
     viewer.on_resize(QSizeF(200, 200));
     viewer.setImageSink(testImage(100, 100));
+    viewer.controlBar()->set_visible(false); // keep the overlay off the sampled pixels
     QImage img(200, 200, QImage::Format_ARGB32);
     auto at = [&](int x, int y) {
         viewer.render(&img);
