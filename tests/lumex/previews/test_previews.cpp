@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <unistd.h>
 
@@ -143,6 +144,29 @@ TEST_F(HexFixture, FileCutWhileShownGivesAShorterView)
         QApplication::processEvents();
     EXPECT_EQ(hex.model().size(), quint64(page) / 16);
     paint();
+}
+
+TEST_F(HexFixture, WheelScrollsByALineOrZoomsWithControl)
+{
+    ASSERT_TRUE(hex.open_file(QFileInfo(writeFile(dir, "lines.bin", QByteArray(16 * 500, 'w')))));
+    // a real wheel turn over the lines is passed up to the top panel; a synthetic one is not
+    QWidget* view = hex.widget_preview();
+    auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+        const QPoint pos(20, 20);
+        QWheelEvent e(QPointF(pos), QPointF(view->mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &e);
+    };
+    wheel(-120, Qt::NoModifier);
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(hex.scroll_pane()->getPosV(), 2);
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(hex.scroll_pane()->getPosV(), 1);
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(hex.font_size(), 17);
+    hex.set_font_size(48);
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(hex.font_size(), 48);
 }
 
 // ---- image preview
