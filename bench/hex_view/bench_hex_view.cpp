@@ -119,11 +119,13 @@ int main(int argc, char** argv)
     }
 
     const double median = pages[pages.size() / 2];
+    const double p95 = pages[pages.size() * 95 / 100];
     const double worst = pages.back();
     std::printf("hex view, sparse file of %lld bytes, %llu lines, %d lines per page, 900x700 offscreen\n",
                 kFileSize, static_cast<unsigned long long>(hex.model().size()), lines);
     report("open + first paint", openMs, openMs < kFrameMs);
     report("page down + paint, median of 100", median, median < kFrameMs);
+    report("page down + paint, 95th of 100", p95, p95 < kFrameMs);
     report("page down + paint, worst of 100", worst, worst < kFrameMs);
     report("jump to end + paint", endMs, endMs < kFrameMs);
     if (peerMs >= 0) {

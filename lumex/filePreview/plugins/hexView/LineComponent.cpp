@@ -131,6 +131,13 @@ void LineComponent::paintEvent(QPaintEvent* e)
     const QFontMetrics fm(font());
     const int width = r.width() - marginLeft - marginRight;
 
+    // every line has the same columns: measure them once
+    const QString offset0 = HexLineFormat::offsetText(first, digits);
+    const QString cutText = (offset0 + QString(2 + 48 + 1 + 16, QLatin1Char(' '))).left(h);
+    const int cut = fm.horizontalAdvance(cutText);
+    const int offsetEnd = fm.horizontalAdvance(offset0) - cut;
+    const int asciiStart = fm.horizontalAdvance(offset0 + QString(2 + 48 + 1, QLatin1Char(' '))) - cut;
+
     p.setRenderHint(QPainter::Antialiasing, true);
     for (quint64 i = first; i < end; ++i) {
         const int k = int(i - first);
@@ -140,9 +147,6 @@ void LineComponent::paintEvent(QPaintEvent* e)
                                              : HexLine{HexLineFormat::offsetText(i, digits), QString(), QString()};
         const QString full = hl.text();
         const QString shown = h >= full.size() ? QString() : full.mid(h);
-        const int cut = fm.horizontalAdvance(full.left(qMin(h, full.size())));
-        const int offsetEnd = fm.horizontalAdvance(hl.offset) - cut;
-        const int asciiStart = fm.horizontalAdvance(hl.offset + QStringLiteral("  ") + hl.hex + QLatin1Char(' ')) - cut;
 
         p.fillRect(lineRect, colors.lineBackground);
         if (offsetEnd > 0)
