@@ -32,6 +32,10 @@ void specialStackLayout::setGeometry(const QRect& rect)
 
 void specialStackLayout::layoutPass()
 {
+    // a layout invalidated since its last pass has no geometry: the owning widget's rectangle
+    QRect area = geometry();
+    if (!area.isValid() && parentWidget())
+        area = parentWidget()->rect();
     for (int i = 0; i < count(); ++i) {
         QLayoutItem* item = itemAt(i);
         if (!item)
@@ -40,7 +44,7 @@ void specialStackLayout::layoutPass()
         if (!w)
             nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
 
-        const QRect r = w->testAttribute(Qt::WA_LayoutOnEntireRect) ? geometry() : contentsRect();
+        const QRect r = w->testAttribute(Qt::WA_LayoutOnEntireRect) ? area : area.marginsRemoved(contentsMargins());
         const QSize s = w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
         QRect g(r.topLeft(), s);
         const QVariant v = w->property(OFFSET_PROPERTY);

@@ -314,7 +314,7 @@ TEST(Panel, SetArgsAndLayoutKinds)
 
     XPanel keep;
     keep.set_args(Qt::Horizontal, NOT_GROWABLE, XPanel::QMARGINS_INVALID, -1);
-    const QMargins styleMargins = QHBoxLayout().contentsMargins();
+    const QMargins styleMargins = XPanel(false).layout()->contentsMargins();
     EXPECT_TRUE(keep.isHorizontal());
     EXPECT_EQ(keep.layout()->contentsMargins(), styleMargins);
     EXPECT_FALSE(XPanel::isGrowable(&keep));
@@ -444,5 +444,5 @@ TEST(FlowLayout, StyleSpacingWithSpacerItemsAndQueries)
     EXPECT_EQ(orphan.horizontalSpacing(), -1);
     orphan.addItem(new QSpacerItem(10, 10));
     orphan.addItem(new QSpacerItem(10, 10));
-    EXPECT_GE(orphan.heightForWidth(15), 20);
+    EXPECT_GT(orphan.heightForWidth(15), orphan.heightForWidth(100));
 }

@@ -141,7 +141,6 @@ class PanelTree : public ::testing::Test
 protected:
     void SetUp() override
     {
-        main.setName(QStringLiteral("main"));
         a = main.createPanelVertical(false);
         a->setName(QStringLiteral("A"));
         label = a->add(new QLabel(QStringLiteral("label")), false);
