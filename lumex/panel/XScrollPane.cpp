@@ -5,11 +5,9 @@
 #include <orv/XAtomic.h>
 #include <orv/lumex/panel/BasicScrollChild.h>
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPalette>
+#include <orv/lumex/XLabel.h>
+
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace orv {
 
@@ -17,17 +15,14 @@ namespace {
 
 XAtomic<bool> g_debug(false);
 
-QWidget* makeRow(const char* name)
+XPanel* makeRow(const char* name)
 {
-    auto* row = new QWidget;
+    auto* row = new XPanel(false);
+    row->setName(QString::fromLatin1(name));
     row->setObjectName(QString::fromLatin1(name));
-    auto* lay = new QHBoxLayout(row);
-    lay->setSpacing(0);
-    lay->setContentsMargins(0, 0, 0, 0);
-    row->setAutoFillBackground(true);
-    QPalette pal = row->palette();
-    pal.setColor(QPalette::Window, Qt::lightGray);
-    row->setPalette(pal);
+    row->setMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->setBackground(Qt::lightGray);
     return row;
 }
 
@@ -43,16 +38,13 @@ void XScrollPane::setDebug(bool on)
     g_debug = on;
 }
 
-XScrollPane::XScrollPane(BasicScrollChild* child)
+XScrollPane::XScrollPane(BasicScrollChild* child) : XPanel(true)
 {
     if (!child)
         nullPointerHandling(__FILE__, __LINE__, "sChild == NULL");
     if (isDebug())
         logDebug("XScrollPane::XScrollPane, sChild: '$'", child->toString());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::blue);
-    setPalette(pal);
+    setBackground(Qt::blue);
     setupScrollChild(child);
 }
 
@@ -64,33 +56,28 @@ XScrollPane::~XScrollPane()
 
 void XScrollPane::setupScrollChild(BasicScrollChild* child)
 {
-    auto* lay = new QVBoxLayout(this);
-    lay->setSpacing(0);
-    lay->setContentsMargins(0, 0, 0, 0);
-
+    setMargins(0, 0, 0, 0);
+    setSpacing(0);
     row1 = makeRow("pan1_of_XScrollPane");
     row2 = makeRow("pan2_of_XScrollPane");
-    lay->addWidget(row1, 1);
-    lay->addWidget(row2, 0);
+    add(row1, true);
+    add(row2, false);
 
-    child->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    row1->layout()->addWidget(child);
-    static_cast<QHBoxLayout*>(row1->layout())->setStretchFactor(child, 1);
+    row1->add(child, true);
     barV = new QScrollBar(Qt::Vertical);
     barV->setObjectName(QStringLiteral("scrollBarV_of_pan1"));
     barV->setRange(0, 1000);
     barV->setValue(0);
-    row1->layout()->addWidget(barV);
+    row1->add(barV, false);
 
     barH = new QScrollBar(Qt::Horizontal);
     barH->setRange(0, 1000);
     barH->setValue(0);
-    row2->layout()->addWidget(barH);
-    static_cast<QHBoxLayout*>(row2->layout())->setStretchFactor(barH, 1);
-    corner = new QLabel;
+    row2->add(barH, true);
+    corner = new XLabel;
     corner->setMinimumWidth(15);
     corner->setMaximumWidth(15);
-    row2->layout()->addWidget(corner);
+    row2->add(corner, false);
 
     scrollChild = child;
     child->scrollPane = this;

@@ -3,7 +3,6 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
-#include <orv/XMutexLocker.h>
 #include <orv/lumex/XPainter.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/lwComponents/LWButton.h>
@@ -39,9 +38,9 @@ XImageViewer::~XImageViewer()
     clear_event_dispatcher(false);
 }
 
-XImageViewer* XImageViewer::set_args(int growable)
+XImageViewer* XImageViewer::set_args(XGrowable growable)
 {
-    if (growable == 1) {
+    if (growable == GROWABLE) {
         QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
         sp.setHorizontalStretch(1);
         sp.setVerticalStretch(1);
@@ -139,15 +138,13 @@ QPoint XImageViewer::image_point_at(const QPoint& widgetPos) const
 
 void XImageViewer::draw_contents(XPainter& p)
 {
-    {
-        XMutexLocker lock(&mutexImage);
-        if (!drawnValid || drawnRotation != rot) {
-            drawn = image.isNull() ? QImage()
-                                   : image.transformed(QTransform().rotate(rot), Qt::FastTransformation)
-                                         .mirrored(false, true);
-            drawnRotation = rot;
-            drawnValid = true;
-        }
+    const unsigned gen = generation.load();
+    if (gen != drawnGeneration || drawnRotation != rot) {
+        const QImage img = imageSink();
+        drawn = img.isNull() ? QImage()
+                             : img.transformed(QTransform().rotate(rot), Qt::FastTransformation).mirrored(false, true);
+        drawnGeneration = gen;
+        drawnRotation = rot;
     }
     if (drawn.isNull())
         return;
@@ -196,13 +193,10 @@ LW::Button* XImageViewer::controlButton(const QString& text) const
     return nullptr;
 }
 
-void XImageViewer::setImageSink(const QImage& img)
+void XImageViewer::setImageSink(QImage img)
 {
-    {
-        XMutexLocker lock(&mutexImage);
-        image = img;
-        drawnValid = false;
-    }
+    XSinkImage::setImageSink(std::move(img));
+    ++generation;
     updateProcessingImage();
 }
 
@@ -211,30 +205,10 @@ void XImageViewer::updateProcessingImage()
     XTools::run_update_in_gui_thread(this, 0);
 }
 
-QImage XImageViewer::imageSink() const
-{
-    XMutexLocker lock(&mutexImage);
-    return image;
-}
-
-QImage XImageViewer::imageCopy() const
-{
-    XMutexLocker lock(&mutexImage);
-    return image.copy();
-}
-
-QSize XImageViewer::image_size() const
-{
-    XMutexLocker lock(&mutexImage);
-    return image.isNull() ? QSize() : image.size();
-}
-
 void XImageViewer::deleteImageData()
 {
-    XMutexLocker lock(&mutexImage);
-    image = QImage();
-    drawn = QImage();
-    drawnValid = false;
+    XSinkImage::deleteImageData();
+    ++generation;
 }
 
 LW::Button* XImageViewer::make_button(LW::Component* parentPanel, const QString& text)

@@ -10,7 +10,7 @@
 
 namespace orv {
 
-XWidget2D::XWidget2D() : QWidget(nullptr), XEventPropagation<XWidget2D>(this)
+XWidget2D::XWidget2D() : XDropperFiles<XWidget2D>(this), QWidget(nullptr), XEventPropagation<XWidget2D>(this)
 {
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -46,19 +46,12 @@ bool XWidget2D::event(QEvent* e)
 
 void XWidget2D::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (e->mimeData() && e->mimeData()->hasUrls())
-        e->acceptProposedAction();
+    x_dragEnterEvent(e);
 }
 
 void XWidget2D::dropEvent(QDropEvent* e)
 {
-    if (!e->mimeData() || !e->mimeData()->hasUrls())
-        return;
-    for (const QUrl& url : e->mimeData()->urls()) {
-        if (url.isLocalFile())
-            listenerDropFiles.fire(QFileInfo(url.toLocalFile()));
-    }
-    e->acceptProposedAction();
+    x_dropEvent(e);
 }
 
 } // namespace orv

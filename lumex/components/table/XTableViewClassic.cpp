@@ -16,9 +16,9 @@ XTableViewClassic::XTableViewClassic() = default;
 
 XTableViewClassic::~XTableViewClassic() = default;
 
-XTableViewClassic* XTableViewClassic::set_args(bool rowSelection, int growable)
+XTableViewClassic* XTableViewClassic::set_args(bool rowSelection, XGrowable growable)
 {
-    if (growable == 1) {
+    if (growable == GROWABLE) {
         QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
         sp.setHorizontalStretch(1);
         sp.setVerticalStretch(1);

@@ -29,7 +29,7 @@ protected:
             for (int c = 0; c < 3; ++c)
                 model.setItem(r, c, new QStandardItem(QString("%1/%2").arg(r).arg(c)));
         table.setModel(&model);
-        table.set_args(true, 1);
+        table.set_args(true, GROWABLE);
         table.setHeaderLabelsExt({{"Name", true}, {"Size", true}, {"Path", false}});
         table.listenerHeaderClicked += [this](int c) {
             clicked.push_back(c);

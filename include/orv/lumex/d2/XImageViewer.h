@@ -1,6 +1,8 @@
 #ifndef ORV_LUMEX_D2_XIMAGEVIEWER_H
 #define ORV_LUMEX_D2_XIMAGEVIEWER_H
 
+#include <orv/lumex/XGrowable.h>
+#include <orv/lumex/XSinkImage.h>
 #include <orv/lumex/d2/XView2D.h>
 
 #include <QByteArray>
@@ -9,6 +11,7 @@
 #include <QMutex>
 #include <QSize>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -26,14 +29,14 @@ class Label;
 // One image in a 2-D view: zoom, pan, rotate by 90 degrees, fit, 1:1 and a grid, with an
 // on-image control bar (top right) and an information bar (bottom). The image may be set from
 // any thread.
-class ORV_LUMEX_EXPORT XImageViewer : public XView2D
+class ORV_LUMEX_EXPORT XImageViewer : public XView2D, public XSinkImage
 {
 public:
     XImageViewer();
     ~XImageViewer() override;
 
-    // 1: expanding in both directions
-    XImageViewer* set_args(int growable);
+    // growable: expanding in both directions
+    XImageViewer* set_args(XGrowable growable);
 
     bool set_image_file(const QString& path);
     bool set_image_file(const QFileInfo& info);
@@ -57,13 +60,10 @@ public:
     LW::Label* mouseLabel() const { return labelMouse; }
     LW::Label* infoLabel() const { return labelInfo; }
 
-    // the image sink
-    virtual void setImageSink(const QImage& image);
-    virtual void updateProcessingImage();
-    virtual QImage imageSink() const;
-    virtual QImage imageCopy() const;
-    virtual QSize image_size() const;
-    virtual void deleteImageData();
+    // the image sink; a new image may come from any thread
+    void setImageSink(QImage image) override;
+    void updateProcessingImage() override;
+    void deleteImageData() override;
 
     QString toString() override { return QStringLiteral("XImageViewer"); }
 
@@ -94,12 +94,11 @@ private:
     std::vector<std::unique_ptr<LW::Component>> parts;
     std::vector<LW::Button*> buttons;
 
-    mutable QMutex mutexImage;
-    QImage image;
-    // the image as last drawn, by rotation
+    // the image as last drawn (GUI thread), by sink generation and rotation
+    std::atomic<unsigned> generation{0};
     QImage drawn;
+    unsigned drawnGeneration = ~0u;
     int drawnRotation = 0;
-    bool drawnValid = false;
 };
 
 } // namespace orv

@@ -2,6 +2,7 @@
 #define ORV_LUMEX_D2_XWIDGET2D_H
 
 #include <orv/XEventListener.h>
+#include <orv/lumex/XDropperFiles.h>
 #include <orv/lumex/XEventPropagation.h>
 #include <orv/lumex/lumex_export.h>
 
@@ -16,7 +17,7 @@ namespace orv {
 
 // The plain widget for custom painting: events go to the framework listeners first, dropped
 // files are reported, and subclasses get update and resize hooks.
-class ORV_LUMEX_EXPORT XWidget2D : public QWidget, public XEventPropagation<XWidget2D>
+class ORV_LUMEX_EXPORT XWidget2D : public XDropperFiles<XWidget2D>, public QWidget, public XEventPropagation<XWidget2D>
 {
 public:
     XWidget2D();
@@ -31,9 +32,6 @@ public:
     QPoint current_mouse_pos_from_center() const;
 
     QString toString() override { return QStringLiteral("XWidget2D"); }
-
-    // the local files of a drop, one call per file
-    XEventListener<std::function<void(const QFileInfo&)>> listenerDropFiles;
 
 protected:
     bool event(QEvent* e) override;

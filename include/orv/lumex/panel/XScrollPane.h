@@ -1,23 +1,23 @@
 #ifndef ORV_LUMEX_PANEL_XSCROLLPANE_H
 #define ORV_LUMEX_PANEL_XSCROLLPANE_H
 
+#include <orv/lumex/XPanel.h>
 #include <orv/lumex/lumex_export.h>
 
-#include <QFrame>
 #include <QString>
 
-class QLabel;
 class QScrollBar;
 
 namespace orv {
 
 class BasicScrollChild;
+class XLabel;
 
 enum SCROLL_POS { SCROLL_TOP = 0, SCROLL_BOTTOM = 1, SCROLL_BOTTOM_HALF_PAGE = 2, SCROLL_BOTTOM_PAGE = 3 };
 
 // One drawn child beside a vertical scroll bar and above a horizontal one; the child paints
 // only what the bar positions show.
-class ORV_LUMEX_EXPORT XScrollPane : public QFrame
+class ORV_LUMEX_EXPORT XScrollPane : public XPanel
 {
 public:
     explicit XScrollPane(BasicScrollChild* child);
@@ -48,16 +48,16 @@ public:
     static bool isDebug();
     static void setDebug(bool on);
 
-    QString toString() const { return QStringLiteral("XScrollPane"); }
+    QString toString() override { return QStringLiteral("XScrollPane"); }
 
 private:
     void setupScrollChild(BasicScrollChild* child);
 
     QScrollBar* barV = nullptr;
     QScrollBar* barH = nullptr;
-    QLabel* corner = nullptr;
-    QWidget* row1 = nullptr;
-    QWidget* row2 = nullptr;
+    XLabel* corner = nullptr;
+    XPanel* row1 = nullptr;
+    XPanel* row2 = nullptr;
     bool checkVisibility = false;
     BasicScrollChild* scrollChild = nullptr;
 };

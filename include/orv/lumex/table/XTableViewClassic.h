@@ -2,6 +2,7 @@
 #define ORV_LUMEX_TABLE_XTABLEVIEWCLASSIC_H
 
 #include <orv/XEventListener.h>
+#include <orv/lumex/XGrowable.h>
 #include <orv/lumex/table/XHeaderView.h>
 #include <orv/lumex/table/XTableView.h>
 
@@ -20,8 +21,8 @@ public:
     XTableViewClassic();
     ~XTableViewClassic() override;
 
-    // growable 1: expanding in both directions
-    XTableViewClassic* set_args(bool rowSelection, int growable);
+    // growable: expanding in both directions
+    XTableViewClassic* set_args(bool rowSelection, XGrowable growable);
     void setModel(QAbstractItemModel* model) override;
     void setHeaderLabelsExt(const std::vector<XHeaderView::Label>& labels);
     XHeaderView* header();

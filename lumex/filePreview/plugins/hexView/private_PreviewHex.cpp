@@ -78,7 +78,7 @@ bool private_PreviewHex::ini()
     view->setSeparatorLines(separators);
     if (XTools::isOrvStyleDark())
         view->colors = HexViewColors::dark();
-    view->listenerDropFiles += [this](const QFileInfo& fi) {
+    view->listenerFileInfo += [this](const QFileInfo& fi) {
         logDebug("---------------fi:$", fi.absoluteFilePath());
         if (onDrop)
             onDrop(fi.absoluteFilePath());

@@ -32,7 +32,7 @@ bool private_PreviewImage::ini()
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     viewImage = new XImageViewer;
-    viewImage->set_args(1);
+    viewImage->set_args(GROWABLE);
     lay->addWidget(viewImage, 1);
     return true;
 }
