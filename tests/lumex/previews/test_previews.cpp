@@ -87,6 +87,15 @@ TEST_F(HexFixture, OpenReportsTheRealResult)
     EXPECT_EQ(Preview::open_counter(), 0);
 }
 
+TEST_F(HexFixture, DroppedFileOpens)
+{
+    const QString path = writeFile(dir, "dropped.bin", QByteArray(33, 'd'));
+    // what the view's drop mix-in reports for a dropped local file
+    hex.line_view()->listenerFileInfo.fire(QFileInfo(path));
+    EXPECT_EQ(hex.model().size(), 3u);
+    EXPECT_EQ(hex.file_info().fileName(), "dropped.bin");
+}
+
 TEST_F(HexFixture, FontSizeLimits)
 {
     hex.set_font_size(7);
