@@ -1,0 +1,9 @@
+#include <orv/lumex/table/XTableView.h>
+
+namespace orv {
+
+XTableView::XTableView() = default;
+
+XTableView::~XTableView() = default;
+
+} // namespace orv
