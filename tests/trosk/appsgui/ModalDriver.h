@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QThread>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -10,6 +11,8 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
+#include <vector>
 
 // Answers modal dialogs from a timer, one queued action per new modal widget. Actions that open
 // another modal click through clickLater, so the nested dialog runs from the event loop. After
@@ -67,16 +70,26 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal == m_last || m_actions.empty() || !modal->isVisible())
             return;
+        // back on a dialog handled before: only once the nested dialog's event loop has returned
+        const int level = QThread::currentThread()->loopLevel();
+        for (const auto& entry : m_levels) {
+            if (entry.first == modal && entry.second != level)
+                return;
+        }
+        m_levels.emplace_back(QPointer<QWidget>(modal), level);
         m_last = modal;
         Action action = std::move(m_actions.front());
         m_actions.pop_front();
         ++m_handled;
+        if (qEnvironmentVariableIsSet("MODAL_TRACE"))
+            qInfo("modal %d: %s", m_handled, modal->metaObject()->className());
         action(modal);
     }
 
     QTimer m_poll;
     std::deque<Action> m_actions;
     QPointer<QWidget> m_last;
+    std::vector<std::pair<QPointer<QWidget>, int>> m_levels;
     int m_handled = 0;
 };
 

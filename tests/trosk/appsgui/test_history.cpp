@@ -134,6 +134,6 @@ TEST(DiaHistory, EditItemAndDeleteAll)
             .then(ModalDriver::press(yes ? QMessageBox::Yes : QMessageBox::No))
             .then([](QWidget* w) { click(w, "btOK"); });
         const auto result = DiaHistory::edit_history(nullptr, {"one", "two"});
-        EXPECT_EQ(result.first, yes ? QStringList() : QStringList{"one", "two"});
+        EXPECT_EQ(result.first, yes ? QStringList() : (QStringList{"one", "two"}));
     }
 }

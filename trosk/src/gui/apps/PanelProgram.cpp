@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -139,7 +140,7 @@ XApp PanelProgram::app_from_gui() const
 
 bool PanelProgram::setIconImage(const QString& path)
 {
-    const QPixmap pixmap(path);
+    const QPixmap pixmap = !path.isEmpty() && QFile::exists(path) ? QPixmap(path) : QPixmap();
     m_iconButton->setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap.scaled(16, 16, Qt::KeepAspectRatio,
                                                                           Qt::SmoothTransformation)));
     return !pixmap.isNull();

@@ -45,7 +45,7 @@ const XType_App& editorSupporter()
 WinEditorApps::WinEditorApps(QWidget* parent) : QMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":/tro/icons/app.svg")));
+    setWindowIcon(ListViewTools::iconIfPresent(QStringLiteral(":/tro/icons/app.svg")));
     editorOpen = true;
 }
 

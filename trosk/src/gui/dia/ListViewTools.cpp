@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -47,6 +48,12 @@ QBrush rowBrush(int row)
     return palette.brush(palette.currentColorGroup(), row % 2 == 0 ? QPalette::AlternateBase : QPalette::Base);
 }
 
+QIcon iconIfPresent(const QString& path)
+{
+    // the program's icons may be missing (a build without them): no icon then, and no warning
+    return !path.isEmpty() && QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
 QString iconPath(const QString& name)
 {
     return QStringLiteral(":/tro/icons/") + name;
@@ -55,7 +62,7 @@ QString iconPath(const QString& name)
 QPushButton* imageButton(QWidget* parent, const QString& image, const QString& toolTip, const QString& objectName)
 {
     auto* button = new QPushButton(parent);
-    button->setIcon(QIcon(iconPath(image)));
+    button->setIcon(iconIfPresent(iconPath(image)));
     button->setIconSize(QSize(16, 16));
     button->setToolTip(toolTip);
     button->setObjectName(objectName);
@@ -64,7 +71,7 @@ QPushButton* imageButton(QWidget* parent, const QString& image, const QString& t
 
 QPushButton* textButton(QWidget* parent, const QString& text, const QString& image, const QString& objectName)
 {
-    auto* button = new QPushButton(QIcon(image), text, parent);
+    auto* button = new QPushButton(iconIfPresent(image), text, parent);
     button->setObjectName(objectName);
     return button;
 }

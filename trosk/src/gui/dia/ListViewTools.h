@@ -2,6 +2,7 @@
 #define TROSKAR_LISTVIEWTOOLS_H
 
 #include <QBrush>
+#include <QIcon>
 #include <QString>
 
 class QAbstractButton;
@@ -22,6 +23,8 @@ void selectRow(QListView* view, int row);
 int currentRow(const QListView* view);
 // the alternating row background of the list models
 QBrush rowBrush(int row);
+// the icon of an image file or resource, an empty icon when it does not exist
+QIcon iconIfPresent(const QString& path);
 // the icon resource of the program
 QString iconPath(const QString& name);
 // a flat button with a 16 x 16 image and a tool tip

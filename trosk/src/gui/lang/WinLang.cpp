@@ -4,6 +4,8 @@
 #include "LangTable.h"
 #include "PanelLang.h"
 
+#include "gui/dia/ListViewTools.h"
+
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
@@ -78,9 +80,9 @@ WinLang::WinLang(QWidget* parent) : QMainWindow(parent), m_langOnOpen(orv::XTool
     main->addWidget(m_panelLang, 1);
 
     auto* bottom = new QHBoxLayout;
-    auto* ok = new QPushButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")), orv::xt(QStringLiteral("OK")), central);
+    auto* ok = new QPushButton(ListViewTools::iconIfPresent(QStringLiteral(":/res/icons/apply-ok.svg")), orv::xt(QStringLiteral("OK")), central);
     ok->setObjectName(QStringLiteral("btOK"));
-    auto* cancel = new QPushButton(QIcon(QStringLiteral(":/res/icons/apply-cancel.svg")),
+    auto* cancel = new QPushButton(ListViewTools::iconIfPresent(QStringLiteral(":/res/icons/apply-cancel.svg")),
                                    orv::xt(QStringLiteral("Cancel")), central);
     cancel->setObjectName(QStringLiteral("btCancel"));
     bottom->addWidget(ok);
