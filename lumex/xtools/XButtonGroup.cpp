@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QRadioButton>
+#include <orv/lumex/XRadioButton.h>
 #include <QWidget>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ XButtonGroup::XButtonGroup(QObject* parent)
 
 XButtonGroup::~XButtonGroup() = default;
 
-QRadioButton* XButtonGroup::addRadio(QRadioButton* radio)
+XRadioButton* XButtonGroup::addRadio(XRadioButton* radio)
 {
     addButton(radio, -1);
     return radio;

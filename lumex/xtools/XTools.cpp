@@ -7,9 +7,14 @@
 #include <orv/Log.h>
 #include <orv/MD5.h>
 #include <orv/ThreadTools.h>
+#include <orv/TimeTools.h>
 #include <orv/XAtomic.h>
 #include <orv/XPrint.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XAction.h>
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XMainWindow.h>
+#include <orv/lumex/log/XLogWindow.h>
 #include <orv/lumex/Orvane.h>
 
 #include <QCoreApplication>
@@ -18,7 +23,9 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <atomic>
@@ -155,6 +162,74 @@ QRect XTools::adapt_to_screen_limits(const QRect& r)
     if (s.contains(moved))
         return moved;
     return s;
+}
+
+// ---------------------------------------------------------------- framework windows and hot keys
+
+std::vector<AbstractWindow*> XTools::getAbstractWindows(bool onlyVisible, bool withoutLogWindow)
+{
+    std::vector<AbstractWindow*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* win = dynamic_cast<XMainWindow*>(w);
+        if (!win)
+            continue;
+        if (onlyVisible && !win->isVisible())
+            continue;
+        if (withoutLogWindow && dynamic_cast<XLogWindow*>(win))
+            continue;
+        out.push_back(win);
+    }
+    return out;
+}
+
+void XTools::closeAllAbstractWindows(bool onlyVisible, bool withoutLogWindow)
+{
+    for (AbstractWindow* w : getAbstractWindows(onlyVisible, withoutLogWindow))
+        w->closeAbstractWindow();
+}
+
+XAction* XTools::addHotKey(QWidget* w, int key, std::function<void()> fn)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    const QKeySequence keys(key);
+    for (QAction* a : w->actions()) {
+        if (a->shortcut() == keys) {
+            w->removeAction(a);
+            logWarning("XTools::addHotKey, old action '$' bound to hotkey '$' removed", a->objectName(),
+                       keys.toString(QKeySequence::PortableText));
+            break;
+        }
+    }
+    auto* action = new XAction(key, std::move(fn));
+    action->setObjectName(QStringLiteral("orv.hotkey"));
+    // the widget owns it, so it goes with the widget
+    action->setParent(w);
+    w->addAction(action);
+    return action;
+}
+
+void XTools::simulateMouseClickLeft(QWidget* w, const QPoint& pos)
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    const QPoint global = w->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    xSleep(50);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+unsigned int XTools::getLongestXLabel(const std::vector<QString>& texts)
+{
+    int widest = 10;
+    for (const QString& text : texts) {
+        XLabel label(text);
+        const QMargins m = label.contentsMargins();
+        widest = std::max(widest, m.left() + label.fontMetrics().horizontalAdvance(text) + m.right());
+    }
+    return static_cast<unsigned int>(widest);
 }
 
 // ---------------------------------------------------------------- GUI thread and process

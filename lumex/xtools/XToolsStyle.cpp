@@ -7,6 +7,8 @@
 #include <orv/XNode.h>
 #include <orv/XPrint.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XLineEdit.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -411,9 +413,33 @@ void XTools::flash_combobox_editable(QComboBox* comboBox, unsigned int ms)
         logError("XTools::flash_combobox_editable, !comboBox->isEditable()");
         return;
     }
+    if (auto* edit = dynamic_cast<XLineEdit*>(comboBox->lineEdit())) {
+        edit->flash_error_input(ms);
+        return;
+    }
     const bool dark = isOrvStyleDark();
     flash_widget(comboBox->lineEdit(), dark ? QColor(Qt::darkRed) : QColor(Qt::red),
                  dark ? QColor(QStringLiteral("#1d2125")) : QColor(Qt::white), ms);
+}
+
+void XTools::setXButtonsStyle(QWidget* panel, bool recursive, const QColor& c1, const QColor& c2, const QColor& c3,
+                              const QColor& c4)
+{
+    if (!panel)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panButtons == NULL"));
+    // the fixed look; the colours are handed on to nested panels only
+    const QColor hover(Qt::green);
+    const QColor hoverChecked(253, 106, 2, 255);
+    const QColor pressed(Qt::yellow);
+    const QColor checked(Qt::red);
+    for (QWidget* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (auto* button = dynamic_cast<XButton*>(child))
+            setXButton_Style(button, hover, hoverChecked, pressed, checked);
+        else if (auto* combo = qobject_cast<QComboBox*>(child))
+            setXComboBox_Style(combo, hover, hoverChecked, pressed, checked);
+        else if (recursive && child->layout())
+            setXButtonsStyle(child, true, c1, c2, c3, c4);
+    }
 }
 
 } // namespace orv

@@ -4,6 +4,8 @@
 #include <orv/StringTools.h>
 #include <orv/SystemTools.h>
 #include <orv/XPrint.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XLabel.h>
 
 #include <QBuffer>
 #include <QIcon>
@@ -391,7 +393,11 @@ QString XTools::widgetInfo(const QWidget* w)
 {
     if (!w)
         return QStringLiteral("widget==nullptr");
-    // the framework's panels, splitters, buttons and labels bring their own text forms later
+    // panels and splitters answer through the same mix-in once they exist
+    if (auto* button = dynamic_cast<const XButton*>(w))
+        return const_cast<XButton*>(button)->toString();
+    if (auto* label = dynamic_cast<const XLabel*>(w))
+        return const_cast<XLabel*>(label)->toString();
     return QStringLiteral("widget");
 }
 

@@ -2,6 +2,7 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/lumex/AbstractWindow.h>
 #include <orv/lumex/Orvane.h>
 
 #include <QApplication>
@@ -267,7 +268,13 @@ void XTools::centerOnScreen(QWidget* w, const QSize& size)
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : screenRect();
     const QPoint c = area.center();
-    w->move(c.x() - size.width() / 2, c.y() - size.height() / 2);
+    const QPoint topLeft(c.x() - size.width() / 2, c.y() - size.height() / 2);
+    if (auto* window = dynamic_cast<AbstractWindow*>(w)) {
+        // stored bounds may win and the rectangle is fitted to the screen
+        window->setBounds(QRect(topLeft, size));
+        return;
+    }
+    w->move(topLeft);
 }
 
 Qt::DropAction XTools::drop_file(QWidget* source, const QFileInfo& info)

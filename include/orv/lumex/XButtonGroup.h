@@ -11,10 +11,11 @@
 #include <vector>
 
 class QAbstractButton;
-class QRadioButton;
 class QWidget;
 
 namespace orv {
+
+class XRadioButton;
 
 // A button group that reports clicks through listener lists.
 class ORV_LUMEX_EXPORT XButtonGroup : public QButtonGroup
@@ -26,7 +27,7 @@ public:
     XEventListener<std::function<void(QAbstractButton*)>> listenerButton;
     XEventListener<std::function<void(int)>> listenerId;
 
-    QRadioButton* addRadio(QRadioButton* radio);
+    XRadioButton* addRadio(XRadioButton* radio);
     // Leaves no button checked; the group stays exclusive as it was.
     void uncheckAll();
     // Unchecks all, renumbers the buttons in order and sets the state of those with the name.

@@ -40,7 +40,9 @@ class QWidget;
 
 namespace orv {
 
-class XNode;
+class AbstractWindow;
+class XAction;
+struct XNode;
 
 // Show mode of the state window, kept in the environment variable "orvShowState".
 enum ORV_SHOW_ORVSTATE : int {
@@ -102,6 +104,17 @@ public:
     static Qt::DropAction drop_file(QWidget* source, const QString& path);
     static double get_font_scale_factor();
     static void set_font_scale_factor(double factor);
+
+    // ---- framework windows and hot keys ----
+    // the top-level framework main windows in Qt's order (dialogs are not included)
+    static std::vector<AbstractWindow*> getAbstractWindows(bool onlyVisible, bool withoutLogWindow);
+    static void closeAllAbstractWindows(bool onlyVisible, bool withoutLogWindow);
+    // binds fn to the key on the widget; an action already bound to that key is removed from the widget
+    static XAction* addHotKey(QWidget* w, int key, std::function<void()> fn);
+    // a left click at the point: press, 50 ms, release
+    static void simulateMouseClickLeft(QWidget* w, const QPoint& pos);
+    // the widest width a label needs for any of the texts, at least 10
+    static unsigned int getLongestXLabel(const std::vector<QString>& texts);
 
     // ---- GUI thread, events, process ----
     static void run_update_in_gui_thread(QWidget* w, unsigned int ms);
@@ -213,6 +226,9 @@ public:
                                  const QColor& c4);
     static void setXComboBox_Style(QComboBox* combo, const QColor& c1, const QColor& c2, const QColor& c3,
                                    const QColor& c4);
+    // the framework buttons and combo boxes among a panel's children get the fixed button look
+    static void setXButtonsStyle(QWidget* panel, bool recursive, const QColor& c1, const QColor& c2,
+                                 const QColor& c3, const QColor& c4);
     static bool getTheColor(const QColor& initial, QColor& out, QWidget* parent);
     static void flash_combobox_editable(QComboBox* comboBox, unsigned int ms);
     static QString buttonStyleSheet(const QString& selector, const QColor& c1, const QColor& c2,

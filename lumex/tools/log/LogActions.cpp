@@ -5,13 +5,11 @@
 
 namespace orv {
 
-XLogAction::XLogAction(QWidget* parent, const QString& id, const QKeySequence& keys) : QAction(QString(), parent)
+XLogAction::XLogAction(QWidget* parent, const QString& id, const QKeySequence& keys) : XAction(parent)
 {
     setObjectName(id);
     if (!keys.isEmpty())
         setShortcut(keys);
-    setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(this, &QAction::triggered, this, [this](bool) { doAction(); });
 }
 
 XLogAction::~XLogAction() = default;

@@ -8,6 +8,7 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/log/AppenderGui.h>
+#include <orv/lumex/XAction.h>
 #include <orv/lumex/log/LogActions.h>
 #include <orv/lumex/log/RendererModelLogMessages.h>
 
@@ -160,21 +161,22 @@ XLogWindow::~XLogWindow()
 
 void XLogWindow::installLogActions()
 {
-    const QList<QAction*> actions{new ActionAppenderConsole(this), new ActionLog(this),
-                                  new ActionLogClearMessages(this), new ActionPauseLogGuiAppender(this)};
-    // keys configured under "ActionsGlobal" replace the built-in ones
+    // the window carries the log actions as a framework window; keys configured under "ActionsGlobal"
+    // replace the built-in ones
     KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
     XNode* global = kernel && kernel->getNodeApp() ? kernel->getNodeApp()->query(QStringLiteral("ActionsGlobal"))
                                                    : nullptr;
-    for (QAction* action : actions) {
-        if (global) {
-            if (const XNode* n = global->query(QStringLiteral("Action@") + action->objectName())) {
-                const QKeySequence keys(n->getString(QStringLiteral("keySequence")));
-                if (!keys.isEmpty())
-                    action->setShortcut(keys);
-            }
-        }
-        addAction(action);
+    if (!global)
+        return;
+    for (const QString& id : {QStringLiteral("orv.tools.log.console"), QStringLiteral("orv.tools.log.window.toggle"),
+                              QStringLiteral("orv.tools.log.clear"), QStringLiteral("orv.tools.log.window.pause")}) {
+        XAction* action = actionByName(id);
+        const XNode* n = global->query(QStringLiteral("Action@") + id);
+        if (!action || !n)
+            continue;
+        const QKeySequence keys(n->getString(QStringLiteral("keySequence")));
+        if (!keys.isEmpty())
+            action->setShortcut(keys);
     }
 }
 

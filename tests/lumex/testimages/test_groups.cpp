@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QRadioButton>
+#include <orv/lumex/XRadioButton.h>
 #include <QWidget>
 
 using namespace orv;
@@ -17,7 +18,8 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"a", "b", "c"}) {
-            auto* r = new QRadioButton(QString::fromLatin1(name), &parent);
+            auto* r = new XRadioButton(QString::fromLatin1(name), QString());
+            r->setParent(&parent);
             r->setObjectName(QString::fromLatin1(name));
             group.addRadio(r);
             radios.push_back(r);

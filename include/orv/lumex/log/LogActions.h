@@ -3,17 +3,18 @@
 
 #include <orv/lumex/lumex_export.h>
 
-#include <QAction>
+#include <orv/lumex/XAction.h>
+
+#include <QKeySequence>
 
 namespace orv {
 
-// An action whose trigger runs doAction; the object name is its identifier for key remapping.
-class ORV_LUMEX_EXPORT XLogAction : public QAction
+// A log-window action: the object name is its identifier for key remapping.
+class ORV_LUMEX_EXPORT XLogAction : public XAction
 {
 public:
     XLogAction(QWidget* parent, const QString& id, const QKeySequence& keys);
     ~XLogAction() override;
-    virtual void doAction() = 0;
 };
 
 // Ctrl+K: console output on or off.
@@ -21,6 +22,8 @@ class ORV_LUMEX_EXPORT ActionAppenderConsole : public XLogAction
 {
 public:
     explicit ActionAppenderConsole(QWidget* parent);
+
+protected:
     void doAction() override;
 };
 
@@ -29,6 +32,8 @@ class ORV_LUMEX_EXPORT ActionLog : public XLogAction
 {
 public:
     explicit ActionLog(QWidget* parent);
+
+protected:
     void doAction() override;
 };
 
@@ -37,6 +42,8 @@ class ORV_LUMEX_EXPORT ActionLogClearMessages : public XLogAction
 {
 public:
     explicit ActionLogClearMessages(QWidget* parent);
+
+protected:
     void doAction() override;
 };
 
@@ -45,6 +52,8 @@ class ORV_LUMEX_EXPORT ActionPauseLogGuiAppender : public XLogAction
 {
 public:
     explicit ActionPauseLogGuiAppender(QWidget* parent);
+
+protected:
     void doAction() override;
 };
 

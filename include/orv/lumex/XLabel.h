@@ -1,0 +1,42 @@
+#ifndef ORV_LUMEX_XLABEL_H
+#define ORV_LUMEX_XLABEL_H
+
+#include <orv/lumex/BaseGuiString.h>
+#include <orv/lumex/XEventPropagation.h>
+#include <orv/lumex/lumex_export.h>
+
+#include <QLabel>
+
+class QIcon;
+
+namespace orv {
+
+// The framework's label with alignment, colour, font and icon helpers.
+class ORV_LUMEX_EXPORT XLabel : public QLabel, public XEventPropagation<XLabel>, public StringSetter<XLabel>
+{
+public:
+    explicit XLabel(const QString& text = QString(), const QString& toolTip = QString());
+    ~XLabel() override;
+
+    XLabel* set_args(const QString& text, bool growable, bool centred);
+    XLabel* set_args(unsigned int width, const QString& text);
+    XLabel* setAlignmentCenterHV();
+    XLabel* setAlignmentRightV();
+    XLabel* setBackground(Qt::GlobalColor color);
+    XLabel* setFontBold();
+    XLabel* setFontItalic();
+    XLabel* setFontSize(int size);
+    int fontSize() const;
+    XLabel* setSunken();
+    void set_pix_map(const QPixmap& pixmap);
+    bool setPixMap16x16(const QString& iconPath);
+    bool setPixMap16x16_byIcon(const QIcon& icon);
+    bool setPixMap(const QString& iconPath, const QSize& size);
+
+protected:
+    bool event(QEvent* e) override;
+};
+
+} // namespace orv
+
+#endif

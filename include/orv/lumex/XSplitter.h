@@ -1,0 +1,56 @@
+#ifndef ORV_LUMEX_XSPLITTER_H
+#define ORV_LUMEX_XSPLITTER_H
+
+#include <orv/XEventListener.h>
+#include <orv/lumex/lumex_export.h>
+
+#include <QSplitter>
+#include <QString>
+
+#include <functional>
+
+namespace orv {
+
+struct XNode;
+
+// Splitter with a divider-move listener, child replacement, a hierarchy walk and its state
+// kept in a configuration node (child "XSplitter" of the given name, attribute "splitState").
+class ORV_LUMEX_EXPORT XSplitter : public QSplitter
+{
+public:
+    explicit XSplitter(bool horizontal);
+    ~XSplitter() override;
+
+    // a new splitter, not added anywhere
+    static XSplitter* createSplitter(bool horizontal);
+
+    int deviderPos() const { return lastDeviderPos; }
+    void moveDevider(int pos, int index);
+    bool isEmpty() const { return count() == 0; }
+    QWidget* widget_first() const;
+    QWidget* widget_second() const;
+    // the other child of a two-child splitter; a widget that is no child ends the program
+    QWidget* widget_the_other(QWidget* w) const;
+    bool replace(QWidget* oldWidget, QWidget* newWidget);
+    // growable 1: expanding, stretch 1
+    XSplitter* set_args(Qt::Orientation orientation, int growable);
+
+    void stateToNode(XNode* node, QString name);
+    void nodeToState(const XNode* node, QString name);
+
+    virtual void walkWidgetHierarchy(unsigned int depth, std::function<bool(QWidget*, unsigned int)> fn,
+                                     unsigned int maxDepth);
+    virtual QString toString() const;
+
+    XEventListener<std::function<void(int, int)>> listenerSplitterMoved;
+
+    // appends w as the last child; returns the splitter
+    virtual QWidget* add_widget(QWidget* w);
+
+private:
+    int lastDeviderPos = -1;
+};
+
+} // namespace orv
+
+#endif

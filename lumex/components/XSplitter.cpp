@@ -1,0 +1,134 @@
+#include <orv/lumex/XSplitter.h>
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/XNode.h>
+#include <orv/XPrint.h>
+#include <orv/lumex/XTools.h>
+
+namespace orv {
+
+XSplitter::XSplitter(bool horizontal) : QSplitter(horizontal ? Qt::Horizontal : Qt::Vertical, nullptr)
+{
+    connect(this, &QSplitter::splitterMoved, this, [this](int pos, int index) {
+        lastDeviderPos = pos;
+        listenerSplitterMoved.fire(pos, index);
+    });
+}
+
+XSplitter::~XSplitter() = default;
+
+XSplitter* XSplitter::createSplitter(bool horizontal)
+{
+    return new XSplitter(horizontal);
+}
+
+QWidget* XSplitter::add_widget(QWidget* w)
+{
+    addWidget(w);
+    return this;
+}
+
+void XSplitter::moveDevider(int pos, int index)
+{
+    moveSplitter(pos, index);
+}
+
+QWidget* XSplitter::widget_first() const
+{
+    return count() > 0 ? widget(0) : nullptr;
+}
+
+QWidget* XSplitter::widget_second() const
+{
+    return count() > 1 ? widget(1) : nullptr;
+}
+
+QWidget* XSplitter::widget_the_other(QWidget* w) const
+{
+    if (!w)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    QWidget* first = widget_first();
+    QWidget* second = widget_second();
+    QWidget* other = nullptr;
+    if (w == first)
+        other = second;
+    else if (w == second)
+        other = first;
+    else {
+        logDebug(4u, "widget1:$", XTools::widgetInfo(first));
+        logDebug(4u, "widget2:$", XTools::widgetInfo(second));
+        logDebug(4u, "widget :$", XTools::widgetInfo(w));
+        exitApp(QStringLiteral("XSplitter::widget_the_other, WRONG PLACE HERE"), 3);
+    }
+    if (!other)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widgetOther == NULL"));
+    return other;
+}
+
+bool XSplitter::replace(QWidget* oldWidget, QWidget* newWidget)
+{
+    if (!oldWidget)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widgetOld == NULL"));
+    if (!newWidget)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    const int index = indexOf(oldWidget);
+    if (index < 0) {
+        logError("XSplitter::replace, widgetOld not within XSplitter");
+        return false;
+    }
+    return replaceWidget(index, newWidget) == oldWidget;
+}
+
+XSplitter* XSplitter::set_args(Qt::Orientation orientation, int growable)
+{
+    setOrientation(orientation);
+    if (growable == 1) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+        policy.setHorizontalStretch(1);
+        policy.setVerticalStretch(1);
+        setSizePolicy(policy);
+    }
+    return this;
+}
+
+void XSplitter::stateToNode(XNode* node, QString name)
+{
+    if (!node)
+        return;
+    XNode* n = node->getCreateNode(QStringLiteral("XSplitter"), name);
+    n->setQByteArray(QStringLiteral("splitState"), saveState());
+}
+
+void XSplitter::nodeToState(const XNode* node, QString name)
+{
+    if (!node)
+        return;
+    const XNode* n = node->query(xprintF("XSplitter@$", name));
+    if (!n)
+        return;
+    restoreState(n->getQByteArray(QStringLiteral("splitState")));
+}
+
+void XSplitter::walkWidgetHierarchy(unsigned int depth, std::function<bool(QWidget*, unsigned int)> fn,
+                                    unsigned int maxDepth)
+{
+    if (depth == maxDepth) {
+        logDebug("XSplitter::walkWidgetHierarchy, depth == maxDepth, $ == $", depth, maxDepth);
+        return;
+    }
+    for (int i = 0; i < count(); ++i) {
+        QWidget* child = widget(i);
+        if (fn(child, depth))
+            return;
+        if (auto* splitter = dynamic_cast<XSplitter*>(child))
+            splitter->walkWidgetHierarchy(depth + 1, fn, maxDepth);
+    }
+}
+
+QString XSplitter::toString() const
+{
+    return xprintF("XSplitter, $ widgets", count());
+}
+
+} // namespace orv

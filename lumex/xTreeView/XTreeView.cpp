@@ -1,0 +1,127 @@
+#include <orv/lumex/XTreeView.h>
+
+#include <orv/EnvTools.h>
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+
+#include <QColor>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace orv {
+
+XTreeView::XTreeView(QAbstractItemModel* model)
+{
+    setUniformRowHeights(true);
+    if (model)
+        setModel(model);
+    if (header())
+        header()->hide();
+    setMouseTracking(true);
+
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { listenerClicked.fire(i); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { listenerDoubleClicked.fire(i); });
+    connect(this, &QAbstractItemView::entered, this, [this](const QModelIndex& i) { listenerEntered.fire(i); });
+    connect(this, &QAbstractItemView::pressed, this, [this](const QModelIndex& i) {
+        listenerPressed.fire(i);
+        pressedIndex = i;
+    });
+    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& i) { listenerActivated.fire(i); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { listenerExpanded.fire(i); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { listenerCollapsed.fire(i); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex&) {
+        if (firstExpansionSeen)
+            return;
+        firstExpansionSeen = true;
+        // bound to the view: dropped when the view is gone first
+        QTimer::singleShot(200, this, [this] { listenerFirstExpanded.fire(); });
+    });
+}
+
+XTreeView::~XTreeView() = default;
+
+void XTreeView::expandRoot()
+{
+    logDebug("XTreeView::expandRoot");
+    const QModelIndex root = rootIndex();
+    if (root.isValid())
+        expand(root);
+    else
+        logDebug("XTreeView::expandRoot, index not valid");
+}
+
+void XTreeView::collapse_all_except_root()
+{
+    collapseAll();
+    expandRoot();
+}
+
+QModelIndex XTreeView::currentSelection() const
+{
+    return selectionModel() ? selectionModel()->currentIndex() : QModelIndex();
+}
+
+QModelIndex XTreeView::indexAt(int row, int column) const
+{
+    return model() ? model()->index(row, column, QModelIndex()) : QModelIndex();
+}
+
+void XTreeView::showHeader(bool show)
+{
+    if (header())
+        header()->setVisible(show);
+}
+
+void XTreeView::setHeaderFields(std::initializer_list<int> sections, bool hidden, const char* what)
+{
+    QHeaderView* h = header();
+    if (!h)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("header() == NULL"));
+    const int count = h->count();
+    if (static_cast<int>(sections.size()) >= count) {
+        logError(what, static_cast<int>(sections.size()), count);
+        return;
+    }
+    for (int s : sections)
+        h->setSectionHidden(s, hidden);
+}
+
+void XTreeView::hideHeaderFields(std::initializer_list<int> sections)
+{
+    setHeaderFields(sections, true, "XTreeView::hideHeaderFields, index $, we have $ items");
+}
+
+void XTreeView::showHeaderFields(std::initializer_list<int> sections)
+{
+    setHeaderFields(sections, false, "XTreeView::showHeaderFields, index $, we have $ items");
+    if (static_cast<int>(sections.size()) < header()->count())
+        header()->resizeSection(0, 200);
+}
+
+void XTreeView::setBackground(const QColor& c)
+{
+    const QString name = c.name();
+    setStyleSheet(replace_variables(QStringLiteral(".QTreeView { background: $(BG); }"),
+                                    [name](const QString& key) { return key == QLatin1String("BG") ? name : key; }));
+}
+
+bool XTreeView::event(QEvent* e)
+{
+    if ((e->type() == QEvent::Enter || e->type() == QEvent::Leave) && listenerMouseInside.isEnabled())
+        listenerMouseInside.fire(e->type() == QEvent::Enter);
+    return QTreeView::event(e);
+}
+
+void XTreeView::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTreeView::mouseReleaseEvent(e);
+    if (e->button() == Qt::MiddleButton)
+        mouseDoubleClickEvent(e);
+    else if (e->button() == Qt::RightButton && listenerContextMenu.isEnabled())
+        listenerContextMenu.fire(pressedIndex);
+}
+
+} // namespace orv

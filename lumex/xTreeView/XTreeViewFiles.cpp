@@ -1,0 +1,380 @@
+#include <orv/lumex/XTreeViewFiles.h>
+
+#include <orv/ErrorHandling.h>
+#include <orv/FileTools.h>
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XTools.h>
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+const QDir::Filters BASE_FILTER = QDir::AllDirs | QDir::Files | QDir::NoDot | QDir::NoDotDot;
+
+int timerMs(unsigned long long ms)
+{
+    return static_cast<int>(std::min<unsigned long long>(ms, INT_MAX));
+}
+
+} // namespace
+
+FileInfoSet XTreeViewFiles::defaultExclusions()
+{
+    FileInfoSet set;
+    for (const char* path : {"/proc", "/sys", "/dev", "/run"})
+        set.insert(QFileInfo(QString::fromLatin1(path)));
+    return set;
+}
+
+XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr)
+{
+    modelFS.setFilter(BASE_FILTER | QDir::Hidden);
+    proxy.setDynamicSortFilter(true);
+    proxy.setSourceModel(&modelFS);
+    proxy.set_filter(defaultExclusions());
+    setModel(&proxy);
+    modelFS.setRootPath(QStringLiteral("/"));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    sortFoldersFirst();
+    wireEvents();
+}
+
+XTreeViewFiles::~XTreeViewFiles()
+{
+    // the models die before the view: no signal of theirs may reach the lists destroyed here
+    if (selectionModel())
+        disconnect(selectionModel(), nullptr, this, nullptr);
+    disconnect(&modelFS, nullptr, this, nullptr);
+    disconnect(&proxy, nullptr, this, nullptr);
+    QTreeView::setModel(nullptr);
+}
+
+void XTreeViewFiles::setModel(QAbstractItemModel* model)
+{
+    logDebug("XTreeViewFiles::setModel");
+    QTreeView::setModel(model);
+}
+
+void XTreeViewFiles::sortFoldersFirst()
+{
+    setSortingEnabled(true);
+    sortByColumn(0, Qt::DescendingOrder);
+}
+
+void XTreeViewFiles::fireFile(const FileListener& listener, const QModelIndex& proxyIndex, const char* label)
+{
+    if (!proxyIndex.isValid())
+        return;
+    const QFileInfo info = modelFS.fileInfo(proxy.mapToSource(proxyIndex));
+    if (!info.exists())
+        return;
+    listener.fire(info);
+    if (debug)
+        logDebug("$, $", QString::fromUtf8(label), info.absoluteFilePath());
+}
+
+void XTreeViewFiles::wireEvents()
+{
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                const QModelIndexList list = selected.indexes();
+                if (!list.isEmpty() && list.first().isValid())
+                    fireFile(listenerSelectedFile, list.first(), "XTreeViewFiles::XTreeViewFiles, SELECTION EVENT");
+            });
+    listenerClicked += [this](const QModelIndex& i) {
+        fireFile(listenerClickedFile, i, "XTreeViewFiles::XTreeViewFiles, click");
+    };
+    listenerPressed += [this](const QModelIndex& i) {
+        logDebug("XTreeViewFiles::XTreeViewFiles - mouse press");
+        fireFile(listenerPressedFile, i, "XTreeViewFiles::XTreeViewFiles, pressed");
+        if (XTools::is_modifier_control() && i.isValid()) {
+            XTools::drop_file(this, fileFromModelIndex(i));
+            XTools::set_modifier(0);
+        }
+    };
+    listenerDoubleClicked += [this](const QModelIndex& i) {
+        fireFile(listenerDoubleClickedFile, i, "XTreeViewFiles::XTreeViewFiles, doubleClick");
+    };
+    listenerEntered += [this](const QModelIndex& i) {
+        hovered = i;
+        fireFile(listenerEnteredFile, i, "XTreeViewFiles::XTreeViewFiles, entered");
+        const QFileInfo info = fileFromModelIndex(i);
+        if (info.exists())
+            hoveredFile = info;
+    };
+    listenerContextMenu += [this](const QModelIndex& i) {
+        fireFile(listenerContextMenuFile, i, "XTreeViewFiles::XTreeViewFiles, context menu");
+    };
+    listenerExpanded += [this](const QModelIndex& i) {
+        fireFile(listenerExpandedFile, i, "XTreeViewFiles::XTreeViewFiles, expanded");
+    };
+    listenerMouseInside += [this](bool inside) {
+        if (inside)
+            return;
+        const QModelIndex old = hovered;
+        hovered = QPersistentModelIndex();
+        if (old.isValid())
+            emit proxy.dataChanged(old, old);
+    };
+    connect(&modelFS, &QFileSystemModel::rootPathChanged, this,
+            [this](const QString& path) { listenerRootPathChanged.fire(path); });
+    connect(&modelFS, &QFileSystemModel::directoryLoaded, this,
+            [this](const QString& path) { listenerDirectoryLoaded.fire(path); });
+}
+
+void XTreeViewFiles::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    XTreeView::drawRow(painter, option, index);
+    if (KernelGUI::isOrvStyleDark() || !hovered.isValid())
+        return;
+    if (index.row() == hovered.row() && index.parent() == hovered.parent())
+        painter->fillRect(option.rect, hoverColor);
+}
+
+// ---- root and paths ----
+
+void XTreeViewFiles::set_root_path(const QString& path)
+{
+    logDebug("XTreeViewFiles::set_root_path, path '$'", path);
+    if (path.isEmpty() || path == QLatin1String("/")) {
+        wholeFileSystem = true;
+        setRootIndex(QModelIndex());
+        QTimer::singleShot(500, this, [this] { listenerRootPathChanged.fire(QStringLiteral("/")); });
+        return;
+    }
+    wholeFileSystem = false;
+    const QModelIndex source = modelFS.setRootPath(path);
+    setRootIndex(proxy.mapFromSource(source));
+}
+
+QString XTreeViewFiles::rootPath() const
+{
+    return modelFS.rootPath();
+}
+
+void XTreeViewFiles::selectFile(const QString& path, bool expandLast)
+{
+    openDir_sel_File(path, true, expandLast);
+}
+
+void XTreeViewFiles::selectFile(const QFileInfo& file, bool expandLast)
+{
+    openDir_sel_File(file.absoluteFilePath(), true, expandLast);
+}
+
+void XTreeViewFiles::openDir(const QString& path)
+{
+    openDir_sel_File(path, false, true);
+}
+
+void XTreeViewFiles::openDir_sel_File(const QString& path, bool select, bool expandLast)
+{
+    logDebug("XTreeViewFiles::openDir_sel_File, <<<$>> ", path);
+    if (path.isEmpty()) {
+        logError("XTreeViewFiles::openDir_sel_File, strFile <> empty");
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        logError("XTreeViewFiles::openDir_sel_File, <<<$>>> does not exist!", path);
+        return;
+    }
+    QString target = path;
+    if (proxy.isDirOnly() && fileExists(path)) {
+        target = getDirPath(path);
+        logDebug("XTreeViewFiles::openDir_sel_File, open dir <<<$>>> !", path);
+    }
+    const QModelIndex index = proxy.indexFromDir(target);
+    if (!index.isValid()) {
+        logError("XTreeViewFiles::openDir_sel_File, <<<$>> not valid", target);
+        return;
+    }
+    std::vector<QModelIndex> chain;
+    for (QModelIndex i = index; i.isValid(); i = i.parent())
+        chain.push_back(i);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (*it == index && !expandLast)
+            continue;
+        expand(*it);
+    }
+    const QModelIndex again = proxy.indexFromDir(target);
+    if (!again.isValid() || !selectionModel())
+        return;
+    if (select)
+        selectionModel()->select(again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    async_scrollToPath(target, 50);
+}
+
+void XTreeViewFiles::async_scrollToPath(const QString& path, unsigned long long ms)
+{
+    if (path.isEmpty()) {
+        logError("XTreeViewFiles::async_scrollToPath, dir == ''");
+        return;
+    }
+    const QString copy = path;
+    // bound to the view: dropped when the view is gone first
+    QTimer::singleShot(timerMs(ms), this, [this, copy] {
+        const QModelIndex i = proxy.indexFromDir(copy);
+        if (i.isValid())
+            scrollTo(i, QAbstractItemView::EnsureVisible);
+        else
+            logDebug("XTreeViewFiles::async_scrollToPath, <<<$>>>, mi not valid", copy);
+    });
+}
+
+QFileInfo XTreeViewFiles::selectedFile() const
+{
+    logDebug("XTreeViewFiles::selectedFile");
+    const QModelIndex i = selected_ModelIndex();
+    if (!i.isValid()) {
+        logDebug("XTreeViewFiles::selectedFile, 1");
+        return QFileInfo();
+    }
+    const QFileInfo info = fileFromModelIndex(i);
+    logDebug("XTreeViewFiles::selectedFile, <<<$>>>", info.absoluteFilePath());
+    logDebug("XTreeViewFiles::selectedFile, rp<<<$>>>", modelFS.rootPath());
+    return info;
+}
+
+QModelIndex XTreeViewFiles::selected_ModelIndex() const
+{
+    if (!selectionModel())
+        return QModelIndex();
+    const QModelIndexList list = selectionModel()->selectedIndexes();
+    return list.isEmpty() ? QModelIndex() : list.first();
+}
+
+void XTreeViewFiles::selectFirstFile()
+{
+    logDebug("XTreeViewFiles::selectFirstFile");
+    QAbstractItemModel* m = model();
+    if (!m)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("m == NULL"));
+    logDebug("XTreeViewFiles::selectFirstFile, row count:$, column count:$", m->rowCount(), m->columnCount());
+    const QModelIndex first = m->index(0, 0);
+    if (!first.isValid()) {
+        logDebug("XTreeViewFiles::selectFirstFile, a");
+        return;
+    }
+    if (m->rowCount(first) == 0)
+        return;
+    const QModelIndex child = m->index(0, 0, first);
+    if (child.isValid() && selectionModel()) {
+        logDebug("XTreeViewFiles::selectFirstFile - sel");
+        selectionModel()->select(child, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+QFileInfo XTreeViewFiles::fileFromModelIndex(const QModelIndex& proxyIndex) const
+{
+    if (!proxyIndex.isValid())
+        return QFileInfo();
+    return modelFS.fileInfo(proxy.mapToSource(proxyIndex));
+}
+
+QModelIndex XTreeViewFiles::indexFromDir(const QString& path) const
+{
+    return proxy.indexFromDir(path);
+}
+
+bool XTreeViewFiles::isValidPath(const QString& path) const
+{
+    return !path.isEmpty() && proxy.indexFromDir(path).isValid();
+}
+
+QFileInfo XTreeViewFiles::current_hoover() const
+{
+    return XTools::is_cursor_inside_widget(this) ? hoveredFile : QFileInfo();
+}
+
+// ---- filters and look ----
+
+void XTreeViewFiles::setDirOnly(bool on)
+{
+    proxy.setDirOnly(on);
+}
+
+bool XTreeViewFiles::isDirOnly() const
+{
+    return proxy.isDirOnly();
+}
+
+void XTreeViewFiles::set_filter(const FileInfoSet& excluded)
+{
+    proxy.set_filter(excluded);
+}
+
+void XTreeViewFiles::remove_filter()
+{
+    proxy.set_filter(FileInfoSet());
+}
+
+void XTreeViewFiles::invalidateModel()
+{
+    proxy.invalidate();
+}
+
+void XTreeViewFiles::set_hidden_files(bool on)
+{
+    modelFS.setFilter(on ? BASE_FILTER | QDir::Hidden : BASE_FILTER);
+}
+
+bool XTreeViewFiles::is_hidden_files() const
+{
+    return modelFS.filter().testFlag(QDir::Hidden);
+}
+
+void XTreeViewFiles::set_read_only(bool on)
+{
+    modelFS.setReadOnly(on);
+}
+
+bool XTreeViewFiles::is_read_only() const
+{
+    return modelFS.isReadOnly();
+}
+
+void XTreeViewFiles::showHeaderDetails(bool show)
+{
+    hideHeaderFields({1, 2, 3});
+    if (show) {
+        showHeaderFields({1, 3});
+        showHeader(true);
+    } else {
+        showHeader(false);
+    }
+}
+
+bool XTreeViewFiles::isShowHeaderDetails() const
+{
+    return header() && !header()->isHidden();
+}
+
+void XTreeViewFiles::saveStates(XNode* node) const
+{
+    if (!node)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("node == NULL"));
+    XNode* n = node->getCreateNode(QStringLiteral("Header"), QString(), nullptr);
+    n->setQByteArray(QStringLiteral("headerState"), header()->saveState());
+}
+
+void XTreeViewFiles::restoreStates(XNode* node)
+{
+    if (!node)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("node == NULL"));
+    XNode* n = node->getCreateNode(QStringLiteral("Header"), QString(), nullptr);
+    if (n->hasAttribute(QStringLiteral("headerState")))
+        header()->restoreState(n->getQByteArray(QStringLiteral("headerState")));
+}
+
+} // namespace orv

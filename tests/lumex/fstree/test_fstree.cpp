@@ -1,0 +1,271 @@
+#include "common/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <orv/XNode.h>
+#include <orv/lumex/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace orv;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void touch(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+XNode* headerOf(XNode& n)
+{
+    const std::vector<XNode*> list = n.children_by_Type(QStringLiteral("Header"));
+    return list.empty() ? nullptr : list.front();
+}
+
+} // namespace
+
+// A temporary folder with folders "b", "A", "Zed" (holding "inner.txt") and files "a.txt", "C.txt",
+// "b.txt", shown as the tree's root once the model has loaded it.
+class FsTree : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = QDir(tmp.path()).canonicalPath();
+        QDir dir(root);
+        for (const char* d : {"b", "A", "Zed"})
+            ASSERT_TRUE(dir.mkdir(QString::fromLatin1(d)));
+        for (const char* f : {"a.txt", "C.txt", "b.txt"})
+            touch(dir.filePath(QString::fromLatin1(f)));
+        touch(QDir(dir.filePath(QStringLiteral("Zed"))).filePath(QStringLiteral("inner.txt")));
+
+        view = std::make_unique<XTreeViewFiles>();
+        view->listenerDirectoryLoaded += [this](const QString& path) { loaded << path; };
+        view->set_root_path(root);
+        ASSERT_TRUE(waitLoaded(root));
+    }
+
+    bool waitLoaded(const QString& path)
+    {
+        return waitUntil([this, path] { return loaded.contains(path); });
+    }
+
+    QStringList names(const QModelIndex& parent) const
+    {
+        QStringList out;
+        const QAbstractItemModel* m = view->model();
+        for (int r = 0; r < m->rowCount(parent); ++r)
+            out << m->index(r, 0, parent).data().toString();
+        return out;
+    }
+
+    QStringList rootNames() const { return names(view->rootIndex()); }
+
+    QString path(const char* name) const { return QDir(root).filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir tmp;
+    QString root;
+    QStringList loaded;
+    std::unique_ptr<XTreeViewFiles> view;
+};
+
+TEST_F(FsTree, FoldersFirstThenNamesWithoutRegardToCase)
+{
+    EXPECT_FALSE(view->is_root_path());
+    EXPECT_EQ(view->rootPath(), root);
+    EXPECT_EQ(rootNames(), (QStringList{"A", "b", "Zed", "a.txt", "b.txt", "C.txt"}));
+}
+
+TEST_F(FsTree, ExclusionsApplyAfterInvalidateAndFolderOnlyHidesFiles)
+{
+    FileInfoSet excluded{QFileInfo(path("Zed")), QFileInfo(path("b.txt"))};
+    view->set_filter(excluded);
+    EXPECT_EQ(rootNames().size(), 6);
+    view->invalidateModel();
+    EXPECT_EQ(rootNames(), (QStringList{"A", "b", "a.txt", "C.txt"}));
+
+    view->remove_filter();
+    view->invalidateModel();
+    EXPECT_EQ(rootNames().size(), 6);
+
+    view->setDirOnly(true);
+    view->invalidateModel();
+    EXPECT_TRUE(view->isDirOnly());
+    EXPECT_EQ(rootNames(), (QStringList{"A", "b", "Zed"}));
+}
+
+TEST_F(FsTree, DefaultExclusionsAreTheKernelFolders)
+{
+    const FileInfoSet defaults = XTreeViewFiles::defaultExclusions();
+    EXPECT_EQ(defaults.size(), 4u);
+    for (const char* p : {"/proc", "/sys", "/dev", "/run"})
+        EXPECT_EQ(defaults.count(QFileInfo(QString::fromLatin1(p))), 1u) << p;
+    EXPECT_EQ(view->get_model_Proxy()->filter().size(), 4u);
+
+    // the whole file system: "/" is the one top entry and /proc does not show below it
+    XTreeViewFiles whole;
+    QStringList loadedWhole;
+    whole.listenerDirectoryLoaded += [&loadedWhole](const QString& p) { loadedWhole << p; };
+    ASSERT_TRUE(waitUntil([&loadedWhole] { return loadedWhole.contains(QStringLiteral("/")); }));
+    const QAbstractItemModel* m = whole.model();
+    ASSERT_EQ(m->rowCount(), 1);
+    const QModelIndex slash = m->index(0, 0);
+    EXPECT_EQ(whole.fileFromModelIndex(slash).absoluteFilePath(), QStringLiteral("/"));
+    bool sawProc = false;
+    bool sawUsr = false;
+    for (int r = 0; r < m->rowCount(slash); ++r) {
+        const QString n = m->index(r, 0, slash).data().toString();
+        sawProc = sawProc || n == QLatin1String("proc");
+        sawUsr = sawUsr || n == QLatin1String("usr");
+    }
+    EXPECT_FALSE(sawProc);
+    EXPECT_TRUE(sawUsr);
+}
+
+TEST_F(FsTree, SelectingReportsTheFileAndFolderOnlySelectsItsFolder)
+{
+    QFileInfo selected;
+    view->listenerSelectedFile += [&selected](const QFileInfo& f) { selected = f; };
+
+    view->selectFile(path("C.txt"), false);
+    EXPECT_EQ(selected.absoluteFilePath(), path("C.txt"));
+    EXPECT_EQ(view->selectedFile().absoluteFilePath(), path("C.txt"));
+
+    view->setDirOnly(true);
+    view->invalidateModel();
+    view->selectFile(QDir(path("Zed")).filePath(QStringLiteral("inner.txt")), false);
+    EXPECT_EQ(view->selectedFile().absoluteFilePath(), path("Zed"));
+    EXPECT_FALSE(view->isExpanded(view->indexFromDir(path("Zed"))));
+
+    // openDir expands the folder and selects nothing new
+    view->openDir(path("A"));
+    EXPECT_TRUE(view->isExpanded(view->indexFromDir(path("A"))));
+    EXPECT_EQ(view->selectedFile().absoluteFilePath(), path("Zed"));
+}
+
+TEST_F(FsTree, BadPathsAreLoggedAndChangeNothing)
+{
+    LogCapture log;
+    view->selectFile(path("C.txt"), false);
+    view->selectFile(QString(), false);
+    view->selectFile(path("missing"), false);
+    view->async_scrollToPath(QString(), 0);
+    EXPECT_EQ(view->selectedFile().absoluteFilePath(), path("C.txt"));
+    EXPECT_FALSE(view->isValidPath(QString()));
+    EXPECT_TRUE(view->isValidPath(path("A")));
+    const auto lines = log.lines();
+    EXPECT_NE(log.find(lines, QStringLiteral("XTreeViewFiles::openDir_sel_File, strFile <> empty")), nullptr);
+    EXPECT_TRUE(log.anyContains(lines, QStringLiteral("missing>>> does not exist!")));
+    EXPECT_NE(log.find(lines, QStringLiteral("XTreeViewFiles::async_scrollToPath, dir == ''")), nullptr);
+}
+
+TEST_F(FsTree, HeaderStateRoundTripThroughANode)
+{
+    XNode node;
+    view->showHeaderDetails(true);
+    EXPECT_TRUE(view->isShowHeaderDetails());
+    QHeaderView* h = view->header();
+    EXPECT_FALSE(h->isSectionHidden(1));
+    EXPECT_TRUE(h->isSectionHidden(2));
+    EXPECT_FALSE(h->isSectionHidden(3));
+    h->resizeSection(0, 321);
+    h->moveSection(3, 1);
+    view->saveStates(&node);
+    XNode* header = headerOf(node);
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->hasAttribute(QStringLiteral("headerState")));
+
+    XTreeViewFiles other;
+    EXPECT_EQ(other.header()->sectionSize(0) == 321, false);
+    other.restoreStates(&node);
+    EXPECT_EQ(other.header()->sectionSize(0), 321);
+    EXPECT_EQ(other.header()->visualIndex(3), 1);
+    EXPECT_TRUE(other.header()->isSectionHidden(2));
+
+    // a node without the child gets an empty one and leaves the header alone
+    XNode empty;
+    XTreeViewFiles third;
+    const QByteArray before = third.header()->saveState();
+    third.restoreStates(&empty);
+    ASSERT_NE(headerOf(empty), nullptr);
+    EXPECT_FALSE(headerOf(empty)->hasAttribute(QStringLiteral("headerState")));
+    EXPECT_EQ(third.header()->saveState(), before);
+}
+
+TEST_F(FsTree, SortingByAnotherColumnLogsAndFallsBack)
+{
+    LogCapture log;
+    view->sortByColumn(1, Qt::AscendingOrder);
+    const auto lines = log.lines();
+    EXPECT_NE(log.find(lines, QStringLiteral("ProxyView_FS_Model::lessThan - WHAT ? - should not be here !")),
+              nullptr);
+    EXPECT_EQ(rootNames().size(), 6);
+}
+
+TEST_F(FsTree, MouseClicksReachTheFileListeners)
+{
+    view->resize(400, 300);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const QModelIndex cIndex = view->indexFromDir(path("C.txt"));
+    ASSERT_TRUE(cIndex.isValid());
+    const QPoint at = view->visualRect(cIndex).center();
+
+    QFileInfo clicked, doubleClicked, context;
+    view->listenerClickedFile += [&clicked](const QFileInfo& f) { clicked = f; };
+    view->listenerDoubleClickedFile += [&doubleClicked](const QFileInfo& f) { doubleClicked = f; };
+    view->listenerContextMenuFile += [&context](const QFileInfo& f) { context = f; };
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(clicked.absoluteFilePath(), path("C.txt"));
+    // a middle click behaves like a double click
+    QTest::mouseClick(view->viewport(), Qt::MiddleButton, Qt::NoModifier, at);
+    EXPECT_EQ(doubleClicked.absoluteFilePath(), path("C.txt"));
+    // a right click reports the entry of the last press
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(context.absoluteFilePath(), path("C.txt"));
+}
+
+TEST_F(FsTree, WholeFileSystemRootReportsSlashLaterAndNotAfterTheViewIsGone)
+{
+    QStringList changed;
+    view->listenerRootPathChanged += [&changed](const QString& p) { changed << p; };
+    view->set_root_path(QStringLiteral("/"));
+    EXPECT_TRUE(view->is_root_path());
+    EXPECT_FALSE(view->rootIndex().isValid());
+    EXPECT_FALSE(changed.contains(QStringLiteral("/")));
+    EXPECT_TRUE(waitUntil([&changed] { return changed.contains(QStringLiteral("/")); }));
+
+    // the deferred step is bound to the view: a view deleted first drops it
+    auto* doomed = new XTreeViewFiles();
+    int calls = 0;
+    doomed->listenerRootPathChanged += [&calls](const QString&) { ++calls; };
+    doomed->set_root_path(QString());
+    delete doomed;
+    QPointer<QObject> marker = new QObject();
+    QTimer::singleShot(700, marker.data(), &QObject::deleteLater);
+    EXPECT_TRUE(waitUntil([&marker] { return marker.isNull(); }));
+    EXPECT_EQ(calls, 0);
+}
