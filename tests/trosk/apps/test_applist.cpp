@@ -95,6 +95,9 @@ TEST(XApp, GettersAndDefaults)
     EXPECT_EQ(app.arguments(true), QStringLiteral("/some/where"));
     EXPECT_EQ(app.arguments(false), QStringLiteral("$(TROSK_TEST_VAR)"));
     EXPECT_TRUE(app.hasArguments());
+    EXPECT_EQ(app.menuText(), QStringLiteral("vi"));
+    app.setTitle(QStringLiteral("  Edit $(TROSK_TEST_VAR) "));
+    EXPECT_EQ(app.menuText(), QStringLiteral("Edit /some/where"));
     qunsetenv("TROSK_TEST_VAR");
 }
 

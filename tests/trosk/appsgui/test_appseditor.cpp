@@ -146,7 +146,7 @@ TEST_F(AppsEditor, OneEditorAtATime)
     EXPECT_TRUE(WinEditorApps::is_open());
     EXPECT_EQ(WinEditorApps::open_editor(gui.get()), nullptr);
     EXPECT_NE(gui->query(QStringLiteral("Apps")), nullptr);
-    EXPECT_EQ(win->nodeWin(), gui->query(QStringLiteral("Apps")));
+    EXPECT_EQ(win->getNodeWin(), gui->query(QStringLiteral("Apps")));
     EXPECT_EQ(win->windowKey(), QStringLiteral("Apps"));
     EXPECT_EQ(win->geometry().size(), QSize(800, 500));
 }

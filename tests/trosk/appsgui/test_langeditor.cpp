@@ -8,6 +8,7 @@
 #include "common/TestFiles.h"
 
 #include <orv/XNode.h>
+#include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTools.h>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 #include "PanelProgram.h"
 
 #include <orv/Log.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XCheckBox.h>
+#include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XTools.h>
 
 #include <QCheckBox>
@@ -30,7 +33,8 @@ QLabel* rowLabel(const QString& text, QWidget* parent)
 
 QPushButton* dotButton(QWidget* parent, const QString& objectName)
 {
-    auto* button = new QPushButton(QStringLiteral("."), parent);
+    auto* button = new orv::XButton(QStringLiteral("."));
+    button->setParent(parent);
     button->setMaximumWidth(40);
     button->setObjectName(objectName);
     return button;
@@ -52,10 +56,10 @@ PanelProgram::PanelProgram(QWidget* parent) : QWidget(parent)
 
     auto* iconRow = new QHBoxLayout;
     iconRow->addWidget(rowLabel(QStringLiteral("Icon"), this));
-    m_iconButton = new QPushButton(this);
+    m_iconButton = new orv::XButton();
     m_iconButton->setObjectName(QStringLiteral("btIcon"));
     m_iconButton->setIconSize(QSize(16, 16));
-    m_iconPath = new QLineEdit(this);
+    m_iconPath = new orv::XLineEdit();
     m_iconPath->setObjectName(QStringLiteral("editIconPath"));
     iconRow->addWidget(m_iconButton);
     iconRow->addWidget(m_iconPath, 1);
@@ -63,9 +67,9 @@ PanelProgram::PanelProgram(QWidget* parent) : QWidget(parent)
 
     auto* shellRow = new QHBoxLayout;
     shellRow->addWidget(rowLabel(orv::xt(QStringLiteral("Shell")), this));
-    m_terminal = new QCheckBox(orv::xt(QStringLiteral("Terminal")), this);
+    m_terminal = new orv::XCheckBox(orv::xt(QStringLiteral("Terminal")), QString());
     m_terminal->setObjectName(QStringLiteral("checkTerminal"));
-    m_termWinOpen = new QCheckBox(orv::xt(QStringLiteral("Keep Terminal Window open")), this);
+    m_termWinOpen = new orv::XCheckBox(orv::xt(QStringLiteral("Keep Terminal Window open")), QString());
     m_termWinOpen->setObjectName(QStringLiteral("checkKeepOpen"));
     shellRow->addWidget(m_terminal);
     shellRow->addWidget(m_termWinOpen);
@@ -74,7 +78,7 @@ PanelProgram::PanelProgram(QWidget* parent) : QWidget(parent)
 
     auto* outputRow = new QHBoxLayout;
     outputRow->addWidget(rowLabel(QStringLiteral("Output"), this));
-    m_showOutput = new QCheckBox(orv::xt(QStringLiteral("Show Process Output")), this);
+    m_showOutput = new orv::XCheckBox(orv::xt(QStringLiteral("Show Process Output")), QString());
     m_showOutput->setObjectName(QStringLiteral("checkShowOutput"));
     outputRow->addWidget(m_showOutput);
     outputRow->addStretch(1);
@@ -96,7 +100,7 @@ QLineEdit* PanelProgram::addRow(const QString& label, const QString& objectName,
 {
     auto* row = new QHBoxLayout;
     row->addWidget(rowLabel(label, this));
-    auto* edit = new QLineEdit(this);
+    auto* edit = new orv::XLineEdit();
     edit->setObjectName(objectName);
     row->addWidget(edit, 1);
     if (extra)

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QFile>
 #include <QIcon>
 #include <QKeySequence>
 #include <QListView>
@@ -42,10 +43,12 @@ const XType_App& editorSupporter()
 
 } // namespace
 
-WinEditorApps::WinEditorApps(QWidget* parent) : QMainWindow(parent)
+WinEditorApps::WinEditorApps(QWidget* parent) : orv::XMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(ListViewTools::iconIfPresent(QStringLiteral(":/tro/icons/app.svg")));
+    const QString icon = QStringLiteral(":/tro/icons/app.svg");
+    if (QFile::exists(icon))
+        set_icon(icon, QSize(64, 64));
     editorOpen = true;
 }
 
@@ -84,8 +87,7 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
         boolExpressionHandling(__FILE__, __LINE__);
 
     setWindowTitle(orv::xt(QStringLiteral("Edit Applications")));
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    setCloseOnKeyEscape();
 
     auto* central = new QWidget(this);
     auto* main = new QVBoxLayout(central);
@@ -164,7 +166,7 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
     main->addLayout(bottom);
     setCentralWidget(central);
 
-    m_node = node;
+    setNodeWin(node);
 }
 
 void WinEditorApps::on_row_changed(int row)

@@ -3,7 +3,7 @@
 
 #include <orv/XTree.h>
 
-#include <QMainWindow>
+#include <orv/lumex/XMainWindow.h>
 
 class QCheckBox;
 class QListView;
@@ -21,7 +21,7 @@ class PanelProgram;
 // "Edit Applications": edits a copy of the application list. "Apply" puts the list into use,
 // "OK" puts it into use and saves it, "Cancel" puts the list of the opening back without writing.
 // At most one is open; it deletes itself when closed.
-class WinEditorApps : public QMainWindow
+class WinEditorApps : public orv::XMainWindow
 {
 public:
     explicit WinEditorApps(QWidget* parent = nullptr);
@@ -40,7 +40,6 @@ public:
     QListView* listView() const { return m_listView; }
     QCheckBox* enabledBox() const { return m_enabled; }
     QPushButton* testButton() const { return m_test; }
-    orv::XNode* nodeWin() const { return m_node; }
 
     void on_move_up();
     void on_move_down();
@@ -64,7 +63,6 @@ private:
     QCheckBox* m_enabled = nullptr;
     QPushButton* m_test = nullptr;
     QListView* m_listView = nullptr;
-    orv::XNode* m_node = nullptr;
 };
 
 } // namespace troskar

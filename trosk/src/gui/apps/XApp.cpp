@@ -154,6 +154,12 @@ bool XApp::hasArguments() const
     return !arguments(true).isEmpty();
 }
 
+QString XApp::menuText() const
+{
+    const QString text = title(true).trimmed();
+    return text.isEmpty() ? name(false) : text;
+}
+
 bool XApp::isName(const QString& text) const
 {
     return name(false) == text;

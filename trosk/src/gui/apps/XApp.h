@@ -62,6 +62,8 @@ public:
     bool flagShowOutput() const;
 
     bool hasArguments() const;
+    // the text of the "Open with ..." entry: the title (variables replaced, trimmed), else the name
+    QString menuText() const;
     bool isName(const QString& text) const;
 
     void setName(const QString& text);

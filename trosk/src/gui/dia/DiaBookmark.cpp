@@ -12,7 +12,7 @@
 
 namespace troskar {
 
-DiaBookmark::DiaBookmark(QWidget* parent) : QDialog(parent) {}
+DiaBookmark::DiaBookmark(QWidget* parent) : orv::XDialog(parent) {}
 
 DiaBookmark::~DiaBookmark() = default;
 

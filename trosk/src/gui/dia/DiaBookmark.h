@@ -3,14 +3,14 @@
 
 #include "gui/apps/Bookmarks.h"
 
-#include <QDialog>
+#include <orv/lumex/XDialog.h>
 
 class QLineEdit;
 
 namespace troskar {
 
 // Shows one bookmark and lets the user change its title; the path is read-only.
-class DiaBookmark : public QDialog
+class DiaBookmark : public orv::XDialog
 {
 public:
     explicit DiaBookmark(QWidget* parent = nullptr);

@@ -18,7 +18,7 @@ namespace troskar {
 
 using namespace ListViewTools;
 
-DiaEditBookmarks::DiaEditBookmarks(QWidget* parent) : QDialog(parent) {}
+DiaEditBookmarks::DiaEditBookmarks(QWidget* parent) : orv::XDialog(parent) {}
 
 DiaEditBookmarks::~DiaEditBookmarks()
 {

@@ -1,7 +1,7 @@
 #ifndef TROSKAR_DIAEDITBOOKMARKS_H
 #define TROSKAR_DIAEDITBOOKMARKS_H
 
-#include <QDialog>
+#include <orv/lumex/XDialog.h>
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class ListModelBookmarks;
 
 // The bookmark list editor: reorders, retitles and deletes bookmarks on a copy of the store;
 // only "OK" writes the list back into the store and saves it.
-class DiaEditBookmarks : public QDialog
+class DiaEditBookmarks : public orv::XDialog
 {
 public:
     explicit DiaEditBookmarks(QWidget* parent = nullptr);

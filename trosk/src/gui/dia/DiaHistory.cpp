@@ -17,7 +17,7 @@ namespace troskar {
 
 using namespace ListViewTools;
 
-DiaHistory::DiaHistory(QWidget* parent) : QDialog(parent) {}
+DiaHistory::DiaHistory(QWidget* parent) : orv::XDialog(parent) {}
 
 DiaHistory::~DiaHistory()
 {

@@ -1,7 +1,7 @@
 #ifndef TROSKAR_DIAHISTORY_H
 #define TROSKAR_DIAHISTORY_H
 
-#include <QDialog>
+#include <orv/lumex/XDialog.h>
 #include <QStringList>
 
 #include <utility>
@@ -13,7 +13,7 @@ namespace troskar {
 class ListModelHistory;
 
 // "History Editor": reorders, edits and deletes the entries of one search history.
-class DiaHistory : public QDialog
+class DiaHistory : public orv::XDialog
 {
 public:
     explicit DiaHistory(QWidget* parent = nullptr);

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include <orv/lumex/XButton.h>
+
 namespace troskar {
 
 namespace ListViewTools {
@@ -61,7 +63,8 @@ QString iconPath(const QString& name)
 
 QPushButton* imageButton(QWidget* parent, const QString& image, const QString& toolTip, const QString& objectName)
 {
-    auto* button = new QPushButton(parent);
+    auto* button = new orv::XButton();
+    button->setParent(parent);
     button->setIcon(iconIfPresent(iconPath(image)));
     button->setIconSize(QSize(16, 16));
     button->setToolTip(toolTip);
@@ -71,7 +74,9 @@ QPushButton* imageButton(QWidget* parent, const QString& image, const QString& t
 
 QPushButton* textButton(QWidget* parent, const QString& text, const QString& image, const QString& objectName)
 {
-    auto* button = new QPushButton(iconIfPresent(image), text, parent);
+    auto* button = new orv::XButton(text);
+    button->setParent(parent);
+    button->setIcon(iconIfPresent(image));
     button->setObjectName(objectName);
     return button;
 }

@@ -11,7 +11,7 @@
 
 namespace troskar {
 
-DiaAddLang::DiaAddLang(QWidget* parent) : QDialog(parent)
+DiaAddLang::DiaAddLang(QWidget* parent) : orv::XDialog(parent)
 {
     setWindowTitle(orv::xt(QStringLiteral("Add language")));
     auto* main = new QVBoxLayout(this);

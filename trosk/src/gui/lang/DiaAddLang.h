@@ -1,14 +1,14 @@
 #ifndef TROSKAR_DIAADDLANG_H
 #define TROSKAR_DIAADDLANG_H
 
-#include <QDialog>
+#include <orv/lumex/XDialog.h>
 
 class QLineEdit;
 
 namespace troskar {
 
 // Asks for the code of a new language: lower-case letters only (an empty code adds nothing).
-class DiaAddLang : public QDialog
+class DiaAddLang : public orv::XDialog
 {
 public:
     explicit DiaAddLang(QWidget* parent = nullptr);

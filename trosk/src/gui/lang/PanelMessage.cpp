@@ -4,6 +4,7 @@
 
 #include <orv/Log.h>
 #include <orv/XNode.h>
+#include <orv/lumex/XPlainTextEdit.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,7 +16,8 @@ namespace {
 
 QPlainTextEdit* field(QWidget* parent)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new orv::XPlainTextEdit();
+    edit->setParent(parent);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setMinimumHeight(PanelMessage::HEIGHT_COLLAPSED);
     edit->setMaximumHeight(PanelMessage::HEIGHT_COLLAPSED);

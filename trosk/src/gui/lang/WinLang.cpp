@@ -11,6 +11,7 @@
 #include <orv/QtTextForms.h>
 #include <orv/XNode.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTools.h>
 
 #include <QComboBox>
@@ -55,7 +56,7 @@ QFileInfo WinLang::lang_file()
     return orv::XTools::get_absolute_config_file_path(QStringLiteral("lang.xml"));
 }
 
-WinLang::WinLang(QWidget* parent) : QMainWindow(parent), m_langOnOpen(orv::XTools::lang)
+WinLang::WinLang(QWidget* parent) : orv::XMainWindow(parent), m_langOnOpen(orv::XTools::lang)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     atomicOpen = true;
@@ -64,7 +65,8 @@ WinLang::WinLang(QWidget* parent) : QMainWindow(parent), m_langOnOpen(orv::XTool
     auto* central = new QWidget(this);
     auto* main = new QVBoxLayout(central);
     auto* top = new QHBoxLayout;
-    m_comboLang = new QComboBox(central);
+    m_comboLang = new orv::XComboBox();
+    m_comboLang->setParent(central);
     m_comboLang->setObjectName(QStringLiteral("comboLang"));
     auto* add = new QPushButton(orv::xt(QStringLiteral("Add language")), central);
     add->setObjectName(QStringLiteral("btAddLang"));

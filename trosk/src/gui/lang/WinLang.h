@@ -4,11 +4,13 @@
 #include <orv/XAtomic.h>
 
 #include <QFileInfo>
-#include <QMainWindow>
+#include <orv/lumex/XMainWindow.h>
 
 #include <vector>
 
-class QComboBox;
+namespace orv {
+class XComboBox;
+}
 
 namespace orv {
 struct XNode;
@@ -20,7 +22,7 @@ class PanelLang;
 
 // The language-table editor: one language at a time on a sorted copy of the loaded table.
 // OK writes "lang.xml" (escaped, atomically) and puts the table into use; Cancel drops everything.
-class WinLang : public QMainWindow
+class WinLang : public orv::XMainWindow
 {
 public:
     static orv::XAtomic<bool> atomicOpen;
@@ -36,8 +38,6 @@ public:
     static QFileInfo lang_file();
 
     QString windowKey() const { return QStringLiteral("WinLang"); }
-    void setNodeWin(orv::XNode* node) { m_node = node; }
-    orv::XNode* nodeWin() const { return m_node; }
 
     void set_lang_root(orv::XNode* root);
     void update_nodes(const QString& code);
@@ -51,7 +51,7 @@ public:
     void on_combo_lang_changed(const QString& code);
 
     PanelLang* panelLang() const { return m_panelLang; }
-    QComboBox* comboLang() const { return m_comboLang; }
+    orv::XComboBox* comboLang() const { return m_comboLang; }
     orv::XNode* workingTable() const { return m_lang; }
     QString currentLang() const { return m_langCurr; }
 
@@ -60,10 +60,9 @@ private:
 
     PanelLang* m_panelLang = nullptr;
     orv::XNode* m_lang = nullptr;
-    QComboBox* m_comboLang = nullptr;
+    orv::XComboBox* m_comboLang = nullptr;
     QString m_langCurr;
     QString m_langOnOpen;
-    orv::XNode* m_node = nullptr;
 };
 
 } // namespace troskar
