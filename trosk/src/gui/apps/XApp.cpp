@@ -156,7 +156,8 @@ bool XApp::hasArguments() const
 
 QString XApp::menuText() const
 {
-    const QString text = title(true).trimmed();
+    // trimmed first: the replacement leaves a text that starts with a blank as it is
+    const QString text = orv::replaceEnv(title(false).trimmed()).trimmed();
     return text.isEmpty() ? name(false) : text;
 }
 
