@@ -3,6 +3,7 @@
 #include "gui/apps/WinEditorApps.h"
 #include "gui/apps/XApp.h"
 #include "gui/apps/XAppManager.h"
+#include "gui/apps/XAppRunner.h"
 #include "gui/dia/ListViewTools.h"
 
 #include "ModalDriver.h"
@@ -241,4 +242,23 @@ TEST_F(AppsEditor, OkSavesTheList)
     XAppManager::apps().clear();
     ASSERT_TRUE(XAppManager::load());
     EXPECT_EQ(managerNames(), QStringList{name});
+}
+
+TEST_F(AppsEditor, TestExecuteRunsTheFormsRecord)
+{
+    QStringList outputs;
+    XAppRunner::outputListener().set([&outputs](const QString& text) { outputs << text; });
+    select(0);
+    win->form()->pathField()->setText(QStringLiteral("/bin/echo"));
+    win->form()->argumentsField()->setText(QStringLiteral("$(G_FILE) \"x y\""));
+    win->findChild<QCheckBox*>(QStringLiteral("checkShowOutput"))->setChecked(true);
+    click("btTest");
+    ASSERT_TRUE(orvtest::processUntil([&] { return !outputs.isEmpty(); }));
+    EXPECT_EQ(outputs[0], QStringLiteral("echo x y\n"));
+    XAppRunner::outputListener().clear();
+    // trying a record changes neither the list nor the file
+    EXPECT_EQ(managerNames(), (QStringList{"notepad", "vi", "ed"}));
+    EXPECT_EQ(orvtest::readFile(path), saved);
+    orvtest::processUntil([] { return false; }, 300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
