@@ -1,0 +1,178 @@
+#include "gui/apps/Bookmarks.h"
+
+#include "common/LogCapture.h"
+#include "common/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace troskar;
+
+namespace {
+
+// One bookmark, title "tmp", a six-character path: the byte layout of the store file.
+const char* const GOLDEN_ONE =
+    "00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01 00 00 00 00 00 00 00 09 62 6f 6f 6b 6d 61 72 6b 73 03 "
+    "0a 58 54 72 65 65 41 72 72 61 79 00 00 00 0a 00 58 00 54 00 72 00 65 00 65 00 00 00 00 00 00 00 01 00 00 "
+    "00 02 00 00 00 00 00 00 00 04 70 61 74 68 01 07 51 53 74 72 69 6e 67 00 00 00 00 00 00 00 06 2f 75 2f 74 "
+    "6d 70 00 00 00 00 00 00 00 05 74 69 74 6c 65 01 07 51 53 74 72 69 6e 67 00 00 00 00 00 00 00 03 74 6d 70";
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+class BookmarkStore : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("trosk-bookmarks.bin"));
+        Bookmarks::set_file(QFileInfo(path));
+        tree.clear();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    orv::XTree tree;
+};
+
+} // namespace
+
+TEST_F(BookmarkStore, OneBookmarkGivesTheGoldenFile)
+{
+    Bookmarks::add_bookmark(tree, {QStringLiteral("tmp"), QStringLiteral("/u/tmp")});
+    ASSERT_TRUE(Bookmarks::save(tree));
+    const QByteArray bytes = orvtest::readFile(path);
+    EXPECT_EQ(bytes.size(), 140);
+    EXPECT_EQ(bytes.toHex(' '), hex(GOLDEN_ONE).toHex(' '));
+
+    orv::XTree loaded;
+    ASSERT_TRUE(Bookmarks::load(loaded));
+    const auto list = Bookmarks::from_tree(loaded);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], BookmarkPair(QStringLiteral("tmp"), QStringLiteral("/u/tmp")));
+}
+
+TEST_F(BookmarkStore, EmptyListAfterRemovalGivesSixtyEightBytes)
+{
+    Bookmarks::add_bookmark(tree, {QStringLiteral("tmp"), QStringLiteral("/u/tmp")});
+    Bookmarks::remove_bookmark(tree, QStringLiteral("/u/tmp"));
+    EXPECT_TRUE(tree.containsKey(Bookmarks::KEY_BOOKMARKS));
+    ASSERT_TRUE(Bookmarks::save(tree));
+    const QByteArray bytes = orvtest::readFile(path);
+    EXPECT_EQ(bytes.size(), 68);
+    EXPECT_EQ(bytes, hex(GOLDEN_ONE).left(60) + QByteArray(8, '\0'));
+}
+
+TEST_F(BookmarkStore, AnEmptyStoreIsNeverWritten)
+{
+    ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), hex(GOLDEN_ONE)).isEmpty());
+    EXPECT_FALSE(Bookmarks::save(tree));
+    EXPECT_EQ(orvtest::readFile(path), hex(GOLDEN_ONE));
+}
+
+TEST_F(BookmarkStore, ListOperations)
+{
+    const QString a = QStringLiteral("/a"), b = QStringLiteral("/b"), c = QStringLiteral("/c");
+    EXPECT_FALSE(Bookmarks::contains(tree, a));
+    EXPECT_TRUE(Bookmarks::from_tree(tree).empty());
+    Bookmarks::add_bookmark(tree, {QStringLiteral("A"), a});
+    Bookmarks::add_bookmark(tree, {QStringLiteral("B"), b});
+    Bookmarks::add_bookmark(tree, {QStringLiteral("again"), a});
+    Bookmarks::add_bookmark(tree, {QStringLiteral("C"), c});
+    EXPECT_EQ(Bookmarks::from_tree(tree),
+              (std::vector<BookmarkPair>{{"A", a}, {"B", b}, {"C", c}}))
+        << "adding a present path changes nothing, not even the title";
+    EXPECT_TRUE(Bookmarks::contains(tree, b));
+    EXPECT_FALSE(Bookmarks::contains(tree, QStringLiteral("/B")));
+    EXPECT_FALSE(Bookmarks::contains(tree, QString()));
+
+    Bookmarks::set_bookmark(tree, {QStringLiteral("Bee"), b});
+    EXPECT_EQ(Bookmarks::get_bookmark(tree, b), BookmarkPair(QStringLiteral("Bee"), b));
+    EXPECT_EQ(Bookmarks::get_bookmark(tree, QStringLiteral("/none")), BookmarkPair());
+    Bookmarks::set_bookmark(tree, {QStringLiteral("x"), QStringLiteral("/none")});
+    Bookmarks::remove_bookmark(tree, QStringLiteral("/none"));
+    EXPECT_EQ(Bookmarks::from_tree(tree).size(), 3u);
+
+    Bookmarks::remove_bookmark(tree, b);
+    EXPECT_EQ(Bookmarks::from_tree(tree), (std::vector<BookmarkPair>{{"A", a}, {"C", c}}));
+
+    // an empty path is never contained, so it is always appended
+    Bookmarks::add_bookmark(tree, {QStringLiteral("e1"), QString()});
+    Bookmarks::add_bookmark(tree, {QStringLiteral("e2"), QString()});
+    EXPECT_EQ(Bookmarks::from_tree(tree).size(), 4u);
+    EXPECT_EQ(Bookmarks::toString({QStringLiteral("t"), QStringLiteral("/p")}), QStringLiteral("t,/p"));
+}
+
+TEST_F(BookmarkStore, DuplicatesFromAFileActOnTheFirst)
+{
+    Bookmarks::to_tree(tree, {{"one", "/d"}, {"two", "/d"}, {"", "/x"}});
+    Bookmarks::set_bookmark(tree, {QStringLiteral("first"), QStringLiteral("/d")});
+    EXPECT_EQ(Bookmarks::from_tree(tree),
+              (std::vector<BookmarkPair>{{"first", "/d"}, {"two", "/d"}, {"", "/x"}}));
+    Bookmarks::remove_bookmark(tree, QStringLiteral("/d"));
+    EXPECT_EQ(Bookmarks::from_tree(tree), (std::vector<BookmarkPair>{{"two", "/d"}, {"", "/x"}}));
+}
+
+TEST_F(BookmarkStore, MissingFileLeavesTheStore)
+{
+    Bookmarks::add_bookmark(tree, {QStringLiteral("keep"), QStringLiteral("/k")});
+    EXPECT_FALSE(Bookmarks::load(tree));
+    EXPECT_EQ(Bookmarks::from_tree(tree).size(), 1u);
+    ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), QByteArray()).isEmpty());
+    EXPECT_FALSE(Bookmarks::load(tree));
+    EXPECT_EQ(Bookmarks::from_tree(tree).size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bad")));
+}
+
+TEST_F(BookmarkStore, UnreadableFileIsKeptAsBad)
+{
+    const QByteArray golden = hex(GOLDEN_ONE);
+    QByteArray otherType = golden;
+    otherType[9] = 'X'; // "XXree"
+    const QByteArray rows[] = {golden.left(100), otherType, QByteArray("not a tree at all")};
+    for (const QByteArray& damaged : rows) {
+        Bookmarks::set_file(QFileInfo(path));
+        ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), damaged).isEmpty());
+        Bookmarks::to_tree(tree, {{"old", "/old"}});
+        EXPECT_FALSE(Bookmarks::load(tree));
+        EXPECT_TRUE(Bookmarks::from_tree(tree).empty());
+        EXPECT_EQ(orvtest::readFile(path + QStringLiteral(".bad")), damaged);
+
+        Bookmarks::add_bookmark(tree, {QStringLiteral("tmp"), QStringLiteral("/u/tmp")});
+        EXPECT_TRUE(Bookmarks::save(tree));
+        EXPECT_EQ(orvtest::readFile(path), golden);
+        EXPECT_EQ(orvtest::readFile(path + QStringLiteral(".bad")), damaged);
+        QFile::remove(path + QStringLiteral(".bad"));
+    }
+}
+
+TEST_F(BookmarkStore, NoSaveOverAFileThatCouldNotBeMovedAside)
+{
+    const QByteArray damaged("garbage that is not a tree");
+    ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), damaged).isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("trosk-bookmarks.bin.bad/inside")));
+    EXPECT_FALSE(Bookmarks::load(tree));
+    EXPECT_TRUE(Bookmarks::isSaveRefused());
+    Bookmarks::add_bookmark(tree, {QStringLiteral("new"), QStringLiteral("/n")});
+    EXPECT_FALSE(Bookmarks::save(tree));
+    EXPECT_EQ(orvtest::readFile(path), damaged);
+}
+
+TEST_F(BookmarkStore, ElementsWithMissingKeys)
+{
+    orv::XTreeArray array;
+    orv::XTree* elements = array.createArray<orv::XTree>(2);
+    elements[0].setString(QStringLiteral("path"), QStringLiteral("/no-title"));
+    elements[1].setString(QStringLiteral("title"), QStringLiteral("no path"));
+    tree.set(Bookmarks::KEY_BOOKMARKS, std::move(array));
+    EXPECT_EQ(Bookmarks::from_tree(tree),
+              (std::vector<BookmarkPair>{{"", "/no-title"}, {"no path", ""}}));
+    EXPECT_TRUE(Bookmarks::contains(tree, QStringLiteral("/no-title")));
+    EXPECT_EQ(Bookmarks::get_bookmark(tree, QString()), BookmarkPair());
+}

@@ -1,0 +1,290 @@
+#include "gui/lang/DiaAddLang.h"
+#include "gui/lang/LangTable.h"
+#include "gui/lang/PanelLang.h"
+#include "gui/lang/WinLang.h"
+
+#include "ModalDriver.h"
+#include "common/ProcessUntil.h"
+#include "common/TestFiles.h"
+
+#include <orv/XNode.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XTools.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace troskar;
+
+namespace {
+
+const char* const TABLE = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<GUI version="3">
+    <Message id="m1">
+        <en>Apply</en>
+        <de>Anwenden</de>
+        <ru>Primenit</ru>
+    </Message>
+    <Message>
+        <en>&amp;clear</en>
+        <de>&amp;leeren</de>
+        <ru>&amp;ochistit</ru>
+    </Message>
+    <Message _pointer="140737488355328">
+        <en>ALT</en>
+        <de>ALT</de>
+    </Message>
+    <Message>
+        <en>Add Bookmark</en>
+        <de>Lesezeichen</de>
+        <ru>Zakladka</ru>
+    </Message>
+    <Message>
+        <en>&amp;add</en>
+        <de>&amp;hinzu</de>
+        <ru>&amp;dobavit</ru>
+    </Message>
+    <Message>
+        <de>ohne englisch</de>
+    </Message>
+    <Other/>
+</GUI>
+)";
+
+// The table as OK writes it after: "Alt-Taste" typed for de, "alt-ru <x> & y" for ru, "it" added.
+const char* const GOLDEN = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<GUI>
+    <Message>
+        <de>ohne englisch</de>
+        <it></it>
+    </Message>
+    <Message>
+        <en>&amp;add</en>
+        <de>&amp;hinzu</de>
+        <ru>&amp;dobavit</ru>
+        <it></it>
+    </Message>
+    <Message>
+        <en>&amp;clear</en>
+        <de>&amp;leeren</de>
+        <ru>&amp;ochistit</ru>
+        <it></it>
+    </Message>
+    <Message>
+        <en>Add Bookmark</en>
+        <de>Lesezeichen</de>
+        <ru>Zakladka</ru>
+        <it></it>
+    </Message>
+    <Message>
+        <en>ALT</en>
+        <de>Alt-Taste</de>
+        <ru>alt-ru &lt;x&gt; &amp; y</ru>
+        <it></it>
+    </Message>
+    <Message id="m1" >
+        <en>Apply</en>
+        <de>Anwenden</de>
+        <ru>Primenit</ru>
+        <it></it>
+    </Message>
+</GUI>
+)";
+
+class LangEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        target = dir.filePath(QStringLiteral("lang.xml"));
+        WinLang::set_lang_file(QFileInfo(target));
+        orv::XNode::atomicWriteFullEmptyTags = true;
+        oldTable = orv::XTools::nGUI;
+        oldLang = orv::XTools::lang;
+        orv::XTools::nGUI = orv::XNode::parseString(QString::fromUtf8(TABLE));
+        ASSERT_NE(orv::XTools::nGUI, nullptr);
+        orv::XTools::lang = QStringLiteral("en");
+        win = WinLang::open_editor(nullptr);
+        ASSERT_NE(win.data(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (win)
+            win->close();
+        orvtest::processUntil([this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return win.isNull();
+        }, 5000);
+        EXPECT_FALSE(WinLang::atomicOpen);
+        delete orv::XTools::nGUI;
+        orv::XTools::nGUI = oldTable;
+        orv::XTools::lang = oldLang;
+    }
+
+    // the message of the working table whose English text is en
+    orv::XNode* message(const QString& en)
+    {
+        for (orv::XNode* m : win->workingTable()->children()) {
+            orv::XNode* e = LangTable::firstChild(m, LangTable::ENGLISH);
+            if (e && e->getText() == en)
+                return m;
+        }
+        return nullptr;
+    }
+
+    QPlainTextEdit* field(const QString& en) { return win->panelLang()->fieldOf(message(en)); }
+
+    QStringList comboItems()
+    {
+        QStringList out;
+        for (int i = 0; i < win->comboLang()->count(); ++i)
+            out << win->comboLang()->itemText(i);
+        return out;
+    }
+
+    void addLanguage(const QString& code)
+    {
+        ModalDriver driver;
+        driver.then([code](QWidget* w) {
+            ModalDriver::child<QLineEdit>(w, "editLang")->setText(code);
+            ModalDriver::child<QPushButton>(w, "btOK")->click();
+        });
+        win->on_add_lang();
+        EXPECT_EQ(driver.handled(), 1);
+    }
+
+    QTemporaryDir dir;
+    QString target;
+    orv::XNode* oldTable = nullptr;
+    QString oldLang;
+    QPointer<WinLang> win;
+};
+
+} // namespace
+
+TEST(DiaAddLang, AcceptsLowerCaseLettersOnly)
+{
+    struct Row
+    {
+        const char* code;
+        bool ok;
+    } rows[] = {{"it", true}, {"", true}, {"\xc3\xa9", true}, {"It", false}, {"i t", false}, {"i1", false}, {"i-t", false}};
+    for (const Row& r : rows)
+        EXPECT_EQ(DiaAddLang::isValidCode(QString::fromUtf8(r.code)), r.ok) << r.code;
+}
+
+TEST_F(LangEditor, OpensSortedWithoutEnglishInTheCombo)
+{
+    EXPECT_EQ(WinLang::open_editor(nullptr), nullptr) << "one editor only";
+    EXPECT_EQ(comboItems(), (QStringList{"de", "ru"}));
+    EXPECT_EQ(win->comboLang()->currentText(), QStringLiteral("de"));
+    EXPECT_EQ(win->currentLang(), QStringLiteral("de"));
+    QStringList order;
+    for (orv::XNode* m : win->workingTable()->children())
+        order << LangTable::get_string(m);
+    EXPECT_EQ(order, (QStringList{"", "&add", "&clear", "add bookmark", "alt", "apply"}));
+    EXPECT_EQ(win->panelLang()->countMessages(), 5) << "the message without English text is not listed";
+    ASSERT_NE(field(QStringLiteral("Apply")), nullptr);
+    EXPECT_EQ(field(QStringLiteral("Apply"))->toPlainText(), QStringLiteral("Anwenden"));
+}
+
+TEST_F(LangEditor, TypedTextsSurviveSwitchesAndAddingAndOkWritesTheGoldenFile)
+{
+    field(QStringLiteral("ALT"))->setPlainText(QStringLiteral("Alt-Taste"));
+    win->comboLang()->setCurrentText(QStringLiteral("ru"));
+    EXPECT_EQ(win->currentLang(), QStringLiteral("ru"));
+    EXPECT_EQ(field(QStringLiteral("ALT"))->toPlainText(), QString()) << "a missing translation shows empty";
+    field(QStringLiteral("ALT"))->setPlainText(QStringLiteral("alt-ru <x> & y"));
+    win->comboLang()->setCurrentText(QStringLiteral("de"));
+    EXPECT_EQ(field(QStringLiteral("ALT"))->toPlainText(), QStringLiteral("Alt-Taste"));
+    win->comboLang()->setCurrentText(QStringLiteral("ru"));
+    EXPECT_EQ(field(QStringLiteral("ALT"))->toPlainText(), QStringLiteral("alt-ru <x> & y"));
+    win->comboLang()->setCurrentText(QStringLiteral("de"));
+
+    addLanguage(QStringLiteral("it"));
+    EXPECT_EQ(win->currentLang(), QStringLiteral("it"));
+    EXPECT_EQ(comboItems(), (QStringList{"de", "ru", "it"}));
+    EXPECT_EQ(win->comboLang()->currentText(), QStringLiteral("it"));
+
+    // an existing code is refused with a warning
+    ModalDriver warn;
+    warn.then([](QWidget* w) { ModalDriver::child<QLineEdit>(w, "editLang")->setText(QStringLiteral("ru"));
+                               ModalDriver::child<QPushButton>(w, "btOK")->click(); })
+        .then(ModalDriver::press(QMessageBox::Ok));
+    win->on_add_lang();
+    EXPECT_EQ(warn.handled(), 2);
+    EXPECT_EQ(comboItems(), (QStringList{"de", "ru", "it"}));
+
+    win->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+    const QByteArray written = orvtest::readFile(target);
+    EXPECT_EQ(QString::fromUtf8(written), QString::fromUtf8(GOLDEN));
+    std::unique_ptr<orv::XNode> reparsed(orv::XNode::parseFile(target));
+    std::unique_ptr<orv::XNode> golden(orv::XNode::parseString(QString::fromUtf8(GOLDEN)));
+    ASSERT_NE(reparsed, nullptr);
+    ASSERT_NE(golden, nullptr);
+    EXPECT_TRUE(reparsed->isEqualTree(*golden));
+
+    // the loaded table is the new one; the interface language is the one of the opening
+    EXPECT_TRUE(orv::XTools::nGUI->isEqualTree(*golden) || orv::XTools::nGUI->size() == golden->size());
+    EXPECT_EQ(orv::XTools::nGUI->size(), 6u);
+    EXPECT_EQ(orv::XTools::lang, QStringLiteral("en"));
+    orv::XTools::lang = QStringLiteral("de");
+    EXPECT_EQ(orv::xt(QStringLiteral("ALT")), QStringLiteral("Alt-Taste"));
+}
+
+TEST_F(LangEditor, CancelWritesNothing)
+{
+    std::unique_ptr<orv::XNode> before(orv::XTools::nGUI->deepCopy());
+    field(QStringLiteral("Apply"))->setPlainText(QStringLiteral("changed"));
+    addLanguage(QStringLiteral("fr"));
+    win->findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(orv::XTools::nGUI->isEqualTree(*before));
+}
+
+TEST_F(LangEditor, RemovingLanguages)
+{
+    for (const char* code : {"de", "en"}) {
+        ModalDriver refuse;
+        refuse.then(ModalDriver::press(QMessageBox::Ok));
+        win->on_remove_lang(QString::fromLatin1(code));
+        EXPECT_EQ(refuse.handled(), 1) << code;
+    }
+    EXPECT_EQ(comboItems(), (QStringList{"de", "ru"}));
+
+    field(QStringLiteral("Apply"))->setPlainText(QStringLiteral("Uebernehmen"));
+    ModalDriver no;
+    no.then(ModalDriver::press(QMessageBox::No));
+    win->on_remove_lang(QStringLiteral("ru"));
+    EXPECT_EQ(comboItems(), (QStringList{"de", "ru"}));
+
+    ModalDriver yes;
+    yes.then(ModalDriver::press(QMessageBox::Yes));
+    win->on_remove_lang(QStringLiteral("ru"));
+    EXPECT_EQ(comboItems(), QStringList{"de"});
+    EXPECT_EQ(win->currentLang(), QStringLiteral("de"));
+    EXPECT_EQ(orv::XTools::lang, QStringLiteral("de"));
+    for (orv::XNode* m : win->workingTable()->children())
+        EXPECT_EQ(LangTable::firstChild(m, QStringLiteral("ru")), nullptr);
+    EXPECT_EQ(field(QStringLiteral("Apply"))->toPlainText(), QStringLiteral("Uebernehmen")) << "typed text kept";
+}
+
+TEST_F(LangEditor, FocusExpandsTheRow)
+{
+    win->show();
+    win->activateWindow();
+    QApplication::setActiveWindow(win);
+    QPlainTextEdit* f = field(QStringLiteral("Apply"));
+    f->setFocus();
+    orvtest::processUntil([f] { return f->maximumHeight() == 112; }, 2000);
+    EXPECT_EQ(f->maximumHeight(), 112);
+}

@@ -1,0 +1,228 @@
+#include "Bookmarks.h"
+
+#include "StoreFiles.h"
+
+#include <orv/Log.h>
+#include <orv/QtTextForms.h>
+#include <orv/XMemDevice.h>
+#include <orv/XTypeSupporter.h>
+#include <orv/lumex/XTools.h>
+
+#include <QFile>
+
+namespace troskar {
+
+namespace Bookmarks {
+
+const QString FILE_NAME = QStringLiteral("trosk-bookmarks.bin");
+const QString KEY_BOOKMARKS = QStringLiteral("bookmarks");
+
+namespace {
+
+const QString KEY_TITLE = QStringLiteral("title");
+const QString KEY_PATH = QStringLiteral("path");
+
+struct FileState
+{
+    QFileInfo file;
+    bool fileSet = false;
+    bool saveRefused = false;
+};
+
+FileState& fileState()
+{
+    static FileState s;
+    return s;
+}
+
+// the array under "bookmarks", or null
+const orv::XTreeArray* bookmarkArray(const orv::XTree& tree)
+{
+    if (!tree.containsKey(KEY_BOOKMARKS))
+        return nullptr;
+    const orv::XTreeArray& array = tree.get_tree_array(KEY_BOOKMARKS);
+    return array.size() > 0 ? &array : nullptr;
+}
+
+QString textOf(const orv::XTree* element, const QString& key)
+{
+    return element ? element->get<QString>(key, QString()) : QString();
+}
+
+// the first element whose path equals the path, or null
+orv::XTree* findElement(const orv::XTree& tree, const QString& path)
+{
+    const orv::XTreeArray* array = bookmarkArray(tree);
+    if (array == nullptr || path.isEmpty())
+        return nullptr;
+    for (quint64 i = 0; i < array->size(); ++i) {
+        orv::XTree* element = array->treeAt(i);
+        if (element && textOf(element, KEY_PATH) == path)
+            return element;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+orv::XTree& get_tree()
+{
+    static orv::XTree tree;
+    return tree;
+}
+
+void set_file(const QFileInfo& file)
+{
+    fileState().file = file;
+    fileState().fileSet = true;
+    fileState().saveRefused = false;
+}
+
+QFileInfo file()
+{
+    if (!fileState().fileSet)
+        return orv::XTools::get_absolute_config_file_path(FILE_NAME);
+    return fileState().file;
+}
+
+bool isSaveRefused()
+{
+    return fileState().saveRefused;
+}
+
+bool ini()
+{
+    return load(get_tree());
+}
+
+bool load(orv::XTree& tree)
+{
+    orv::logDebug("Bookmarks::load");
+    const QString path = file().absoluteFilePath();
+    QFile f(path);
+    if (!f.exists() || f.size() == 0 || !f.open(QIODevice::ReadOnly)) {
+        orv::logDebug("Bookmarks::load - empty ?");
+        return false;
+    }
+    orv::XTree loaded;
+    const bool ok = loaded.readFromDevice(f, orv::XTypeSupporter::basicTypes());
+    f.close();
+    if (!ok) {
+        orv::logError("Bookmarks::load, '$' cannot be read", path);
+        fileState().saveRefused = !StoreFiles::keepAsBad(path);
+        tree.clear();
+        return false;
+    }
+    tree = std::move(loaded);
+    fileState().saveRefused = false;
+    orv::logDebug("Bookmarks::load - ok");
+    return true;
+}
+
+bool save(orv::XTree& tree)
+{
+    orv::logDebug("Bookmarks::save");
+    const QFileInfo target = file();
+    if (fileState().saveRefused) {
+        orv::logError("Bookmarks::save, '$' failed to load and was not moved aside: not overwritten",
+                      target.absoluteFilePath());
+        return false;
+    }
+    orv::XMem mem = tree.createMem(orv::XTypeSupporter::basicTypes());
+    if (mem.size() == 0 || !mem.isOK()) {
+        orv::logDebug("Bookmarks::save, mem ?");
+        return false;
+    }
+    const QByteArray bytes(static_cast<const char*>(mem.mem()), int(mem.size()));
+    if (!StoreFiles::writeAtomic(target.absoluteFilePath(), bytes)) {
+        orv::logDebug("Bookmarks::save <<<$>>>", orv::qt::toString(target));
+        return false;
+    }
+    return true;
+}
+
+bool contains(const orv::XTree& tree, const QString& path)
+{
+    return findElement(tree, path) != nullptr;
+}
+
+std::vector<BookmarkPair> from_tree(const orv::XTree& tree)
+{
+    std::vector<BookmarkPair> list;
+    const orv::XTreeArray* array = bookmarkArray(tree);
+    if (array == nullptr) {
+        orv::logDebug("Bookmarks::from_tree - empty");
+        return list;
+    }
+    for (quint64 i = 0; i < array->size(); ++i) {
+        const orv::XTree* element = array->treeAt(i);
+        list.emplace_back(textOf(element, KEY_TITLE), textOf(element, KEY_PATH));
+    }
+    return list;
+}
+
+void to_tree(orv::XTree& tree, const std::vector<BookmarkPair>& list)
+{
+    tree.erase(KEY_BOOKMARKS);
+    orv::XTreeArray array;
+    orv::XTree* elements = array.createArray<orv::XTree>(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        elements[i].setString(KEY_TITLE, list[i].first);
+        elements[i].setString(KEY_PATH, list[i].second);
+    }
+    tree.set(KEY_BOOKMARKS, std::move(array));
+}
+
+void add_bookmark(orv::XTree& tree, const BookmarkPair& pair)
+{
+    if (contains(tree, pair.second)) {
+        orv::logDebug("Bookmarks::add_bookmark, '$' => '$', already added !", pair.first, pair.second);
+        return;
+    }
+    orv::logDebug("Bookmarks::add_bookmark, '$' => '$'", pair.first, pair.second);
+    std::vector<BookmarkPair> list = from_tree(tree);
+    list.push_back(pair);
+    to_tree(tree, list);
+}
+
+BookmarkPair get_bookmark(const orv::XTree& tree, const QString& path)
+{
+    const orv::XTree* element = findElement(tree, path);
+    if (element == nullptr)
+        return BookmarkPair();
+    return BookmarkPair(textOf(element, KEY_TITLE), path);
+}
+
+void set_bookmark(orv::XTree& tree, const BookmarkPair& pair)
+{
+    orv::XTree* element = findElement(tree, pair.second);
+    if (element == nullptr)
+        return;
+    orv::logDebug("Bookmarks::set_bookmark, got the right tree");
+    element->setString(KEY_TITLE, pair.first);
+}
+
+void remove_bookmark(orv::XTree& tree, const QString& path)
+{
+    if (!contains(tree, path)) {
+        orv::logDebug("Bookmarks::remove_bookmark, '$' ?", path);
+        return;
+    }
+    std::vector<BookmarkPair> list = from_tree(tree);
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->second == path) {
+            list.erase(it);
+            break;
+        }
+    }
+    to_tree(tree, list);
+}
+
+QString toString(const BookmarkPair& pair)
+{
+    return orv::xprintF("$,$", pair.first, pair.second);
+}
+
+} // namespace Bookmarks
+
+} // namespace troskar

@@ -1,0 +1,54 @@
+#ifndef TROSKAR_BOOKMARKS_H
+#define TROSKAR_BOOKMARKS_H
+
+#include <orv/XTree.h>
+
+#include <QFileInfo>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace troskar {
+
+// (title, path); the path identifies a bookmark
+using BookmarkPair = std::pair<QString, QString>;
+
+// The user's bookmarks: an array "bookmarks" of trees {"title", "path"} in one process-wide typed
+// tree, stored uncompressed in "trosk-bookmarks.bin" of the configuration directory. The functions
+// work on the tree they are given; the program passes get_tree. GUI thread only.
+namespace Bookmarks {
+
+extern const QString FILE_NAME; // "trosk-bookmarks.bin"
+extern const QString KEY_BOOKMARKS; // "bookmarks"
+
+orv::XTree& get_tree();
+
+// the store file: set_file overrides the configuration directory (and clears a refusal to save)
+void set_file(const QFileInfo& file);
+QFileInfo file();
+
+// load of the process-wide store
+bool ini();
+// A missing or empty file: false, the tree unchanged. A file that cannot be read as a tree:
+// false, the file is renamed to "<name>.bad" and the tree emptied; when the rename fails the
+// store is never saved over that file during this run.
+bool load(orv::XTree& tree);
+// Writes the tree atomically; an empty tree is never written. false when nothing was written.
+bool save(orv::XTree& tree);
+bool isSaveRefused();
+
+bool contains(const orv::XTree& tree, const QString& path);
+std::vector<BookmarkPair> from_tree(const orv::XTree& tree);
+void to_tree(orv::XTree& tree, const std::vector<BookmarkPair>& list);
+void add_bookmark(orv::XTree& tree, const BookmarkPair& pair);
+BookmarkPair get_bookmark(const orv::XTree& tree, const QString& path);
+void set_bookmark(orv::XTree& tree, const BookmarkPair& pair);
+void remove_bookmark(orv::XTree& tree, const QString& path);
+QString toString(const BookmarkPair& pair);
+
+} // namespace Bookmarks
+
+} // namespace troskar
+
+#endif

@@ -1,0 +1,49 @@
+#include "StoreFiles.h"
+
+#include <orv/Log.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace troskar {
+
+namespace StoreFiles {
+
+bool writeAtomic(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        orv::logError("StoreFiles::writeAtomic, cannot create the folder of '$'", path);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        orv::logError("StoreFiles::writeAtomic, cannot open '$': $", path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        orv::logError("StoreFiles::writeAtomic, cannot write '$': $", path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool keepAsBad(const QString& path)
+{
+    const QString bad = path + QStringLiteral(".bad");
+    if (QFileInfo::exists(bad) && !QFile::remove(bad)) {
+        orv::logError("StoreFiles::keepAsBad, cannot replace '$'", bad);
+        return false;
+    }
+    if (!QFile::rename(path, bad)) {
+        orv::logError("StoreFiles::keepAsBad, cannot move '$' aside", path);
+        return false;
+    }
+    orv::logWarning("StoreFiles::keepAsBad, '$' kept as '$'", path, bad);
+    return true;
+}
+
+} // namespace StoreFiles
+
+} // namespace troskar

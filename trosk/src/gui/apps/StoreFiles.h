@@ -1,0 +1,21 @@
+#ifndef TROSKAR_STOREFILES_H
+#define TROSKAR_STOREFILES_H
+
+#include <QByteArray>
+#include <QString>
+
+namespace troskar {
+
+// File steps shared by the stored lists.
+namespace StoreFiles {
+
+// Replaces the file through a temporary file beside it; the old file stays on any failure.
+bool writeAtomic(const QString& path, const QByteArray& bytes);
+// Moves a file that failed to load aside as "<path>.bad" (an older one is replaced).
+bool keepAsBad(const QString& path);
+
+} // namespace StoreFiles
+
+} // namespace troskar
+
+#endif

@@ -1,0 +1,307 @@
+#include "WinEditorApps.h"
+
+#include "ListModelPrograms.h"
+#include "PanelProgram.h"
+#include "XAppManager.h"
+#include "XAppRunner.h"
+#include "XType_App.h"
+
+#include "gui/dia/ListViewTools.h"
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/XNode.h>
+#include <orv/lumex/XBox.h>
+#include <orv/lumex/XTools.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QFile>
+#include <QIcon>
+#include <QKeySequence>
+#include <QListView>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <atomic>
+
+namespace troskar {
+
+using namespace ListViewTools;
+
+namespace {
+
+std::atomic<bool> editorOpen(false);
+
+const XType_App& editorSupporter()
+{
+    static const XType_App* supporter = new XType_App;
+    return *supporter;
+}
+
+} // namespace
+
+WinEditorApps::WinEditorApps(QWidget* parent) : orv::XMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString icon = QStringLiteral(":/tro/icons/app.svg");
+    if (QFile::exists(icon))
+        set_icon(icon, QSize(64, 64));
+    editorOpen = true;
+}
+
+WinEditorApps::~WinEditorApps()
+{
+    orv::logDebug("WinPrograms::~WinPrograms");
+    if (m_listView)
+        m_listView->setModel(nullptr);
+    delete m_model;
+    editorOpen = false;
+}
+
+bool WinEditorApps::is_open()
+{
+    return editorOpen;
+}
+
+WinEditorApps* WinEditorApps::open_editor(orv::XNode* guiNode)
+{
+    if (is_open() || guiNode == nullptr)
+        return nullptr;
+    orv::XNode* node = guiNode->getCreateNode(QStringLiteral("Apps"), QString());
+    auto* win = new WinEditorApps(nullptr);
+    win->setup(node, XAppManager::get_copy());
+    win->setGeometry(50, 50, 800, 500);
+    win->show();
+    return win;
+}
+
+void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
+{
+    if (node == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nView == NULL"));
+    m_startList = tree.create_copy(editorSupporter());
+    if (centralWidget() != nullptr)
+        boolExpressionHandling(__FILE__, __LINE__);
+
+    setWindowTitle(orv::xt(QStringLiteral("Edit Applications")));
+    setCloseOnKeyEscape();
+
+    auto* central = new QWidget(this);
+    auto* main = new QVBoxLayout(central);
+    auto* top = new QHBoxLayout;
+
+    m_model = new ListModelPrograms(tree);
+    m_listView = new QListView(central);
+    m_listView->setObjectName(QStringLiteral("listApps"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    policy.setHorizontalStretch(1);
+    policy.setVerticalStretch(1);
+    m_listView->setSizePolicy(policy);
+    top->addWidget(m_listView);
+
+    auto* column = new QFrame(central);
+    column->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* columnLayout = new QVBoxLayout(column);
+    auto add = [&](const char* image, const char* tip, const char* name, void (WinEditorApps::*slot)()) {
+        QPushButton* b = imageButton(column, QString::fromLatin1(image), orv::xt(QString::fromLatin1(tip)),
+                                     QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        columnLayout->addWidget(b);
+    };
+    add("ar_up.svg", "Move Application up", "btUp", &WinEditorApps::on_move_up);
+    add("ar_down.svg", "Move Application down", "btDown", &WinEditorApps::on_move_down);
+    add("new.svg", "New Application", "btNew", &WinEditorApps::on_new_app);
+    add("copy.svg", "Copy Application", "btCopy", &WinEditorApps::on_copy_app);
+    add("delete.svg", "Delete Application", "btDelete", &WinEditorApps::on_delete_app);
+    add("r.svg", "Reset Application List", "btReset", &WinEditorApps::on_reset);
+    columnLayout->addStretch(1);
+    add("delete_all.svg", "Delete all Applications", "btDeleteAll", &WinEditorApps::on_delete_all);
+    top->addWidget(column);
+
+    auto* formColumn = new QVBoxLayout;
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    m_form = new PanelProgram(central);
+    if (m_model->rowCount() > 0)
+        m_form->set_gui_from_app(m_model->app_at(0));
+    m_listView->setModel(m_model);
+    formColumn->addWidget(m_form);
+    formColumn->addStretch(1);
+
+    auto* actions = new QHBoxLayout;
+    QPushButton* apply = textButton(central, orv::xt(QStringLiteral("Apply")), QString(), QStringLiteral("btApply"));
+    m_test = textButton(central, orv::xt(QStringLiteral("Test/Execute")), iconPath(QStringLiteral("app.svg")),
+                        QStringLiteral("btTest"));
+    m_enabled = new QCheckBox(orv::xt(QStringLiteral("Enabled")), central);
+    m_enabled->setObjectName(QStringLiteral("checkEnabled"));
+    m_enabled->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(apply), static_cast<QWidget*>(m_test), static_cast<QWidget*>(m_enabled)})
+        w->setMinimumHeight(50);
+    actions->addWidget(apply);
+    actions->addWidget(m_test);
+    actions->addStretch(1);
+    actions->addWidget(m_enabled);
+    formColumn->addLayout(actions);
+    top->addLayout(formColumn, 2);
+    main->addLayout(top, 1);
+
+    connect(apply, &QPushButton::clicked, this, &WinEditorApps::on_apply);
+    connect(m_test, &QPushButton::clicked, this, &WinEditorApps::on_test_exec);
+    connect(m_enabled, &QCheckBox::clicked, this, [this](bool on) { on_enabled_clicked(on); });
+    connect(m_listView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { on_row_changed(current.row()); });
+
+    auto* bottom = new QHBoxLayout;
+    QPushButton* ok = textButton(central, orv::xt(QStringLiteral("OK")), QStringLiteral(":/res/icons/apply-ok.svg"),
+                                 QStringLiteral("btOK"));
+    QPushButton* cancel = textButton(central, orv::xt(QStringLiteral("Cancel")),
+                                     QStringLiteral(":/res/icons/apply-cancel.svg"), QStringLiteral("btCancel"));
+    connect(ok, &QPushButton::clicked, this, &WinEditorApps::on_ok);
+    connect(cancel, &QPushButton::clicked, this, &WinEditorApps::on_cancel);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    bottom->addStretch(1);
+    main->addLayout(bottom);
+    setCentralWidget(central);
+
+    setNodeWin(node);
+}
+
+void WinEditorApps::on_row_changed(int row)
+{
+    if (row < 0)
+        return;
+    const XApp app = m_model->app_at(row);
+    m_form->set_gui_from_app(app);
+    const bool enabled = app.flagEnabled();
+    m_form->setEnabled(enabled);
+    m_test->setEnabled(enabled);
+    m_enabled->setChecked(enabled);
+}
+
+void WinEditorApps::on_enabled_clicked(bool on)
+{
+    m_form->setEnabled(on);
+    m_test->setEnabled(on);
+}
+
+void WinEditorApps::on_move_up()
+{
+    orv::logDebug("WinEditorApps::on_move_up");
+    const int r = selectedRow(m_listView);
+    if (m_model->rowCount() < 2 || r < 1)
+        return;
+    m_model->swap(r, r - 1);
+    selectRow(m_listView, r - 1);
+}
+
+void WinEditorApps::on_move_down()
+{
+    orv::logDebug("WinEditorApps::on_move_down");
+    const int r = selectedRow(m_listView);
+    if (m_model->rowCount() < 2 || r < 0 || r + 1 >= m_model->rowCount())
+        return;
+    m_model->swap(r, r + 1);
+    selectRow(m_listView, r + 1);
+}
+
+void WinEditorApps::on_new_app()
+{
+    orv::logDebug("button NEW pressed");
+    orv::logDebug("WinEditorApps::on_new_app");
+    int r = selectedRow(m_listView);
+    if (r < 0)
+        r = 0;
+    m_model->newApp(r);
+    selectRow(m_listView, r);
+}
+
+void WinEditorApps::on_copy_app()
+{
+    const int r = selectedRow(m_listView);
+    if (m_model->rowCount() < 1 || r < 0)
+        return;
+    m_model->copyApp(r);
+    selectRow(m_listView, r);
+}
+
+void WinEditorApps::on_delete_app()
+{
+    if (m_listView->selectionModel() == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("selModel == NULL"));
+    const int r = currentRow(m_listView);
+    const int count = m_model->rowCount();
+    if (r < 0 || r >= count)
+        return;
+    const QString text = orv::xprintF("Do you really want to remove Application '$' ?", m_model->app_at(r).name(false));
+    if (orv::XBox::ask_yes_no(nullptr, QStringLiteral("Remove Applications"), text) != orv::XBox::YES)
+        return;
+    const int next = r == count - 1 ? count - 2 : r;
+    m_model->delete_row(r);
+    selectRow(m_listView, next);
+    orv::logDebug("WinEditorApps::setup, delete row:$", r);
+}
+
+void WinEditorApps::on_reset()
+{
+    orv::logDebug("WinEditorApps::setup, reset app list");
+    if (orv::XBox::ask_yes_no(nullptr, QStringLiteral("Reset Applications"),
+                              QStringLiteral("Do you really want to reset Application List ?"))
+        != orv::XBox::YES)
+        return;
+    m_model->set_tree(m_startList);
+    m_model->refresh();
+    if (m_model->rowCount() > 0)
+        selectRow(m_listView, 0);
+}
+
+void WinEditorApps::on_delete_all()
+{
+    if (orv::XBox::ask_yes_no(nullptr, QStringLiteral("Remove Applications"),
+                              QStringLiteral("Do you really want to remove all Applications?"))
+        == orv::XBox::YES)
+        m_model->delete_all();
+}
+
+void WinEditorApps::on_apply()
+{
+    const int r = currentRow(m_listView);
+    if (r < 0)
+        return;
+    XApp app = m_form->app_from_gui();
+    app.setFlagEnabled(m_enabled->isChecked());
+    m_model->set_app_at(r, app);
+    m_model->refresh();
+    selectRow(m_listView, r);
+    XAppManager::apps() = m_model->to_tree();
+}
+
+void WinEditorApps::on_test_exec()
+{
+    const XApp app = m_form->app_from_gui();
+    orv::logDebug("WinEditorApps::on_test_exec");
+    app.show(4);
+    // the record tried on its own program file, as the menu would on a selected file
+    WinRunProgram::on_exec(app, QFileInfo(app.path(false)));
+}
+
+void WinEditorApps::on_ok()
+{
+    orv::logDebug("WinEditorApps::on_ok");
+    orv::XTree tree = m_model->to_tree();
+    tree.show(XAppManager::supporter(), 0, QString(), false, -1);
+    XAppManager::apps() = std::move(tree);
+    XAppManager::save();
+    close();
+}
+
+void WinEditorApps::on_cancel()
+{
+    orv::logDebug("WinEditorApps::on_Cancel");
+    XAppManager::apps() = m_startList.create_copy(editorSupporter());
+    close();
+}
+
+} // namespace troskar

@@ -1,0 +1,165 @@
+#include "XAppManager.h"
+
+#include "StoreFiles.h"
+#include "XApp.h"
+#include "XType_App.h"
+
+#include <orv/Log.h>
+#include <orv/lumex/XTools.h>
+
+namespace troskar {
+
+namespace XAppManager {
+
+const QString FILE_NAME = QStringLiteral("trosk-apps.bin");
+const QString KEY_PROGRAMS = QStringLiteral("programs");
+
+namespace {
+
+struct State
+{
+    orv::XTree apps;
+    QFileInfo file;
+    bool saveRefused = false;
+    XType_App supporter;
+};
+
+State& state()
+{
+    static State* s = new State;
+    return *s;
+}
+
+} // namespace
+
+orv::XTree& apps()
+{
+    return state().apps;
+}
+
+const XType_App& supporter()
+{
+    return state().supporter;
+}
+
+void ini_file()
+{
+    set_file(orv::XTools::get_absolute_config_file_path(FILE_NAME));
+}
+
+void set_file(const QFileInfo& file)
+{
+    state().file = file;
+    state().saveRefused = false;
+}
+
+QFileInfo file()
+{
+    return state().file;
+}
+
+bool isSaveRefused()
+{
+    return state().saveRefused;
+}
+
+bool load()
+{
+    State& s = state();
+    const QString path = s.file.absoluteFilePath();
+    if (s.file.filePath().isEmpty() || !QFileInfo::exists(path)) {
+        orv::logDebug("XAppManager::load, no list file '$'", path);
+        return false;
+    }
+    orv::XTree tree;
+    if (tree.load_from_compressed_file(path, s.supporter)) {
+        s.apps = std::move(tree);
+        s.saveRefused = false;
+        return true;
+    }
+    orv::logError("XAppManager::load, '$' cannot be read, the default list is used", path);
+    s.saveRefused = !StoreFiles::keepAsBad(path);
+    reset();
+    return false;
+}
+
+bool save()
+{
+    State& s = state();
+    const QString path = s.file.absoluteFilePath();
+    if (s.file.filePath().isEmpty()) {
+        orv::logError("XAppManager::save, no list file");
+        return false;
+    }
+    if (s.saveRefused) {
+        orv::logError("XAppManager::save, '$' failed to load and was not moved aside: not overwritten", path);
+        return false;
+    }
+    const orv::XByteArray bytes = s.apps.write_to_compressed_bytes(s.supporter);
+    if (bytes.isEmpty() || !StoreFiles::writeAtomic(path, bytes)) {
+        orv::logError("XTree::save_as_compressed_file, problems");
+        return false;
+    }
+    return true;
+}
+
+orv::XTree build_default()
+{
+    XApp app;
+    app.setName(QStringLiteral("xdg-open"));
+    app.setPath(QStringLiteral("xdg-open"));
+    app.setTitle(QStringLiteral("Default application"));
+    app.setFlagTerminal(false);
+    app.setArguments(QStringLiteral("\"$(G_PATH)\""));
+    app.setToolTip(QStringLiteral("Opens the file with the desktop's default application"));
+    std::vector<XApp> list;
+    list.push_back(std::move(app));
+    orv::XTree tree = make_list(list);
+    tree.show(orv::XTypeSupporter::basicTypes(), 0, QString(), false, -1);
+    return tree;
+}
+
+void reset()
+{
+    state().apps = build_default();
+}
+
+orv::XTree get_copy()
+{
+    return apps().create_copy(supporter());
+}
+
+std::vector<XApp*> records(const orv::XTree& tree)
+{
+    std::vector<XApp*> out;
+    if (!tree.containsKey(KEY_PROGRAMS))
+        return out;
+    const orv::XTreeArray& array = tree.get_tree_array(KEY_PROGRAMS);
+    if (!array.isType(XApp::staticTypeName()))
+        return out;
+    for (quint64 i = 0; i < array.size(); ++i) {
+        if (auto* app = dynamic_cast<XApp*>(array.treeAt(i)))
+            out.push_back(app);
+    }
+    return out;
+}
+
+std::vector<XApp*> get_apps()
+{
+    return records(apps());
+}
+
+orv::XTree make_list(const std::vector<XApp>& list)
+{
+    orv::XTree tree;
+    orv::XTreeArray array;
+    XApp* storage = array.createArray<XApp>(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        storage[i] = list[i];
+    tree.set(KEY_PROGRAMS, std::move(array));
+    return tree;
+}
+
+} // namespace XAppManager
+
+} // namespace troskar

@@ -1,0 +1,28 @@
+#ifndef TROSKAR_BOOKMARKACTIONS_H
+#define TROSKAR_BOOKMARKACTIONS_H
+
+#include "gui/apps/Bookmarks.h"
+
+#include <QFileInfo>
+
+class QWidget;
+
+namespace troskar {
+
+// What the main window's bookmark entries do with the process-wide store.
+namespace BookmarkActions {
+
+// "Bookmark" dialog on (file name, absolute path); accepted: added and saved. true when added.
+bool add_bookmark(QWidget* parent, const QFileInfo& file);
+// the same dialog on a stored pair; accepted with a title that is not blank: retitled and saved
+bool edit_bookmark(QWidget* parent, const BookmarkPair& pair);
+// removed from the store; saved with the next save
+void remove_bookmark(const QFileInfo& file);
+// the list editor, modal; true when accepted
+bool edit_bookmarks(QWidget* parent);
+
+} // namespace BookmarkActions
+
+} // namespace troskar
+
+#endif

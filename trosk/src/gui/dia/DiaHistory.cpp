@@ -1,0 +1,140 @@
+#include "DiaHistory.h"
+
+#include "ListModelHistory.h"
+#include "ListViewTools.h"
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/lumex/XBox.h>
+#include <orv/lumex/XTools.h>
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace troskar {
+
+using namespace ListViewTools;
+
+DiaHistory::DiaHistory(QWidget* parent) : orv::XDialog(parent) {}
+
+DiaHistory::~DiaHistory()
+{
+    if (m_listView)
+        m_listView->setModel(nullptr);
+    delete m_model;
+}
+
+std::pair<QStringList, bool> DiaHistory::edit_history(QWidget* caller, const QStringList& list)
+{
+    Q_UNUSED(caller);
+    DiaHistory dialog(nullptr);
+    dialog.setup(list);
+    dialog.setWindowTitle(orv::xt(QStringLiteral("History Editor")));
+    if (dialog.exec() == QDialog::Accepted)
+        return {dialog.m_model->entries(), true};
+    return {QStringList(), false};
+}
+
+void DiaHistory::setup(const QStringList& list)
+{
+    orv::logDebug("DiaHistory::setup");
+    m_model = new ListModelHistory(list);
+
+    auto* main = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m_listView = new QListView(this);
+    m_listView->setObjectName(QStringLiteral("listHistory"));
+    m_listView->setMinimumWidth(480);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    policy.setHorizontalStretch(1);
+    policy.setVerticalStretch(1);
+    m_listView->setSizePolicy(policy);
+    m_listView->setModel(m_model);
+    top->addWidget(m_listView);
+
+    auto* column = new QVBoxLayout;
+    auto add = [&](const char* image, const char* tip, const char* name, void (DiaHistory::*slot)()) {
+        QPushButton* b = imageButton(this, QString::fromLatin1(image), orv::xt(QString::fromLatin1(tip)),
+                                     QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        column->addWidget(b);
+    };
+    add("ar_up.svg", "Move History Item up", "btUp", &DiaHistory::on_move_up);
+    add("ar_down.svg", "Move History Item down", "btDown", &DiaHistory::on_move_down);
+    add("edit.svg", "Edit History Item", "btEdit", &DiaHistory::on_edit);
+    add("delete.svg", "Delete History Item", "btDelete", &DiaHistory::on_delete);
+    column->addStretch(1);
+    add("delete_all.svg", "Delete all History Items", "btDeleteAll", &DiaHistory::on_delete_all);
+    top->addLayout(column);
+    main->addLayout(top, 1);
+
+    auto* bottom = new QHBoxLayout;
+    QPushButton* ok = textButton(this, orv::xt(QStringLiteral("OK")), QStringLiteral(":/res/icons/apply-ok.svg"),
+                                 QStringLiteral("btOK"));
+    QPushButton* cancel = textButton(this, orv::xt(QStringLiteral("Cancel")),
+                                     QStringLiteral(":/res/icons/apply-cancel.svg"), QStringLiteral("btCancel"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    bottom->addStretch(1);
+    main->addLayout(bottom);
+}
+
+void DiaHistory::on_move_up()
+{
+    const int r = selectedRow(m_listView);
+    if (m_model->rowCount() < 2 || r < 1)
+        return;
+    m_model->swap(r, r - 1);
+    selectRow(m_listView, r - 1);
+}
+
+void DiaHistory::on_move_down()
+{
+    const int r = selectedRow(m_listView);
+    if (m_model->rowCount() < 2 || r < 0 || r + 1 >= m_model->rowCount())
+        return;
+    m_model->swap(r, r + 1);
+    selectRow(m_listView, r + 1);
+}
+
+void DiaHistory::on_edit()
+{
+    auto* model = dynamic_cast<ListModelHistory*>(m_listView->model());
+    if (model == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("model == NULL"));
+    const int r = selectedRow(m_listView);
+    if (r < 0)
+        return;
+    const QString old = model->hist_at(r);
+    orv::logDebug(old);
+    const QString answer = orv::XBoxInput::get_text(QStringLiteral("Edit History"), old, QString());
+    if (!answer.isEmpty() && answer != old)
+        model->set_hist_at(r, answer);
+}
+
+void DiaHistory::on_delete()
+{
+    if (m_listView->selectionModel() == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("selModel == NULL"));
+    const int r = currentRow(m_listView);
+    const int count = m_model->rowCount();
+    if (r < 0 || r >= count)
+        return;
+    const int next = r == count - 1 ? count - 2 : r;
+    m_model->remove_at(r);
+    selectRow(m_listView, next);
+}
+
+void DiaHistory::on_delete_all()
+{
+    if (orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Delete History")),
+                              orv::xt(QStringLiteral("Do you really want to delete\nall History Elements ?")))
+        == orv::XBox::YES)
+        m_model->remove_all();
+}
+
+} // namespace troskar

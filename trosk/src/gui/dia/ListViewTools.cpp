@@ -1,0 +1,86 @@
+#include "ListViewTools.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPalette>
+#include <QPushButton>
+
+#include <orv/lumex/XButton.h>
+
+namespace troskar {
+
+namespace ListViewTools {
+
+int selectedRow(const QListView* view)
+{
+    const QItemSelectionModel* sel = view ? view->selectionModel() : nullptr;
+    if (sel == nullptr)
+        return -1;
+    const QModelIndexList rows = sel->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void selectRow(QListView* view, int row)
+{
+    if (view == nullptr || view->model() == nullptr || view->selectionModel() == nullptr)
+        return;
+    if (row < 0 || row >= view->model()->rowCount())
+        return;
+    const QModelIndex index = view->model()->index(row, 0);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(index);
+}
+
+int currentRow(const QListView* view)
+{
+    const QItemSelectionModel* sel = view ? view->selectionModel() : nullptr;
+    if (sel == nullptr)
+        return -1;
+    const QModelIndex index = sel->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+QBrush rowBrush(int row)
+{
+    const QPalette palette = QApplication::palette();
+    return palette.brush(palette.currentColorGroup(), row % 2 == 0 ? QPalette::AlternateBase : QPalette::Base);
+}
+
+QIcon iconIfPresent(const QString& path)
+{
+    // the program's icons may be missing (a build without them): no icon then, and no warning
+    return !path.isEmpty() && QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QString iconPath(const QString& name)
+{
+    return QStringLiteral(":/tro/icons/") + name;
+}
+
+QPushButton* imageButton(QWidget* parent, const QString& image, const QString& toolTip, const QString& objectName)
+{
+    auto* button = new orv::XButton();
+    button->setParent(parent);
+    button->setIcon(iconIfPresent(iconPath(image)));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(toolTip);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QPushButton* textButton(QWidget* parent, const QString& text, const QString& image, const QString& objectName)
+{
+    auto* button = new orv::XButton(text);
+    button->setParent(parent);
+    button->setIcon(iconIfPresent(image));
+    button->setObjectName(objectName);
+    return button;
+}
+
+} // namespace ListViewTools
+
+} // namespace troskar

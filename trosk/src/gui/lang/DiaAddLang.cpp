@@ -1,0 +1,61 @@
+#include "DiaAddLang.h"
+
+#include <orv/Log.h>
+#include <orv/lumex/XTools.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace troskar {
+
+DiaAddLang::DiaAddLang(QWidget* parent) : orv::XDialog(parent)
+{
+    setWindowTitle(orv::xt(QStringLiteral("Add language")));
+    auto* main = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(orv::xt(QStringLiteral("Language")), this));
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("editLang"));
+    row->addWidget(m_edit, 1);
+    main->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(orv::xt(QStringLiteral("OK")), this);
+    ok->setObjectName(QStringLiteral("btOK"));
+    auto* cancel = new QPushButton(orv::xt(QStringLiteral("Cancel")), this);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    main->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this]() { on_ok(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+DiaAddLang::~DiaAddLang() = default;
+
+bool DiaAddLang::isValidCode(const QString& code)
+{
+    for (const QChar c : code) {
+        if (!c.isLetter() || !c.isLower())
+            return false;
+    }
+    return true;
+}
+
+QString DiaAddLang::code() const
+{
+    return m_edit->text().trimmed();
+}
+
+void DiaAddLang::on_ok()
+{
+    if (isValidCode(code()))
+        accept();
+    else
+        orv::logDebug("WinLang::on_ok, vorbidden char");
+}
+
+} // namespace troskar

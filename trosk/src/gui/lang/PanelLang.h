@@ -1,0 +1,40 @@
+#ifndef TROSKAR_PANELLANG_H
+#define TROSKAR_PANELLANG_H
+
+#include <QHash>
+#include <QScrollArea>
+
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace orv {
+struct XNode;
+}
+
+namespace troskar {
+
+class PanelMessage;
+
+// The message list of the language editor, one row per message with an English text.
+class PanelLang : public QScrollArea
+{
+public:
+    explicit PanelLang(QWidget* parent = nullptr);
+    ~PanelLang() override;
+
+    // Rebuilds the list for one language.
+    void set_lang_root(orv::XNode* root, const QString& code);
+    // the translation field shown for a message, or null; the widgets are found only here
+    QPlainTextEdit* fieldOf(const orv::XNode* message) const { return m_fields.value(message, nullptr); }
+    const QHash<const orv::XNode*, QPlainTextEdit*>& fields() const { return m_fields; }
+    int countMessages() const { return m_fields.size(); }
+
+private:
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+    QHash<const orv::XNode*, QPlainTextEdit*> m_fields;
+};
+
+} // namespace troskar
+
+#endif
