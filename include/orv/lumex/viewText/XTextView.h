@@ -73,6 +73,9 @@ public:
     void on_update_mark_viewport();
     // The standard context menu, built but not shown; the caller owns it.
     QMenu* createStandardContextMenu();
+    // The text up to COPY_LIMIT bytes to the clipboard; a cut is shown to the user and reported
+    // to listenerTextTruncated.
+    void copyAll();
 
     RendererText renderer;
     XEventListener<std::function<void(const MouseOverMark&)>> listenerMouseOverMark;
@@ -105,7 +108,6 @@ protected:
 private:
     void on_drag_or_release(const XMouseEvent& event);
     void onModelRowsReplaced();
-    void copyAll();
 
     bool m_inReset = false;
     quint64 m_topPos = 0;
