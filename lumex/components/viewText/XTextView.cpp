@@ -145,18 +145,37 @@ void XTextView::setText(const QString& text, bool deleteOld)
         scrollToRow(0);
 }
 
-QString XTextView::get_string()
+// The text of the model, at most COPY_LIMIT bytes, cut at a character boundary.
+QString XTextView::cappedText(bool& truncated)
 {
+    truncated = false;
     XTextViewModel* m = getTextViewModel();
     if (m == nullptr)
         return QString();
-    bool truncated = false;
-    const QString text = m->get_text(COPY_LIMIT, &truncated);
+    QString text = m->get_text(COPY_LIMIT, &truncated);
+    // a text given in memory comes whole
+    if (static_cast<quint64>(text.size()) > COPY_LIMIT / 3) {
+        QByteArray bytes = text.toUtf8();
+        if (static_cast<quint64>(bytes.size()) > COPY_LIMIT) {
+            int cut = static_cast<int>(COPY_LIMIT);
+            while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0u) == 0x80u)
+                --cut;
+            bytes.truncate(cut);
+            text = QString::fromUtf8(bytes);
+            truncated = true;
+        }
+    }
     if (truncated) {
         logError("XTextView::get_string, text truncated to $ bytes", format1000(static_cast<long long>(COPY_LIMIT)));
         listenerTextTruncated.fire(static_cast<quint64>(text.toUtf8().size()));
     }
     return text;
+}
+
+QString XTextView::get_string()
+{
+    bool truncated = false;
+    return cappedText(truncated);
 }
 
 void XTextView::close_file()
@@ -612,19 +631,16 @@ void XTextView::on_standard_context_menu()
 // The whole text to the clipboard, at most COPY_LIMIT bytes; a cut is shown to the user.
 void XTextView::copyAll()
 {
-    XTextViewModel* m = getTextViewModel();
-    if (m == nullptr)
+    if (getTextViewModel() == nullptr)
         return;
     bool truncated = false;
-    const QString text = m->get_text(COPY_LIMIT, &truncated);
+    const QString text = cappedText(truncated);
     XClipboard::setText(text);
-    if (truncated) {
-        const quint64 kept = static_cast<quint64>(text.toUtf8().size());
+    if (truncated)
         QToolTip::showText(QCursor::pos(),
-                           QStringLiteral("Copied the first %1 bytes only").arg(format1000(static_cast<long long>(kept))),
+                           QStringLiteral("Copied the first %1 bytes only")
+                               .arg(format1000(static_cast<long long>(text.toUtf8().size()))),
                            this);
-        listenerTextTruncated.fire(kept);
-    }
 }
 
 } // namespace viewText

@@ -108,6 +108,7 @@ protected:
 private:
     void on_drag_or_release(const XMouseEvent& event);
     void onModelRowsReplaced();
+    QString cappedText(bool& truncated);
 
     bool m_inReset = false;
     quint64 m_topPos = 0;
