@@ -132,15 +132,15 @@ class RendererTextPrivate
 public:
     mutable std::unordered_map<const dadi::XRamLayer*, MarkIndex> indexes;
 
-    // Calls visit for the marks that may overlap [lo, hi], in the order of their starts for
-    // large layers; visit returns false to stop.
+    // Calls visit(mark, inStartOrder) for the marks that may overlap [lo, hi]; large layers come
+    // in the order of their starts. visit returns false to stop.
     template <typename F>
     void forMarks(const dadi::XRamLayer& layer, long long lo, long long hi, F visit) const
     {
         const auto& v = layer.arMarkRam;
         if (v.size() <= kScanMarks) {
             for (const dadi::XRam& m : v)
-                if (!visit(m))
+                if (!visit(m, false))
                     return;
             return;
         }
@@ -150,7 +150,7 @@ public:
         const size_t from = static_cast<size_t>(std::lower_bound(idx.maxEnd.begin(), idx.maxEnd.end(), lo) - idx.maxEnd.begin());
         const size_t to = static_cast<size_t>(std::upper_bound(idx.starts.begin(), idx.starts.end(), hi) - idx.starts.begin());
         for (size_t i = from; i < to; ++i)
-            if (!visit(idx.at(layer, i)))
+            if (!visit(idx.at(layer, i), true))
                 return;
     }
 
@@ -164,9 +164,9 @@ void RendererTextPrivate::paintLayer(QPainter* p, const QRect& rect, const RowGe
     const long long P = static_cast<long long>(info.posMemory);
     const long long E = P + info.lenBytes;
     const int x0 = -scroll;
-    forMarks(layer, P, E, [&](const dadi::XRam& m) {
+    forMarks(layer, P, E, [&](const dadi::XRam& m, bool inStartOrder) {
         if (m.start > E)
-            return false; // large layers come in start order: the rest lies after the row
+            return !inStartOrder; // in start order the rest lies after the row
         if (m.is_category_line() || !m.isValid() || m.end < P)
             return true;
         int a = 0;

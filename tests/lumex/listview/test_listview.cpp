@@ -57,6 +57,7 @@ protected:
 
 TEST_F(ListFixture, SelectedRow)
 {
+    view.selectionModel()->clearCurrentIndex();
     EXPECT_EQ(view.get_selected_row(), -1);
     view.select_row(199);
     EXPECT_EQ(view.get_selected_row(), 199);
@@ -129,7 +130,7 @@ TEST(StringListView, ModelsAndWrap)
 {
     orv::XStringListView view;
     QStringListModel other;
-    view.setModel(&other);
+    static_cast<QAbstractItemView&>(view).setModel(&other);
     EXPECT_EQ(view.modelStringList(), nullptr);
     auto* counting = new CountingModel(3);
     view.setModelStringList(counting, false);

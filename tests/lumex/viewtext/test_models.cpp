@@ -60,17 +60,21 @@ TEST(TextModelRows, TableOfTexts)
         std::unique_ptr<XTextViewModel_File> fromText(XTextViewModel_File::fromString(QString::fromUtf8(c.text)));
         ASSERT_TRUE(fromFile) << c.name;
         for (XTextViewModel_File* m : {fromFile.get(), fromText.get()}) {
-            if (c.maxRow)
+            if (c.maxRow) {
                 ASSERT_TRUE(m->reset(c.maxRow)) << c.name;
+            }
             ASSERT_EQ(m->rowCount(), static_cast<int>(c.rows.size())) << c.name;
             for (size_t r = 0; r < c.rows.size(); ++r) {
                 EXPECT_EQ(m->stringAtRow(static_cast<int>(r)), c.rows[r]) << c.name << " row " << r;
                 EXPECT_EQ(m->file_to_screen(static_cast<unsigned int>(r)), static_cast<int>(c.lineNumbers[r])) << c.name;
-                // every row is found again by its first and its last byte position
+                // every row is found again by its last byte position, and by its first one unless
+                // that is also the end of the piece before it
                 const XLineInfo& li = m->lineInfoAt(static_cast<unsigned int>(r));
-                EXPECT_EQ(m->logicalRow(li.posMemory), static_cast<int>(r)) << c.name << " row " << r;
-                if (li.lenBytes > 0)
+                const int expectStart = li.wrapIndex > 0 ? static_cast<int>(r) - 1 : static_cast<int>(r);
+                EXPECT_EQ(m->logicalRow(li.posMemory), expectStart) << c.name << " row " << r;
+                if (li.lenBytes > 0) {
                     EXPECT_EQ(m->logicalRow(li.posEnd()), static_cast<int>(r)) << c.name << " row end " << r;
+                }
             }
             EXPECT_EQ(m->bytesCount(), c.bytes) << c.name;
             EXPECT_EQ(m->countRealLines(), c.realLines) << c.name;
@@ -128,7 +132,8 @@ TEST(TextModelRows, ParagraphIsJoinedWithinABoundedWindow)
     int index = 0;
     quint64 start = 0;
     const QString joined = m->paragraphAtRow(static_cast<int>(row), li, index, &start);
-    EXPECT_LE(static_cast<quint64>(joined.size()), 2 * XTextViewModel::PARAGRAPH_WINDOW + 200);
+    // whole rows of 100 bytes: the one at each edge of the window and the row itself
+    EXPECT_LE(static_cast<quint64>(joined.size()), 2 * XTextViewModel::PARAGRAPH_WINDOW + 300);
     EXPECT_GE(static_cast<quint64>(joined.size()), 2 * XTextViewModel::PARAGRAPH_WINDOW - 200);
     EXPECT_EQ(joined.mid(index, 5), m->stringAtRow(static_cast<int>(row)).left(5));
     EXPECT_EQ(m->midString(start, start + 8), joined.left(8));

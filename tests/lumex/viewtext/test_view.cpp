@@ -275,6 +275,28 @@ TEST_F(TextViewFixture, ScrollToRamFindsTheRowAndTheColumn)
     EXPECT_EQ(view.horizontalScrollBar()->value(), x2 - view.viewport()->width());
 }
 
+// Another process truncates the shown file: the view paints empty rows and lives on.
+TEST_F(TextViewFixture, FileTruncatedWhileShown)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shrinking.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 50000; ++i)
+            f.write(QByteArray("some text of line ") + QByteArray::number(i) + '\n');
+    }
+    show(QString());
+    ASSERT_TRUE(view.loadFile(path, false));
+    view.scrollToRow(40000);
+    ASSERT_TRUE(QFile::resize(path, 100));
+    const QImage img = grab();
+    EXPECT_FALSE(img.isNull());
+    EXPECT_EQ(view.getTextViewModel()->stringAtRow(40000), QString());
+    view.scrollToRam(XRam(1000000, 1000005));
+    EXPECT_TRUE(view.get_string().size() <= 100);
+}
+
 TEST(LinesMetric, IndexFromString)
 {
     const QFont font = orv::XTools::getMonoFont(16);
@@ -287,7 +309,10 @@ TEST(LinesMetric, IndexFromString)
     EXPECT_EQ(XLinesMetric::indexFromString(QString(), font, 0), -1);
     const QString text = QStringLiteral("abcdefghij");
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(XLinesMetric::indexFromString(text, font, fm.horizontalAdvance(text.left(i)) + w / 2), i) << i;
+        EXPECT_EQ(XLinesMetric::indexFromString(
+                      text, font, (fm.horizontalAdvance(text.left(i)) + fm.horizontalAdvance(text.left(i + 1))) / 2),
+                  i)
+            << i;
 }
 
 TEST(LinesMetric, WordsAndSentences)
