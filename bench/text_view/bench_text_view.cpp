@@ -163,6 +163,7 @@ void benchFile(const char* label, const QString& path)
     std::printf("  first screen        %8.1f ms (paint %.1f ms)\n", firstScreen, firstPaint);
     std::printf("  full row index      %8.1f ms   wc -l %8.1f ms   ratio wc/index %.2f\n", indexed, wc, wc / indexed);
     std::printf("  memory              RSS %ld MB, row index %.0f MB, RSS - index %.0f MB\n", rss, indexMb, rss - indexMb);
+    std::fflush(stdout);
 
     t.restart();
     view.scrollToRow(view.count_lines() - 1);
@@ -213,6 +214,7 @@ void benchFile(const char* label, const QString& path)
         for (int i = 0; i < 5; ++i)
             best = std::min(best, paintMs(view));
         std::printf("  paint, %7lld marks %8.2f ms (first paint with lookup table %.1f ms)\n", marks, best, first);
+        std::fflush(stdout);
     }
 }
 

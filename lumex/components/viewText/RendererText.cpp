@@ -24,19 +24,33 @@ namespace {
 constexpr size_t kScanMarks = 64;
 
 // The measured part of a row: x and UTF-8 byte offset where each character starts, up to the
-// first character past the right edge of the viewport.
+// first character past the right edge of the viewport. A row of ASCII characters without tabs
+// in a fixed-pitch font is measured by multiplication.
 struct RowGeometry
 {
     std::vector<int> xs{0};
     std::vector<quint64> bytes{0};
     bool complete = true;
+    qreal pitch = 0; // > 0: every character has this advance
+    int length = 0;
 
-    RowGeometry(const QString& text, const QFontMetrics& fm, int tabStop, int limit)
+    RowGeometry(const QString& text, const QFontMetricsF& fm, int tabStop, int limit)
     {
-        int x = 0;
+        length = text.size();
+        if (fm.horizontalAdvance(QLatin1Char('i')) == fm.horizontalAdvance(QLatin1Char('W'))) {
+            const QChar* p = text.constData();
+            bool plain = true;
+            for (int k = 0; k < length && plain; ++k)
+                plain = p[k].unicode() < 0x80 && p[k].unicode() != '\t';
+            if (plain) {
+                pitch = fm.horizontalAdvance(QLatin1Char('W'));
+                return;
+            }
+        }
+        // fractional advances summed as the text layout does, rounded per character
+        qreal x = 0;
         quint64 b = 0;
-        const int n = text.size();
-        for (int k = 0; k < n; ++k) {
+        for (int k = 0; k < length; ++k) {
             if (x > limit) {
                 complete = false;
                 break;
@@ -44,9 +58,9 @@ struct RowGeometry
             const QChar c = text.at(k);
             const ushort u = c.unicode();
             if (u == '\t') {
-                x = tabStop > 0 ? (x / tabStop + 1) * tabStop : x;
+                x = tabStop > 0 ? (static_cast<int>(x) / tabStop + 1) * tabStop : x;
                 b += 1;
-            } else if (c.isHighSurrogate() && k + 1 < n) {
+            } else if (c.isHighSurrogate() && k + 1 < length) {
                 x += fm.horizontalAdvance(text.mid(k, 2));
                 b += 4;
             } else if (c.isLowSurrogate()) {
@@ -55,7 +69,7 @@ struct RowGeometry
                 x += fm.horizontalAdvance(c);
                 b += u < 0x80 ? 1 : (u < 0x800 ? 2 : 3);
             }
-            xs.push_back(x);
+            xs.push_back(qRound(x));
             bytes.push_back(b);
         }
     }
@@ -64,12 +78,30 @@ struct RowGeometry
     // measured part.
     int xAtByte(quint64 offset) const
     {
+        if (pitch > 0)
+            return qRound(pitch * static_cast<qreal>(std::min<quint64>(offset, static_cast<quint64>(length))));
         if (offset > bytes.back())
             return complete ? xs.back() : INT_MAX;
         const size_t k = static_cast<size_t>(std::lower_bound(bytes.begin(), bytes.end(), offset) - bytes.begin());
         return xs[k];
     }
-    int width() const { return complete ? xs.back() : INT_MAX; }
+    int width() const
+    {
+        if (pitch > 0)
+            return qRound(pitch * length);
+        return complete ? xs.back() : INT_MAX;
+    }
+    // Characters [first, end) reach into the pixel range [from, to).
+    std::pair<int, int> visibleChars(int from, int to) const
+    {
+        if (pitch > 0) {
+            const int first = std::max(0, static_cast<int>(from / pitch) - 1);
+            const int end = std::min(length, static_cast<int>(to / pitch) + 2);
+            return {std::min(first, end), end};
+        }
+        // tabs and mixed widths: drawn from the start so that tab stops stay in place
+        return {0, static_cast<int>(xs.size()) - 1};
+    }
 };
 
 // Marks of a large layer sorted by start, with the running maximum of their ends, so that the
@@ -256,8 +288,8 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect, bool 
         painter->fillRect(QRect(rect.x(), rect.y(), maximum + viewportWidth, rect.height()), colorLineMark);
     }
 
-    const QFontMetrics fm(listView->font());
-    const int tabStop = fm.horizontalAdvance(QLatin1Char('\t'));
+    const QFontMetricsF fm(listView->font());
+    const int tabStop = qRound(fm.horizontalAdvance(QLatin1Char('\t')));
     const RowGeometry geo(text, fm, tabStop, scroll + viewportWidth);
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layerMisc);
     for (const dadi::XRamLayer& layer : layerGroup.layers())
@@ -265,14 +297,15 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect, bool 
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layerMouseOver);
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layerSelection);
 
-    // only the characters up to the right edge are laid out
-    const int shown = static_cast<int>(geo.xs.size()) - 1;
+    // only the characters that reach into the viewport are laid out
+    const std::pair<int, int> shown = geo.visibleChars(scroll, scroll + viewportWidth);
+    const int x0 = geo.pitch > 0 ? qRound(geo.pitch * shown.first) : 0;
     QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(tabStop);
     painter->setPen(colorText);
-    painter->drawText(QRectF(-scroll, rect.top(), std::max(geo.xs.back(), 1) + 2 * viewportWidth, rect.height()),
-                      shown < text.size() ? text.left(shown) : text, option);
+    painter->drawText(QRectF(x0 - scroll, rect.top(), 2 * viewportWidth + 1000, rect.height()),
+                      text.mid(shown.first, shown.second - shown.first), option);
     painter->setPen(Qt::black);
 }
 
@@ -281,9 +314,9 @@ void RendererText::draw_row_layers(QPainter* painter, const QRect& rect, const Q
 {
     if (listView == nullptr)
         return;
-    const QFontMetrics fm(listView->font());
+    const QFontMetricsF fm(listView->font());
     const int viewportWidth = listView->viewport()->width();
-    const RowGeometry geo(text, fm, fm.horizontalAdvance(QLatin1Char('\t')), scroll + viewportWidth);
+    const RowGeometry geo(text, fm, qRound(fm.horizontalAdvance(QLatin1Char('\t'))), scroll + viewportWidth);
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layer);
 }
 

@@ -251,10 +251,14 @@ void XTextView::reset_model()
         wrap ? static_cast<unsigned int>(charsPerRow * std::max(1, detector.get_factor_for_gui())) : kRowBytes;
 
     m_topPos = m->lineInfoAt(static_cast<unsigned int>(std::max(0, rowAt(QPoint(5, 5))))).posMemory;
+    // a large file keeps its rows while the new ones are built; no relayout until they arrive
+    const bool background = m->rebuildsInBackground();
     m_inReset = true;
-    m->begin_Reset_Model();
+    if (!background)
+        m->begin_Reset_Model();
     const bool ok = m->reset(maxRowBytes);
-    m->end_Reset_Model();
+    if (!background)
+        m->end_Reset_Model();
     m_inReset = false;
     if (!ok) {
         logError("XTextView::reset_model, problems with reopen");

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -415,7 +416,10 @@ std::vector<unsigned long long> partBounds(int fd, unsigned long long fileLen, u
 bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCursor& cur, bool wrap,
                                 std::vector<XLineInfo>& out, unsigned long long& endOffset, bool& complete)
 {
-    const unsigned int threads = std::min(kMaxIndexThreads, std::thread::hardware_concurrency());
+    unsigned int threads = std::min(kMaxIndexThreads, std::thread::hardware_concurrency());
+    // ORV_LINE_INDEX_THREADS caps the threads (1: one sequential pass), for measurements
+    if (const char* cap = std::getenv("ORV_LINE_INDEX_THREADS"))
+        threads = std::min(threads, static_cast<unsigned int>(std::max(1, std::atoi(cap))));
     if (threads < 2 || fileLen < kParallelIndexBytes || cur.maxLen > kMaxBufferedCut || cur.lineCounter != 0
         || cur.pieceCounter != 0 || !out.empty())
         return false;
