@@ -123,6 +123,25 @@ long rssMb()
     return -1;
 }
 
+// Runs the event loop until the background index is in; the longest single turn of the loop
+// is how long the GUI thread was blocked.
+double waitIndexedLive(XTextViewModel_File* model)
+{
+    double worst = 0;
+    QElapsedTimer guard;
+    guard.start();
+    while (model->isIndexing() && guard.elapsed() < 600000) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worst = std::max(worst, msSince(turn));
+    }
+    QElapsedTimer turn;
+    turn.start();
+    QCoreApplication::processEvents();
+    return std::max(worst, msSince(turn));
+}
+
 double paintMs(XTextView& view)
 {
     QElapsedTimer t;
@@ -153,15 +172,17 @@ void benchFile(const char* label, const QString& path)
     const double firstPaint = paintMs(view);
     const double firstScreen = msSince(t);
     auto* model = dynamic_cast<XTextViewModel_File*>(view.getTextViewModel());
-    model->waitIndexed(600000);
-    QCoreApplication::processEvents();
+    const double blocked = waitIndexedLive(model);
+    view.viewport()->grab();
     const double indexed = msSince(t);
     const long rss = rssMb();
     const double indexMb = model->lineInfos().size() * sizeof(orv::XLineInfo) / 1048576.0;
 
     std::printf("\n%s: %.0f MB, %d rows, %d lines\n", label, mb, view.count_lines(), view.count_real_lines());
     std::printf("  first screen        %8.1f ms (paint %.1f ms)\n", firstScreen, firstPaint);
-    std::printf("  full row index      %8.1f ms   wc -l %8.1f ms   ratio wc/index %.2f\n", indexed, wc, wc / indexed);
+    std::printf("  full row index      %8.1f ms   wc -l %8.1f ms   ratio wc/index %.2f; GUI thread blocked at most "
+                "%.1f ms meanwhile\n",
+                indexed, wc, wc / indexed, blocked);
     std::printf("  memory              RSS %ld MB, row index %.0f MB, RSS - index %.0f MB\n", rss, indexMb, rss - indexMb);
     std::fflush(stdout);
 
@@ -191,9 +212,8 @@ void benchFile(const char* label, const QString& path)
         worst = std::max(worst, msSince(r));
     }
     const double wrapGui = msSince(t);
-    model->waitIndexed(600000);
-    QCoreApplication::processEvents();
-    std::printf("  wrap + 10 resizes   %8.1f ms in the GUI thread (worst step %.1f ms), wrapped index ready after "
+    worst = std::max(worst, waitIndexedLive(model));
+    std::printf("  wrap + 10 resizes   %8.1f ms for the steps (longest GUI block %.1f ms), wrapped index ready after "
                 "%.0f ms, %d rows\n",
                 wrapGui, worst, msSince(t), view.count_lines());
     view.setWrap(false);

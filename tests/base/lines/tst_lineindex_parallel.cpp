@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QtGlobal>
 #include <QTemporaryDir>
 
 using orv::XLineInfo;
@@ -41,6 +42,7 @@ QByteArray mixedText(int bytes)
 
 TEST(LineIndexParallel, EqualsTheSequentialIndex)
 {
+    qputenv("ORV_LINE_INDEX_THREADS", "4");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray text = mixedText(40 << 20);

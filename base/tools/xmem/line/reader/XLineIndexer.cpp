@@ -416,10 +416,13 @@ std::vector<unsigned long long> partBounds(int fd, unsigned long long fileLen, u
 bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCursor& cur, bool wrap,
                                 std::vector<XLineInfo>& out, unsigned long long& endOffset, bool& complete)
 {
-    unsigned int threads = std::min(kMaxIndexThreads, std::thread::hardware_concurrency());
-    // ORV_LINE_INDEX_THREADS caps the threads (1: one sequential pass), for measurements
-    if (const char* cap = std::getenv("ORV_LINE_INDEX_THREADS"))
-        threads = std::min(threads, static_cast<unsigned int>(std::max(1, std::atoi(cap))));
+    // off unless ORV_LINE_INDEX_THREADS asks for more than one thread: measured on a loaded
+    // machine, the parts and their copy into one index were slower than one sequential pass
+    const char* wanted = std::getenv("ORV_LINE_INDEX_THREADS");
+    const unsigned int threads =
+        wanted ? std::min({kMaxIndexThreads, std::thread::hardware_concurrency(),
+                           static_cast<unsigned int>(std::max(1, std::atoi(wanted)))})
+               : 1u;
     if (threads < 2 || fileLen < kParallelIndexBytes || cur.maxLen > kMaxBufferedCut || cur.lineCounter != 0
         || cur.pieceCounter != 0 || !out.empty())
         return false;

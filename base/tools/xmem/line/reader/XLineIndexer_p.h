@@ -46,7 +46,8 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
                         bool wrap, std::vector<XLineInfo>& out, unsigned long long& endOffset);
 
 // The same build split into parts on several threads, for a whole file of at least
-// kParallelIndexBytes from a fresh cursor and an empty out; false (nothing done) otherwise.
+// kParallelIndexBytes from a fresh cursor and an empty out, when the environment variable
+// ORV_LINE_INDEX_THREADS asks for more than one thread; false (nothing done) otherwise.
 // complete is false when the file ended early.
 constexpr unsigned long long kParallelIndexBytes = 32ull << 20;
 constexpr unsigned int kMaxIndexThreads = 8;
