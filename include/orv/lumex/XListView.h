@@ -37,6 +37,8 @@ public:
     void setBackground(const QColor& color);
     void setFont(const QFont& font);
     void setMaxLineLength(unsigned int width);
+    // Keyboard modifiers of the last wheel event.
+    Qt::KeyboardModifiers wheelModifiers() const { return m_wheelModifiers; }
 
     XEventListener<std::function<void(const XMouseEvent&)>> listenerMouseMove;
     XEventListener<std::function<void(const XMouseEvent&)>> listenerMouseDrag;
@@ -67,6 +69,9 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    Qt::KeyboardModifiers m_wheelModifiers;
 };
 
 } // namespace orv

@@ -167,6 +167,7 @@ void XListView::resizeEvent(QResizeEvent* e)
 
 void XListView::wheelEvent(QWheelEvent* e)
 {
+    m_wheelModifiers = e->modifiers();
     listenerWheel.fire(e->angleDelta().y() > 0);
     // Control with the wheel zooms in users of the view; the list does not scroll
     if (!XTools::is_modifier_control() && !(e->modifiers() & Qt::ControlModifier))

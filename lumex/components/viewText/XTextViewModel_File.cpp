@@ -190,6 +190,13 @@ void XTextViewModel_File::finishIndexJob(void* which)
     }
 }
 
+bool XTextViewModel_File::rebuildsInBackground() const
+{
+    if (d->emptyFile || !textBytes.isEmpty())
+        return false;
+    return d->head || d->job || reader->getMemorySize() > SYNC_INDEX_BYTES;
+}
+
 bool XTextViewModel_File::isIndexing() const
 {
     return d->job != nullptr;
@@ -257,14 +264,17 @@ bool XTextViewModel_File::reset(unsigned int maxRowBytes)
         return false;
     }
     d->maxLen = maxRowBytes;
-    if (!d->head && !d->job && (!textBytes.isEmpty() || reader->getMemorySize() <= SYNC_INDEX_BYTES)) {
+    if (!rebuildsInBackground()) {
         reader->re_load(maxRowBytes);
         return true;
     }
     // a large file keeps its rows until the new index is built on a pool thread; only the
     // first rows of a file still being indexed are rebuilt at once
-    if (d->head)
+    if (d->head) {
+        beginResetModel();
         d->buildHead(*reader, maxRowBytes);
+        endResetModel();
+    }
     startIndexJob(maxRowBytes);
     return true;
 }

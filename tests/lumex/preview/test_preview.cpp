@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -101,9 +103,17 @@ TEST(PreviewInterface, WidgetStateAndFile)
     p.widget_preview()->show();
     EXPECT_TRUE(p.is_visible());
 
-    p.open_file(QFileInfo(QStringLiteral("/tmp/x.txt")));
-    EXPECT_TRUE(p.is_file(QFileInfo(QStringLiteral("/tmp/x.txt"))));
-    EXPECT_FALSE(p.is_file(QFileInfo(QStringLiteral("/tmp/y.txt"))));
+    QTemporaryDir dir;
+    const QString x = dir.filePath(QStringLiteral("x.txt"));
+    const QString y = dir.filePath(QStringLiteral("y.txt"));
+    for (const QString& path : {x, y}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    p.open_file(QFileInfo(x));
+    EXPECT_TRUE(p.is_file(QFileInfo(x)));
+    EXPECT_FALSE(p.is_file(QFileInfo(y)));
+    p.close_preview();
     // the base refuses memory blocks
     EXPECT_FALSE(p.set_mem_file(orv::XMemFile("abc")));
 }

@@ -46,6 +46,10 @@ public:
     virtual QString paragraphAtRow(int row, const XLineInfo& info, int& index, quint64* startPos = nullptr);
     virtual int countRealLines() const;
 
+    // reset() keeps the rows and replaces them later from a background build (with a model reset
+    // of its own): callers do not wrap it in a model reset.
+    virtual bool rebuildsInBackground() const { return false; }
+
     // First and last row of the row's file line, {-1, -1} without such a row.
     std::pair<int, int> paragraphRows(unsigned int row) const;
 
@@ -103,6 +107,7 @@ public:
     QString paragraphAtRow(int row, const XLineInfo& info, int& index, quint64* startPos = nullptr) override;
     int countRealLines() const override;
 
+    bool rebuildsInBackground() const override;
     // The full index is being built in the background; the rows are the first ones only.
     bool isIndexing() const;
     // Waits for a running background build and installs its index (tests, benchmarks).

@@ -7,8 +7,10 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -378,6 +380,115 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
     endOffset = cur.base + static_cast<unsigned long long>(cur.pos - cur.start);
     cur.start = cur.pos = cur.end = nullptr;
     return complete;
+}
+
+namespace {
+
+// Part boundaries for a parallel build: each lies just after a line feed, where the sequential
+// build starts a record too. A part without a line feed in its first MiB joins the one before.
+std::vector<unsigned long long> partBounds(int fd, unsigned long long fileLen, unsigned int parts)
+{
+    std::vector<unsigned long long> bounds{0};
+    char probe[4096];
+    for (unsigned int i = 1; i < parts; ++i) {
+        unsigned long long at = std::max(fileLen * i / parts, bounds.back());
+        const unsigned long long limit = std::min(fileLen * (i + 1) / parts, at + (1ull << 20));
+        while (at < limit) {
+            const size_t want = static_cast<size_t>(std::min<unsigned long long>(sizeof(probe), limit - at));
+            const size_t got = readFully(fd, probe, want, at);
+            if (got == 0)
+                break;
+            if (const char* lf = static_cast<const char*>(std::memchr(probe, '\n', got))) {
+                const unsigned long long next = at + static_cast<unsigned long long>(lf - probe) + 1;
+                if (next < fileLen && next > bounds.back())
+                    bounds.push_back(next);
+                break;
+            }
+            at += got;
+        }
+    }
+    bounds.push_back(fileLen);
+    return bounds;
+}
+
+} // namespace
+
+bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCursor& cur, bool wrap,
+                                std::vector<XLineInfo>& out, unsigned long long& endOffset, bool& complete)
+{
+    // off unless ORV_LINE_INDEX_THREADS asks for more than one thread: measured on a loaded
+    // machine, the parts and their copy into one index were slower than one sequential pass
+    const char* wanted = std::getenv("ORV_LINE_INDEX_THREADS");
+    const unsigned int threads =
+        wanted ? std::min({kMaxIndexThreads, std::thread::hardware_concurrency(),
+                           static_cast<unsigned int>(std::max(1, std::atoi(wanted)))})
+               : 1u;
+    if (threads < 2 || fileLen < kParallelIndexBytes || cur.maxLen > kMaxBufferedCut || cur.lineCounter != 0
+        || cur.pieceCounter != 0 || !out.empty())
+        return false;
+    const std::vector<unsigned long long> bounds = partBounds(fd, fileLen, threads);
+    const size_t n = bounds.size() - 1;
+    if (n < 2)
+        return false;
+
+    struct Part
+    {
+        LineIndexCursor cur;
+        std::vector<XLineInfo> records;
+        unsigned long long end = 0;
+        bool complete = true;
+    };
+    std::vector<Part> parts(n);
+    auto run = [&](size_t i) {
+        Part& part = parts[i];
+        part.cur.maxLen = cur.maxLen;
+        std::vector<XLineInfo>& target = i == 0 ? out : part.records;
+        if (i != 0) {
+            target.reserve(static_cast<size_t>((bounds[i + 1] - bounds[i]) / 64 + 16));
+            hintLargeBuffer(target.data(), target.capacity() * sizeof(XLineInfo));
+        }
+        part.complete = buildIndexFromFile(fd, bounds[i + 1], bounds[i], part.cur, wrap, target, part.end);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(n - 1);
+    for (size_t i = 1; i < n; ++i)
+        workers.emplace_back(run, i);
+    run(0);
+    for (std::thread& t : workers)
+        t.join();
+
+    // the parts in order, their line numbers moved on by the lines before them; a part that
+    // found the file shorter ends the index like a sequential build would end there
+    complete = true;
+    unsigned int lines = parts[0].cur.lineCounter;
+    bool utf8Wrap = parts[0].cur.utf8Wrap;
+    size_t last = 0;
+    if (parts[0].complete) {
+        size_t more = 0;
+        for (size_t i = 1; i < n; ++i)
+            more += parts[i].records.size();
+        out.reserve(out.size() + more);
+        for (size_t i = 1; i < n; ++i) {
+            Part& part = parts[i];
+            const size_t from = out.size();
+            out.insert(out.end(), part.records.begin(), part.records.end());
+            std::vector<XLineInfo>().swap(part.records);
+            for (size_t k = from; k < out.size(); ++k)
+                out[k].lineNumber += lines;
+            lines += part.cur.lineCounter;
+            utf8Wrap = utf8Wrap || part.cur.utf8Wrap;
+            last = i;
+            if (!part.complete)
+                break;
+        }
+    }
+    complete = parts[last].complete;
+    endOffset = parts[last].end;
+    cur.lineCounter = lines;
+    cur.pieceCounter = parts[last].cur.pieceCounter;
+    cur.utf8Wrap = utf8Wrap;
+    cur.start = cur.pos = cur.end = nullptr;
+    return true;
 }
 
 } // namespace lineindex

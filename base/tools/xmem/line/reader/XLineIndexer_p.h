@@ -45,6 +45,15 @@ constexpr unsigned long long kMaxBufferedCut = 1u << 20;
 bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long fromOffset, LineIndexCursor& cur,
                         bool wrap, std::vector<XLineInfo>& out, unsigned long long& endOffset);
 
+// The same build split into parts on several threads, for a whole file of at least
+// kParallelIndexBytes from a fresh cursor and an empty out, when the environment variable
+// ORV_LINE_INDEX_THREADS asks for more than one thread; false (nothing done) otherwise.
+// complete is false when the file ended early.
+constexpr unsigned long long kParallelIndexBytes = 32ull << 20;
+constexpr unsigned int kMaxIndexThreads = 8;
+bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCursor& cur, bool wrap,
+                                std::vector<XLineInfo>& out, unsigned long long& endOffset, bool& complete);
+
 // True when the first 1024 bytes of the file look binary; false also when they cannot be read.
 bool fileLooksBinary(int fd, unsigned long long fileLen);
 

@@ -62,7 +62,9 @@ bool XLineReaderDAPrivate::indexFromFile(LineIndexCursor& cur, bool wrap, std::v
     const unsigned long long from = static_cast<unsigned long long>(cur.pos - cur.start);
     binary = lineindex::fileLooksBinary(fd, len);
     unsigned long long endOffset = from;
-    const bool complete = lineindex::buildIndexFromFile(fd, len, from, cur, wrap, out, endOffset);
+    bool complete = true;
+    if (from != 0 || !lineindex::buildIndexFromFileParallel(fd, len, cur, wrap, out, endOffset, complete))
+        complete = lineindex::buildIndexFromFile(fd, len, from, cur, wrap, out, endOffset);
     cur.start = lineReader.getMemory();
     cur.base = 0;
     cur.pos = cur.start + endOffset;

@@ -1,0 +1,327 @@
+// The text view over large files, offscreen, against `wc -l` on the same files in the same run.
+// Usage: bench_text_view [--lines-mb N] [--long-mb N] [--cjk-mb N] [--dir FOLDER]
+//        bench_text_view --screenshot FILE.png   (the text preview with hits on a small fixture)
+// Times are wall-clock milliseconds of the GUI thread; "paint" is one grab of the viewport.
+#include <orv/XLineInfo.h>
+#include <orv/dadi/XRamLayerGroup.h>
+#include <orv/lumex/PreviewAscii.h>
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/viewText/XTextView.h>
+#include <orv/lumex/viewText/XTextViewModel.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+using orv::dadi::XRam;
+using orv::viewText::XTextView;
+using orv::viewText::XTextViewModel_File;
+
+namespace {
+
+struct Random
+{
+    uint64_t s = 0x9E3779B97F4A7C15ull;
+    uint64_t next()
+    {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    }
+};
+
+bool writeChunks(const QString& path, qint64 total, const std::function<void(QByteArray&)>& fill)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    for (qint64 written = 0; written < total;) {
+        fill(chunk);
+        const qint64 n = std::min<qint64>(chunk.size(), total - written);
+        if (f.write(chunk.constData(), n) != n)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+bool makeLines(const QString& path, qint64 bytes)
+{
+    Random rnd;
+    return writeChunks(path, bytes, [&rnd](QByteArray& chunk) {
+        chunk.resize(80 * 8192);
+        char* p = chunk.data();
+        for (int line = 0; line < 8192; ++line, p += 80) {
+            for (int i = 0; i < 79; ++i) {
+                const uint64_t r = rnd.next();
+                p[i] = (r & 7) == 0 ? ' ' : char('a' + (r >> 8) % 26);
+            }
+            p[79] = '\n';
+        }
+    });
+}
+
+bool makeLongLine(const QString& path, qint64 bytes)
+{
+    Random rnd;
+    return writeChunks(path, bytes, [&rnd](QByteArray& chunk) {
+        chunk.resize(1 << 20);
+        for (char& c : chunk) {
+            const uint64_t r = rnd.next();
+            c = (r & 7) == 0 ? ' ' : ((r & 63) == 1 ? '.' : char('a' + (r >> 8) % 26));
+        }
+    });
+}
+
+// CJK lines of about 80 bytes (26 characters of 3 bytes and a line feed)
+bool makeCjk(const QString& path, qint64 bytes)
+{
+    Random rnd;
+    return writeChunks(path, bytes, [&rnd](QByteArray& chunk) {
+        QString text;
+        for (int line = 0; line < 8192; ++line) {
+            for (int i = 0; i < 26; ++i)
+                text += QChar(0x4E00 + static_cast<int>(rnd.next() % 0x5000));
+            text += QLatin1Char('\n');
+        }
+        chunk = text.toUtf8();
+    });
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+double msOfWc(const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess wc;
+    wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), path});
+    wc.waitForFinished(-1);
+    return msSince(t);
+}
+
+long rssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+// Runs the event loop until the background index is in; the longest single turn of the loop
+// is how long the GUI thread was blocked.
+double waitIndexedLive(XTextViewModel_File* model)
+{
+    double worst = 0;
+    QElapsedTimer guard;
+    guard.start();
+    while (model->isIndexing() && guard.elapsed() < 600000) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worst = std::max(worst, msSince(turn));
+    }
+    QElapsedTimer turn;
+    turn.start();
+    QCoreApplication::processEvents();
+    return std::max(worst, msSince(turn));
+}
+
+double paintMs(XTextView& view)
+{
+    QElapsedTimer t;
+    t.start();
+    const QImage img = view.viewport()->grab().toImage();
+    return img.isNull() ? -1 : msSince(t);
+}
+
+void benchFile(const char* label, const QString& path)
+{
+    const double mb = QFile(path).size() / 1e6;
+    msOfWc(path); // warm the page cache for both
+    const double wc = msOfWc(path);
+
+    XTextView view;
+    view.setFont(orv::XTools::getMonoFont(14));
+    view.resize(1000, 700);
+    view.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer t;
+    t.start();
+    if (!view.loadFile(path, false)) {
+        std::printf("%s: cannot load\n", label);
+        return;
+    }
+    QCoreApplication::processEvents();
+    const double firstPaint = paintMs(view);
+    const double firstScreen = msSince(t);
+    auto* model = dynamic_cast<XTextViewModel_File*>(view.getTextViewModel());
+    const double blocked = waitIndexedLive(model);
+    view.viewport()->grab();
+    const double indexed = msSince(t);
+    const long rss = rssMb();
+    const double indexMb = model->lineInfos().size() * sizeof(orv::XLineInfo) / 1048576.0;
+
+    std::printf("\n%s: %.0f MB, %d rows, %d lines\n", label, mb, view.count_lines(), view.count_real_lines());
+    std::printf("  first screen        %8.1f ms (paint %.1f ms)\n", firstScreen, firstPaint);
+    std::printf("  full row index      %8.1f ms   wc -l %8.1f ms   ratio wc/index %.2f; GUI thread blocked at most "
+                "%.1f ms meanwhile\n",
+                indexed, wc, wc / indexed, blocked);
+    std::printf("  memory              RSS %ld MB, row index %.0f MB, RSS - index %.0f MB\n", rss, indexMb, rss - indexMb);
+    std::fflush(stdout);
+
+    t.restart();
+    view.scrollToRow(view.count_lines() - 1);
+    QCoreApplication::processEvents();
+    double p = paintMs(view);
+    std::printf("  jump to last line   %8.2f ms (paint %.2f ms)\n", msSince(t), p);
+
+    const long long size = QFile(path).size();
+    t.restart();
+    view.scrollToRam(XRam(size - 100, size - 95));
+    QCoreApplication::processEvents();
+    p = paintMs(view);
+    std::printf("  jump to byte at end %8.2f ms (paint %.2f ms)\n", msSince(t), p);
+
+    t.restart();
+    view.setWrap(true);
+    QCoreApplication::processEvents();
+    double worst = msSince(t);
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer r;
+        r.start();
+        view.resize(900 + 20 * i, 700);
+        QCoreApplication::processEvents();
+        paintMs(view);
+        worst = std::max(worst, msSince(r));
+    }
+    const double wrapGui = msSince(t);
+    worst = std::max(worst, waitIndexedLive(model));
+    std::printf("  wrap + 10 resizes   %8.1f ms for the steps (longest GUI block %.1f ms), wrapped index ready after "
+                "%.0f ms, %d rows\n",
+                wrapGui, worst, msSince(t), view.count_lines());
+    view.setWrap(false);
+    model->waitIndexed(600000);
+    QCoreApplication::processEvents();
+
+    const qint64 bytes = model->bytesCount();
+    for (long long marks : {1000LL, 1000000LL}) {
+        auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+        layer.clear();
+        const long long step = std::max<long long>(bytes / marks, 2);
+        for (long long i = 0; i < marks; ++i)
+            layer.add_mark(XRam(i * step, i * step + 1));
+        view.scrollToRow(view.count_lines() / 2);
+        QCoreApplication::processEvents();
+        const double first = paintMs(view);
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i)
+            best = std::min(best, paintMs(view));
+        std::printf("  paint, %7lld marks %8.2f ms (first paint with lookup table %.1f ms)\n", marks, best, first);
+        std::fflush(stdout);
+    }
+}
+
+int screenshot(const QString& file)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hits.txt"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    for (int i = 0; i < 1200; ++i)
+        f.write(QStringLiteral("%1: the quick brown fox jumps over the lazy dog. A hit in line %1 here!\n")
+                    .arg(i)
+                    .toUtf8());
+    f.close();
+    orv::PreviewAscii preview;
+    preview.ini();
+    QWidget* w = preview.widget_preview();
+    w->resize(800, 400);
+    w->show();
+    preview.open_file(QFileInfo(path));
+    auto& view = preview.get_XTextView();
+    auto& layer = view.renderer.layerGroup.add_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT, true);
+    const QByteArray bytes = [&] {
+        QFile r(path);
+        r.open(QIODevice::ReadOnly);
+        return r.readAll();
+    }();
+    for (int at = bytes.indexOf("fox"); at >= 0; at = bytes.indexOf("fox", at + 1))
+        layer.add_mark(XRam(at, at + 3, XRam::CATEGORY_SEARCH_RESULT, QColor(Qt::green).rgba()));
+    layer.set_active_mark_index(10);
+    preview.set_XRamLayer(&layer);
+    view.scrollToRam(layer.arMarkRam[10]);
+    view.renderer.layerSelection.mark_by_category(XTextView::SELECTION_STANDARD)->start = bytes.indexOf("lazy");
+    view.renderer.layerSelection.mark_by_category(XTextView::SELECTION_STANDARD)->end = bytes.indexOf("lazy") + 8;
+    view.renderer.layerSelection.mark_by_category(XTextView::SELECTION_STANDARD)->color = view.selection_color().rgba();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    return w->grab().save(file) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qint64 linesMb = 1024, longMb = 200, cjkMb = 100;
+    QString dirBase;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString& key = args[i];
+        const QString& val = args[i + 1];
+        if (key == QLatin1String("--screenshot"))
+            return screenshot(val);
+        if (key == QLatin1String("--lines-mb"))
+            linesMb = val.toLongLong();
+        else if (key == QLatin1String("--long-mb"))
+            longMb = val.toLongLong();
+        else if (key == QLatin1String("--cjk-mb"))
+            cjkMb = val.toLongLong();
+        else if (key == QLatin1String("--dir"))
+            dirBase = val;
+    }
+    QTemporaryDir tmp(dirBase.isEmpty() ? QString() : dirBase + QStringLiteral("/bench-XXXXXX"));
+    if (!tmp.isValid())
+        return 1;
+    struct Job
+    {
+        const char* label;
+        const char* file;
+        qint64 mb;
+        bool (*make)(const QString&, qint64);
+    };
+    const Job jobs[] = {{"80-byte lines", "lines.txt", linesMb, makeLines},
+                        {"one long line", "long.txt", longMb, makeLongLine},
+                        {"CJK text", "cjk.txt", cjkMb, makeCjk}};
+    std::printf("text view, offscreen, viewport 1000x700; goal: first screen < 1000 ms, jumps and paints < 16 ms\n");
+    for (const Job& job : jobs) {
+        if (job.mb <= 0)
+            continue;
+        const QString path = tmp.filePath(QString::fromLatin1(job.file));
+        if (!job.make(path, job.mb * 1000 * 1000))
+            return 1;
+        benchFile(job.label, path);
+        QFile::remove(path);
+    }
+    return 0;
+}

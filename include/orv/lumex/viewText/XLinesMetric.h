@@ -1,0 +1,27 @@
+#ifndef ORV_LUMEX_VIEWTEXT_XLINESMETRIC_H
+#define ORV_LUMEX_VIEWTEXT_XLINESMETRIC_H
+
+#include <orv/XStringRef.h>
+#include <orv/lumex/lumex_export.h>
+
+#include <QFont>
+#include <QString>
+
+namespace orv {
+namespace viewText {
+
+// Text measures of the text view. A returned XStringRef is invalid when its size() is 0.
+class ORV_LUMEX_EXPORT XLinesMetric
+{
+public:
+    // Character index under pixel x, -1 for none.
+    static int indexFromString(const QString& text, const QFont& font, int x);
+    static XStringRef getWordAt(const QString& text, int n);
+    static XStringRef getSentenceAt(const QString& text, int n);
+    static QString wordUnderIndex(const QString& text, int n);
+};
+
+} // namespace viewText
+} // namespace orv
+
+#endif

@@ -1,0 +1,304 @@
+#include "private_PreviewAsc.h"
+
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+#include <orv/dadi/XRamLayer.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XButtonGroup.h>
+#include <orv/lumex/XRuler.h>
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/viewText/XTextView.h>
+#include <orv/lumex/viewText/XTextViewModel.h>
+
+#include <QCursor>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orv {
+
+namespace {
+
+constexpr int kMenuDelayMs = 200;
+
+// Keeps the line-count label in its corner of the overlay panel.
+class CornerKeeper : public QObject
+{
+public:
+    explicit CornerKeeper(private_PreviewAsc* d) : QObject(d->overlay), m_d(d) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            m_d->placeLabel();
+        return false;
+    }
+
+private:
+    private_PreviewAsc* m_d;
+};
+
+} // namespace
+
+private_PreviewAsc::private_PreviewAsc(PreviewAscii* o) : owner(o)
+{
+    listenerActiveLayer += [this](int id) { owner->listenerActiveLayer.fire(id); };
+}
+
+private_PreviewAsc::~private_PreviewAsc()
+{
+    delete topPanel.data();
+}
+
+void private_PreviewAsc::ini()
+{
+    if (topPanel) {
+        logError("PreviewAscii::Impl::ini - already initialized");
+        return;
+    }
+    topPanel = new QWidget;
+    topPanel->setObjectName(QStringLiteral("PreviewAsc"));
+    auto* top = new QHBoxLayout(topPanel);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+
+    rulerPanel = new QWidget;
+    auto* rulerLayout = new QVBoxLayout(rulerPanel);
+    rulerLayout->setContentsMargins(0, 0, 0, 0);
+    rulerLayout->setSpacing(0);
+    ruler = new XRuler;
+    QSizePolicy growable(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    growable.setHorizontalStretch(1);
+    growable.setVerticalStretch(1);
+    ruler->setSizePolicy(growable);
+    rulerLayout->addWidget(ruler, 1);
+    top->addWidget(rulerPanel);
+
+    overlay = new QWidget;
+    auto* overlayLayout = new QVBoxLayout(overlay);
+    overlayLayout->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(overlay, 1);
+
+    textView = new viewText::XTextView;
+    textView->setSizePolicy(growable);
+    overlayLayout->addWidget(textView, 1);
+
+    lineInfo = new QPushButton(QStringLiteral("000"), overlay);
+    const QString bg = KernelGUI::isOrvStyleDark() ? QColor(Qt::darkGreen).name() : QColor(Qt::green).lighter(150).name();
+    lineInfo->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border-radius: 0px; border: none; "
+                                           "text-align: left; padding-left: 5px; padding-right: 5px; }"
+                                           "QPushButton:pressed { background-color: %1; }")
+                                .arg(bg));
+    lineInfo->setFocusPolicy(Qt::NoFocus);
+    overlay->installEventFilter(new CornerKeeper(this));
+
+    textView->set_standard_selection_behaviour(viewText::XTextView::SELECTION_STANDARD);
+    ruler->set_row_count_creator([this](int row) -> QVariant {
+        viewText::XTextViewModel* m = textView->getTextViewModel();
+        if (m == nullptr)
+            return QStringLiteral("0");
+        const XLineInfo& li = m->lineInfoAt(static_cast<unsigned int>(row));
+        if (li.wrapIndex <= 0)
+            return format1000(static_cast<long long>(li.lineNumber) + 1);
+        return QString();
+    });
+    ruler->setListView(textView);
+
+    textView->listenerKeyPress += [this](const XOrvKeyEvent& e) { on_key_press(e); };
+    textView->listenerMousePress += [this](const XMouseEvent& e) {
+        if (e.isLeftButton(true) && e.isControl())
+            on_ctrl_left_click(e);
+    };
+    textView->setFont(XTools::getMonoFont(16));
+    textView->set_standard_selection_behaviour(viewText::XTextView::SELECTION_STANDARD);
+    textView->listenerModelReset += [this](viewText::XTextView*) {
+        ruler->checkWidth();
+        updateLineCount();
+    };
+    textView->listenerFileLoaded += [this](viewText::XTextView*) { ruler->checkWidth(); };
+    textView->listenerFontChanged += [this] {
+        ruler->checkWidth();
+        rulerPanel->updateGeometry();
+        if (rulerPanel->layout())
+            rulerPanel->layout()->invalidate();
+    };
+    textView->listenerContextMenu = [this] { on_context_menu(); };
+    set_line_info_pos(PreviewAscii::LINE_INFO_TOP_RIGHT);
+}
+
+void private_PreviewAsc::placeLabel()
+{
+    if (!lineInfo || !overlay)
+        return;
+    lineInfo->adjustSize();
+    const int x = overlay->width() - lineInfo->width() - 25;
+    if (lineInfoPos == PreviewAscii::LINE_INFO_TOP_RIGHT)
+        lineInfo->move(x, 5);
+    else if (lineInfoPos == PreviewAscii::LINE_INFO_BOTTOM_RIGHT)
+        lineInfo->move(x, overlay->height() - lineInfo->height() - 25);
+    lineInfo->raise();
+}
+
+void private_PreviewAsc::set_line_info_pos(PreviewAscii::LINE_INFO_POS pos)
+{
+    lineInfoPos = pos;
+    if (!lineInfo)
+        return;
+    switch (pos) {
+    case PreviewAscii::LINE_INFO_TOP_RIGHT:
+        lineInfo->show();
+        placeLabel();
+        break;
+    case PreviewAscii::LINE_INFO_BOTTOM_RIGHT:
+        logDebug("private_PreviewAsc::set_line_info_pos_bottomRight");
+        lineInfo->show();
+        placeLabel();
+        break;
+    case PreviewAscii::LINE_INFO_HIDDEN:
+        lineInfo->hide();
+        break;
+    }
+}
+
+void private_PreviewAsc::updateLineCount()
+{
+    if (!lineInfo || !textView)
+        return;
+    lineInfo->setText(format1000(textView->count_real_lines()));
+    placeLabel();
+}
+
+bool private_PreviewAsc::open_file(const QString& p)
+{
+    path = p;
+    if (!textView || !textView->loadFile(p, autoWrap)) {
+        logError("PreviewAscii::Impl::open_file, problems loading <<<$>>>", p);
+        return false;
+    }
+    QPointer<QPushButton> label(lineInfo);
+    const QString count = format1000(textView->count_real_lines());
+    XTools::run_in_gui_thread([this, label, count] {
+        if (label) {
+            label->setText(count);
+            placeLabel();
+        }
+    }, 0);
+    return true;
+}
+
+void private_PreviewAsc::close_preview()
+{
+    logDebug("PreviewAscii::Impl::close_preview '$'", path);
+    if (!textView)
+        return;
+    textView->close_file();
+    ruler->setRowCount(0);
+    ruler->rulerModel().reset_model();
+    ruler->repaint();
+}
+
+dadi::XRamLayer* private_PreviewAsc::activeLayer()
+{
+    // the group may have moved its layers since the layer was set: look it up by id
+    if (textView && pLayerId >= 0) {
+        if (dadi::XRamLayer* l = textView->renderer.layerGroup.find_layer(static_cast<unsigned int>(pLayerId)))
+            if (l == pLayer || !pLayer || pLayer->idLayer == static_cast<unsigned int>(pLayerId))
+                return pLayer = l;
+    }
+    return pLayer;
+}
+
+void private_PreviewAsc::on_key_press(const XOrvKeyEvent& e)
+{
+    if (!e.isKeyLeft() && !e.isKeyRight())
+        return;
+    e.setConsumed(true);
+    dadi::XRamLayer* layer = activeLayer();
+    if (layer == nullptr)
+        return;
+    layer->move_active_mark_index(e.isKeyLeft());
+    textView->viewport()->repaint();
+    const int index = layer->active_mark_index();
+    if (index >= 0) {
+        textView->scrollToRam(layer->arMarkRam[static_cast<size_t>(index)]);
+        textView->listenerActiveMark.fire(viewText::XActiveMark(static_cast<int>(layer->idLayer), index));
+    }
+}
+
+void private_PreviewAsc::on_ctrl_left_click(const XMouseEvent& e)
+{
+    QChar ch;
+    const int pos = textView->ram_pos_from_mouse(e, ch);
+    logDebug("WinTextView::on_ctrl_left_click, ramPos:$, ch => '$'", pos, QString(ch));
+    if (pos == -1)
+        return;
+    auto& group = textView->renderer.layerGroup;
+    for (dadi::XRamLayer& layer : group.layers()) {
+        const int index = layer.index_mark_from_position(pos);
+        if (index < 0)
+            continue;
+        logDebug("WinTextView::on_ctrl_left_click, index active:$", index);
+        for (dadi::XRamLayer& other : group.layers())
+            for (dadi::XRam& m : other.arMarkRam)
+                m.active = false;
+        pLayer = &layer;
+        pLayerId = static_cast<int>(layer.idLayer);
+        layer.set_active_mark_index(static_cast<unsigned int>(index));
+        textView->viewport()->repaint();
+        listenerActiveLayer.fire(static_cast<int>(layer.idLayer));
+        return;
+    }
+}
+
+QMenu* private_PreviewAsc::createContextMenu()
+{
+    auto* menu = new QMenu(textView);
+    const QString selected = textView->getSelectedText(0);
+    viewText::XTextView* view = textView;
+    auto later = [view](std::function<void()> fn) {
+        return [view, fn] { QTimer::singleShot(kMenuDelayMs, view, fn); };
+    };
+    if (!selected.isEmpty()) {
+        QAction* copy = menu->addAction(xt(QStringLiteral("Copy Selection")));
+        QObject::connect(copy, &QAction::triggered, view, later([selected] { XClipboard::setText(selected); }));
+    }
+    QAction* all = menu->addAction(xt(QStringLiteral("Copy all")));
+    all->setToolTip(QString());
+    QObject::connect(all, &QAction::triggered, view, later([view] { view->copyAll(); }));
+    menu->addSeparator();
+    QAction* wrapAction = menu->addAction(xt(QStringLiteral("Wrap Lines")));
+    wrapAction->setCheckable(true);
+    wrapAction->setChecked(textView->isWrap());
+    QObject::connect(wrapAction, &QAction::triggered, view, later([view] {
+        view->setWrap(!view->isWrap());
+        view->reset_model();
+    }));
+    QMenu* info = menu->addMenu(xt(QStringLiteral("Line Info")));
+    const std::pair<const char*, PreviewAscii::LINE_INFO_POS> positions[] = {
+        {"Top Right", PreviewAscii::LINE_INFO_TOP_RIGHT},
+        {"Bottom Right", PreviewAscii::LINE_INFO_BOTTOM_RIGHT},
+        {"Off", PreviewAscii::LINE_INFO_HIDDEN}};
+    for (const auto& p : positions) {
+        QAction* a = info->addAction(xt(QString::fromLatin1(p.first)));
+        const PreviewAscii::LINE_INFO_POS pos = p.second;
+        QObject::connect(a, &QAction::triggered, view, later([this, pos] { set_line_info_pos(pos); }));
+    }
+    menu->addSeparator();
+    if (webSearchMenu)
+        webSearchMenu(*menu, selected);
+    if (extraMenu)
+        extraMenu(*menu, selected);
+    return menu;
+}
+
+void private_PreviewAsc::on_context_menu()
+{
+    logDebug("private_PreviewAsc::on_context_menu");
+    QMenu* menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(QCursor::pos());
+}
+
+} // namespace orv

@@ -1,0 +1,360 @@
+// The text view on screen: pixel probes of the painted hits, selection with the mouse, menus.
+#include <orv/dadi/XRamLayerGroup.h>
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/viewText/XLinesMetric.h>
+#include <orv/lumex/viewText/XTextView.h>
+#include <orv/lumex/viewText/XTextViewModel.h>
+
+#include "common/LogCaptureScope.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollBar>
+#include <QFile>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+
+using orv::dadi::XRam;
+using orv::viewText::MouseOverMark;
+using orv::viewText::XLinesMetric;
+using orv::viewText::XTextView;
+
+namespace {
+
+constexpr unsigned int kRed = 0xFFFF0000u;
+
+class TextViewFixture : public ::testing::Test
+{
+protected:
+    void show(const QString& text)
+    {
+        view.setFont(orv::XTools::getMonoFont(16));
+        view.resize(500, 300);
+        view.setText(text, true);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    QImage grab() { return view.viewport()->grab().toImage(); }
+    QRect rowRect(int row) { return view.visualRect(view.model()->index(row, 0)); }
+    int xOf(int row, int chars)
+    {
+        const QString text = view.getTextViewModel()->stringAtRow(row);
+        return QFontMetrics(view.font()).horizontalAdvance(text.left(chars));
+    }
+    // the top pixel line of a row lies above the glyphs
+    QColor probe(const QImage& img, int row, int x) { return img.pixelColor(x, rowRect(row).top() + 1); }
+    QPoint charPoint(int row, int chars) { return QPoint(xOf(row, chars) + 3, rowRect(row).center().y()); }
+
+    void sendMouse(QEvent::Type type, const QPoint& pt, Qt::MouseButton button, Qt::MouseButtons buttons,
+                   Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent e(type, pt, view.viewport()->mapToGlobal(pt), button, buttons, mods);
+        QApplication::sendEvent(view.viewport(), &e);
+    }
+
+    XTextView view;
+};
+
+TEST_F(TextViewFixture, HitColoursCoverTheirCharacters)
+{
+    show(QStringLiteral("hello world\nsecond line\nthird line\n"));
+    auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+    layer.add_mark(XRam(6, 11, XRam::CATEGORY_SEARCH_RESULT, kRed)); // "world"
+    const QImage img = grab();
+    EXPECT_EQ(probe(img, 0, xOf(0, 8)), QColor(Qt::red));
+    EXPECT_EQ(probe(img, 0, xOf(0, 2)), view.renderer.colorBackground);
+    EXPECT_EQ(probe(img, 1, xOf(1, 8)), view.renderer.colorBackground);
+}
+
+TEST_F(TextViewFixture, MarkOverThreeRowsPaintsTailWholeAndHead)
+{
+    show(QStringLiteral("hello world\nsecond line\nthird line\n"));
+    auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+    layer.add_mark(XRam(7, 30, XRam::CATEGORY_SEARCH_RESULT, kRed)); // "orld" ... "third "
+    const QImage img = grab();
+    EXPECT_EQ(probe(img, 0, xOf(0, 3)), view.renderer.colorBackground);
+    EXPECT_EQ(probe(img, 0, xOf(0, 9)), QColor(Qt::red));
+    EXPECT_EQ(probe(img, 1, xOf(1, 1)), QColor(Qt::red));
+    EXPECT_EQ(probe(img, 1, xOf(1, 10)), QColor(Qt::red));
+    EXPECT_EQ(probe(img, 2, xOf(2, 2)), QColor(Qt::red));
+    EXPECT_EQ(probe(img, 2, xOf(2, 8)), view.renderer.colorBackground);
+}
+
+TEST_F(TextViewFixture, MarkOverOneMultiByteCharacter)
+{
+    show(QString::fromUtf8("a楚b楚\n"));
+    auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+    layer.add_mark(XRam(1, 4, XRam::CATEGORY_SEARCH_RESULT, kRed)); // the first 楚
+    const QImage img = grab();
+    const int left = xOf(0, 1);
+    const int right = xOf(0, 2);
+    EXPECT_EQ(probe(img, 0, (left + right) / 2), QColor(Qt::red));
+    EXPECT_EQ(probe(img, 0, right + 2), view.renderer.colorBackground);
+    EXPECT_EQ(probe(img, 0, left - 2), view.renderer.colorBackground);
+}
+
+TEST_F(TextViewFixture, LineMarksFillOnlyTheMouseOverRow)
+{
+    show(QStringLiteral("one\ntwo\n"));
+    view.renderer.layerGroup.add_layer(1000, true).add_mark(XRam(0, 3, XRam::CATEGORY_LINE, kRed));
+    QImage img = grab();
+    EXPECT_EQ(probe(img, 0, xOf(0, 1)), view.renderer.colorBackground);
+
+    view.renderer.layerMouseOver.add_mark(XRam(4, 7, XRam::CATEGORY_LINE, kRed));
+    view.renderer.rowMouseOver = 1;
+    img = grab();
+    EXPECT_EQ(probe(img, 1, xOf(1, 1)), view.renderer.colorLineMark);
+    EXPECT_EQ(probe(img, 1, 450), view.renderer.colorLineMark);
+    EXPECT_EQ(probe(img, 0, 450), view.renderer.colorBackground);
+}
+
+// A layer of a million marks, sorted or not, paints the same as a small one.
+TEST_F(TextViewFixture, MillionMarksPaintTheirRows)
+{
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("%1 abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz\n").arg(i, 6, 10, QChar('0'));
+    show(text);
+    auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+    for (long long i = 0; i < 1000000; ++i)
+        layer.add_mark(XRam(i, i + 1, XRam::CATEGORY_SEARCH_RESULT, kRed));
+    layer.arMarkRam[5].color = 0xFF0000FFu; // one blue byte in row 0
+    QImage img = grab();
+    EXPECT_EQ(probe(img, 0, xOf(0, 2)), QColor(Qt::red));
+    EXPECT_EQ(probe(img, 0, (xOf(0, 5) + xOf(0, 6)) / 2), QColor(Qt::blue));
+
+    std::mt19937 rng(7);
+    std::shuffle(layer.arMarkRam.begin(), layer.arMarkRam.end(), rng);
+    view.renderer.invalidateMarkIndex();
+    img = grab();
+    EXPECT_EQ(probe(img, 0, xOf(0, 2)), QColor(Qt::red));
+    EXPECT_EQ(probe(img, 0, (xOf(0, 5) + xOf(0, 6)) / 2), QColor(Qt::blue));
+    EXPECT_EQ(probe(img, 3, xOf(3, 20)), QColor(Qt::red));
+}
+
+TEST_F(TextViewFixture, DraggingSelectsByteRanges)
+{
+    show(QStringLiteral("0123456789 abcdef\n"));
+    view.set_standard_selection_behaviour(XTextView::SELECTION_STANDARD);
+    // drag right: up to and including the character under the mouse
+    sendMouse(QEvent::MouseButtonPress, charPoint(0, 2), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseMove, charPoint(0, 5), Qt::NoButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, charPoint(0, 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view.getSelectedText(0), QStringLiteral("2345"));
+    // drag left: from the mouse up to the anchor, without the anchor character
+    sendMouse(QEvent::MouseButtonPress, charPoint(0, 6), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseMove, charPoint(0, 3), Qt::NoButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, charPoint(0, 3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view.getSelectedText(0), QStringLiteral("345"));
+    // a press beside the text clears the selection
+    sendMouse(QEvent::MouseButtonPress, QPoint(5, 250), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, QPoint(5, 250), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(view.hasSelectedText(0));
+}
+
+TEST_F(TextViewFixture, MouseOverMarksWordSentenceAndLine)
+{
+    show(QStringLiteral("One two. Three four!\nnext\n"));
+    MouseOverMark got;
+    int fired = 0;
+    view.listenerMouseOverMark += [&](const MouseOverMark& m) {
+        got = m;
+        ++fired;
+    };
+    sendMouse(QEvent::MouseMove, charPoint(0, 10), Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(fired, 1);
+    EXPECT_EQ(view.textFromMarkRam(got.markChar), QStringLiteral("h"));
+    EXPECT_EQ(view.textFromMarkRam(got.markWord), QStringLiteral("Three"));
+    EXPECT_EQ(view.textFromMarkRam(got.markSentence), QStringLiteral(" Three four"));
+    EXPECT_EQ(view.textFromMarkRam(got.markLine), QStringLiteral("One two. Three four!"));
+    EXPECT_EQ(view.textFromMarkRam(got.markParagraph), QStringLiteral("One two. Three four!"));
+}
+
+TEST_F(TextViewFixture, ContextMenuEntries)
+{
+    show(QStringLiteral("abcdefghijklmnopqrstuvwxyz\n"));
+    view.set_standard_selection_behaviour(XTextView::SELECTION_STANDARD);
+    auto titles = [&] {
+        std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        return out;
+    };
+    EXPECT_EQ(titles(), (QStringList{"Copy all", "|", "Wrap Lines"}));
+    view.listenerSelection.fire(XRam(0, 20, XTextView::SELECTION_STANDARD));
+    EXPECT_EQ(titles(), (QStringList{"Copy 'abcdefgh...'", "Copy all", "|", "Wrap Lines"}));
+}
+
+TEST_F(TextViewFixture, GetStringIsCappedAtACharacterBoundary)
+{
+    // 12 MB of text whose characters take 3 bytes: the cut falls inside none
+    const QString text(4000000, QChar(0x695A));
+    show(text);
+    quint64 told = 0;
+    view.listenerTextTruncated += [&](quint64 kept) { told = kept; };
+    LogCaptureScope log;
+    const QString got = view.get_string();
+    EXPECT_EQ(got.toUtf8().size(), 9999999);
+    EXPECT_EQ(got, QString(3333333, QChar(0x695A)));
+    EXPECT_EQ(told, 9999999u);
+    EXPECT_TRUE(log.has(QStringLiteral("XTextView::get_string, text truncated to 10.000.000 bytes")));
+}
+
+TEST_F(TextViewFixture, CtrlWheelZoomsWithinLimits)
+{
+    show(QStringLiteral("abc\n"));
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(10, 10), view.viewport()->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &e);
+    };
+    view.setFont(orv::XTools::getMonoFont(20));
+    wheel(120);
+    EXPECT_EQ(view.font().pixelSize(), 21);
+    wheel(-120);
+    wheel(-120);
+    EXPECT_EQ(view.font().pixelSize(), 19);
+    view.setFont(orv::XTools::getMonoFont(48));
+    wheel(120);
+    EXPECT_EQ(view.font().pixelSize(), 48);
+    view.setFont(orv::XTools::getMonoFont(5));
+    wheel(-120);
+    EXPECT_EQ(view.font().pixelSize(), 5);
+}
+
+TEST_F(TextViewFixture, AutoWrapFollowsThreeByteCharacters)
+{
+    QTemporaryDir dir;
+    const QString cjk = dir.filePath("cjk.txt");
+    const QString ascii = dir.filePath("ascii.txt");
+    {
+        QFile f(cjk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(300, 'a') + QString(QChar(0x695A)).toUtf8() + QByteArray(300, 'b') + "\n");
+        QFile g(ascii);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray(600, 'c') + "\n");
+    }
+    show(QString());
+    ASSERT_TRUE(view.loadFile(cjk, true));
+    EXPECT_TRUE(view.isWrap());
+    EXPECT_GT(view.count_lines(), 1);
+    EXPECT_EQ(view.count_real_lines(), 1);
+    ASSERT_TRUE(view.loadFile(ascii, true));
+    EXPECT_FALSE(view.isWrap());
+    EXPECT_EQ(view.count_lines(), 1);
+    EXPECT_FALSE(view.loadFile(dir.filePath("none.txt"), true));
+    EXPECT_EQ(view.count_lines(), 1);
+}
+
+TEST_F(TextViewFixture, ScrollToRamFindsTheRowAndTheColumn)
+{
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    text += QString(300, QChar(0x695A)) + QStringLiteral("TARGET\n");
+    show(text);
+    const QByteArray bytes = text.toUtf8();
+    const long long at = bytes.indexOf("TARGET");
+    view.scrollToRam(XRam(at, at + 6));
+    const int row = view.getTextViewModel()->logicalRow(static_cast<quint64>(at));
+    EXPECT_EQ(row, 500);
+    EXPECT_TRUE(view.viewport()->rect().intersects(rowRect(row)));
+    // the characters, not the bytes, decide the column
+    const int x2 = QFontMetrics(view.font()).horizontalAdvance(text.mid(text.indexOf(QStringLiteral("TARGET")) - 300, 306));
+    EXPECT_EQ(view.horizontalScrollBar()->value(), x2 - view.viewport()->width());
+}
+
+// Another process truncates the shown file: the view paints empty rows and lives on.
+TEST_F(TextViewFixture, FileTruncatedWhileShown)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shrinking.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 50000; ++i)
+            f.write(QByteArray("some text of line ") + QByteArray::number(i) + '\n');
+    }
+    show(QString());
+    ASSERT_TRUE(view.loadFile(path, false));
+    view.scrollToRow(40000);
+    ASSERT_TRUE(QFile::resize(path, 100));
+    const QImage img = grab();
+    EXPECT_FALSE(img.isNull());
+    EXPECT_EQ(view.getTextViewModel()->stringAtRow(40000), QString());
+    view.scrollToRam(XRam(1000000, 1000005));
+    EXPECT_TRUE(view.get_string().size() <= 100);
+}
+
+TEST(LinesMetric, IndexFromString)
+{
+    const QFont font = orv::XTools::getMonoFont(16);
+    const QFontMetrics fm(font);
+    const int w = fm.horizontalAdvance(QStringLiteral("a"));
+    const int x = fm.horizontalAdvance(QStringLiteral("X"));
+    for (int px : {0, w / 2, w, w + x})
+        EXPECT_EQ(XLinesMetric::indexFromString(QStringLiteral("a"), font, px), 0) << px;
+    EXPECT_EQ(XLinesMetric::indexFromString(QStringLiteral("a"), font, w + x + 1), -1);
+    EXPECT_EQ(XLinesMetric::indexFromString(QString(), font, 0), -1);
+    const QString text = QStringLiteral("abcdefghij");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(XLinesMetric::indexFromString(
+                      text, font, (fm.horizontalAdvance(text.left(i)) + fm.horizontalAdvance(text.left(i + 1))) / 2),
+                  i)
+            << i;
+}
+
+TEST(LinesMetric, WordsAndSentences)
+{
+    struct Case
+    {
+        const char* text;
+        int n;
+        const char* word;
+        const char* sentence;
+    } cases[] = {
+        {"foo.bar", 5, "bar", "bar"},
+        {"foo.bar", 3, "", ""},
+        {"One. Two!", 6, "Two", " Two"},
+        {"One. Two!", 0, "One", "One"},
+        {"a b", -1, "", ""},
+        {"a b", 3, "", ""},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const auto word = XLinesMetric::getWordAt(text, c.n);
+        const auto sentence = XLinesMetric::getSentenceAt(text, c.n);
+        EXPECT_EQ(word.size() > 0 ? word.toString() : QString(), QString::fromLatin1(c.word)) << c.text << c.n;
+        EXPECT_EQ(sentence.size() > 0 ? sentence.toString() : QString(), QString::fromLatin1(c.sentence))
+            << c.text << c.n;
+    }
+    const QString cjk = QString::fromUtf8("漢字。楚楚");
+    EXPECT_EQ(XLinesMetric::getWordAt(cjk, 4).toString(), QString::fromUtf8("楚楚"));
+    EXPECT_EQ(XLinesMetric::wordUnderIndex(QStringLiteral("a{bc}d"), 2), QStringLiteral("bc"));
+    EXPECT_EQ(XLinesMetric::wordUnderIndex(QStringLiteral("a-b c"), 0), QStringLiteral("a-b"));
+}
+
+TEST(MarkTypes, TextForms)
+{
+    orv::viewText::XActiveMark active;
+    EXPECT_EQ(active.toString(), QStringLiteral("active-mark-not-valid"));
+    active = orv::viewText::XActiveMark(1000, 3);
+    EXPECT_EQ(active.toString(), QStringLiteral("layer:1000, index:3"));
+    MouseOverMark marks;
+    EXPECT_FALSE(marks.markChar.isValid());
+    EXPECT_EQ(marks.markWord.category, XRam::CATEGORY_WORD);
+    EXPECT_TRUE(marks.toString().startsWith(QStringLiteral("{ CHAR:")));
+}
+
+} // namespace
