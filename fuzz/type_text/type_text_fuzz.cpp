@@ -9,21 +9,19 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
 namespace {
 
 // QFont needs the application object; the harness makes one when the host has none.
 void ensureApplication()
 {
-    static std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance())
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "type_text_fuzz";
     static char* argv[] = {name, nullptr};
-    app.reset(new QGuiApplication(argc, argv));
+    new QGuiApplication(argc, argv); // kept for the whole process
 }
 
 // Accepted: the written text reads again and writes to itself.

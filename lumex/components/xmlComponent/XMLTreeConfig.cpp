@@ -129,10 +129,10 @@ bool XMLTreeConfig::fromXML(XNode* root)
     if (!nevic)
         return false;
     for (XNode* child : nevic->children())
-        types[child->getType()] = new XType(child);
+        types[child->getType()] = std::make_shared<XType>(child);
     if (XNode* mainIcons = root->query(QStringLiteral("MainIcons"))) {
         for (XNode* child : mainIcons->children())
-            types[child->getType()] = new XType(child);
+            types[child->getType()] = std::make_shared<XType>(child);
     }
     iconDefault = iconByType(QStringLiteral("Default"), iconDefault);
     iconPlus = iconByType(QStringLiteral("Plus"), iconPlus);
@@ -154,6 +154,7 @@ bool XMLTreeConfig::readTreeConfiguration(XMLTreeConfig& cfg, const QString& fil
     logDebug("XTreeConfig::readTreeConfiguration, file '$'", file);
     const XNevicTypeCreator creator;
     XNode* doc = XNode::parseFile(file, &creator);
+    cfg.document.reset(doc);
     if (!doc)
         logError("XTreeConfig::readTreeConfiguration, cannot parse treeConfig '$' !", file);
     if (!cfg.fromXML(doc)) {
@@ -179,7 +180,7 @@ QIcon XMLTreeConfig::iconByType(const QString& type, QIcon fallback)
     const auto it = types.find(type);
     if (it == types.end() || !it->second)
         return fallback;
-    XType* entry = it->second;
+    XType* entry = it->second.get();
     if (!entry->icon.isNull())
         return entry->icon;
     QString path = entry->node->getString(QStringLiteral("icon"), QString());

@@ -31,7 +31,12 @@ QAction* delayedAction(QMenu* menu, const QString& text, QObject* context, std::
 
 XmlEditor::XmlEditor(QWidget* parent) : QFrame(parent) {}
 
-XmlEditor::~XmlEditor() = default;
+XmlEditor::~XmlEditor()
+{
+    // the recorded copies belong to the editor; the shown document belongs to the caller
+    while (!undoStack.isEmpty())
+        delete undoStack.pop().root;
+}
 
 void XmlEditor::ini(XMLTreeConfig* cfg)
 {

@@ -148,10 +148,11 @@ TEST(DescriptionFixture, UpdateContentsSetsOnlyNamedEditors)
 }
 
 // Builds a panel from one description element given as XML text.
-std::unique_ptr<XNode> parseDesc(const QString& inner)
+std::unique_ptr<XNode> parseDesc(const QString& inner, const QString& rootAttributes = QString())
 {
     const XNevicTypeCreator creator;
-    return std::unique_ptr<XNode>(XNode::parseString(QStringLiteral("<Desc>") + inner + QStringLiteral("</Desc>"), &creator));
+    return std::unique_ptr<XNode>(
+        XNode::parseString(QStringLiteral("<Desc ") + rootAttributes + QStringLiteral(">") + inner + QStringLiteral("</Desc>"), &creator));
 }
 
 TEST(EditorFactory, RefusalsLeaveThePanelUnchanged)
@@ -169,18 +170,20 @@ TEST(EditorFactory, RefusalsLeaveThePanelUnchanged)
         {"<Attr name=\"a\" type=\"int\"/><Attr name=\"a\" type=\"double\"/>", 4,
          "EditorDescription::createEditor - name 'a' already exist"},
     };
+    LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
         const auto desc = parseDesc(QString::fromLatin1(c.xml));
         ASSERT_NE(desc, nullptr);
         XPanelTypeEditors panel(true);
-        LogCapture log;
         panel.fromXML(desc.get(), nullptr);
-        const auto lines = log.lines();
-        const auto* line = log.find(lines, QString::fromLatin1(c.message));
-        ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->level, c.level);
         EXPECT_LE(panel.getEditors().size(), 1u);
+    }
+    const auto lines = log.lines();
+    for (const Case& c : cases) {
+        const auto* line = log.find(lines, QString::fromLatin1(c.message));
+        ASSERT_NE(line, nullptr) << c.message;
+        EXPECT_EQ(line->level, c.level);
     }
     // two empty names both get editors
     const auto twoEmpty = parseDesc(QStringLiteral("<Attr type=\"int\"/><Attr type=\"int\"/>"));
@@ -197,9 +200,9 @@ TEST(EditorFactory, DescriptionAttributesShapeTheEditor)
         "<Attr name=\"rw\" type=\"int\" readOnly=\"on\"/>"
         "<Attr name=\"f\" type=\"float\" get_min=\"0\" get_max=\"1\" default=\"5\"/>"
         "<Attr name=\"s\" type=\"QString\" get_min=\"2\" get_max=\"x\"/>"
-        "<Attr name=\"c\" type=\"combo\" combo=\"red, green  blue\"/>"));
+        "<Attr name=\"c\" type=\"combo\" combo=\"red, green  blue\"/>"),
+                                 QStringLiteral("autoLabel=\"false\""));
     XPanelTypeEditors panel(true);
-    panel.setFlagAutoLabel(false);
     panel.fromXML(desc.get(), nullptr);
     ASSERT_EQ(panel.getEditors().size(), 6u);
     EXPECT_FALSE(EditorDescription().hasType(QStringLiteral("unsigned int")));
@@ -289,7 +292,7 @@ TEST(PanelTypeEditors, TypeInfoBuildsSeparatorsAndUserDefinedElements)
     auto* line = qobject_cast<QFrame*>(panel.widgetAt(0));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->maximumHeight(), 1);
-    EXPECT_EQ(line->palette().color(QPalette::Window), QColor(Qt::green));
+    EXPECT_EQ(line->palette().color(QPalette::Window), QColor(QStringLiteral("green")));
 }
 
 struct Level : BaseEnum

@@ -42,6 +42,7 @@ TEST(LineEditor, ReturnParsesChecksRangeAndWarns)
         {"", false, 3, "TypeEditor::parse, std, parsing problems with: ''"},
         {"abc", false, 3, "TypeEditor::parse, std, parsing problems with: 'abc'"},
     };
+    LogCapture log;
     for (const IntCase& c : cases) {
         SCOPED_TRACE(c.text);
         TypeEditor<int> ed;
@@ -52,19 +53,22 @@ TEST(LineEditor, ReturnParsesChecksRangeAndWarns)
         int errors = 0;
         ed.listenerAccepted.add([&](const int&) { ++accepted; });
         ed.listenerParseError.add([&] { ++errors; });
-        LogCapture log;
         typeAndReturn(ed, QString::fromLatin1(c.text));
         EXPECT_EQ(ed.valueCurrent(), c.value);
         EXPECT_EQ(accepted, c.accepted ? 1 : 0);
         EXPECT_EQ(errors, c.accepted ? 0 : 1);
-        const auto lines = log.lines();
-        if (*c.warning) {
-            const auto* line = log.find(lines, QString::fromLatin1(c.warning));
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->level, 8u);
-        } else {
-            EXPECT_FALSE(log.anyContains(lines, QStringLiteral("TypeEditor::parse")));
-        }
+    }
+    const auto lines = log.lines();
+    int warnings = 0;
+    for (const auto& l : lines)
+        warnings += l.text.startsWith(QStringLiteral("TypeEditor::parse")) ? 1 : 0;
+    EXPECT_EQ(warnings, 6); // one per refused text, none for the accepted ones
+    for (const IntCase& c : cases) {
+        if (!*c.warning)
+            continue;
+        const auto* line = log.find(lines, QString::fromLatin1(c.warning));
+        ASSERT_NE(line, nullptr) << c.warning;
+        EXPECT_EQ(line->level, 8u);
     }
 }
 
@@ -108,6 +112,7 @@ TEST(LineEditor, TextBoundsAndTheNameRule)
         {"name", "a_b-9", true, ""},
         {"nAme", "9 x", true, ""},
     };
+    LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.object) + " " + c.text);
         TypeEditor<QString> ed;
@@ -116,24 +121,25 @@ TEST(LineEditor, TextBoundsAndTheNameRule)
         ed.setStringMax(QStringLiteral("not a number"));
         int errors = 0;
         ed.listenerParseError.add([&] { ++errors; });
-        LogCapture log;
         typeAndReturn(ed, QString::fromUtf8(c.text));
         EXPECT_EQ(errors, c.accepted ? 0 : 1);
         EXPECT_EQ(ed.valueCurrent(), c.accepted ? QString::fromUtf8(c.text) : QString());
-        const auto lines = log.lines();
-        if (*c.warning)
-            EXPECT_NE(log.find(lines, QString::fromUtf8(c.warning)), nullptr);
-        else
-            EXPECT_FALSE(log.anyContains(lines, QStringLiteral("parseStringGeneral")));
     }
     // a single letter is refused without a message
     TypeEditor<QString> single;
     single.setObjectName(QStringLiteral("name"));
-    LogCapture log;
     typeAndReturn(single, QStringLiteral("a"));
     EXPECT_TRUE(single.valueCurrent().isEmpty());
     const auto lines = log.lines();
-    EXPECT_FALSE(log.anyContains(lines, QStringLiteral("parseStringGeneral")));
+    int messages = 0;
+    for (const auto& l : lines)
+        messages += l.text.contains(QStringLiteral("parseStringGeneral")) ? 1 : 0;
+    EXPECT_EQ(messages, 3);
+    for (const Case& c : cases) {
+        if (*c.warning) {
+            EXPECT_NE(log.find(lines, QString::fromUtf8(c.warning)), nullptr) << c.warning;
+        }
+    }
 }
 
 TEST(LineEditor, CompositeTypesUseTheSmartParse)

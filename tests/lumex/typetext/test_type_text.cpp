@@ -192,15 +192,17 @@ TEST(TypeText, FontSizeRefusalsResetAndWarn)
     };
     const Case cases[] = {{"Arial,97,false,false", "::parseType, size: 97 is too big. maximum is:96"},
                           {"Arial,ten,false,false", "::parseType, cannot parse<uint> this 'ten', line is 'Arial,ten,false,false'"}};
+    LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        LogCapture log;
         QFont f(QStringLiteral("Start"), 5);
         EXPECT_FALSE(parseType(QString::fromLatin1(c.text), f));
         EXPECT_EQ(f, QGuiApplication::font());
-        const auto lines = log.lines();
+    }
+    const auto lines = log.lines();
+    for (const Case& c : cases) {
         const auto* line = log.find(lines, QString::fromLatin1(c.message));
-        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line, nullptr) << c.message;
         EXPECT_EQ(line->level, 8u);
     }
     QFont ok96;

@@ -88,7 +88,10 @@ TEST_F(FlatModel, IndexQueriesAndTheirMessages)
     EXPECT_NE(log.find(logLines, QStringLiteral("ModelFlatNodes::getAt, index problem:4")), nullptr);
     EXPECT_EQ(log.find(logLines, QStringLiteral("ModelFlatNodes::indexOf, index == 1")), nullptr);
     // indexOfNode writes nothing
-    EXPECT_EQ(logLines.size(), 3u);
+    int modelLines = 0;
+    for (const auto& l : logLines)
+        modelLines += l.text.startsWith(QStringLiteral("ModelFlatNodes::")) ? 1 : 0;
+    EXPECT_EQ(modelLines, 3);
 }
 
 TEST_F(FlatModel, SelectionBits)

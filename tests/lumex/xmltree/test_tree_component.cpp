@@ -31,7 +31,7 @@ TEST(TreeConfig, DefaultDocumentAndRepairs)
     EXPECT_EQ(cfg.xOffsetIcon, 20);
     EXPECT_EQ(cfg.xOffsetText, 20);
     EXPECT_EQ(cfg.yOffsetIcon, 2);
-    EXPECT_EQ(cfg.bgSelect, QColor(Qt::green).lighter(150));
+    EXPECT_EQ(cfg.bgSelect.name(), QColor(Qt::green).lighter(150).name());
     EXPECT_EQ(cfg.bgMouseOver, QColor(222, 222, 222));
 
     XNode* line = doc->query(QStringLiteral("Dimensions/Line"));

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace orv {
 
@@ -73,7 +74,10 @@ public:
     QColor colVGMouseDrag = Qt::white;
     QColor bgSelect = Qt::blue;
     QColor vgSelect = Qt::white;
-    std::map<QString, XType*> types;
+    // shared by copies of the configuration
+    std::map<QString, std::shared_ptr<XType>> types;
+    // the document read by readTreeConfiguration; the type entries point into it
+    std::shared_ptr<XNode> document;
     QIcon iconDefault;
     QIcon iconPlus;
     QIcon iconMinus;

@@ -17,6 +17,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -34,6 +35,15 @@ struct ParseJob
     std::condition_variable cv;
     bool finished = false;
     std::unique_ptr<XNode> root;
+    // our own flag: the parse resets the control's flag when it starts, so a cancel that comes
+    // before the worker runs would be lost there
+    std::atomic<bool> cancelled{false};
+
+    void cancel()
+    {
+        cancelled = true;
+        control->cancel = true;
+    }
 
     void waitFinished()
     {
@@ -136,7 +146,11 @@ public:
         running = job;
         QThreadPool::globalInstance()->start(QRunnable::create([job, alive, this] {
             logDebug("PreviewXml::Impl::on_background_work, fi:$", job->info.absoluteFilePath());
-            XNode* root = XNode::parseFile(job->info, nullptr, job->control);
+            XNode* root = job->cancelled ? nullptr : XNode::parseFile(job->info, nullptr, job->control);
+            if (job->cancelled) {
+                delete root;
+                root = nullptr;
+            }
             logDebug("PreviewXml::Impl::on_background_work, done");
             {
                 std::lock_guard<std::mutex> lock(job->mutex);
@@ -172,7 +186,7 @@ public:
         std::unique_ptr<XNode> root;
         {
             std::lock_guard<std::mutex> lock(job->mutex);
-            if (!job->control->cancel.load())
+            if (!job->cancelled)
                 root = std::move(job->root);
         }
         if (!root) {
@@ -187,7 +201,7 @@ public:
     void cancelLoading()
     {
         if (running)
-            running->control->cancel = true;
+            running->cancel();
     }
 
     // cancels the running parse and waits for its worker; its result is dropped
@@ -196,7 +210,7 @@ public:
         if (!running)
             return;
         running->control->listeners.clear();
-        running->control->cancel = true;
+        running->cancel();
         running->waitFinished();
         running.reset();
     }
