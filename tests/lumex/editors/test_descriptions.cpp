@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -123,6 +124,32 @@ TEST(DescriptionFixture, EveryTypeMakesItsEditorAndReadsItsValue)
     EXPECT_EQ(EditorDescription().types.size(), 35);
     EXPECT_FALSE(panel.hasEditorByName(QStringLiteral("skipped")));
     EXPECT_EQ(panel.getEditorByName(QStringLiteral("E_int")), nullptr);
+}
+
+// Return in every line editor of the fixture: the typed text is accepted and told as text.
+TEST(DescriptionFixture, ReturnInEveryLineEditor)
+{
+    const auto description = allTypesDescription();
+    XPanelTypeEditors panel(true);
+    panel.fromXML(description.get(), nullptr);
+    const auto editors = panel.getEditors();
+    ASSERT_EQ(editors.size(), std::size(kAllTypes));
+    int lineEditors = 0;
+    for (std::size_t i = 0; i < editors.size(); ++i) {
+        QLineEdit* line = editors[i]->getLineEditor();
+        if (!line)
+            continue;
+        ++lineEditors;
+        const TypeRow& r = kAllTypes[i];
+        SCOPED_TRACE(r.type);
+        std::vector<QString> told;
+        editors[i]->listenerAcceptedString.add([&](const QString& s) { told.push_back(s); });
+        line->setText(QString::fromLatin1(r.value));
+        QTest::keyClick(line, Qt::Key_Return);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(editors[i]->valueCurrentAsXMLString(), QString::fromLatin1(r.xml));
+    }
+    EXPECT_EQ(lineEditors, 26);
 }
 
 TEST(DescriptionFixture, UpdateContentsSetsOnlyNamedEditors)
