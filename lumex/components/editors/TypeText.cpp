@@ -171,11 +171,9 @@ QString typeToString(const QFont& v)
 {
     const bool bold = v.weight() > 57;
     const bool italic = v.style() != QFont::StyleNormal;
+    // one pass: a family holding "%1" must not be filled by the later arguments
     return QStringLiteral("%1,%2,%3,%4")
-        .arg(v.family())
-        .arg(v.pointSize())
-        .arg(typeToString(bold))
-        .arg(typeToString(italic));
+        .arg(v.family(), QString::number(v.pointSize()), typeToString(bold), typeToString(italic));
 }
 QString typeToString(const QTimeZone& v)
 {

@@ -108,6 +108,7 @@ const Row kRows[] = {
     {"QFont", "Arial,10,true,false", true, "Arial,10,true,false"},
     {"QFont", " Arial ,10,1,1", true, "Arial,10,true,true"},
     {"QFont", "Arial,10", false, "Start,5,false,false"},
+    {"QFont", "%1x,20,3,0", true, "%1x,20,false,false"},
     {"QFont", "Arial, 10,true,false", true, "Arial,10,true,false"},
     {"QFont", "Arial,10, true,false", true, "Arial,10,false,false"},
     {"QTimeZone", "Europe/Berlin", true, "Europe/Berlin"},

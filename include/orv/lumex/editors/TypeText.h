@@ -232,7 +232,7 @@ bool smartParse(const QLineEdit* field, T& value)
 template <typename T>
 QString GuiArray<T>::toString() const
 {
-    return QStringLiteral("size():%1, [%2]").arg(values.size()).arg(valuesAsString());
+    return QStringLiteral("size():%1, [%2]").arg(QString::number(values.size()), valuesAsString());
 }
 
 template <typename T>
