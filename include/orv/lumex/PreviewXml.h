@@ -1,0 +1,57 @@
+#ifndef ORV_LUMEX_PREVIEWXML_H
+#define ORV_LUMEX_PREVIEWXML_H
+
+#include <orv/lumex/Preview.h>
+
+#include <memory>
+
+namespace orv {
+
+class XMLTreeComponent;
+
+// The preview of XML files as an expandable element tree. Files below 3,000,001 bytes are parsed
+// at once; larger ones on a worker while a loading page with progress and "Cancel" shows.
+// Documents are read as foreign documents (no variable substitution, no INCLUDE).
+class ORV_LUMEX_EXPORT PreviewXml : public Preview
+{
+public:
+    // files of this size and above are parsed in the background
+    static constexpr qint64 BACKGROUND_SIZE = 3000001;
+
+    PreviewXml();
+    ~PreviewXml() override;
+
+    QWidget* widget_preview() override;
+    unsigned int get_category() const override { return CATEGORY_XML | CATEGORY_TEXT | CATEGORY_HEX; }
+    void ini() override;
+    void from_node(XNode* node) override;
+    void set_font(const QFont& font) override;
+    QFont get_font() const override;
+    // false for a file parsed in the background (it shows when ready) and for a file that
+    // does not parse
+    bool open_file(const QFileInfo& info) override;
+    QFileInfo file_info() const override;
+    bool set_mem_file(const XMemFile& mem) override;
+    QString type() const override { return QStringLiteral("PreviewXml"); }
+    QString name() const override { return QStringLiteral("XML"); }
+    QString author() const override { return QStringLiteral("wyd"); }
+    QString toString() const override;
+    // a running background parse stops at its next progress point and its result is dropped
+    void cancel_loading() override;
+
+    XMLTreeComponent& get_XMLTree();
+    const XMLTreeComponent& get_XMLTree() const;
+    // the loading page is shown (a background parse runs or was cancelled)
+    bool isLoadingPageShown() const;
+    // a background parse has not finished yet
+    bool isBackgroundParseRunning() const;
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace orv
+
+#endif

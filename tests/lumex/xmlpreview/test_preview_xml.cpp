@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "common/LogCapture.h"
+
+#include <orv/lumex/PreviewXml.h>
+#include <orv/lumex/xmlComponent/XMLTreeComponent.h>
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orv;
+
+namespace {
+
+// An XML file of exactly the given size: a root with items, padded by a comment.
+QString writeXml(const QTemporaryDir& dir, const QString& name, qint64 size, const QByteArray& rootName = "big")
+{
+    QByteArray head = "<" + rootName + ">";
+    const QByteArray item = "<item name=\"x\"/>";
+    const QByteArray tail = "</" + rootName + ">";
+    QByteArray body;
+    while (head.size() + body.size() + item.size() + tail.size() + 7 < size && body.size() < size / 2)
+        body += item;
+    const qint64 pad = size - head.size() - body.size() - tail.size() - 7;
+    QByteArray text = head + body + "<!--" + QByteArray(static_cast<int>(pad), 'p') + "-->" + tail;
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        return QString();
+    return path;
+}
+
+class XmlPreview : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        preview.ini();
+        preview.get_XMLTree().listenerShowNode.add([this](XNode* n) { shown.push_back(n->getType()); });
+    }
+    QTemporaryDir dir;
+    PreviewXml preview;
+    std::vector<QString> shown;
+};
+
+TEST_F(XmlPreview, SizeBoundaryDecidesSynchronousOrBackground)
+{
+    const QString small = writeXml(dir, QStringLiteral("small.xml"), 3000000);
+    const QString big = writeXml(dir, QStringLiteral("big.xml"), 3000001);
+    ASSERT_EQ(QFileInfo(small).size(), 3000000);
+    ASSERT_EQ(QFileInfo(big).size(), 3000001);
+    EXPECT_TRUE(preview.open_file(QFileInfo(small)));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(preview.isLoadingPageShown());
+
+    EXPECT_FALSE(preview.open_file(QFileInfo(big)));
+    EXPECT_TRUE(preview.isLoadingPageShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }, 120000));
+    EXPECT_FALSE(preview.isLoadingPageShown());
+    EXPECT_EQ(preview.get_XMLTree().rootNode()->getType(), QStringLiteral("big"));
+}
+
+TEST_F(XmlPreview, CancelLeavesTheLoadingPageAndNoTree)
+{
+    const QString big = writeXml(dir, QStringLiteral("big.xml"), 20000000);
+    EXPECT_FALSE(preview.open_file(QFileInfo(big)));
+    auto* cancel = preview.widget_preview()->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.isBackgroundParseRunning(); }, 120000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(preview.isLoadingPageShown());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(preview.get_XMLTree().rootNode(), nullptr);
+}
+
+// A new file while a background parse runs: the old parse is cancelled and its tree never shows.
+TEST_F(XmlPreview, ANewFileDropsTheRunningParse)
+{
+    const QString big = writeXml(dir, QStringLiteral("big.xml"), 20000000);
+    const QString small = writeXml(dir, QStringLiteral("small.xml"), 1000, "small");
+    EXPECT_FALSE(preview.open_file(QFileInfo(big)));
+    EXPECT_TRUE(preview.open_file(QFileInfo(small)));
+    EXPECT_FALSE(preview.isBackgroundParseRunning());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("small")});
+    EXPECT_EQ(preview.get_XMLTree().rootNode()->getType(), QStringLiteral("small"));
+}
+
+TEST_F(XmlPreview, MalformedFilesAndTheInterface)
+{
+    const QString bad = dir.filePath(QStringLiteral("bad.xml"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<a><b></a>");
+    f.close();
+    LogCapture log;
+    EXPECT_FALSE(preview.open_file(QFileInfo(bad)));
+    const auto lines = log.lines();
+    EXPECT_TRUE(log.anyContains(lines, QStringLiteral("PreviewXml::Impl::load_xml, problems with <<<")));
+    EXPECT_EQ(preview.get_category(), 14u);
+    EXPECT_EQ(preview.type(), QStringLiteral("PreviewXml"));
+    EXPECT_EQ(preview.get_file_extensions().size(), 17u);
+    EXPECT_TRUE(preview.can_handle_file(QFileInfo(QStringLiteral("x.VCXPROJ"))));
+    EXPECT_NE(preview.widget_preview()->findChild<QWidget*>(QStringLiteral("scroll_xml_tree")), nullptr);
+}
+
+// Closing the preview mid-parse cancels and waits for the worker.
+TEST(XmlPreviewLifetime, DestroyedWhileParsing)
+{
+    QTemporaryDir dir;
+    const QString big = writeXml(dir, QStringLiteral("big.xml"), 20000000);
+    {
+        PreviewXml preview;
+        preview.ini();
+        EXPECT_FALSE(preview.open_file(QFileInfo(big)));
+    }
+    QCoreApplication::processEvents(); // posted progress calls find nothing to touch
+}
+
+} // namespace
