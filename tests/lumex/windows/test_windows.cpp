@@ -363,13 +363,21 @@ TEST(StandardActions, QuitClosesVisibleWindowsAndHardQuitEndsWithoutSaving)
     XMainWindow b;
     a.show();
     b.show();
-    a.actionByName(QStringLiteral("orv.win.close2"));
     for (QAction* act : a.actions()) {
         if (dynamic_cast<ActionQuitApplication*>(act))
             act->trigger();
     }
     EXPECT_FALSE(a.isVisible());
     EXPECT_FALSE(b.isVisible());
+
+    // the hard quit ends the process with code 1 after its countdown, without exit handlers
+    int code = -1;
+    auto& terminator = ActionHardQuitApplication::terminator();
+    const auto saved = terminator;
+    terminator = [&code](int c) { code = c; };
+    a.actionByName(QStringLiteral("orv.hardQuit"))->trigger();
+    terminator = saved;
+    EXPECT_EQ(code, 1);
 }
 
 // ---------------------------------------------------------------- XAction
@@ -562,7 +570,10 @@ TEST(ColorMenu, UnderAMenuItIsTransient)
     QPointer<XColorMenu> menu = XColorMenu::createColorMenu(&parent, QStringLiteral("C"), Qt::red);
     ASSERT_FALSE(menu.isNull());
     EXPECT_EQ(parent.actions().size(), 1);
-    ASSERT_TRUE(orvtest::processUntil([&] { return menu.isNull(); }));
+    // as when control returns to the event loop the menu was made from
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_TRUE(parent.actions().isEmpty());
 }
 
 // ---------------------------------------------------------------- test window
