@@ -12,6 +12,7 @@
 
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -77,6 +78,19 @@ std::unique_ptr<XNode> parseLink(const QString& text)
     return node;
 }
 
+// a page as UTF-8 text; Qt resources (":/...") are read directly, other paths as regular files only
+QString readPage(const QString& path)
+{
+    if (!path.startsWith(QLatin1Char(':')))
+        return readAsciiFile(path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        logError("XBrowser, resource '$' open problem", path);
+        return QString();
+    }
+    return QString::fromUtf8(f.readAll());
+}
+
 QString folderOf(const QString& file)
 {
     const int slash = file.lastIndexOf(QLatin1Char('/'));
@@ -123,7 +137,7 @@ void XBrowser::setResourceHTML(const QString& file, bool setBaseUrl)
     strCurrent = file;
     if (setBaseUrl && file.contains(QLatin1Char('/')))
         setBase(folderOf(file));
-    setHtml(preparePage(readAsciiFile(file)));
+    setHtml(preparePage(readPage(file)));
 }
 
 void XBrowser::set_Base_FromHTML(const QString& file)
@@ -260,7 +274,7 @@ void XBrowser::anchorClicked(const QUrl& url)
         if (fnUrlSpecialTreatment && fnUrlSpecialTreatment(s))
             return;
         const QString path = s.mid(3);
-        QString text = readAsciiFile(path);
+        QString text = readPage(path);
         if (!text.isEmpty() && fnReplaceVar)
             text = preparePage(text);
         if (text.isEmpty()) {

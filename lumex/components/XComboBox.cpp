@@ -2,10 +2,13 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/event/XOrvKeyEvent.h>
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -37,6 +40,15 @@ void XComboBox::fireEnter(const QString& text)
 {
     listenerEnterText.fire(text);
     listenerEnter.fire();
+}
+
+void XComboBox::keyPressEvent(QKeyEvent* e)
+{
+    if (lineEdit() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        e->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
 }
 
 XComboBox* XComboBox::add(const QString& text, const QVariant& data, const QString& toolTip)
@@ -107,6 +119,28 @@ void XComboBox::setEditable(bool editable)
         enterConnected = edit;
         connect(edit, &QLineEdit::returnPressed, this, [this, edit]() { fireEnter(edit->text()); });
     }
+}
+
+XComboBox* XComboBox::set_XLineEdit(bool on)
+{
+    if (!on) {
+        QComboBox::setEditable(false);
+        xLineEdit = nullptr;
+        return this;
+    }
+    QComboBox::setEditable(true);
+    auto* edit = new XLineEdit(QString(), QString());
+    setLineEdit(edit);
+    xLineEdit = edit;
+    enterConnected = edit;
+    edit->listenerReturn += [this](const QString& trimmed) { fireEnter(trimmed); };
+    edit->listenerKeyPress += [this](const XOrvKeyEvent& e) {
+        if (e.isKeyUp() || e.isKeyDown()) {
+            logDebug("XComboBox::set_XLineEdit, key arrow up/down");
+            showPopup();
+        }
+    };
+    return this;
 }
 
 XComboBox* XComboBox::appendContextMenu(std::function<void(XComboBox*)> fn)

@@ -11,7 +11,7 @@
 namespace orv {
 
 XPlainTextEdit::XPlainTextEdit(const QString& text, const QString& toolTip)
-    : QPlainTextEdit(text, nullptr), XEventPropagation<XPlainTextEdit>(this)
+    : QPlainTextEdit(text, nullptr), XDropperFiles<XPlainTextEdit>(this), XEventPropagation<XPlainTextEdit>(this)
 {
     if (!toolTip.isEmpty())
         setToolTip(toolTip);

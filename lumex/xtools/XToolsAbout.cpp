@@ -4,12 +4,14 @@
 #include <orv/Log.h>
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XDialog.h>
+#include <orv/lumex/XListBox.h>
+#include <orv/lumex/XSpacer.h>
 
-#include <QDialog>
 #include <QFrame>
 #include <QIcon>
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProcessEnvironment>
@@ -23,23 +25,6 @@ namespace orv {
 namespace {
 
 const QString kBounds = QStringLiteral("bounds");
-
-QRect boundsFromNode(const XNode* node, const QRect& def)
-{
-    const QStringList parts = node->getString(kBounds).split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return def;
-    int v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok)
-            return def;
-    }
-    if (v[2] <= 0 || v[3] <= 0)
-        return def;
-    return QRect(v[0], v[1], v[2], v[3]);
-}
 
 void boundsToNode(XNode* node, const QRect& r)
 {
@@ -90,8 +75,9 @@ void XTools::showAboutOrv(QWidget* parent, const QString& title, const QString& 
         return;
     }
     box->addButton(QStringLiteral("OK"), QMessageBox::NoRole);
-    QPushButton* envButton = box->addButton(xt(QStringLiteral("Show env")), QMessageBox::AcceptRole);
-    envButton->setToolTip(xt(QStringLiteral("Show Environment Variables of this process")));
+    auto* envButton = new XButton(xt(QStringLiteral("Show env")),
+                                  xt(QStringLiteral("Show Environment Variables of this process")));
+    box->addButton(envButton, QMessageBox::AcceptRole);
     box->exec();
     const bool showEnvironment = box->clickedButton() == envButton;
     delete box;
@@ -107,8 +93,8 @@ void XTools::showEnv(QWidget* parent, const QString& title, const QString& iconP
         return;
     XNode* node = app->getCreateNode(QStringLiteral("WinShowEnvironment"), QString());
 
-    QDialog dialog(parent);
-    dialog.setWindowTitle(title);
+    XDialog dialog(parent);
+    dialog.setTitle(title);
     if (!iconPath.isEmpty())
         dialog.setWindowIcon(QIcon(iconPath));
     auto* content = new QVBoxLayout(&dialog);
@@ -117,15 +103,18 @@ void XTools::showEnv(QWidget* parent, const QString& title, const QString& iconP
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
-    auto* list = new QListWidget;
+    auto* list = new XListBox;
     list->setObjectName(QStringLiteral("environmentList"));
-    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    QSizePolicy grow(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    grow.setHorizontalStretch(1);
+    grow.setVerticalStretch(1);
+    list->setSizePolicy(grow);
     frameLayout->addWidget(list, 1);
     content->addWidget(frame, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch(1);
-    auto* close = new QPushButton(xt(QStringLiteral("&Close Window")));
+    buttons->addWidget(new XSpacer, 1);
+    auto* close = new XButton(xt(QStringLiteral("&Close Window")), QString());
     buttons->addWidget(close);
     content->addLayout(buttons);
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -133,9 +122,11 @@ void XTools::showEnv(QWidget* parent, const QString& title, const QString& iconP
     // values of secret-looking names are masked; the list shows plain text, no markup
     list->addItems(environmentLines());
 
-    dialog.setGeometry(boundsFromNode(node, QRect(50, 50, 600, 400)));
+    // stored bounds win over the default ones
+    dialog.setNodeWin(node);
+    dialog.setBounds(50, 50, 600, 400);
     dialog.exec();
-    boundsToNode(node, dialog.geometry());
+    boundsToNode(node, dialog.getBounds());
 }
 
 } // namespace orv

@@ -70,6 +70,10 @@ public:
     TextListener listenerTextChanged;
     TextListener listenerEditTextChanged;
 
+protected:
+    // Enter already reached the editor: it is not handed to the editor a second time
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void fireEnter(const QString& text);
 

@@ -2,6 +2,7 @@
 #define ORV_LUMEX_XPLAINTEXTEDIT_H
 
 #include <orv/XEventListener.h>
+#include <orv/lumex/XDropperFiles.h>
 #include <orv/lumex/XEventPropagation.h>
 #include <orv/lumex/lumex_export.h>
 
@@ -15,8 +16,10 @@ class QMenu;
 namespace orv {
 
 // Plain text editor: its mouse, wheel, key and focus events reach the listener lists after the
-// editor handled them; a context-menu hook; search and count of a text; the number of lines.
-class ORV_LUMEX_EXPORT XPlainTextEdit : public QPlainTextEdit, public XEventPropagation<XPlainTextEdit>
+// editor handled them; file drops; a context-menu hook; search and count of a text; the number of lines.
+class ORV_LUMEX_EXPORT XPlainTextEdit : public QPlainTextEdit,
+                                        public XDropperFiles<XPlainTextEdit>,
+                                        public XEventPropagation<XPlainTextEdit>
 {
 public:
     explicit XPlainTextEdit(const QString& text = QString(), const QString& toolTip = QString());
@@ -41,6 +44,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // dropped files go to the file-drop lists, never into the text
+    void dragEnterEvent(QDragEnterEvent* e) override { x_dragEnterEvent(e); }
+    void dragMoveEvent(QDragMoveEvent* e) override { x_dragMoveEvent(e); }
+    void dragLeaveEvent(QDragLeaveEvent* e) override { x_dragLeaveEvent(e); }
+    void dropEvent(QDropEvent* e) override { x_dropEvent(e); }
 
 private:
     std::function<void(QMenu*)> fnContextMenu;

@@ -5,6 +5,8 @@
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XTools.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QTextBrowser>
 #include <QUrl>
@@ -15,7 +17,7 @@ using orv::XBrowser;
 
 namespace {
 
-const QString index = QStringLiteral(":/testpages/pages/docs/index.html");
+const QString indexPage = QStringLiteral(":/testpages/pages/docs/index.html");
 
 // A browser on the index page that records its listeners and what would go to the desktop.
 class BrowserTest : public ::testing::Test
@@ -29,7 +31,7 @@ protected:
         });
         browser.listenerPath += [this](const QString& p) { paths.push_back(p); };
         browser.listenerSurf += [this](const XBrowser::SurfItem& s) { surfs.push_back(s); };
-        browser.setResourceHTML(index, true);
+        browser.setResourceHTML(indexPage, true);
     }
     void TearDown() override { orv::XTools::setUrlOpener({}); }
 
@@ -45,8 +47,8 @@ protected:
 
 TEST_F(BrowserTest, ResourcePageStartsANewChain)
 {
-    EXPECT_EQ(browser.currentPage(), index);
-    EXPECT_EQ(browser.previousPage(), index);
+    EXPECT_EQ(browser.currentPage(), indexPage);
+    EXPECT_EQ(browser.previousPage(), indexPage);
     EXPECT_EQ(browser.currentHtmlTitle(), QStringLiteral("Index"));
     EXPECT_TRUE(paths.empty());
     EXPECT_TRUE(surfs.empty());
@@ -62,20 +64,21 @@ TEST_F(BrowserTest, RelativeLinksResolveInTheCurrentFolder)
     };
     const Case cases[] = {
         {"second.html", ":/testpages/pages/docs/second.html", true},
-        // a rooted link is still prefixed with the folder
-        {"/second.html", ":/testpages/pages/docs//second.html", false},
+        // a rooted link is still prefixed with the folder (Qt's resource lookup folds the "//")
+        {"/second.html", ":/testpages/pages/docs//second.html", true},
+        {"/docs/second.html", ":/testpages/pages/docs//docs/second.html", false},
         {"qrc:/testpages/pages/docs/second.html", ":/testpages/pages/docs/second.html", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
-        browser.setResourceHTML(index, true);
+        browser.setResourceHTML(indexPage, true);
         paths.clear();
         surfs.clear();
         click(QString::fromUtf8(c.link));
         ASSERT_EQ(paths.size(), 1u);
         EXPECT_EQ(paths[0], QString::fromUtf8(c.path));
         ASSERT_EQ(surfs.size(), 1u);
-        EXPECT_EQ(surfs[0].previous, index);
+        EXPECT_EQ(surfs[0].previous, indexPage);
         EXPECT_EQ(surfs[0].current, QString::fromUtf8(c.path));
         EXPECT_EQ(browser.currentPage(), QString::fromUtf8(c.path));
         EXPECT_EQ(browser.toPlainText().contains(QStringLiteral("second page")), c.found);
@@ -107,7 +110,7 @@ TEST_F(BrowserTest, OnlyWebLinksGoToTheDesktop)
     click(QStringLiteral("http://example.org/y"));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/x")));
-    EXPECT_EQ(browser.currentPage(), index);
+    EXPECT_EQ(browser.currentPage(), indexPage);
     EXPECT_TRUE(paths.empty());
     EXPECT_TRUE(surfs.empty());
 
@@ -129,7 +132,7 @@ TEST_F(BrowserTest, SpecialTreatmentTakesResourceLinksFirst)
     click(QStringLiteral("second.html"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], QStringLiteral("qrc:/testpages/pages/docs/second.html"));
-    EXPECT_EQ(browser.currentPage(), index);
+    EXPECT_EQ(browser.currentPage(), indexPage);
     EXPECT_TRUE(paths.empty());
 }
 
@@ -197,7 +200,7 @@ TEST(BrowserStyle, DarkSwapExchangesTheStyleSheets)
     EXPECT_TRUE(swapped.startsWith(QStringLiteral("<head><link")));
     EXPECT_TRUE(swapped.endsWith(QStringLiteral("</head>")));
     // a link element that does not parse stays as it is
-    const QString broken = QStringLiteral("<p><link href=\"a\" href2=</p>");
+    const QString broken = QStringLiteral("<p><link href=\"a\" href2=\"b\"");
     EXPECT_EQ(XBrowser::replaceStyleSheet(broken), broken);
 }
 
