@@ -5,6 +5,7 @@
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XButton95.h>
 #include <orv/lumex/XCheckBox.h>
+#include <orv/lumex/XColorLabel.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XLineEdit.h>
@@ -98,6 +99,16 @@ XCheckBox* XPanel::createCheckBox(const QString& text, bool checked, const QStri
     auto* c = new XCheckBox(text, QString());
     c->setChecked(checked);
     return add(withTip(c, toolTip), false);
+}
+
+XColorLabel* XPanel::createColorLabel(unsigned int width)
+{
+    auto* l = new XColorLabel();
+    add_widget(l);
+    setGrowable(l);
+    if (width != 0)
+        l->setWidth(width);
+    return l;
 }
 
 XComboBox* XPanel::createComboBox(const QString& toolTip)

@@ -27,6 +27,7 @@ namespace orv {
 class XBrowser;
 class XButton;
 class XCheckBox;
+class XColorLabel;
 class XComboBox;
 class XLabel;
 class XLineEdit;
@@ -149,6 +150,8 @@ public:
     // a checkable XButton95
     XButton* createButtonImageIcon595(const QString& imagePath, const QString& toolTip, const QSize& size);
     XCheckBox* createCheckBox(const QString& text, bool checked, const QString& toolTip);
+    // growable; width 0 keeps the label's own width
+    XColorLabel* createColorLabel(unsigned int width);
     XComboBox* createComboBox(const QString& toolTip);
     XLabel* createLabel(const QString& text, bool bold);
     XLabel* createLabelBold(const QString& text);

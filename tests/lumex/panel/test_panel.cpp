@@ -7,6 +7,7 @@
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XButton95.h>
 #include <orv/lumex/XCheckBox.h>
+#include <orv/lumex/XColorLabel.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XLineEdit.h>
@@ -146,6 +147,9 @@ const FactoryCase factoryCases[] = {
      false},
     {"CheckBox", [](XPanel& p) { return p.createCheckBox(QStringLiteral("c"), true, QString()); },
      isWith<XCheckBox>([](XCheckBox* c) { return c->isChecked() && c->text() == QLatin1String("c"); }), false},
+    {"ColorLabel", [](XPanel& p) { return p.createColorLabel(30); },
+     isWith<XColorLabel>([](XColorLabel* l) { return l->minimumWidth() == 30 && l->maximumWidth() == 30; }), true},
+    {"ColorLabelFree", [](XPanel& p) { return p.createColorLabel(0); }, is<XColorLabel>(), true},
     {"ComboBox", [](XPanel& p) { return p.createComboBox(QStringLiteral("tip")); },
      isWith<XComboBox>([](XComboBox* c) { return c->toolTip() == QLatin1String("tip"); }), false},
     {"Label", [](XPanel& p) { return p.createLabel(QStringLiteral("l"), false); },
