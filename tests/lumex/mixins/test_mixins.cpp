@@ -13,6 +13,7 @@
 #include <orv/lumex/XRadioButton.h>
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QMimeData>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -27,11 +29,19 @@ using namespace orv;
 
 namespace {
 
-// a drop of the given mime data onto the widget, delivered like Qt does
-bool dropOnto(QWidget* w, QMimeData* mime)
+// a line edit whose drop handler the test calls directly (Qt routes real drops through its drag manager)
+class DropEdit : public XLineEdit
+{
+public:
+    using XLineEdit::dragEnterEvent;
+    using XLineEdit::dropEvent;
+};
+
+bool dropOnto(DropEdit* w, QMimeData* mime)
 {
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &drop);
+    drop.ignore();
+    w->dropEvent(&drop);
     return drop.isAccepted();
 }
 
@@ -97,7 +107,7 @@ TEST(FileDrop, LocalFilesFireTheFourListsInOrder)
     const QString a = dir.filePath(QStringLiteral("a.txt"));
     const QString b = dir.filePath(QStringLiteral("b.txt"));
 
-    XLineEdit edit;
+    DropEdit edit;
     QStringList order;
     QString first;
     std::vector<QString> all;
@@ -121,7 +131,7 @@ TEST(FileDrop, LocalFilesFireTheFourListsInOrder)
 
 TEST(FileDrop, WebLinkAcceptedWithoutListenersPlainTextRefused)
 {
-    XLineEdit edit;
+    DropEdit edit;
     int fired = 0;
     edit.listenerFile += [&](const QString&) { ++fired; };
 
@@ -138,7 +148,7 @@ TEST(FileDrop, WebLinkAcceptedWithoutListenersPlainTextRefused)
 
 TEST(FileDrop, NameEndingInBlankIsKeptAsItIs)
 {
-    XLineEdit edit;
+    DropEdit edit;
     QString got;
     edit.listenerFile += [&](const QString& f) { got = f; };
     QMimeData mime;
@@ -339,4 +349,51 @@ TEST(ProgressBar, WorkerValueReadAtOnceShownLater)
     EXPECT_EQ(bar.value(), 0);
     ASSERT_TRUE(orvtest::processUntil([&] { return bar.value() == 150; }));
     EXPECT_EQ(bar.maximum(), 200);
+}
+
+// ---------------------------------------------------------------- elided label
+
+namespace {
+
+// the pixel rows of the label that hold dark (text) pixels
+std::vector<bool> inkRows(XElidedLabel& label)
+{
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    std::vector<bool> rows(static_cast<size_t>(image.height()), false);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                rows[static_cast<size_t>(y)] = true;
+    return rows;
+}
+
+} // namespace
+
+TEST(ElidedLabel, LineFeedsStartLinesAndANarrowLabelDrawsNothing)
+{
+    XElidedLabel label;
+    label.setFrameShape(QFrame::NoFrame);
+    label.setStyleSheet(QStringLiteral("color: black; background: white;"));
+    label.setText(QStringLiteral("W\n\nW"));
+    label.resize(200, 200);
+    const int spacing = label.fontMetrics().lineSpacing();
+    const auto rows = inkRows(label);
+    auto anyInk = [&rows](int from, int to) {
+        for (int y = std::max(0, from); y < std::min<int>(to, static_cast<int>(rows.size())); ++y)
+            if (rows[static_cast<size_t>(y)])
+                return true;
+        return false;
+    };
+    // first letter on line 1, an empty line 2, the second letter on line 3
+    EXPECT_TRUE(anyInk(0, spacing + 1));
+    EXPECT_FALSE(anyInk(spacing + 2, 2 * spacing - spacing / 2));
+    EXPECT_TRUE(anyInk(2 * spacing + 1, 3 * spacing + 1));
+    EXPECT_EQ(label.getString(), QStringLiteral("W\n\nW"));
+    EXPECT_FALSE(label.isElided());
+
+    label.resize(2, 200);
+    const auto narrow = inkRows(label);
+    EXPECT_EQ(std::count(narrow.begin(), narrow.end(), true), 0);
 }

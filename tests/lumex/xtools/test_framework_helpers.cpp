@@ -63,7 +63,7 @@ TEST(FrameworkHelpers, WidgetInfoNamesFrameworkWidgets)
     XButton button(QStringLiteral("OK"), QString());
     EXPECT_EQ(XTools::widgetInfo(&button), QStringLiteral("XButton, 'OK'"));
     XLabel label(QStringLiteral("l"));
-    EXPECT_EQ(XTools::widgetInfo(&label), QStringLiteral("XEventPropagation<orv::XLabel>"));
+    EXPECT_EQ(XTools::widgetInfo(&label), QStringLiteral("XEventPropagation<XLabel>"));
 }
 
 TEST(FrameworkHelpers, ButtonsOfAPanelGetTheFixedLook)
