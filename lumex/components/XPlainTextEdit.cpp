@@ -15,7 +15,9 @@ XPlainTextEdit::XPlainTextEdit(const QString& text, const QString& toolTip)
 {
     if (!toolTip.isEmpty())
         setToolTip(toolTip);
+    // drags arrive at the viewport
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 XPlainTextEdit::~XPlainTextEdit() = default;

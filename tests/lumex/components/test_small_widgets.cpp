@@ -10,7 +10,6 @@
 #include <orv/lumex/XSinkImage.h>
 
 #include <QMenu>
-#include <QMimeData>
 #include <QTimer>
 #include <QStandardItemModel>
 #include <QTest>
@@ -165,4 +164,5 @@ TEST(ModelDump, OneLinePerRowIndentedByLevel)
     };
     EXPECT_EQ(got, want);
 }
+
 
