@@ -2,6 +2,7 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/lumex/XLabel.h>
 
 #include <QVariant>
 #include <QWidget>
@@ -203,5 +204,14 @@ void XPanelStacked::set_offset(QWidget* w, const QPoint& offset)
 XPanelStackedGlas::XPanelStackedGlas() : XPanelStacked(true) {}
 
 XPanelStackedGlas::~XPanelStackedGlas() = default;
+
+XLabel* XPanelStackedGlas::create_glass_label()
+{
+    auto* label = new XLabel(QString(), QString());
+    addWidget(label, Qt::AlignLeft | Qt::AlignTop, QPoint(0, 0));
+    setGrowable(label);
+    overlay(label, __LINE__)->layoutPass();
+    return label;
+}
 
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include <orv/Log.h>
 #include <orv/lumex/XMainPanel.h>
+#include <orv/lumex/XSplitter.h>
 #include <orv/lumex/XTools.h>
 
 #include <QLayout>
@@ -80,6 +81,8 @@ void XPanel::walkWidgetHierarchy(unsigned int depth, std::function<bool(QWidget*
             return;
         if (auto* p = dynamic_cast<XPanel*>(w))
             p->walkWidgetHierarchy(depth + 1, fn, maxDepth);
+        else if (auto* s = dynamic_cast<XSplitter*>(w))
+            s->walkWidgetHierarchy(depth + 1, fn, maxDepth);
     }
 }
 

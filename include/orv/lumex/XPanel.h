@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QIcon>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -23,7 +24,19 @@ class QLayout;
 
 namespace orv {
 
+class XBrowser;
+class XButton;
+class XCheckBox;
+class XColorLabel;
+class XComboBox;
+class XLabel;
+class XLineEdit;
+class XListBox;
 class XMainPanel;
+class XProgressBar;
+class XRadioButton;
+class XSlider;
+class XSplitter;
 class XTabWidget;
 class XTextEdit;
 
@@ -107,6 +120,8 @@ public:
     void setSunken();
     void set_col_flash(const QColor& c) { col_flash = c; }
     QColor get_col_flash() const { return col_flash; }
+    // nothing in the dark style; else the child buttons, and with recursive those of the child panels
+    void setRollOverStyle(const QColor& hover, const QColor& pressed, bool recursive);
     void flash_alert(unsigned int ms);
     void flickerBackround(const QColor& c, unsigned long long ms);
     // "#2d3339" in the dark style, "#efefef" otherwise
@@ -126,12 +141,46 @@ public:
     QString toString() override;
 
     // ---- factories: each creates the widget, adds it to this panel and returns it ----
+    XBrowser* createBrowser(bool growable);
+    XButton* createButton(const QIcon& icon, const QString& text, const QString& toolTip);
+    XButton* createButton(const QString& text, const QString& toolTip);
+    XButton* createButtonGrowable(const QString& text, const QString& toolTip);
+    XButton* createButtonIcon(const QString& text, const QString& imagePath, const QString& toolTip);
+    XButton* createButtonImageIcon(const QString& imagePath, const QString& toolTip, const QSize& size);
+    // a checkable XButton95
+    XButton* createButtonImageIcon595(const QString& imagePath, const QString& toolTip, const QSize& size);
+    XCheckBox* createCheckBox(const QString& text, bool checked, const QString& toolTip);
+    // growable; width 0 keeps the label's own width
+    XColorLabel* createColorLabel(unsigned int width);
+    XComboBox* createComboBox(const QString& toolTip);
+    XLabel* createLabel(const QString& text, bool bold);
+    XLabel* createLabelBold(const QString& text);
+    XLabel* createLabelGrowable(const QString& text, bool bold);
+    // a horizontal sub-panel with a label of that minimum width and a line edit; returns the line edit
+    XLineEdit* createLabelLineEdit(const QString& label, unsigned int minWidth, const QString& text, bool readOnly);
+    XLabel* createLabelPixmap(const QString& imagePath, const QSize& size);
+    // the line factories return this panel, so that calls can be chained
+    XPanel* createLine(bool vertical, unsigned int thickness, const QColor& colour);
+    XPanel* createLineHorizontal(unsigned int thickness, Qt::GlobalColor colour);
+    XPanel* createLineVertical(unsigned int thickness, Qt::GlobalColor colour);
+    XLineEdit* createLineEdit(const QString& text, bool growable);
+    XListBox* createListBox(const QString& toolTip);
     XPanel* createPanelFlow(bool growable);
     XPanel* createPanelHorizontal(bool growable);
     XPanel* createPanelVertical(bool growable);
     XPanel* createPanelSub();
+    XProgressBar* createProgressBar(int minimum, int maximum, int value, Qt::Orientation o);
+    XRadioButton* createRadioButton(const QString& text, bool nameIsText, const QString& toolTip);
+    XSlider* createSliderHorizontal(int minimum, int maximum, int value);
+    XSlider* createSliderVertical(int minimum, int maximum, int value);
+    XLabel* createSpacer();
+    XLabel* createSpacer(const QColor& c);
+    XSplitter* createSplitter(bool horizontal, QWidget* first, QWidget* second, bool growable);
     XTabWidget* createTabWidget();
     XTextEdit* createTextEdit(const QString& text);
+    QWidget* create_dummy_layout_component(const QString& text, bool growable);
+    void create_fix_height_spacer(int height);
+    void create_fix_length_spacer(int width);
 
     // new T(), added with add_widget; T::set_args(args...) when arguments are given
     template <typename T, typename... Args>

@@ -52,10 +52,11 @@ public:
 protected:
     // overlay mode only: appended on top with its alignment and offset
     void addWidget(QWidget* w, Qt::Alignment a, const QPoint& offset);
+    // the overlay layout; a null widget or another layout ends the program
+    specialStackLayout* overlay(QWidget* w, int line) const;
 
 private:
     QStackedLayout* stacked() const;
-    specialStackLayout* overlay(QWidget* w, int line) const;
 };
 
 // An overlay panel that can lay a transparent, expanding glass label over its contents.

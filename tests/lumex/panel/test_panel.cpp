@@ -3,8 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <orv/lumex/FlowLayout.h>
+#include <orv/lumex/XBrowser.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XButton95.h>
+#include <orv/lumex/XCheckBox.h>
+#include <orv/lumex/XColorLabel.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XListBox.h>
 #include <orv/lumex/XPanel.h>
+#include <orv/lumex/XProgressBar.h>
+#include <orv/lumex/XRadioButton.h>
+#include <orv/lumex/XSlider.h>
+#include <orv/lumex/XSplitter.h>
 #include <orv/lumex/XTabWidget.h>
+#include <orv/lumex/XTextEdit.h>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -102,7 +116,53 @@ bool isVBox(QLayout* l)
     return qobject_cast<QVBoxLayout*>(l) != nullptr;
 }
 
+template <typename T>
+std::function<bool(QWidget*)> isWith(std::function<bool(T*)> test)
+{
+    return [test](QWidget* w) {
+        auto* t = dynamic_cast<T*>(w);
+        return t && test(t);
+    };
+}
+
 const FactoryCase factoryCases[] = {
+    {"Browser", [](XPanel& p) { return p.createBrowser(false); }, is<XBrowser>(), true},
+    {"ButtonIconText",
+     [](XPanel& p) { return p.createButton(QIcon(), QStringLiteral("t"), QStringLiteral("tip")); },
+     isWith<XButton>([](XButton* b) { return b->text() == QLatin1String("t") && b->toolTip() == QLatin1String("tip"); }),
+     false},
+    {"Button",
+     [](XPanel& p) { return p.createButton(QStringLiteral("ok"), QString()); },
+     isWith<XButton>([](XButton* b) { return b->text() == QLatin1String("ok") && b->toolTip().isEmpty(); }), false},
+    {"ButtonGrowable",
+     [](XPanel& p) { return p.createButtonGrowable(QStringLiteral("g"), QStringLiteral("tip")); },
+     isWith<XButton>([](XButton* b) { return b->toolTip() == QLatin1String("tip"); }), true},
+    {"ButtonIcon", [](XPanel& p) { return p.createButtonIcon(QStringLiteral("i"), QString(), QString()); },
+     is<XButton>(), false},
+    {"ButtonImageIcon", [](XPanel& p) { return p.createButtonImageIcon(QString(), QString(), QSize(8, 8)); },
+     is<XButton>(), false},
+    {"ButtonImageIcon595",
+     [](XPanel& p) { return p.createButtonImageIcon595(QString(), QStringLiteral("tip"), QSize(8, 8)); },
+     isWith<XButton95>([](XButton95* b) { return b->isCheckable() && b->toString() == QLatin1String("XButton95"); }),
+     false},
+    {"CheckBox", [](XPanel& p) { return p.createCheckBox(QStringLiteral("c"), true, QString()); },
+     isWith<XCheckBox>([](XCheckBox* c) { return c->isChecked() && c->text() == QLatin1String("c"); }), false},
+    {"ColorLabel", [](XPanel& p) { return p.createColorLabel(30); },
+     isWith<XColorLabel>([](XColorLabel* l) { return l->minimumWidth() == 30 && l->maximumWidth() == 30; }), true},
+    {"ColorLabelFree", [](XPanel& p) { return p.createColorLabel(0); }, is<XColorLabel>(), true},
+    {"ComboBox", [](XPanel& p) { return p.createComboBox(QStringLiteral("tip")); },
+     isWith<XComboBox>([](XComboBox* c) { return c->toolTip() == QLatin1String("tip"); }), false},
+    {"Label", [](XPanel& p) { return p.createLabel(QStringLiteral("l"), false); },
+     isWith<XLabel>([](XLabel* l) { return l->text() == QLatin1String("l") && l->font().weight() < QFont::Bold; }),
+     false},
+    {"LabelBold", [](XPanel& p) { return p.createLabelBold(QStringLiteral("b")); },
+     isWith<XLabel>([](XLabel* l) { return l->font().weight() == QFont::Bold; }), false},
+    {"LabelGrowable", [](XPanel& p) { return p.createLabelGrowable(QStringLiteral("g"), true); }, is<XLabel>(),
+     true},
+    {"LabelPixmap", [](XPanel& p) { return p.createLabelPixmap(QString(), QSize(8, 8)); }, is<XLabel>(), false},
+    {"LineEdit", [](XPanel& p) { return p.createLineEdit(QStringLiteral("e"), true); },
+     isWith<XLineEdit>([](XLineEdit* e) { return e->QLineEdit::text() == QLatin1String("e"); }), true},
+    {"ListBox", [](XPanel& p) { return p.createListBox(QString()); }, is<XListBox>(), false},
     {"PanelFlowGrowable", [](XPanel& p) { return p.createPanelFlow(true); }, isPanelWith(isFlow), true},
     {"PanelFlow", [](XPanel& p) { return p.createPanelFlow(false); }, isPanelWith(isFlow), false},
     {"PanelHorizontal", [](XPanel& p) { return p.createPanelHorizontal(true); }, isPanelWith(isHBox), true},
@@ -111,12 +171,110 @@ const FactoryCase factoryCases[] = {
     {"PanelSub",
      [](XPanel& p) { return p.createPanelSub(); },
      isPanelWith([](QLayout* l) { return isVBox(l) && l->contentsMargins() == QMargins(0, 0, 0, 0); }), false},
+    {"ProgressBar", [](XPanel& p) { return p.createProgressBar(0, 10, 4, Qt::Vertical); },
+     isWith<XProgressBar>([](XProgressBar* b) { return b->value() == 4 && b->orientation() == Qt::Vertical; }),
+     false},
+    {"RadioButton", [](XPanel& p) { return p.createRadioButton(QStringLiteral("r"), true, QString()); },
+     isWith<XRadioButton>([](XRadioButton* r) {
+         return !r->autoExclusive() && r->objectName() == QLatin1String("r");
+     }),
+     false},
+    {"SliderHorizontal", [](XPanel& p) { return p.createSliderHorizontal(0, 50, 20); },
+     isWith<XSlider>([](XSlider* s) {
+         return s->orientation() == Qt::Horizontal && s->maximum() == 50 && s->value() == 20;
+     }),
+     false},
+    {"SliderVertical", [](XPanel& p) { return p.createSliderVertical(-5, 5, 3); },
+     isWith<XSlider>([](XSlider* s) { return s->orientation() == Qt::Vertical && s->minimum() == -5 && s->value() == 3; }),
+     false},
+    {"Spacer", [](XPanel& p) { return p.createSpacer(); }, is<XLabel>(), true},
+    {"SpacerColoured", [](XPanel& p) { return p.createSpacer(QColor(Qt::green)); },
+     isWith<XLabel>([](XLabel* l) { return l->styleSheet().contains(QLatin1String("#00ff00")); }), true},
+    {"Splitter",
+     [](XPanel& p) { return p.createSplitter(true, new QLabel(), new QLabel(), true); },
+     isWith<XSplitter>([](XSplitter* s) { return s->count() == 2 && s->orientation() == Qt::Horizontal; }), true},
+    {"SplitterEmpty", [](XPanel& p) { return p.createSplitter(false, nullptr, nullptr, false); },
+     isWith<XSplitter>([](XSplitter* s) { return s->count() == 0 && s->orientation() == Qt::Vertical; }), false},
     {"TabWidget", [](XPanel& p) { return p.createTabWidget(); }, is<XTabWidget>(), false},
+    {"TextEdit", [](XPanel& p) { return p.createTextEdit(QStringLiteral("x")); },
+     isWith<XTextEdit>([](XTextEdit* t) { return t->text() == QLatin1String("x"); }), false},
+    {"DummyComponent", [](XPanel& p) { return p.create_dummy_layout_component(QStringLiteral("d"), true); },
+     is<XButton>(), true},
     {"CreateTemplate", [](XPanel& p) { return p.create<XPanel>(Qt::Horizontal); }, isPanelWith(isHBox), false},
+    {"CreateTemplateArgs",
+     [](XPanel& p) { return p.create<XLabel>(QStringLiteral("a"), true, false); },
+     isWith<XLabel>([](XLabel* l) { return l->text() == QLatin1String("a"); }), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PanelFactories, ::testing::ValuesIn(factoryCases),
                          [](const ::testing::TestParamInfo<FactoryCase>& info) { return std::string(info.param.name); });
+
+TEST(PanelFactories, LinesAndFixedSpacers)
+{
+    XPanel panel(false);
+    EXPECT_EQ(panel.createLine(true, 3, QColor(Qt::red)), &panel);
+    EXPECT_EQ(panel.createLineHorizontal(2, Qt::blue)->createLineVertical(4, Qt::black), &panel);
+    panel.create_fix_height_spacer(7);
+    panel.create_fix_length_spacer(9);
+    ASSERT_EQ(panel.countChildren(), 5);
+    EXPECT_EQ(panel.widgetAt(0)->maximumWidth(), 3);
+    EXPECT_EQ(panel.widgetAt(1)->maximumHeight(), 2);
+    EXPECT_EQ(panel.widgetAt(2)->maximumWidth(), 4);
+    EXPECT_EQ(panel.widgetAt(3)->minimumHeight(), 7);
+    EXPECT_EQ(panel.widgetAt(3)->maximumHeight(), 7);
+    EXPECT_EQ(panel.widgetAt(4)->minimumWidth(), 9);
+    EXPECT_EQ(panel.widgetAt(4)->maximumWidth(), 9);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(dynamic_cast<XLabel*>(panel.widgetAt(i)), nullptr) << i;
+}
+
+TEST(PanelFactories, LabelLineEditSitsInAHorizontalRow)
+{
+    XPanel panel(true);
+    XLineEdit* edit = panel.createLabelLineEdit(QStringLiteral("Name"), 80, QStringLiteral("v"), true);
+    ASSERT_EQ(panel.countChildren(), 1);
+    auto* row = dynamic_cast<XPanel*>(panel.widgetAt(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isHorizontal());
+    ASSERT_EQ(row->countChildren(), 2);
+    auto* label = dynamic_cast<XLabel*>(row->widgetAt(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Name"));
+    EXPECT_EQ(label->minimumWidth(), 80);
+    EXPECT_EQ(row->widgetAt(1), edit);
+    EXPECT_TRUE(edit->isReadOnly());
+}
+
+TEST(PanelFactories, CheckedImageButtonShowsItsState)
+{
+    XPanel panel(false);
+    auto* b = dynamic_cast<XButton95*>(panel.createButtonImageIcon595(QString(), QString(), QSize(8, 8)));
+    ASSERT_NE(b, nullptr);
+    XButton* asButton = b;
+    asButton->setChecked(true);
+    EXPECT_TRUE(b->isChecked());
+    EXPECT_TRUE(b->styleSheet().contains(b->checkedColor().name())) << b->styleSheet().toStdString();
+    asButton->setChecked(false);
+    EXPECT_FALSE(b->isChecked());
+    EXPECT_TRUE(b->styleSheet().contains(b->uncheckedColor().name())) << b->styleSheet().toStdString();
+    EXPECT_EQ(b->uncheckedColor(), QColor(240, 240, 240));
+}
+
+TEST(PanelFactories, RollOverStyleReachesDirectChildPanelsOnly)
+{
+    XPanel panel(true);
+    XButton* top = panel.createButton(QStringLiteral("top"), QString());
+    XPanel* child = panel.createPanelHorizontal(false);
+    XButton* inChild = child->createButton(QStringLiteral("child"), QString());
+    XPanel* grandChild = child->createPanelHorizontal(false);
+    XButton* inGrandChild = grandChild->createButton(QStringLiteral("grand"), QString());
+
+    panel.setRollOverStyle(QColor(Qt::yellow), QColor(Qt::cyan), true);
+
+    EXPECT_TRUE(top->styleSheet().contains(QStringLiteral("#ffff00")));
+    EXPECT_TRUE(inChild->styleSheet().contains(QStringLiteral("#00ffff")));
+    EXPECT_TRUE(inGrandChild->styleSheet().isEmpty());
+}
 
 // ---- children ----
 

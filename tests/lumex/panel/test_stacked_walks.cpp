@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <orv/lumex/XMainPanel.h>
+#include <orv/lumex/XMainWindow.h>
 #include <orv/lumex/XPanelStacked.h>
+#include <orv/lumex/XStandardActions.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -257,4 +259,29 @@ TEST_F(PanelTree, PanelByZOrderIsTheInnermostContainingPanel)
     EXPECT_EQ(main.getPanelByZOrder(inLabel), a);
     EXPECT_EQ(main.getPanelByZOrder(main.rectGlobal().topLeft()), &main);
     main.hide();
+}
+
+// ---- windows get their content panels and debug frames from the panels ----
+
+TEST(PanelHooks, MainWindowContentPanelAndDebugFrameToggle)
+{
+    auto* window = new XMainWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    XMainPanel* panel = window->create_main_panel(Qt::Horizontal);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(window->centralWidget(), panel);
+    EXPECT_TRUE(panel->isHorizontal());
+    EXPECT_EQ(panel->getContentPanel(), panel);
+    XPanel* inner = panel->createPanelVertical(true);
+    EXPECT_EQ(inner->getContentPanel(), panel);
+
+    const auto& toggle = ActionShowPanelDebugLines::panelDebugToggle();
+    ASSERT_TRUE(static_cast<bool>(toggle));
+    const bool before = XPanel::atomicFlagDrawDebugRect;
+    EXPECT_EQ(toggle(), !before);
+    EXPECT_EQ(static_cast<bool>(XPanel::atomicFlagDrawDebugRect), !before);
+    EXPECT_EQ(XPanel::colFrameDebug, QColor(Qt::black));
+    toggle();
+    EXPECT_EQ(static_cast<bool>(XPanel::atomicFlagDrawDebugRect), before);
+    delete window;
 }
