@@ -22,7 +22,8 @@ namespace {
 const QString HOSTILE = QStringLiteral("a b;touch PWNED");
 
 // Scripts in a temporary folder: "args" writes its arguments NUL-separated to $ARGS_OUT; a fake
-// "gnome-terminal" writes its own arguments to $TERM_OUT and runs what follows "--".
+// "gnome-terminal" writes its own arguments to $TERM_OUT and runs what follows "--". Both write
+// beside the file and rename, so a reader never sees half a list.
 class Runner : public ::testing::Test
 {
 protected:
@@ -31,9 +32,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work")));
-        argsScript = script(QStringLiteral("args"), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$ARGS_OUT\"\n");
+        argsScript = script(QStringLiteral("args"), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$ARGS_OUT.part\"\n"
+                                                  "mv \"$ARGS_OUT.part\" \"$ARGS_OUT\"\n");
         script(QStringLiteral("gnome-terminal"),
-               "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$TERM_OUT\"\n"
+               "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$TERM_OUT.part\"\nmv \"$TERM_OUT.part\" \"$TERM_OUT\"\n"
                "while [ \"$#\" -gt 0 ] && [ \"$1\" != \"--\" ]; do shift; done\nshift\nexec \"$@\"\n");
         oldPath = orv::getEnv(QStringLiteral("PATH"));
         oldTerminal = orv::getEnv(QStringLiteral("TERMINAL"));
