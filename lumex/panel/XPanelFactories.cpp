@@ -17,6 +17,8 @@
 #include <orv/lumex/XTabWidget.h>
 #include <orv/lumex/XTextEdit.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/d2/XWidget2D.h>
+#include <orv/lumex/editors/XPanelTypeEditors.h>
 
 #include <QFont>
 #include <QLayout>
@@ -218,6 +220,24 @@ XPanel* XPanel::createPanelSub()
     return add(p, false);
 }
 
+XPanelTypeEditors* XPanel::createPanelTypeEditors(bool vertical, bool growable, const QMargins& m)
+{
+    auto* p = new XPanelTypeEditors(vertical);
+    if (!(m.left() == -1 && m.top() == -1 && m.right() == -1 && m.bottom() == -1))
+        p->layout()->setContentsMargins(m);
+    return add(p, growable);
+}
+
+XPanelTypeEditors* XPanel::createPanelTypeEditorsHorz(const QMargins& m)
+{
+    return createPanelTypeEditors(false, false, m);
+}
+
+XPanelTypeEditors* XPanel::createPanelTypeEditorsVert(const QMargins& m)
+{
+    return createPanelTypeEditors(true, false, m);
+}
+
 XProgressBar* XPanel::createProgressBar(int minimum, int maximum, int value, Qt::Orientation o)
 {
     return add(new XProgressBar(minimum, maximum, value, o), false);
@@ -282,6 +302,11 @@ XTabWidget* XPanel::createTabWidget()
 XTextEdit* XPanel::createTextEdit(const QString& text)
 {
     return add(new XTextEdit(text, QString()), false);
+}
+
+XWidget2D* XPanel::createWidget2D()
+{
+    return add(new XWidget2D(), false);
 }
 
 QWidget* XPanel::create_dummy_layout_component(const QString& text, bool growable)

@@ -33,12 +33,14 @@ class XLabel;
 class XLineEdit;
 class XListBox;
 class XMainPanel;
+class XPanelTypeEditors;
 class XProgressBar;
 class XRadioButton;
 class XSlider;
 class XSplitter;
 class XTabWidget;
 class XTextEdit;
+class XWidget2D;
 
 // The framework's container widget: a frame with one layout (none, horizontal, vertical, flow or a
 // subclass's own) into which children are added, and factories that create framework widgets in it.
@@ -169,6 +171,10 @@ public:
     XPanel* createPanelHorizontal(bool growable);
     XPanel* createPanelVertical(bool growable);
     XPanel* createPanelSub();
+    // margins m unless all four are -1
+    XPanelTypeEditors* createPanelTypeEditors(bool vertical, bool growable, const QMargins& m);
+    XPanelTypeEditors* createPanelTypeEditorsHorz(const QMargins& m);
+    XPanelTypeEditors* createPanelTypeEditorsVert(const QMargins& m);
     XProgressBar* createProgressBar(int minimum, int maximum, int value, Qt::Orientation o);
     XRadioButton* createRadioButton(const QString& text, bool nameIsText, const QString& toolTip);
     XSlider* createSliderHorizontal(int minimum, int maximum, int value);
@@ -178,6 +184,7 @@ public:
     XSplitter* createSplitter(bool horizontal, QWidget* first, QWidget* second, bool growable);
     XTabWidget* createTabWidget();
     XTextEdit* createTextEdit(const QString& text);
+    XWidget2D* createWidget2D();
     QWidget* create_dummy_layout_component(const QString& text, bool growable);
     void create_fix_height_spacer(int height);
     void create_fix_length_spacer(int width);

@@ -19,6 +19,8 @@
 #include <orv/lumex/XSplitter.h>
 #include <orv/lumex/XTabWidget.h>
 #include <orv/lumex/XTextEdit.h>
+#include <orv/lumex/d2/XWidget2D.h>
+#include <orv/lumex/editors/XPanelTypeEditors.h>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -115,6 +117,11 @@ bool isVBox(QLayout* l)
 {
     return qobject_cast<QVBoxLayout*>(l) != nullptr;
 }
+bool isBoxGoing(QLayout* l, QBoxLayout::Direction d)
+{
+    auto* box = qobject_cast<QBoxLayout*>(l);
+    return box && box->direction() == d;
+}
 
 template <typename T>
 std::function<bool(QWidget*)> isWith(std::function<bool(T*)> test)
@@ -171,6 +178,17 @@ const FactoryCase factoryCases[] = {
     {"PanelSub",
      [](XPanel& p) { return p.createPanelSub(); },
      isPanelWith([](QLayout* l) { return isVBox(l) && l->contentsMargins() == QMargins(0, 0, 0, 0); }), false},
+    // editor panels: margins as given, the layout's own when all four are -1
+    {"PanelTypeEditors",
+     [](XPanel& p) { return p.createPanelTypeEditors(true, true, QMargins(1, 2, 3, 4)); },
+     isWith<XPanelTypeEditors>([](XPanelTypeEditors* e) { return isBoxGoing(e->layout(), QBoxLayout::TopToBottom) && e->layout()->contentsMargins() == QMargins(1, 2, 3, 4); }),
+     true},
+    {"PanelTypeEditorsHorz",
+     [](XPanel& p) { return p.createPanelTypeEditorsHorz(QMargins(-1, -1, -1, -1)); },
+     isWith<XPanelTypeEditors>([](XPanelTypeEditors* e) { return isBoxGoing(e->layout(), QBoxLayout::LeftToRight) && e->layout()->contentsMargins() == QMargins(4, 4, 4, 4); }),
+     false},
+    {"PanelTypeEditorsVert", [](XPanel& p) { return p.createPanelTypeEditorsVert(QMargins(0, 0, 0, 0)); },
+     isWith<XPanelTypeEditors>([](XPanelTypeEditors* e) { return isBoxGoing(e->layout(), QBoxLayout::TopToBottom); }), false},
     {"ProgressBar", [](XPanel& p) { return p.createProgressBar(0, 10, 4, Qt::Vertical); },
      isWith<XProgressBar>([](XProgressBar* b) { return b->value() == 4 && b->orientation() == Qt::Vertical; }),
      false},
@@ -198,6 +216,7 @@ const FactoryCase factoryCases[] = {
     {"TabWidget", [](XPanel& p) { return p.createTabWidget(); }, is<XTabWidget>(), false},
     {"TextEdit", [](XPanel& p) { return p.createTextEdit(QStringLiteral("x")); },
      isWith<XTextEdit>([](XTextEdit* t) { return t->text() == QLatin1String("x"); }), false},
+    {"Widget2D", [](XPanel& p) { return p.createWidget2D(); }, is<XWidget2D>(), false},
     {"DummyComponent", [](XPanel& p) { return p.create_dummy_layout_component(QStringLiteral("d"), true); },
      is<XButton>(), true},
     {"CreateTemplate", [](XPanel& p) { return p.create<XPanel>(Qt::Horizontal); }, isPanelWith(isHBox), false},
