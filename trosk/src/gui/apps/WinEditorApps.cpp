@@ -153,17 +153,7 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
     connect(m_listView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { on_row_changed(current.row()); });
 
-    auto* bottom = new QHBoxLayout;
-    QPushButton* ok = textButton(central, orv::xt(QStringLiteral("OK")), QStringLiteral(":/res/icons/apply-ok.svg"),
-                                 QStringLiteral("btOK"));
-    QPushButton* cancel = textButton(central, orv::xt(QStringLiteral("Cancel")),
-                                     QStringLiteral(":/res/icons/apply-cancel.svg"), QStringLiteral("btCancel"));
-    connect(ok, &QPushButton::clicked, this, &WinEditorApps::on_ok);
-    connect(cancel, &QPushButton::clicked, this, &WinEditorApps::on_cancel);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    bottom->addStretch(1);
-    main->addLayout(bottom);
+    addOkCancelRow(main, central, [this]() { on_ok(); }, [this]() { on_cancel(); });
     setCentralWidget(central);
 
     setNodeWin(node);

@@ -42,18 +42,7 @@ void DiaBookmark::setup(const BookmarkPair& pair)
     rowPath->addWidget(pathEdit, 1);
     main->addLayout(rowPath);
 
-    auto* buttons = new QHBoxLayout;
-    QPushButton* ok = ListViewTools::textButton(this, orv::xt(QStringLiteral("OK")),
-                                                QStringLiteral(":/res/icons/apply-ok.svg"), QStringLiteral("btOK"));
-    QPushButton* cancel = ListViewTools::textButton(this, orv::xt(QStringLiteral("Cancel")),
-                                                    QStringLiteral(":/res/icons/apply-cancel.svg"),
-                                                    QStringLiteral("btCancel"));
-    connect(ok, &QPushButton::clicked, this, [this]() { on_ok(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    main->addLayout(buttons);
+    ListViewTools::addOkCancelRow(main, this, [this]() { on_ok(); }, [this]() { reject(); });
 }
 
 void DiaBookmark::on_ok()

@@ -58,17 +58,7 @@ void DiaEditBookmarks::setup()
     top->addLayout(column);
     main->addLayout(top, 1);
 
-    auto* bottom = new QHBoxLayout;
-    QPushButton* ok = textButton(this, orv::xt(QStringLiteral("OK")), QStringLiteral(":/res/icons/apply-ok.svg"),
-                                 QStringLiteral("btOK"));
-    QPushButton* cancel = textButton(this, orv::xt(QStringLiteral("Cancel")),
-                                     QStringLiteral(":/res/icons/apply-cancel.svg"), QStringLiteral("btCancel"));
-    connect(ok, &QPushButton::clicked, this, &DiaEditBookmarks::on_accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    bottom->addStretch(1);
-    main->addLayout(bottom);
+    addOkCancelRow(main, this, [this]() { on_accept(); }, [this]() { reject(); });
 }
 
 void DiaEditBookmarks::on_move_up()

@@ -70,17 +70,7 @@ void DiaHistory::setup(const QStringList& list)
     top->addLayout(column);
     main->addLayout(top, 1);
 
-    auto* bottom = new QHBoxLayout;
-    QPushButton* ok = textButton(this, orv::xt(QStringLiteral("OK")), QStringLiteral(":/res/icons/apply-ok.svg"),
-                                 QStringLiteral("btOK"));
-    QPushButton* cancel = textButton(this, orv::xt(QStringLiteral("Cancel")),
-                                     QStringLiteral(":/res/icons/apply-cancel.svg"), QStringLiteral("btCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    bottom->addStretch(1);
-    main->addLayout(bottom);
+    addOkCancelRow(main, this, [this]() { accept(); }, [this]() { reject(); });
 }
 
 void DiaHistory::on_move_up()

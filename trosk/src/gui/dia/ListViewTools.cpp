@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFile>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -79,6 +80,22 @@ QPushButton* textButton(QWidget* parent, const QString& text, const QString& ima
     button->setIcon(iconIfPresent(image));
     button->setObjectName(objectName);
     return button;
+}
+
+void addOkCancelRow(QBoxLayout* into, QWidget* parent, const std::function<void()>& onOk,
+                    const std::function<void()>& onCancel)
+{
+    auto* row = new QHBoxLayout;
+    QPushButton* ok = textButton(parent, orv::xt(QStringLiteral("OK")), QStringLiteral(":/res/icons/apply-ok.svg"),
+                                 QStringLiteral("btOK"));
+    QPushButton* cancel = textButton(parent, orv::xt(QStringLiteral("Cancel")),
+                                     QStringLiteral(":/res/icons/apply-cancel.svg"), QStringLiteral("btCancel"));
+    QObject::connect(ok, &QPushButton::clicked, parent, onOk);
+    QObject::connect(cancel, &QPushButton::clicked, parent, onCancel);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch(1);
+    into->addLayout(row);
 }
 
 } // namespace ListViewTools

@@ -5,6 +5,10 @@
 #include <QIcon>
 #include <QString>
 
+#include <functional>
+
+class QBoxLayout;
+
 class QAbstractButton;
 class QListView;
 class QPushButton;
@@ -31,6 +35,9 @@ QString iconPath(const QString& name);
 QPushButton* imageButton(QWidget* parent, const QString& image, const QString& toolTip, const QString& objectName);
 // a text button with an image
 QPushButton* textButton(QWidget* parent, const QString& text, const QString& image, const QString& objectName);
+// the "OK" and "Cancel" buttons ("btOK", "btCancel") in a row at the end of the layout
+void addOkCancelRow(QBoxLayout* into, QWidget* parent, const std::function<void()>& onOk,
+                    const std::function<void()>& onCancel);
 
 } // namespace ListViewTools
 

@@ -1,5 +1,7 @@
 #include "DiaAddLang.h"
 
+#include "gui/dia/ListViewTools.h"
+
 #include <orv/Log.h>
 #include <orv/lumex/XTools.h>
 
@@ -21,17 +23,7 @@ DiaAddLang::DiaAddLang(QWidget* parent) : orv::XDialog(parent)
     m_edit->setObjectName(QStringLiteral("editLang"));
     row->addWidget(m_edit, 1);
     main->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(orv::xt(QStringLiteral("OK")), this);
-    ok->setObjectName(QStringLiteral("btOK"));
-    auto* cancel = new QPushButton(orv::xt(QStringLiteral("Cancel")), this);
-    cancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    main->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this]() { on_ok(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ListViewTools::addOkCancelRow(main, this, [this]() { on_ok(); }, [this]() { reject(); });
 }
 
 DiaAddLang::~DiaAddLang() = default;

@@ -81,20 +81,8 @@ WinLang::WinLang(QWidget* parent) : orv::XMainWindow(parent), m_langOnOpen(orv::
     m_panelLang = new PanelLang(central);
     main->addWidget(m_panelLang, 1);
 
-    auto* bottom = new QHBoxLayout;
-    auto* ok = new QPushButton(ListViewTools::iconIfPresent(QStringLiteral(":/res/icons/apply-ok.svg")), orv::xt(QStringLiteral("OK")), central);
-    ok->setObjectName(QStringLiteral("btOK"));
-    auto* cancel = new QPushButton(ListViewTools::iconIfPresent(QStringLiteral(":/res/icons/apply-cancel.svg")),
-                                   orv::xt(QStringLiteral("Cancel")), central);
-    cancel->setObjectName(QStringLiteral("btCancel"));
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    bottom->addStretch(1);
-    main->addLayout(bottom);
+    ListViewTools::addOkCancelRow(main, central, [this]() { on_ok(); }, [this]() { on_cancel(); });
     setCentralWidget(central);
-
-    connect(ok, &QPushButton::clicked, this, [this]() { on_ok(); });
-    connect(cancel, &QPushButton::clicked, this, [this]() { on_cancel(); });
     connect(add, &QPushButton::clicked, this, [this]() { on_add_lang(); });
     connect(remove, &QPushButton::clicked, this, [this]() { on_remove_lang(m_comboLang->currentText()); });
     connect(m_comboLang, &QComboBox::currentTextChanged, this,
