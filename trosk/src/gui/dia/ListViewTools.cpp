@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XTools.h>
 
 namespace troskar {
 
