@@ -3,7 +3,9 @@
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XMenu.h>
 #include <orv/lumex/XStandardActions.h>
+#include <orv/lumex/XStatusBar.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/log/XLogWindow.h>
 
@@ -68,6 +70,26 @@ XMainPanel* XMainWindow::create_main_panel(Qt::Orientation orientation)
     setCentralWidget(factory.widget(panel));
     setContentPanel(panel);
     return panel;
+}
+
+XMenuBar* XMainWindow::getCreateMenuBar()
+{
+    // QMainWindow::menuBar() would create a plain QMenuBar; look at the widget that is set instead
+    if (auto* bar = dynamic_cast<XMenuBar*>(menuWidget()))
+        return bar;
+    auto* bar = new XMenuBar(this);
+    setMenuBar(bar);
+    return bar;
+}
+
+XStatusBar* XMainWindow::get_status_bar()
+{
+    // statusBar() gives the set bar, or a plain one that setStatusBar below replaces and deletes
+    if (auto* bar = dynamic_cast<XStatusBar*>(statusBar()))
+        return bar;
+    auto* bar = new XStatusBar();
+    setStatusBar(bar);
+    return bar;
 }
 
 void XMainWindow::refreshGUI()

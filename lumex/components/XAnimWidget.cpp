@@ -5,20 +5,9 @@
 
 namespace orv {
 
-XAnimWidget::XAnimWidget() : QWidget(nullptr), XEventPropagation<XAnimWidget>(this)
-{
-    setMouseTracking(true);
-    setAcceptDrops(true);
-}
+XAnimWidget::XAnimWidget() = default;
 
 XAnimWidget::~XAnimWidget() = default;
-
-bool XAnimWidget::event(QEvent* e)
-{
-    if (propagateEvent(e))
-        return true;
-    return QWidget::event(e);
-}
 
 void XAnimWidget::paintEvent(QPaintEvent*)
 {

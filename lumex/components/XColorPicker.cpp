@@ -20,10 +20,8 @@ constexpr double rad105 = 1.8325957145940461;
 constexpr double twoPi = 6.283185307179586;
 } // namespace
 
-XColorPicker::XColorPicker() : QWidget(nullptr), XEventPropagation<XColorPicker>(this)
+XColorPicker::XColorPicker()
 {
-    setMouseTracking(true);
-    setAcceptDrops(true);
     setMinimumSize(150, 80);
     setMaximumSize(2000, 2000);
     setCursor(Qt::CrossCursor);
@@ -49,13 +47,6 @@ QSize XColorPicker::sizeHint() const
 QSize XColorPicker::minimumSizeHint() const
 {
     return QWidget::minimumSizeHint();
-}
-
-bool XColorPicker::event(QEvent* e)
-{
-    if (propagateEvent(e))
-        return true;
-    return QWidget::event(e);
 }
 
 int XColorPicker::wheelSize() const

@@ -1,5 +1,7 @@
 #include <orv/lumex/XDockWidget.h>
 
+#include <orv/lumex/XPanel.h>
+
 namespace orv {
 
 XDockWidget::XDockWidget(const QString& title, QWidget* parent) : QDockWidget(title, parent)
@@ -11,6 +13,20 @@ XDockWidget::XDockWidget(const QString& title, QWidget* parent) : QDockWidget(ti
 }
 
 XDockWidget::~XDockWidget() = default;
+
+XPanel* XDockWidget::createPanelHorizontal()
+{
+    auto* panel = new XPanel(Qt::Horizontal);
+    setWidget(panel);
+    return panel;
+}
+
+XPanel* XDockWidget::createPanelVertical()
+{
+    auto* panel = new XPanel(Qt::Vertical);
+    setWidget(panel);
+    return panel;
+}
 
 QRect XDockWidget::getBounds() const
 {

@@ -4,6 +4,7 @@
 #include <orv/Log.h>
 #include <orv/XNode.h>
 #include <orv/XPrint.h>
+#include <orv/lumex/XPanel.h>
 #include <orv/lumex/XTools.h>
 
 namespace orv {
@@ -17,6 +18,20 @@ XSplitter::XSplitter(bool horizontal) : QSplitter(horizontal ? Qt::Horizontal : 
 }
 
 XSplitter::~XSplitter() = default;
+
+XPanel* XSplitter::createPanelHorizontal()
+{
+    auto* panel = new XPanel(Qt::Horizontal);
+    addWidget(panel);
+    return panel;
+}
+
+XPanel* XSplitter::createPanelVertical()
+{
+    auto* panel = new XPanel(Qt::Vertical);
+    addWidget(panel);
+    return panel;
+}
 
 XSplitter* XSplitter::createSplitter(bool horizontal)
 {
@@ -121,7 +136,9 @@ void XSplitter::walkWidgetHierarchy(unsigned int depth, std::function<bool(QWidg
         QWidget* child = widget(i);
         if (fn(child, depth))
             return;
-        if (auto* splitter = dynamic_cast<XSplitter*>(child))
+        if (auto* panel = dynamic_cast<XPanel*>(child))
+            panel->walkWidgetHierarchy(depth + 1, fn, maxDepth);
+        else if (auto* splitter = dynamic_cast<XSplitter*>(child))
             splitter->walkWidgetHierarchy(depth + 1, fn, maxDepth);
     }
 }

@@ -4,6 +4,7 @@
 #include <orv/FPS.h>
 #include <orv/XAtomic.h>
 #include <orv/lumex/XEventPropagation.h>
+#include <orv/lumex/d2/XWidget2D.h>
 #include <orv/lumex/lumex_export.h>
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class XPainter;
 
 // Base of animated drawn widgets: every paint counts a frame, then paints the picture
 // (paintAnim) and, on request, a frames-per-second overlay (paintFPS).
-class ORV_LUMEX_EXPORT XAnimWidget : public QWidget, public XEventPropagation<XAnimWidget>
+class ORV_LUMEX_EXPORT XAnimWidget : public XWidget2D
 {
 public:
     XAnimWidget();
@@ -32,7 +33,6 @@ public:
     XAtomic<bool> flagFPSValue{false};
 
 protected:
-    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -3,6 +3,7 @@
 
 #include <orv/XEventListener.h>
 #include <orv/lumex/XEventPropagation.h>
+#include <orv/lumex/d2/XWidget2D.h>
 #include <orv/lumex/lumex_export.h>
 
 #include <QColor>
@@ -17,7 +18,7 @@ namespace orv {
 
 // Drawn colour chooser: an HSV wheel (angle = hue, radius = saturation), a value slider and a
 // swatch; a drag with Control or Shift held picks a colour from the screen.
-class ORV_LUMEX_EXPORT XColorPicker : public QWidget, public XEventPropagation<XColorPicker>
+class ORV_LUMEX_EXPORT XColorPicker : public XWidget2D
 {
 public:
     XColorPicker();
@@ -38,7 +39,6 @@ public:
     XEventListener<std::function<void(QColor)>> listenerColor;
 
 protected:
-    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
     QColor colorForPoint(const QPoint& p) const;

@@ -11,12 +11,18 @@
 
 namespace orv {
 
+class XPanel;
+
 // Dock widget whose three signals reach listener lists, with operations on its bounds.
 class ORV_LUMEX_EXPORT XDockWidget : public QDockWidget
 {
 public:
     XDockWidget(const QString& title, QWidget* parent);
     ~XDockWidget() override;
+
+    // a new panel of that orientation that becomes the dock's widget
+    XPanel* createPanelHorizontal();
+    XPanel* createPanelVertical();
 
     QRect getBounds() const;
     void setBounds(const QRect& r);

@@ -11,6 +11,9 @@
 
 namespace orv {
 
+class XMenuBar;
+class XStatusBar;
+
 // The framework's main window: Qt's window events go to the listener lists, the state is saved into
 // the window node at the final close, and an owner may veto the close.
 class ORV_LUMEX_EXPORT XMainWindow : public QMainWindow, public AbstractWindow, public XEventPropagation<XMainWindow>
@@ -26,6 +29,9 @@ public:
     QString toString() override;
     QString orvType() const override { return QStringLiteral("XMainWindow"); }
     XMainPanel* create_main_panel(Qt::Orientation orientation) override;
+    // the window's menu bar and status bar of the framework's classes, created and set when missing
+    XMenuBar* getCreateMenuBar();
+    XStatusBar* get_status_bar();
     void refreshGUI() override;
     void re_Layout() override;
     void checkKillToolWindows() override;

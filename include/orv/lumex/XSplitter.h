@@ -2,6 +2,7 @@
 #define ORV_LUMEX_XSPLITTER_H
 
 #include <orv/XEventListener.h>
+#include <orv/lumex/AbstractWidgetContainer.h>
 #include <orv/lumex/lumex_export.h>
 
 #include <QSplitter>
@@ -15,7 +16,7 @@ struct XNode;
 
 // Splitter with a divider-move listener, child replacement, a hierarchy walk and its state
 // kept in a configuration node (child "XSplitter" of the given name, attribute "splitState").
-class ORV_LUMEX_EXPORT XSplitter : public QSplitter
+class ORV_LUMEX_EXPORT XSplitter : public AbstractWidgetContainer, public QSplitter
 {
 public:
     explicit XSplitter(bool horizontal);
@@ -23,6 +24,9 @@ public:
 
     // a new splitter, not added anywhere
     static XSplitter* createSplitter(bool horizontal);
+    // a new panel of that orientation, appended as the last child
+    XPanel* createPanelHorizontal();
+    XPanel* createPanelVertical();
 
     int deviderPos() const { return lastDeviderPos; }
     void moveDevider(int pos, int index);
@@ -38,14 +42,15 @@ public:
     void stateToNode(XNode* node, QString name);
     void nodeToState(const XNode* node, QString name);
 
-    virtual void walkWidgetHierarchy(unsigned int depth, std::function<bool(QWidget*, unsigned int)> fn,
-                                     unsigned int maxDepth);
+    // visits the children in order and descends into panels and splitters
+    void walkWidgetHierarchy(unsigned int depth, std::function<bool(QWidget*, unsigned int)> fn,
+                             unsigned int maxDepth) override;
     virtual QString toString() const;
 
     XEventListener<std::function<void(int, int)>> listenerSplitterMoved;
 
     // appends w as the last child; returns the splitter
-    virtual QWidget* add_widget(QWidget* w);
+    QWidget* add_widget(QWidget* w) override;
 
 private:
     int lastDeviderPos = -1;
