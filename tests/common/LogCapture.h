@@ -37,6 +37,13 @@ public:
         orv::Logger::ini(cmd, &appenders, 0x1FFE);
     }
 
+    // the logger keeps its appender list after it stops: leave it before this object dies
+    ~LogCapture() override
+    {
+        orv::Logger::quit();
+        orv::Logger::getLogger().removeAppender(this);
+    }
+
     void append(orv::LogMessage* msg) override
     {
         const auto* s = dynamic_cast<orv::LogMessageString*>(msg);
