@@ -64,14 +64,23 @@ QFont baseFont(const QFont& cur)
 }
 
 // Sets the font made from each widget's own font; a framework panel, when asked, passes it on to
-// every descendant (each once, so a relative change is not applied twice inside nested panels).
+// every descendant, each once.
 void applyFont(QWidget* w, bool recursive, const std::function<QFont(const QFont&)>& make)
 {
-    w->setFont(make(w->font()));
-    if (!recursive || !dynamic_cast<XPanel*>(w))
+    if (!recursive || !dynamic_cast<XPanel*>(w)) {
+        w->setFont(make(w->font()));
         return;
-    for (QWidget* child : w->findChildren<QWidget*>())
-        child->setFont(make(child->font()));
+    }
+    // all new fonts come from the fonts as they were: a font a child inherits from a changed
+    // parent must not be changed a second time
+    QList<QWidget*> widgets = w->findChildren<QWidget*>();
+    widgets.prepend(w);
+    std::vector<QFont> fonts;
+    fonts.reserve(size_t(widgets.size()));
+    for (QWidget* x : widgets)
+        fonts.push_back(make(x->font()));
+    for (int i = 0; i < widgets.size(); ++i)
+        widgets[i]->setFont(fonts[size_t(i)]);
 }
 
 } // namespace

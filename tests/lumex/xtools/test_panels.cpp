@@ -64,7 +64,7 @@ TEST(XToolsPanels, WidgetInfoNamesPanelsAndSplitters)
 }
 
 // A panel holding a plain container with a label and a sub-panel with a label.
-class FontRecursion : public ::testing::Test
+class FontsInPanels : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -91,7 +91,7 @@ protected:
     QLabel* inSub = nullptr;
 };
 
-TEST_F(FontRecursion, PanelPassesTheFontToAllDescendantsOnlyWhenAsked)
+TEST_F(FontsInPanels, PanelPassesTheFontToAllDescendantsOnlyWhenAsked)
 {
     XTools::setFontWeightBold(&panel, false);
     EXPECT_EQ(panel.font().weight(), QFont::Bold);
@@ -105,16 +105,21 @@ TEST_F(FontRecursion, PanelPassesTheFontToAllDescendantsOnlyWhenAsked)
     EXPECT_EQ(inSub->font().family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
-TEST_F(FontRecursion, RelativeChangeReachesNestedWidgetsOnce)
+TEST_F(FontsInPanels, RelativeChangeReachesNestedWidgetsOnce)
 {
     XTools::addFontWeight(&panel, 10, true);
     EXPECT_EQ(inBox->font().weight(), QFont::Normal + 10);
     EXPECT_EQ(inSub->font().weight(), QFont::Normal + 10);
 }
 
-TEST_F(FontRecursion, PlainContainerIsNotEntered)
+TEST_F(FontsInPanels, PlainContainerIsNotEntered)
 {
     auto* box = inBox->parentWidget();
+    QFont own(QStringLiteral("DejaVu Sans"));
+    own.setPixelSize(11);
+    own.setWeight(QFont::Normal);
+    own.setItalic(false);
+    inBox->setFont(own); // a font of its own: nothing it inherits hides what is set on it
     QFont before = inBox->font();
     XTools::setFontItalic(box, true);
     EXPECT_TRUE(box->font().italic());
