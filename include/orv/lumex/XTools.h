@@ -110,11 +110,12 @@ public:
     static double get_font_scale_factor();
     static void set_font_scale_factor(double factor);
 
-    // ---- framework windows and hot keys ----
-    // the top-level framework main windows in Qt's order (dialogs are not included)
+    // ---- framework windows, panels and hot keys ----
+    // whether the widget is a content panel, a panel or a splitter of the framework (or a subclass)
     static bool isContentPanel(const QWidget* w);
     static bool isPanel(const QWidget* w);
     static bool isSplitter(const QWidget* w);
+    // the top-level framework main windows in Qt's order (dialogs are not included)
     static std::vector<AbstractWindow*> getAbstractWindows(bool onlyVisible, bool withoutLogWindow);
     static void closeAllAbstractWindows(bool onlyVisible, bool withoutLogWindow);
     // binds fn to the key on the widget; an action already bound to that key is removed from the widget
