@@ -8,6 +8,8 @@
 #include <orv/XPrint.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XPanel.h>
 #include <orv/lumex/XLineEdit.h>
 
 #include <QApplication>
@@ -61,14 +63,24 @@ QFont baseFont(const QFont& cur)
     return f;
 }
 
-// Sets the font made from each widget's own font, and inside panels on every descendant.
+// Sets the font made from each widget's own font; a framework panel, when asked, passes it on to
+// every descendant, each once.
 void applyFont(QWidget* w, bool recursive, const std::function<QFont(const QFont&)>& make)
 {
-    w->setFont(make(w->font()));
-    if (!recursive)
+    if (!recursive || !dynamic_cast<XPanel*>(w)) {
+        w->setFont(make(w->font()));
         return;
-    for (QWidget* child : w->findChildren<QWidget*>())
-        child->setFont(make(child->font()));
+    }
+    // all new fonts come from the fonts as they were: a font a child inherits from a changed
+    // parent must not be changed a second time
+    QList<QWidget*> widgets = w->findChildren<QWidget*>();
+    widgets.prepend(w);
+    std::vector<QFont> fonts;
+    fonts.reserve(size_t(widgets.size()));
+    for (QWidget* x : widgets)
+        fonts.push_back(make(x->font()));
+    for (int i = 0; i < widgets.size(); ++i)
+        widgets[i]->setFont(fonts[size_t(i)]);
 }
 
 } // namespace
@@ -423,7 +435,7 @@ void XTools::flash_combobox_editable(QComboBox* comboBox, unsigned int ms)
                  dark ? QColor(QStringLiteral("#1d2125")) : QColor(Qt::white), ms);
 }
 
-void XTools::setXButtonsStyle(QWidget* panel, bool recursive, const QColor& c1, const QColor& c2, const QColor& c3,
+void XTools::setXButtonsStyle(XPanel* panel, bool recursive, const QColor& c1, const QColor& c2, const QColor& c3,
                               const QColor& c4)
 {
     if (!panel)
@@ -433,13 +445,14 @@ void XTools::setXButtonsStyle(QWidget* panel, bool recursive, const QColor& c1, 
     const QColor hoverChecked(253, 106, 2, 255);
     const QColor pressed(Qt::yellow);
     const QColor checked(Qt::red);
-    for (QWidget* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (int i = 0; i < panel->countChildren(); ++i) {
+        QWidget* child = panel->widgetAt(i);
         if (auto* button = dynamic_cast<XButton*>(child))
             setXButton_Style(button, hover, hoverChecked, pressed, checked);
-        else if (auto* combo = qobject_cast<QComboBox*>(child))
+        else if (auto* combo = dynamic_cast<XComboBox*>(child))
             setXComboBox_Style(combo, hover, hoverChecked, pressed, checked);
-        else if (recursive && child->layout())
-            setXButtonsStyle(child, true, c1, c2, c3, c4);
+        else if (auto* sub = dynamic_cast<XPanel*>(child); sub && recursive)
+            setXButtonsStyle(sub, true, c1, c2, c3, c4);
     }
 }
 

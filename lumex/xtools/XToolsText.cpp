@@ -6,6 +6,8 @@
 #include <orv/XPrint.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XLabel.h>
+#include <orv/lumex/XPanel.h>
+#include <orv/lumex/XSplitter.h>
 
 #include <QBuffer>
 #include <QIcon>
@@ -393,7 +395,10 @@ QString XTools::widgetInfo(const QWidget* w)
 {
     if (!w)
         return QStringLiteral("widget==nullptr");
-    // panels and splitters answer through the same mix-in once they exist
+    if (auto* panel = dynamic_cast<const XPanel*>(w))
+        return const_cast<XPanel*>(panel)->toString();
+    if (auto* splitter = dynamic_cast<const XSplitter*>(w))
+        return splitter->toString();
     if (auto* button = dynamic_cast<const XButton*>(w))
         return const_cast<XButton*>(button)->toString();
     if (auto* label = dynamic_cast<const XLabel*>(w))

@@ -2,10 +2,16 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/XMemFile.h>
 #include <orv/lumex/AbstractWindow.h>
+#include <orv/lumex/XMainPanel.h>
+#include <orv/lumex/XPanel.h>
+#include <orv/lumex/XSplitter.h>
 #include <orv/lumex/Orvane.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QCursor>
 #include <QDrag>
 #include <QFileIconProvider>
@@ -22,6 +28,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+
+#include <climits>
 
 namespace orv {
 
@@ -119,6 +127,79 @@ QPixmap XTools::pixmap_from_file(const QString& path, QSize size)
         return QPixmap();
     }
     return pix.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+namespace {
+
+// A decoded image never holds more pixels than this (256 MB at 32 bits a pixel).
+constexpr qint64 kMaxImagePixels = qint64(1) << 26;
+
+// The size an image of size declared gets for the requested width.
+QSize targetImageSize(const QSize& declared, unsigned int width, bool force)
+{
+    if (width == 0 || (!force && qint64(width) >= declared.width()))
+        return declared;
+    const qint64 h = qMax<qint64>(1, qint64(declared.height()) * width / declared.width());
+    return QSize(int(qMin<qint64>(width, INT_MAX)), int(qMin<qint64>(h, INT_MAX)));
+}
+
+} // namespace
+
+QImage XTools::imageFromXMem(const XMemFile& file, unsigned int width, bool force)
+{
+    const XMimeType& mime = file.getMimeType();
+    if (!mime.isQtImage()) {
+        logTest("XTools::imageFromXMem, !mime.isQtImage()");
+        return QImage();
+    }
+    if (file.size() == 0 || file.size() > quint64(INT_MAX) || !file.mem())
+        return QImage();
+    const QByteArray bytes = QByteArray::fromRawData(file.mem(), int(file.size()));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    const QByteArray format = mime.getFileExtension().toLatin1();
+    QImageReader reader(&buffer, format);
+    // the declared size decides before any pixel is allocated
+    const QSize declared = reader.size();
+    if (!declared.isValid())
+        return QImage();
+    const QSize target = targetImageSize(declared, width, force);
+    const bool scaledDecode = target.width() < declared.width();
+    // only the JPEG reader decodes scaled (down to an eighth a side); the others decode fully first
+    const qint64 declaredArea = qint64(declared.width()) * declared.height();
+    const qint64 targetArea = qint64(target.width()) * target.height();
+    const bool jpeg = format == "jpg" || format == "jpeg";
+    const qint64 decodeArea = scaledDecode && jpeg ? qMax(targetArea, declaredArea / 64) : declaredArea;
+    if (decodeArea > kMaxImagePixels || targetArea > kMaxImagePixels) {
+        logWarning("XTools::imageFromXMem, refused image of $x$ pixels at width $", declared.width(),
+                   declared.height(), width);
+        return QImage();
+    }
+    if (scaledDecode)
+        reader.setScaledSize(target);
+    QImage img = reader.read();
+    if (img.isNull())
+        return QImage();
+    if (img.size() != target)
+        img = img.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return img;
+}
+
+bool XTools::isContentPanel(const QWidget* w)
+{
+    return dynamic_cast<const XMainPanel*>(w) != nullptr;
+}
+
+bool XTools::isPanel(const QWidget* w)
+{
+    return dynamic_cast<const XPanel*>(w) != nullptr;
+}
+
+bool XTools::isSplitter(const QWidget* w)
+{
+    return dynamic_cast<const XSplitter*>(w) != nullptr;
 }
 
 bool XTools::widgetReplace(QLayout* layout, QWidget* oldWidget, QWidget* newWidget)

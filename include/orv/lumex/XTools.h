@@ -42,6 +42,8 @@ namespace orv {
 
 class AbstractWindow;
 class XAction;
+class XMemFile;
+class XPanel;
 struct XNode;
 
 // Show mode of the state window, kept in the environment variable "orvShowState".
@@ -86,6 +88,9 @@ public:
     // ---- images, layouts, text widths, flashing ----
     static QPixmap read_pixMap(const QString& path, int width, const char* format);
     static QPixmap pixmap_from_file(const QString& path, QSize size);
+    // The image a memory file holds, scaled to width (0: as it is; force: also up-scaled); a null
+    // image when the type is no Qt image or the bytes do not decode.
+    static QImage imageFromXMem(const XMemFile& file, unsigned int width, bool force);
     static bool widgetReplace(QLayout* layout, QWidget* oldWidget, QWidget* newWidget);
     static int widgetsFromLayout(QLayout* layout, std::vector<QWidget*>& out);
     static int width_str_pixel(const QFontMetrics& fm, const QString& text, int length);
@@ -105,7 +110,11 @@ public:
     static double get_font_scale_factor();
     static void set_font_scale_factor(double factor);
 
-    // ---- framework windows and hot keys ----
+    // ---- framework windows, panels and hot keys ----
+    // whether the widget is a content panel, a panel or a splitter of the framework (or a subclass)
+    static bool isContentPanel(const QWidget* w);
+    static bool isPanel(const QWidget* w);
+    static bool isSplitter(const QWidget* w);
     // the top-level framework main windows in Qt's order (dialogs are not included)
     static std::vector<AbstractWindow*> getAbstractWindows(bool onlyVisible, bool withoutLogWindow);
     static void closeAllAbstractWindows(bool onlyVisible, bool withoutLogWindow);
@@ -227,7 +236,7 @@ public:
     static void setXComboBox_Style(QComboBox* combo, const QColor& c1, const QColor& c2, const QColor& c3,
                                    const QColor& c4);
     // the framework buttons and combo boxes among a panel's children get the fixed button look
-    static void setXButtonsStyle(QWidget* panel, bool recursive, const QColor& c1, const QColor& c2,
+    static void setXButtonsStyle(XPanel* panel, bool recursive, const QColor& c1, const QColor& c2,
                                  const QColor& c3, const QColor& c4);
     static bool getTheColor(const QColor& initial, QColor& out, QWidget* parent);
     static void flash_combobox_editable(QComboBox* comboBox, unsigned int ms);

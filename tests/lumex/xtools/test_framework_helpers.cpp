@@ -6,6 +6,8 @@
 
 #include <orv/XNode.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XPanel.h>
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XMainWindow.h>
@@ -68,24 +70,24 @@ TEST(FrameworkHelpers, WidgetInfoNamesFrameworkWidgets)
 
 TEST(FrameworkHelpers, ButtonsOfAPanelGetTheFixedLook)
 {
-    QWidget panel;
-    auto* layout = new QHBoxLayout(&panel);
-    auto* button = new XButton(QStringLiteral("b"), QString());
-    auto* combo = new QComboBox;
-    auto* nested = new QWidget;
-    auto* nestedLayout = new QHBoxLayout(nested);
-    auto* inner = new XButton(QStringLiteral("i"), QString());
-    nestedLayout->addWidget(inner);
-    layout->addWidget(button);
-    layout->addWidget(combo);
-    layout->addWidget(nested);
+    XPanel panel(false);
+    auto* button = panel.add(new XButton(QStringLiteral("b"), QString()), false);
+    auto* combo = panel.add(new XComboBox, false);
+    auto* plainCombo = panel.add(new QComboBox, false);
+    auto* nested = panel.add(new XPanel(true), false);
+    auto* inner = nested->add(new XButton(QStringLiteral("i"), QString()), false);
+    auto* innerCombo = nested->add(new XComboBox, false);
     XTools::setXButtonsStyle(&panel, false, Qt::black, Qt::black, Qt::black, Qt::black);
     EXPECT_TRUE(button->styleSheet().contains(QStringLiteral(":hover:!pressed{background-color:#00ff00}")));
     EXPECT_TRUE(button->styleSheet().contains(QStringLiteral(":hover:checked{background-color:#fd6a02}")));
+    EXPECT_TRUE(button->styleSheet().startsWith(QStringLiteral("QPushButton {}")));
     EXPECT_TRUE(combo->styleSheet().startsWith(QStringLiteral("QComboBox {}")));
+    EXPECT_TRUE(plainCombo->styleSheet().isEmpty()); // not a framework combo box
     EXPECT_TRUE(inner->styleSheet().isEmpty());
+    EXPECT_TRUE(innerCombo->styleSheet().isEmpty());
     XTools::setXButtonsStyle(&panel, true, Qt::black, Qt::black, Qt::black, Qt::black);
-    EXPECT_FALSE(inner->styleSheet().isEmpty());
+    EXPECT_TRUE(inner->styleSheet().startsWith(QStringLiteral("QPushButton {}")));
+    EXPECT_TRUE(innerCombo->styleSheet().startsWith(QStringLiteral("QComboBox {}")));
 }
 
 TEST(FrameworkHelpers, SimulatedLeftClickClicksAButton)

@@ -1,6 +1,7 @@
 #include "XToolsFixture.h"
 
 #include <orv/EnvTools.h>
+#include <orv/lumex/XPanel.h>
 #include <orv/lumex/XTools.h>
 
 #include <QAbstractButton>
@@ -63,14 +64,13 @@ TEST(Fonts, ResizeAndWeights)
     px20.setPixelSize(20);
     EXPECT_EQ(XTools::get_font_resized(px20, -4).pixelSize(), 16);
 
-    QWidget panel;
-    auto* layout = new QVBoxLayout(&panel);
+    XPanel panel(true);
     auto* label = new QLabel(QStringLiteral("x"));
     QFont own(QStringLiteral("DejaVu Sans Mono"));
     own.setPixelSize(17);
     own.setWeight(QFont::Normal);
     label->setFont(own);
-    layout->addWidget(label);
+    panel.add(label, false);
     XTools::setFontWeightBold(&panel, false);
     EXPECT_EQ(label->font().weight(), QFont::Normal);
     XTools::setFontWeightBold(&panel, true);
