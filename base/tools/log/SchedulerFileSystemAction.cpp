@@ -1,5 +1,7 @@
 #include <orv/SchedulerFileSystemAction.h>
 
+#include "LoggerPrivate.h"
+
 #include <orv/AppenderFile.h>
 #include <orv/Log.h>
 #include <orv/Logger.h>
@@ -72,17 +74,22 @@ void SchedulerFileSystemAction::schedule(SCHEDULE period, const XCalendarUTC& no
     logDebug("SchedulerFileSystemAction::schedule, *** schedule:$", static_cast<int>(period));
     logDebug("SchedulerFileSystemAction::schedule, *** cal:$", now.toString());
     QMutexLocker locker(&mutex);
-    if (current) {
-        // once removed, the consumer no longer calls it: safe to close and free
-        logger->removeAppender(current);
-        current->close();
-        delete current;
-        current = nullptr;
-    }
     AppenderFile* next = createAppenderFile(period, dir, file, maxLen);
-    if (next) {
-        logger->addAppender(next);
+    AppenderFile* old = current;
+    {
+        // one step for the consumer, which hands records over under this lock: no record falls
+        // between the old file and the new one
+        std::lock_guard<std::recursive_mutex> swap(loggerStatics().appenderMutex);
+        if (old)
+            logger->removeAppender(old);
+        if (next)
+            logger->addAppender(next);
         current = next;
+    }
+    // once removed, the consumer no longer calls it: safe to close and free
+    if (old) {
+        old->close();
+        delete old;
     }
 }
 
