@@ -1,6 +1,8 @@
 // Line index build speed against `wc -l` on the same files, in the same run.
 // Usage: bench_line_index [--size-mb N] [--nolf-mb N] [--binary-mb N] [--repeat N] [--dir FOLDER]
 // The files are generated into a temporary folder (below --dir when given) and removed after.
+#include "common/BenchFiles.h"
+
 #include <orv/XLineReaderDA.h>
 
 #include <QCoreApplication>
@@ -26,73 +28,12 @@ struct Options
     QString dir;
 };
 
-// xorshift: fast enough that generating the files does not dominate
-struct Random
-{
-    uint64_t s = 0x9E3779B97F4A7C15ull;
-    uint64_t next()
-    {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return s;
-    }
-};
-
-bool writeChunks(const QString& path, qint64 totalBytes, const std::function<void(QByteArray&)>& fill)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    qint64 written = 0;
-    while (written < totalBytes) {
-        fill(chunk);
-        const qint64 n = std::min<qint64>(chunk.size(), totalBytes - written);
-        if (f.write(chunk.constData(), n) != n)
-            return false;
-        written += n;
-    }
-    return true;
-}
-
-bool makeLines(const QString& path, qint64 bytes)
-{
-    Random rnd;
-    return writeChunks(path, bytes, [&rnd](QByteArray& chunk) {
-        chunk.resize(80 * 8192);
-        char* p = chunk.data();
-        for (int line = 0; line < 8192; ++line, p += 80) {
-            for (int i = 0; i < 79; ++i) {
-                const uint64_t r = rnd.next();
-                p[i] = (r & 7) == 0 ? ' ' : char('a' + (r >> 8) % 26);
-            }
-            p[79] = '\n';
-        }
-    });
-}
+using benchfiles::makeBinary;
+using benchfiles::makeLines;
 
 bool makeNoLineFeeds(const QString& path, qint64 bytes)
 {
-    Random rnd;
-    return writeChunks(path, bytes, [&rnd](QByteArray& chunk) {
-        chunk.resize(1 << 20);
-        for (char& c : chunk) {
-            const uint64_t r = rnd.next();
-            c = (r & 7) == 0 ? ' ' : char('a' + (r >> 8) % 26);
-        }
-    });
-}
-
-bool makeBinary(const QString& path, qint64 bytes)
-{
-    Random rnd;
-    return writeChunks(path, bytes, [&rnd](QByteArray& chunk) {
-        chunk.resize(1 << 20);
-        uint64_t* p = reinterpret_cast<uint64_t*>(chunk.data());
-        for (int i = 0; i < chunk.size() / 8; ++i)
-            p[i] = rnd.next();
-    });
+    return benchfiles::makeOneLine(path, bytes, false);
 }
 
 double secondsOfWc(const QString& path)

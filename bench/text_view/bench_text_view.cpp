@@ -2,6 +2,8 @@
 // Usage: bench_text_view [--lines-mb N] [--long-mb N] [--cjk-mb N] [--dir FOLDER]
 //        bench_text_view --screenshot FILE.png   (the text preview with hits on a small fixture)
 // Times are wall-clock milliseconds of the GUI thread; "paint" is one grab of the viewport.
+#include "common/BenchFiles.h"
+
 #include <orv/XLineInfo.h>
 #include <orv/dadi/XRamLayerGroup.h>
 #include <orv/lumex/PreviewAscii.h>
@@ -26,60 +28,13 @@ using orv::viewText::XTextViewModel_File;
 
 namespace {
 
-struct Random
-{
-    uint64_t s = 0x9E3779B97F4A7C15ull;
-    uint64_t next()
-    {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return s;
-    }
-};
-
-bool writeChunks(const QString& path, qint64 total, const std::function<void(QByteArray&)>& fill)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    for (qint64 written = 0; written < total;) {
-        fill(chunk);
-        const qint64 n = std::min<qint64>(chunk.size(), total - written);
-        if (f.write(chunk.constData(), n) != n)
-            return false;
-        written += n;
-    }
-    return true;
-}
-
-bool makeLines(const QString& path, qint64 bytes)
-{
-    Random rnd;
-    return writeChunks(path, bytes, [&rnd](QByteArray& chunk) {
-        chunk.resize(80 * 8192);
-        char* p = chunk.data();
-        for (int line = 0; line < 8192; ++line, p += 80) {
-            for (int i = 0; i < 79; ++i) {
-                const uint64_t r = rnd.next();
-                p[i] = (r & 7) == 0 ? ' ' : char('a' + (r >> 8) % 26);
-            }
-            p[79] = '\n';
-        }
-    });
-}
+using benchfiles::makeLines;
+using benchfiles::Random;
+using benchfiles::writeChunks;
 
 bool makeLongLine(const QString& path, qint64 bytes)
 {
-    Random rnd;
-    return writeChunks(path, bytes, [&rnd](QByteArray& chunk) {
-        chunk.resize(1 << 20);
-        for (char& c : chunk) {
-            const uint64_t r = rnd.next();
-            c = (r & 7) == 0 ? ' ' : ((r & 63) == 1 ? '.' : char('a' + (r >> 8) % 26));
-        }
-    });
+    return benchfiles::makeOneLine(path, bytes, true);
 }
 
 // CJK lines of about 80 bytes (26 characters of 3 bytes and a line feed)
