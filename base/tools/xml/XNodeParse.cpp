@@ -295,8 +295,15 @@ XNode* XNode::parseFile(const QString& file, const XmlNodeCreator* creator,
     }
     if (!control)
         control = XNode_Parse_Control::create();
+    // a cancel given before the parse began stays: the caller resets the control for a new parse
+    const bool cancelled = control->cancel.load();
     control->reset();
+    control->cancel = cancelled;
     control->timeStart = getMicroseconds();
+    if (cancelled) {
+        logWarning("XNode::parseFile, cancelled");
+        return nullptr;
+    }
 
     QString text;
     QString name = file;

@@ -396,6 +396,36 @@ TEST(XmlParseControl, WatcherLeavesDuringParse)
     EXPECT_GE(calls->load(), 2);
 }
 
+// A cancel given before the worker begins its parse is kept; a reset readies the control again.
+TEST(XmlParseControl, CancelBeforeTheParseBeginsHolds)
+{
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    KernelTerminal kernel(argc, argv, environ, true);
+    LogCaptureScope log;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<root><a/><b/></root>");
+    f.close();
+
+    auto control = XNode_Parse_Control::create();
+    control->cancel = true;
+    std::unique_ptr<XNode> tree;
+    std::thread([&] { tree.reset(XNode::parseFile(path, nullptr, control)); }).join();
+    EXPECT_FALSE(tree);
+    EXPECT_TRUE(control->cancel.load());
+    EXPECT_TRUE(control->isDone());
+    EXPECT_FALSE(control->isOK());
+
+    control->reset();
+    std::thread([&] { tree.reset(XNode::parseFile(path, nullptr, control)); }).join();
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(control->isOK());
+}
+
 // Numbers are written in the C locale under a German environment.
 TEST(XmlLocale, GermanEnvironmentWritesDecimalPoint)
 {
