@@ -78,6 +78,10 @@ public:
     void exchangeIndices(int index1, int index2);
     void exchangeIndicesLast2();
 
+    // the child of type W with that object name, or null; with mustExist a missing one is fatal
+    template <typename W>
+    W* xDadi(const QString& name, Qt::FindChildOptions options, bool mustExist) const;
+
     int countChildren() const;
     QWidget* widgetAt(int index) const;
     QWidget* widgetLast() const;

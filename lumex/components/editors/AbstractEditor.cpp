@@ -3,18 +3,19 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 
-#include <QBoxLayout>
-#include <QLabel>
-#include <QPointer>
+#include <orv/lumex/XLabel.h>
+
+#include <QLayout>
 #include <QTimer>
 
 namespace orv {
 
-AbstractEditor::AbstractEditor(bool vertical, QWidget* parent) : QFrame(parent)
+AbstractEditor::AbstractEditor(bool vertical, QWidget* parent) : XPanel(vertical)
 {
-    auto* layout = new QBoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(4);
+    if (parent)
+        setParent(parent);
+    setMargins(2, 2, 2, 2);
+    setSpacing(4);
 }
 
 AbstractEditor::~AbstractEditor() = default;
@@ -28,55 +29,11 @@ void AbstractEditor::setMinWidthLabel(int width)
 {
     const int n = countChildren();
     for (int i = 0; i < n; ++i) {
-        if (auto* label = qobject_cast<QLabel*>(widgetAt(i))) {
+        if (auto* label = dynamic_cast<XLabel*>(widgetAt(i))) {
             label->setMinimumWidth(width);
             return;
         }
     }
-}
-
-int AbstractEditor::countChildren() const
-{
-    return layout() ? layout()->count() : 0;
-}
-
-QWidget* AbstractEditor::widgetAt(int index) const
-{
-    if (!layout() || index < 0 || index >= layout()->count())
-        return nullptr;
-    QLayoutItem* item = layout()->itemAt(index);
-    return item ? item->widget() : nullptr;
-}
-
-QWidget* AbstractEditor::add(QWidget* w, bool growable)
-{
-    if (!w)
-        nullPointerHandling(__FILE__, __LINE__, "w == NULL");
-    auto* box = qobject_cast<QBoxLayout*>(layout());
-    if (!box)
-        nullPointerHandling(__FILE__, __LINE__, "lay == NULL");
-    box->addWidget(w, growable ? 1 : 0);
-    listenerChildrenChanged.fire();
-    return w;
-}
-
-void AbstractEditor::flickerBackground(QWidget* w, const QColor& color, unsigned int ms)
-{
-    if (!w)
-        return;
-    const QPalette before = w->palette();
-    const bool autoFill = w->autoFillBackground();
-    QPalette red = before;
-    red.setColor(QPalette::Window, color);
-    w->setAutoFillBackground(true);
-    w->setPalette(red);
-    QPointer<QWidget> guard(w);
-    QTimer::singleShot(static_cast<int>(ms), w, [guard, before, autoFill] {
-        if (!guard)
-            return;
-        guard->setPalette(before);
-        guard->setAutoFillBackground(autoFill);
-    });
 }
 
 bool AbstractEditor::parseStringGeneral(const QString& text, bool checkName) const
@@ -102,22 +59,14 @@ bool AbstractEditor::parseStringGeneral(const QString& text, bool checkName) con
     return true;
 }
 
-QLabel* AbstractEditor::insertLabelFront(const QString& text, int minWidth, int alignment)
+XLabel* AbstractEditor::insertLabelFront(const QString& text, int minWidth, int alignment)
 {
-    auto* label = new QLabel(text);
+    auto* label = new XLabel(text, QString());
     if (minWidth > 0)
         label->setMinimumWidth(minWidth);
-    QLayout* lay = layout();
-    if (!lay)
-        nullPointerHandling(__FILE__, __LINE__, "lay == NULL");
-    if (auto* box = qobject_cast<QBoxLayout*>(lay))
-        box->insertWidget(0, label, 0);
-    else
-        lay->addWidget(label);
-    label->setParent(this);
     label->setAlignment(static_cast<Qt::Alignment>(alignment));
+    insertAt(label, 0);
     label->show();
-    listenerChildrenChanged.fire();
     return label;
 }
 

@@ -3,19 +3,16 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/Tokenizer.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XCheckBox.h>
+#include <orv/lumex/XColorLabel.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XTextEdit.h>
 
-#include <QBoxLayout>
-#include <QCheckBox>
-#include <QDebug>
-#include <QColorDialog>
-#include <QComboBox>
 #include <QFontDialog>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QIcon>
 
 namespace orv {
 
@@ -25,94 +22,22 @@ const QString EditorNames::edFont = QStringLiteral("edFont");
 const QString EditorNames::fontLabel = QStringLiteral("fontLabel");
 const QString EditorNames::comboTZ = QStringLiteral("comboTZ");
 
-// A label filled with a colour; a plain click asks for a new one.
-class ColorLabel : public QLabel
-{
-public:
-    explicit ColorLabel(QWidget* parent) : QLabel(parent) { setColor(QColor()); }
-
-    void setColor(const QColor& c)
-    {
-        m_color = c;
-        setStyleSheet(QStringLiteral("background-color:%1; border-width:2; border-color:black; border-style:solid;")
-                          .arg(c.name()));
-    }
-    QColor color() const { return m_color; }
-
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && onClick) {
-            onClick();
-            return;
-        }
-        QLabel::mousePressEvent(e);
-    }
-
-private:
-    QColor m_color;
-};
-
-namespace {
-
-// A multi-line text box whose Return hands its text on (Shift+Return breaks the line).
-class ReturnTextEdit : public QPlainTextEdit
-{
-public:
-    explicit ReturnTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
-    std::function<void(const QString&)> onReturn;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if (enter && !(e->modifiers() & Qt::ShiftModifier) && onReturn) {
-            onReturn(toPlainText());
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(e);
-    }
-};
-
-QWidget* spacer()
-{
-    auto* s = new QWidget;
-    s->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return s;
-}
-
-template <typename W>
-W* findInner(const QWidget* owner, const QString& name)
-{
-    W* w = owner->findChild<W*>(name, Qt::FindDirectChildrenOnly);
-    if (!w) {
-        qDebug().noquote() << "XPanel::xDadi, widget == nullptr, name:'" + name + "'";
-        nullPointerHandling(__FILE__, __LINE__, "widget == NULL");
-    }
-    return w;
-}
-
-} // namespace
-
 // ---- EditorBool ----
 
 EditorBool::EditorBool(QWidget* parent) : AbstractPanel<bool>(false, parent)
 {
-    auto* box = new QCheckBox(this);
+    XCheckBox* box = createCheckBox(QString(), false, QString());
     box->setObjectName(EditorNames::checker);
-    add(box, false);
-    connect(box, &QCheckBox::clicked, this, [this, box] {
+    box->listenerClicked.add([this, box] {
         m_valueCurrent = box->isChecked();
         fireAccept();
     });
-    add(spacer(), true);
+    createSpacer();
 }
 
-QCheckBox* EditorBool::checkBox() const
+XCheckBox* EditorBool::checkBox() const
 {
-    return findInner<QCheckBox>(this, EditorNames::checker);
+    return xDadi<XCheckBox>(EditorNames::checker, Qt::FindDirectChildrenOnly, true);
 }
 
 bool EditorBool::parseField()
@@ -146,15 +71,14 @@ void EditorBool::setCheckTitle(const QString& text)
 
 EditorCombo::EditorCombo(QWidget* parent) : AbstractPanel<int>(false, parent)
 {
-    m_combo = new QComboBox(this);
-    add(m_combo, false);
-    connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+    m_combo = createComboBox(QString());
+    m_combo->listenerIndexChanged.add([this](int index) {
         if (index == -1)
             return;
         m_valueCurrent = index;
         fireAccept();
     });
-    add(spacer(), true);
+    createSpacer();
 }
 
 void EditorCombo::buildByString(const QString& text)
@@ -189,76 +113,59 @@ void EditorCombo::setToolTip(const QString& text)
 void EditorCombo::setValueCurrent(const int& v)
 {
     m_valueCurrent = v;
-    if (v >= 0 && v < m_combo->count())
-        m_combo->setCurrentIndex(v);
+    m_combo->setCurrentIndex(v, true);
 }
 
 // ---- EditorQColor ----
 
 EditorQColor::EditorQColor(QWidget* parent) : AbstractPanel<QColor>(false, parent)
 {
-    auto* label = new ColorLabel(this);
-    label->setMinimumWidth(20);
-    label->setMaximumWidth(20);
-    add(label, false);
+    XColorLabel* label = createColorLabel(20);
     label->setObjectName(EditorNames::colLabel);
     label->setMinimumWidth(30);
     label->setMinimumHeight(24);
-    add(spacer(), true);
-    label->onClick = [this] { chooseColor(); };
-}
-
-void EditorQColor::chooseColor()
-{
-    auto* label = findInner<ColorLabel>(this, EditorNames::colLabel);
-    const QColor chosen = colorChooser ? colorChooser(label->color(), this)
-                                       : QColorDialog::getColor(label->color(), this);
-    if (!chosen.isValid())
-        return;
-    label->setColor(chosen);
-    m_valueCurrent = chosen;
-    fireAccept();
+    createSpacer();
+    label->listenerColor.add([this](QColor c) {
+        m_valueCurrent = c;
+        fireAccept();
+    });
 }
 
 bool EditorQColor::parseField()
 {
-    m_valueCurrent = findInner<ColorLabel>(this, EditorNames::colLabel)->color();
+    m_valueCurrent = xDadi<XColorLabel>(EditorNames::colLabel, Qt::FindDirectChildrenOnly, true)->color();
     return true;
 }
 
 void EditorQColor::setToolTip(const QString& text)
 {
-    findInner<ColorLabel>(this, EditorNames::colLabel)->setToolTip(text);
+    xDadi<XColorLabel>(EditorNames::colLabel, Qt::FindDirectChildrenOnly, true)->setToolTip(text);
 }
 
 void EditorQColor::setValueCurrent(const QColor& v)
 {
     m_valueCurrent = v;
-    findInner<ColorLabel>(this, EditorNames::colLabel)->setColor(v);
+    xDadi<XColorLabel>(EditorNames::colLabel, Qt::FindDirectChildrenOnly, true)->setCol(v);
 }
 
 void EditorQColor::setWidthMinColorLabel(int width)
 {
-    findInner<ColorLabel>(this, EditorNames::colLabel)->setMinimumWidth(width);
+    xDadi<XColorLabel>(EditorNames::colLabel, Qt::FindDirectChildrenOnly, true)->setMinimumWidth(width);
 }
 
 // ---- EditorQFont ----
 
 EditorQFont::EditorQFont(QWidget* parent) : AbstractPanel<QFont>(false, parent)
 {
-    auto* button = new QPushButton(QIcon(QStringLiteral(":/res/icons/font-tt16.png")), QString(), this);
-    add(button, false);
-    m_button = button;
-    auto* line = new QLineEdit(typeToString(m_valueCurrent), this);
+    m_button = createButton(QIcon(QStringLiteral(":/res/icons/font-tt16.png")), QString(), QString());
+    XLineEdit* line = createLineEdit(typeToString(m_valueCurrent), false);
     line->setObjectName(EditorNames::edFont);
-    add(line, false);
-    auto* preview = new QLabel(QStringLiteral("ABC..gjy..äöü"), this);
+    XLabel* preview = createLabel(QStringLiteral("ABC..gjy..äöü"), false);
     preview->setObjectName(EditorNames::fontLabel);
-    add(preview, false);
-    connect(button, &QPushButton::clicked, this, [this] { openFontDialog(); });
-    connect(line, &QLineEdit::returnPressed, this, [this, line] {
+    m_button->listenerClicked.add([this] { openFontDialog(); });
+    line->listenerReturn.add([this](const QString& text) {
         QFont f = m_valueCurrent;
-        if (parseType(line->text().trimmed(), f))
+        if (parseType(text, f))
             setValueCurrent(f);
     });
 }
@@ -280,31 +187,30 @@ bool EditorQFont::parseField()
 
 void EditorQFont::setFocus()
 {
-    findInner<QLineEdit>(this, EditorNames::edFont)->setFocus(Qt::OtherFocusReason);
+    xDadi<XLineEdit>(EditorNames::edFont, Qt::FindDirectChildrenOnly, true)->setFocus(Qt::OtherFocusReason);
 }
 
 void EditorQFont::setToolTip(const QString& text)
 {
-    findInner<QLineEdit>(this, EditorNames::edFont)->setToolTip(text);
+    xDadi<XLineEdit>(EditorNames::edFont, Qt::FindDirectChildrenOnly, true)->setToolTip(text);
 }
 
 void EditorQFont::setValueCurrent(const QFont& v)
 {
     m_valueCurrent = v;
-    findInner<QLabel>(this, EditorNames::fontLabel)->setFont(v);
-    findInner<QLineEdit>(this, EditorNames::edFont)->setText(typeToString(v));
+    xDadi<XLabel>(EditorNames::fontLabel, Qt::FindDirectChildrenOnly, true)->setFont(v);
+    xDadi<XLineEdit>(EditorNames::edFont, Qt::FindDirectChildrenOnly, true)->setText(typeToString(v));
 }
 
 // ---- EditorQTimeZone ----
 
 EditorQTimeZone::EditorQTimeZone(QWidget* parent) : AbstractPanel<QTimeZone>(false, parent)
 {
-    auto* combo = new QComboBox(this);
+    XComboBox* combo = createComboBox(QString());
     combo->setObjectName(EditorNames::comboTZ);
     for (const QByteArray& id : QTimeZone::availableTimeZoneIds())
         combo->addItem(QString::fromUtf8(id));
-    add(combo, false);
-    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, combo](int index) {
+    combo->listenerIndexChanged.add([this, combo](int index) {
         if (index == -1)
             return;
         const QTimeZone zone(combo->currentText().toLocal8Bit());
@@ -315,7 +221,7 @@ EditorQTimeZone::EditorQTimeZone(QWidget* parent) : AbstractPanel<QTimeZone>(fal
         m_valueCurrent = zone;
         fireAccept();
     });
-    add(spacer(), true);
+    createSpacer();
 }
 
 bool EditorQTimeZone::parseField()
@@ -325,31 +231,29 @@ bool EditorQTimeZone::parseField()
 
 void EditorQTimeZone::setToolTip(const QString& text)
 {
-    findInner<QComboBox>(this, EditorNames::comboTZ)->setToolTip(text);
+    xDadi<XComboBox>(EditorNames::comboTZ, Qt::FindDirectChildrenOnly, true)->setToolTip(text);
 }
 
 void EditorQTimeZone::setValueCurrent(const QTimeZone& v)
 {
     m_valueCurrent = v;
-    findInner<QComboBox>(this, EditorNames::comboTZ)->setCurrentText(typeToString(v));
+    xDadi<XComboBox>(EditorNames::comboTZ, Qt::FindDirectChildrenOnly, true)->setCurrentText(typeToString(v));
 }
 
 void EditorQTimeZone::setWidthMinColorLabel(int width)
 {
-    findInner<QComboBox>(this, EditorNames::comboTZ)->setMinimumWidth(width);
+    xDadi<XComboBox>(EditorNames::comboTZ, Qt::FindDirectChildrenOnly, true)->setMinimumWidth(width);
 }
 
 // ---- EditorString64 ----
 
 EditorString64::EditorString64(QWidget* parent) : AbstractPanel<String64>(false, parent)
 {
-    auto* box = new ReturnTextEdit(this);
-    m_text = box;
-    add(box, false);
-    box->onReturn = [this](const QString& text) {
+    m_text = createTextEdit(QString());
+    m_text->listenerReturn.add([this](const QString& text) {
         m_valueCurrent.fromString(text);
         fireAccept();
-    };
+    });
 }
 
 bool EditorString64::parseField()
@@ -390,9 +294,8 @@ void EditorString64::setValueCurrent(const String64& v)
 
 EditorStringEnum::EditorStringEnum(QWidget* parent) : AbstractPanel<StringEnum>(false, parent)
 {
-    m_combo = new QComboBox(this);
-    add(m_combo, false);
-    connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+    m_combo = createComboBox(QString());
+    m_combo->listenerIndexChanged.add([this](int index) {
         if (index == -1)
             return;
         StringEnum copy = m_valueCurrent;
@@ -400,7 +303,7 @@ EditorStringEnum::EditorStringEnum(QWidget* parent) : AbstractPanel<StringEnum>(
         m_valueCurrent = copy;
         fireAccept();
     });
-    add(spacer(), true);
+    createSpacer();
 }
 
 bool EditorStringEnum::parseField()
@@ -471,7 +374,7 @@ void EditorUserDefined::setStringCurrent(QString text)
         function_set_string(text);
 }
 
-QLabel* EditorUserDefined::insertLabel(const QString& text, int minWidth, int alignment)
+XLabel* EditorUserDefined::insertLabel(const QString& text, int minWidth, int alignment)
 {
     return insertLabelFront(text, minWidth, alignment);
 }

@@ -218,7 +218,7 @@ AbstractEditor* EditorDescription::createEditor(XPanelTypeEditors* panel)
     if (!readOnly.isEmpty())
         editor->setReadOnly(readOnly == QLatin1String("true") || readOnly == QLatin1String("True")
                             || readOnly == QLatin1String("TRUE"));
-    editor->listenerParseError.add([editor] { AbstractEditor::flickerBackground(editor, Qt::red, 1000); });
+    editor->listenerParseError.add([editor] { editor->flickerBackround(Qt::red, 1000); });
     return editor;
 }
 

@@ -5,125 +5,28 @@
 #include <orv/XNevicTypes.h>
 #include <orv/lumex/editors/EditorDescription.h>
 
-#include <QBoxLayout>
+#include <orv/lumex/XLabel.h>
+
 #include <QFontMetrics>
-#include <QLabel>
 
 namespace orv {
 
-const QMargins XPanelTypeEditors::QMARGINS_INVALID(-1, -1, -1, -1);
-
-XPanelTypeEditors::XPanelTypeEditors(bool vertical, QWidget* parent) : QFrame(parent)
+XPanelTypeEditors::XPanelTypeEditors(bool vertical, QWidget* parent) : XPanel(vertical)
 {
-    auto* layout = new QBoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(2);
+    if (parent)
+        setParent(parent);
+    setMargins(4, 4, 4, 4);
+    setSpacing(2);
 }
 
 XPanelTypeEditors::~XPanelTypeEditors() = default;
 
-QWidget* XPanelTypeEditors::add(QWidget* w, bool growable)
-{
-    if (!w)
-        nullPointerHandling(__FILE__, __LINE__, "w == NULL");
-    auto* box = qobject_cast<QBoxLayout*>(layout());
-    if (!box)
-        nullPointerHandling(__FILE__, __LINE__, "lay == NULL");
-    if (box->indexOf(w) >= 0) {
-        logError("XPanel::add, w already in container");
-        return w;
-    }
-    box->addWidget(w, growable ? 1 : 0);
-    listenerChildrenChanged.fire();
-    return w;
-}
-
-QFrame* XPanelTypeEditors::createLine(bool vertical, unsigned int width, const QColor& color)
-{
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, color);
-    line->setPalette(p);
-    const int w = static_cast<int>(qMax(1u, qMin(width, 1000u)));
-    if (vertical)
-        line->setFixedWidth(w);
-    else
-        line->setFixedHeight(w);
-    add(line, false);
-    return line;
-}
-
-QWidget* XPanelTypeEditors::createSpacer()
-{
-    auto* s = new QWidget(this);
-    s->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    add(s, true);
-    return s;
-}
-
-void XPanelTypeEditors::removeAll(bool deleteWidgets)
-{
-    QLayout* lay = layout();
-    if (!lay)
-        return;
-    while (QLayoutItem* item = lay->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            if (deleteWidgets)
-                delete w;
-            else
-                w->setParent(nullptr);
-        }
-        delete item;
-    }
-    listenerChildrenChanged.fire();
-}
-
-int XPanelTypeEditors::countChildren() const
-{
-    return layout() ? layout()->count() : 0;
-}
-
-QWidget* XPanelTypeEditors::widgetAt(int index) const
-{
-    if (!layout() || index < 0 || index >= layout()->count()) {
-        logError("XPanel::widgetAt - index:$ out of range 0-$", index, countChildren());
-        return nullptr;
-    }
-    QLayoutItem* item = layout()->itemAt(index);
-    return item ? item->widget() : nullptr;
-}
-
-QSize XPanelTypeEditors::sizeOfVerticalContents() const
-{
-    int w = 0;
-    int h = 0;
-    const int n = countChildren();
-    for (int i = 0; i < n; ++i) {
-        QLayoutItem* item = layout()->itemAt(i);
-        const QSize s = item->sizeHint();
-        w = qMax(w, s.width());
-        h += s.height() + layout()->spacing();
-    }
-    const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
-    return QSize(w + m.left() + m.right(), h + m.top() + m.bottom());
-}
-
-void XPanelTypeEditors::adaptMinimumMaximumSize()
-{
-    const QSize s = sizeOfVerticalContents();
-    setMinimumSize(s);
-    setMaximumHeight(s.height());
-}
-
 std::vector<AbstractEditor*> XPanelTypeEditors::getEditors() const
 {
     std::vector<AbstractEditor*> out;
-    const int n = layout() ? layout()->count() : 0;
+    const int n = countChildren();
     for (int i = 0; i < n; ++i) {
-        QLayoutItem* item = layout()->itemAt(i);
-        if (auto* e = qobject_cast<AbstractEditor*>(item ? item->widget() : nullptr))
+        if (auto* e = dynamic_cast<AbstractEditor*>(widgetAt(i)))
             out.push_back(e);
     }
     return out;
@@ -163,7 +66,7 @@ void XPanelTypeEditors::fromXML(const XNode* nDescription, XNode* nValues)
         AbstractEditor* editor = description.createEditor(this);
         if (!editor)
             continue;
-        if (auto* user = qobject_cast<EditorUserDefined*>(editor)) {
+        if (auto* user = dynamic_cast<EditorUserDefined*>(editor)) {
             if (function_user_defined)
                 function_user_defined(user, attr);
         }
@@ -209,7 +112,7 @@ bool XPanelTypeEditors::parseAll()
         AbstractEditor* e = editors[i];
         if (!e->parseField()) {
             logWarning(4, "'$': PARSE PROBLEM, field:$", e->objectName(), static_cast<unsigned long long>(i));
-            AbstractEditor::flickerBackground(e, Qt::red, 1000);
+            e->flickerBackround(Qt::red, 1000);
             e->setFocus();
             return false;
         }
@@ -222,14 +125,14 @@ void XPanelTypeEditors::adjustLabels(unsigned int addDist, bool insertMissing)
     const std::vector<AbstractEditor*> editors = getEditors();
     if (insertMissing) {
         for (AbstractEditor* e : editors) {
-            if (!qobject_cast<QLabel*>(e->widgetAt(0)))
+            if (!dynamic_cast<XLabel*>(e->widgetAt(0)))
                 e->insertLabel(e->getType(), -1, 0);
         }
     }
-    std::vector<QLabel*> labels;
+    std::vector<XLabel*> labels;
     int longest = 10;
     for (AbstractEditor* e : editors) {
-        auto* label = qobject_cast<QLabel*>(e->widgetAt(0));
+        auto* label = dynamic_cast<XLabel*>(e->widgetAt(0));
         if (!label)
             continue;
         labels.push_back(label);
@@ -237,7 +140,7 @@ void XPanelTypeEditors::adjustLabels(unsigned int addDist, bool insertMissing)
         const int w = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right();
         longest = qMax(longest, w);
     }
-    for (QLabel* label : labels) {
+    for (XLabel* label : labels) {
         label->setMinimumWidth(longest + static_cast<int>(qMin(addDist, 10000u)));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }

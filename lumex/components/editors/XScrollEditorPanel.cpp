@@ -10,7 +10,7 @@ XScrollEditorPanel::XScrollEditorPanel(QWidget* parent) : QScrollArea(parent)
     setWidget(m_panel);
     setWidgetResizable(true);
     XPanelTypeEditors* panel = m_panel;
-    m_panel->listenerChildrenChanged.add([panel] { panel->adaptMinimumMaximumSize(); });
+    m_panel->listenerChanged.add([panel] { panel->adaptMinimumMaximumSize(); });
 }
 
 void XScrollEditorPanel::adaptWidth(int width)

@@ -205,7 +205,7 @@ void XmlEditor::onConfirmation(XNode* element, XPanelTypeEditors* panel)
         const QString key = editor->objectName();
         if (!editor->parseField()) {
             logWarning(4, "XmlEditor::onConfirmation, '$': PARSE PROBLEM", key);
-            AbstractEditor::flickerBackground(editor, Qt::red, 1000);
+            editor->flickerBackround(Qt::red, 1000);
             editor->setFocus();
             continue;
         }

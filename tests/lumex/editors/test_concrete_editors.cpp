@@ -2,16 +2,17 @@
 
 #include "common/LogCapture.h"
 
+#include <orv/lumex/XCheckBox.h>
+#include <orv/lumex/XColorLabel.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XTextEdit.h>
 #include <orv/lumex/editors/ConcreteEditors.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QColorDialog>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -143,14 +144,35 @@ TEST(ConcreteEditors, TimeZoneAndColour)
     EXPECT_EQ(tz.findChild<QComboBox*>(EditorNames::comboTZ)->minimumWidth(), 123);
 
     EditorQColor col;
+    col.show();
     std::vector<QString> accepted;
     col.listenerAcceptedString.add([&](const QString& s) { accepted.push_back(s); });
-    col.colorChooser = [](const QColor&, QWidget*) { return QColor(Qt::red); };
-    col.chooseColor();
+    auto* label = col.findChild<XColorLabel*>(EditorNames::colLabel);
+    ASSERT_NE(label, nullptr);
+    // a click on the swatch opens the colour dialog; it is answered from a timer
+    const auto clickAndAnswer = [&](const QColor& pick) {
+        bool seen = false;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            if (pick.isValid()) {
+                dialog->setCurrentColor(pick);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        return seen;
+    };
+    EXPECT_TRUE(clickAndAnswer(QColor(Qt::red)));
     EXPECT_EQ(accepted, std::vector<QString>{QStringLiteral("#ff0000")});
-    col.colorChooser = [](const QColor&, QWidget*) { return QColor(); }; // cancelled
-    col.chooseColor();
+    EXPECT_TRUE(clickAndAnswer(QColor())); // cancelled
     EXPECT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(col.valueCurrentAsString(), QStringLiteral("#ff0000"));
+    ASSERT_TRUE(col.parseField());
     EXPECT_EQ(col.valueCurrentAsString(), QStringLiteral("#ff0000"));
 }
 

@@ -8,6 +8,8 @@
 #include <orv/lumex/editors/XTypeInfo.h>
 #include <orv/lumex/helpers/BaseEnum.h>
 
+#include <orv/lumex/XComboBox.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -263,11 +265,11 @@ TEST(EditorFactory, DescriptionAttributesShapeTheEditor)
     s->getLineEditor()->setText(QString(500, QLatin1Char('x')));
     EXPECT_TRUE(s->parseField());
 
-    auto* c = qobject_cast<EditorCombo*>(panel.getEditorByName(QStringLiteral("c")));
+    auto* c = dynamic_cast<EditorCombo*>(panel.getEditorByName(QStringLiteral("c")));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->comboBox()->count(), 3);
     EXPECT_EQ(c->comboBox()->currentIndex(), 0);
-    EXPECT_EQ(c->widgetAt(0), c->comboBox()); // no label without autoLabel
+    EXPECT_EQ(c->widgetAt(0), static_cast<QWidget*>(c->comboBox())); // no label without autoLabel
 }
 
 TEST(PanelTypeEditors, ParseAllStopsAtTheFirstRefusal)
@@ -287,7 +289,9 @@ TEST(PanelTypeEditors, ParseAllStopsAtTheFirstRefusal)
     const auto* line = log.find(lines, QStringLiteral("'c': PARSE PROBLEM, field:2"));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->space, 4u);
-    EXPECT_EQ(editors[2]->palette().color(QPalette::Window), QColor(Qt::red));
+    // the refused field flickers red, the others keep their look
+    EXPECT_TRUE(editors[2]->styleSheet().contains(QStringLiteral("background-color:#ff0000")));
+    EXPECT_FALSE(editors[1]->styleSheet().contains(QStringLiteral("#ff0000")));
 }
 
 TEST(PanelTypeEditors, TypeInfoBuildsSeparatorsAndUserDefinedElements)

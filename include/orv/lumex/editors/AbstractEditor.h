@@ -2,24 +2,23 @@
 #define ORV_LUMEX_EDITORS_ABSTRACTEDITOR_H
 
 #include <orv/XEventListener.h>
+#include <orv/lumex/XPanel.h>
 #include <orv/lumex/lumex_export.h>
 
 #include <QColor>
-#include <QFrame>
 #include <QString>
 
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-
 namespace orv {
+
+class XLabel;
+class XLineEdit;
 
 // The type-independent base of every typed-value editor: a small panel whose first widget may be
 // a label, with accept and parse-error listeners, the focus-next flag and the identifier rule.
-class ORV_LUMEX_EXPORT AbstractEditor : public QFrame
+class ORV_LUMEX_EXPORT AbstractEditor : public XPanel
 {
-    Q_OBJECT
 public:
     explicit AbstractEditor(bool vertical, QWidget* parent = nullptr);
     ~AbstractEditor() override;
@@ -28,8 +27,6 @@ public:
     XEventListener<std::function<void(const QString&)>> listenerAcceptedString;
     // a typed text was refused
     XEventListener<std::function<void()>> listenerParseError;
-    // fired after every change of the panel's children (label inserted, widget added)
-    XEventListener<std::function<void()>> listenerChildrenChanged;
 
     virtual bool parseField() = 0;
     virtual QString valueCurrentAsXMLString() = 0;
@@ -37,11 +34,11 @@ public:
     virtual void setStringCurrent(QString text) = 0;
     virtual void setStringMin(QString text) = 0;
     virtual void setStringMax(QString text) = 0;
-    virtual QLabel* insertLabel(const QString& text, int minWidth, int alignment) = 0;
+    virtual XLabel* insertLabel(const QString& text, int minWidth, int alignment) = 0;
     virtual QString getType() = 0;
     virtual void setFlagFocusNextChild(bool on) { flagFocusNextChild = on; }
     virtual bool isFlagFocusNextChild() const { return flagFocusNextChild; }
-    virtual QLineEdit* getLineEditor() { return nullptr; }
+    virtual XLineEdit* getLineEditor() { return nullptr; }
     // gives the editing widget the keyboard focus; nothing in the base
     virtual void setFocus() {}
     // one call of setFocus after ms milliseconds, unless the editor is gone by then
@@ -50,24 +47,14 @@ public:
     virtual void setReadOnly(bool) {}
     // the first label of the panel gets this minimum width
     virtual void setMinWidthLabel(int width);
-    virtual QString toString() = 0;
-
-    // ---- panel operations ----
-    int countChildren() const;
-    // the widget of a layout position, null when out of range
-    QWidget* widgetAt(int index) const;
-    bool isObjectName(const QString& name) const { return objectName() == name; }
-    // adds a widget to the layout; the panel becomes its parent
-    QWidget* add(QWidget* w, bool growable);
-    // shows the colour as background at once and restores the previous look after ms
-    static void flickerBackground(QWidget* w, const QColor& color, unsigned int ms);
+    QString toString() override = 0;
 
 protected:
     // The identifier rule of fields named "name": two or more of A-Z, a-z, 0-9, '-', '_',
     // starting with a letter. checkName false: every text passes.
     bool parseStringGeneral(const QString& text, bool checkName) const;
     // a new label in front of the editing widget
-    QLabel* insertLabelFront(const QString& text, int minWidth, int alignment);
+    XLabel* insertLabelFront(const QString& text, int minWidth, int alignment);
 
     bool flagFocusNextChild = true;
 };

@@ -5,7 +5,7 @@
 #include <orv/lumex/editors/AbstractEditor.h>
 #include <orv/lumex/editors/TypeText.h>
 
-#include <QLabel>
+#include <orv/lumex/XLabel.h>
 
 #include <limits>
 #include <type_traits>
@@ -111,7 +111,7 @@ public:
     }
     void setStringMin(QString text) override { readBound(text, m_valueMin); }
     void setStringMax(QString text) override { readBound(text, m_valueMax); }
-    QLabel* insertLabel(const QString& text, int minWidth, int alignment) override
+    XLabel* insertLabel(const QString& text, int minWidth, int alignment) override
     {
         return insertLabelFront(text, minWidth, alignment);
     }

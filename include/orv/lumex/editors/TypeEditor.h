@@ -4,7 +4,7 @@
 #include <orv/ErrorHandling.h>
 #include <orv/lumex/editors/AbstractPanel.h>
 
-#include <QLineEdit>
+#include <orv/lumex/XLineEdit.h>
 
 namespace orv {
 
@@ -29,8 +29,8 @@ class TypeEditor : public AbstractPanel<T>
 public:
     explicit TypeEditor(QWidget* parent = nullptr) : AbstractPanel<T>(false, parent)
     {
-        lineEdit = new QLineEdit(this);
-        this->add(lineEdit, false);
+        lineEdit = this->createLineEdit(QString(), false);
+        lineEdit->setShortcutsDisabled(true);
         QObject::connect(lineEdit, &QLineEdit::returnPressed, this, [this] { onReturn(); });
     }
 
@@ -68,7 +68,7 @@ public:
         }
     }
 
-    QLineEdit* getLineEditor() override { return lineEdit; }
+    XLineEdit* getLineEditor() override { return lineEdit; }
     void setFocus() override
     {
         if (!lineEdit)
@@ -95,7 +95,7 @@ protected:
             this->focusNextChild();
     }
 
-    QLineEdit* lineEdit = nullptr;
+    XLineEdit* lineEdit = nullptr;
 };
 
 } // namespace orv

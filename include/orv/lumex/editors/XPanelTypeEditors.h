@@ -5,7 +5,8 @@
 #include <orv/lumex/editors/ConcreteEditors.h>
 #include <orv/lumex/editors/TypeEditor.h>
 
-#include <QFrame>
+#include <orv/lumex/XPanel.h>
+
 #include <QLayout>
 #include <QMargins>
 
@@ -19,20 +20,14 @@ struct XNode;
 
 // A panel of typed editors built from an XML description: every "Attr" element becomes an
 // editor, every "Separator" a line. Values come from and go to the attributes of a value node.
-class ORV_LUMEX_EXPORT XPanelTypeEditors : public QFrame
+class ORV_LUMEX_EXPORT XPanelTypeEditors : public XPanel
 {
-    Q_OBJECT
 public:
-    // margins that leave an editor's margins as they are
-    static const QMargins QMARGINS_INVALID;
-
     explicit XPanelTypeEditors(bool vertical, QWidget* parent = nullptr);
     ~XPanelTypeEditors() override;
 
     std::function<void(AbstractEditor*, const Attr*)> function_ext;
     std::function<void(EditorUserDefined*, const Attr*)> function_user_defined;
-    // fired after every change of the children
-    XEventListener<std::function<void()>> listenerChildrenChanged;
 
     void fromXML(const XNode* nDescription, XNode* nValues);
     void updateContents(const XNode* nDescription, XNode* nodeSelected);
@@ -71,17 +66,6 @@ public:
         editor->setFlagFocusNextChild(flagFocusNextChild);
         return editor;
     }
-
-    // ---- panel operations ----
-    QWidget* add(QWidget* w, bool growable);
-    QFrame* createLine(bool vertical, unsigned int width, const QColor& color);
-    QWidget* createSpacer();
-    void removeAll(bool deleteWidgets);
-    int countChildren() const;
-    QWidget* widgetAt(int index) const;
-    // the size of the children stacked vertically
-    QSize sizeOfVerticalContents() const;
-    void adaptMinimumMaximumSize();
 
 private:
     template <typename E>

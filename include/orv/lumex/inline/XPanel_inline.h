@@ -6,6 +6,7 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 
+#include <QDebug>
 #include <QLayout>
 
 #include <cstdio>
@@ -47,6 +48,17 @@ void XPanel::remove(T* w, bool deleteWidget)
     if (deleteWidget)
         delete widget;
     listenerChanged.fire();
+}
+
+template <typename W>
+W* XPanel::xDadi(const QString& name, Qt::FindChildOptions options, bool mustExist) const
+{
+    W* w = findChild<W*>(name, options);
+    if (!w && mustExist) {
+        qDebug().noquote() << "XPanel::xDadi, widget == nullptr, name:'" + name + "'";
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    }
+    return w;
 }
 
 } // namespace orv
