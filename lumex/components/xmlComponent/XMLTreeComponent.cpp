@@ -1,5 +1,7 @@
 #include <orv/lumex/xmlComponent/XMLTreeComponent.h>
 
+#include <orv/lumex/panel/XScrollPane.h>
+
 #include <orv/ErrorHandling.h>
 #include <orv/StringTools.h>
 #include <orv/XPrint.h>
@@ -33,66 +35,14 @@ QString xNodeSelectionAsString(const XNodeSelectionEvent& ev)
            + QLatin1Char('}');
 }
 
-// ---- scroll pane ----
-
-XMLTreeScrollPane::XMLTreeScrollPane(XMLTreeComponent* child, QWidget* parent)
-    : QWidget(parent), m_child(child), m_v(new QScrollBar(Qt::Vertical, this)), m_h(new QScrollBar(Qt::Horizontal, this))
-{
-    if (!child)
-        nullPointerHandling(__FILE__, __LINE__, "child == NULL");
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->addWidget(child, 0, 0);
-    grid->addWidget(m_v, 0, 1);
-    grid->addWidget(m_h, 1, 0);
-    child->setScrollPane(this);
-    connect(m_v, &QScrollBar::valueChanged, child, QOverload<>::of(&QWidget::update));
-    connect(m_h, &QScrollBar::valueChanged, child, QOverload<>::of(&QWidget::update));
-    updateScrollDimension();
-}
-
-void XMLTreeScrollPane::updateScrollDimension()
-{
-    const int rows = m_child->getRows();
-    const int lines = static_cast<int>(m_child->getLinesPerClientRect());
-    m_v->setRange(0, qMax(0, rows - lines));
-    m_v->setPageStep(qMax(1, lines));
-    m_h->setRange(0, qMax(0, m_child->getColumns() - m_child->width()));
-    m_h->setPageStep(qMax(1, m_child->width()));
-}
-
-int XMLTreeScrollPane::getPosV() const
-{
-    return m_v->value();
-}
-
-int XMLTreeScrollPane::getPosH() const
-{
-    return m_h->value();
-}
-
-void XMLTreeScrollPane::scrollRelative(int n)
-{
-    m_v->setValue(m_v->value() + n);
-    m_child->update();
-}
-
-void XMLTreeScrollPane::scrollToPosV(int value)
-{
-    if (value < m_v->minimum() || value > m_v->maximum()) {
-        logDebug("XScrollPane::scrollToPosV, value:$ out of range", value);
-        return;
-    }
-    m_v->setValue(value);
-}
-
 // ---- component ----
 
 XMLTreeComponent::XMLTreeComponent(QWidget* parent)
-    : QWidget(parent), XEventPropagation<XMLTreeComponent>(this), m_model(new ModelXMLFlatNodes),
-      m_renderer(new XRendererLine(this)), m_collector(&XNodeInfoCollectorStandard::collectorStandard)
+    : m_model(new ModelXMLFlatNodes), m_renderer(new XRendererLine(this)),
+      m_collector(&XNodeInfoCollectorStandard::collectorStandard)
 {
+    if (parent)
+        setParent(parent);
     setFocusPolicy(Qt::StrongFocus);
     QWidget::setFont(XTools::getMonoFont(14));
     listenerMousePress.add([this](const XMouseEvent& e) { mousePress(e); });
@@ -107,8 +57,8 @@ XMLTreeComponent::XMLTreeComponent(QWidget* parent)
     listenerWheel.add([this](const XWheelEvent& e) {
         const Qt::KeyboardModifiers mods = e.event()->modifiers();
         if (mods == Qt::NoModifier) {
-            if (m_pane)
-                m_pane->scrollRelative(e.isNegative() ? 1 : -1);
+            if (scrollPane)
+                scrollPane->scrollRelative(e.isNegative() ? 1 : -1);
         } else if (mods & Qt::ControlModifier) {
             const int size = XTools::fontSize(this, 14);
             if (!e.isNegative() && size <= 64)
@@ -138,13 +88,6 @@ XMLTreeComponent::~XMLTreeComponent()
         logDebug("XTreeComponent::~XTreeComponent, _cfg");
         delete m_cfg;
     }
-}
-
-bool XMLTreeComponent::event(QEvent* e)
-{
-    if (propagateEvent(e))
-        return true;
-    return QWidget::event(e);
 }
 
 void XMLTreeComponent::setCfg(XMLTreeConfig* cfg, bool owned)
@@ -401,8 +344,8 @@ void XMLTreeComponent::scrollTo(XNode* n)
     const int lines = static_cast<int>(getLinesPerClientRect());
     const int top = getPosV();
     update();
-    if ((i < top || i >= qMin(rows, top + lines)) && m_pane)
-        m_pane->scrollToPosV(qMin(i, m_pane->verticalBar()->maximum()));
+    if ((i < top || i >= qMin(rows, top + lines)) && scrollPane)
+        scrollPane->scrollToPosV(qMin(i, scrollPane->scrollBarV()->maximum()));
 }
 
 void XMLTreeComponent::moveNode(XNode* n, STACKING how)
@@ -449,16 +392,16 @@ int XMLTreeComponent::get_line_height() const
 
 int XMLTreeComponent::indexFromMouse(const QPoint& p) const
 {
-    if (!m_pane)
+    if (!scrollPane)
         nullPointerHandling(kFile, __LINE__, "scrollPane == NULL");
     const int top = m_cfg ? m_cfg->borderTop : 0;
-    return m_pane->getPosV() + (p.y() - top) / qMax(1, get_line_height());
+    return scrollPane->getPosV() + (p.y() - top) / qMax(1, get_line_height());
 }
 
 bool XMLTreeComponent::lineUnder(const QPoint& p, int& index) const
 {
     // a position above the first line hits nothing (integer division would round it to line 0)
-    if (!m_pane || !m_cfg || p.y() < m_cfg->borderTop)
+    if (!scrollPane || !m_cfg || p.y() < m_cfg->borderTop)
         return false;
     index = indexFromMouse(p);
     return index >= 0 && index < m_model->count();
@@ -466,8 +409,8 @@ bool XMLTreeComponent::lineUnder(const QPoint& p, int& index) const
 
 void XMLTreeComponent::updateScrollDimension()
 {
-    if (m_pane)
-        m_pane->updateScrollDimension();
+    if (scrollPane)
+        scrollPane->updateScrollDimension();
 }
 
 void XMLTreeComponent::paintEvent(QPaintEvent* e)

@@ -4,16 +4,16 @@
 #include <orv/Log.h>
 #include <orv/XNevicTypes.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XSplitter.h>
+#include <orv/lumex/panel/XScrollPane.h>
 #include <orv/lumex/editors/XPanelTypeEditors.h>
 #include <orv/lumex/editors/XScrollEditorPanel.h>
 #include <orv/lumex/xmlComponent/XMLTreeConfig.h>
 
 #include <QFileDialog>
 #include <QMenu>
-#include <QPushButton>
-#include <QSplitter>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace orv {
 
@@ -29,7 +29,12 @@ QAction* delayedAction(QMenu* menu, const QString& text, QObject* context, std::
 }
 } // namespace
 
-XmlEditor::XmlEditor(QWidget* parent) : QFrame(parent) {}
+XmlEditor::XmlEditor(QWidget* parent) : XPanel(true)
+{
+    if (parent)
+        setParent(parent);
+    setMargins(0, 0, 0, 0);
+}
 
 XmlEditor::~XmlEditor()
 {
@@ -48,16 +53,11 @@ void XmlEditor::ini(XMLTreeConfig* cfg)
     logDebug("XmlEditor::ini");
     cfgTree = cfg;
     m_tree = new XMLTreeComponent;
-    m_treePane = new XMLTreeScrollPane(m_tree);
+    m_treePane = new XScrollPane(m_tree);
     m_tree->setCfg(cfg, false);
     m_editorPane = new XScrollEditorPanel;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->addWidget(m_treePane);
-    m_splitter->addWidget(m_editorPane);
-    layout->addWidget(m_splitter, 1);
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this](int pos, int) { m_deviderPos = pos; });
+    m_splitter = createSplitter(true, m_treePane, m_editorPane, true);
+    m_splitter->listenerSplitterMoved.add([this](int pos, int) { m_deviderPos = pos; });
 
     m_tree->listenerMousePress.add([this](const XMouseEvent& e) {
         if (e.event()->button() == Qt::RightButton) {
@@ -188,10 +188,9 @@ void XmlEditor::onSelectionTree(const XNodeSelectionEvent& ev)
     if (editorExtension)
         editorExtension(element, panel);
     panel->createSpacer();
-    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+    XButton* ok = panel->createButton(QStringLiteral("OK"), QString());
     ok->setMinimumHeight(50);
-    panel->add(ok, false);
-    connect(ok, &QPushButton::clicked, this, [this, element, panel] { onConfirmation(element, panel); });
+    ok->listenerClicked.add([this, element, panel] { onConfirmation(element, panel); });
 }
 
 void XmlEditor::onConfirmation(XNode* element, XPanelTypeEditors* panel)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <orv/lumex/panel/XScrollPane.h>
 #include <orv/lumex/xmlComponent/XMLTreeComponent.h>
 #include <orv/lumex/xmlComponent/XMLTreeConfig.h>
 
@@ -26,7 +27,7 @@ TEST(TreeScreenshot, ConfigurationFileTree)
     ASSERT_NE(doc, nullptr);
 
     auto* tree = new XMLTreeComponent;
-    XMLTreeScrollPane pane(tree);
+    XScrollPane pane(tree);
     tree->configFromXML(cfgDoc.get());
     pane.resize(520, 420);
     pane.show();

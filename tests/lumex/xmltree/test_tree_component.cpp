@@ -5,6 +5,7 @@
 #include <orv/XNevicTypes.h>
 #include <orv/lumex/XPainter.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/panel/XScrollPane.h>
 #include <orv/lumex/xmlComponent/XMLTreeComponent.h>
 #include <orv/lumex/xmlComponent/XMLTreeConfig.h>
 
@@ -86,7 +87,7 @@ protected:
         xml += QStringLiteral("</r>");
         doc.reset(XNode::parseString(xml));
         tree = new XMLTreeComponent;
-        pane = std::make_unique<XMLTreeScrollPane>(tree);
+        pane = std::make_unique<XScrollPane>(tree);
         std::unique_ptr<XNode> cfg(XMLTreeConfig::createDefaultConfig());
         tree->configFromXML(cfg.get());
         pane->resize(300, 100);
@@ -107,7 +108,7 @@ protected:
 
     std::unique_ptr<XNode> doc;
     XMLTreeComponent* tree = nullptr;
-    std::unique_ptr<XMLTreeScrollPane> pane;
+    std::unique_ptr<XScrollPane> pane;
     std::vector<std::vector<XNode*>> reported;
 };
 
@@ -115,7 +116,7 @@ TEST_F(Tree, ClickHitsTheLineUnderTheMouseWhenScrolled)
 {
     ASSERT_EQ(tree->get_line_height(), 18);
     ASSERT_EQ(tree->getRows(), 21);
-    pane->verticalBar()->setValue(5);
+    pane->scrollBarV()->setValue(5);
     QTest::mouseClick(tree, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
     EXPECT_EQ(tree->getSelectedNode(), tree->getModel().getAt(7)->node);
     ASSERT_EQ(reported.size(), 1u);

@@ -5,6 +5,7 @@
 #include <orv/XAtomic.h>
 #include <orv/XNode.h>
 #include <orv/lumex/XEventPropagation.h>
+#include <orv/lumex/panel/BasicScrollChild.h>
 #include <orv/lumex/xmlComponent/ModelXMLFlatNodes.h>
 #include <orv/lumex/xmlComponent/XRendererLine.h>
 
@@ -56,32 +57,10 @@ using XNodeSelectionEvent = XSelectionEvent<XNode*>;
 // "Selection $ Nodes {type@name, type}"
 ORV_LUMEX_EXPORT QString xNodeSelectionAsString(const XNodeSelectionEvent& ev);
 
-// The scroll pane around the tree: a vertical and a horizontal bar beside the painted tree.
-class ORV_LUMEX_EXPORT XMLTreeScrollPane : public QWidget
+// A custom-painted view of one XML node tree with expand/collapse, selection, hover, drag and
+// drop between lines, and listener lists for the owner; it lives in an XScrollPane.
+class ORV_LUMEX_EXPORT XMLTreeComponent : public BasicScrollChild
 {
-    Q_OBJECT
-public:
-    explicit XMLTreeScrollPane(XMLTreeComponent* child, QWidget* parent = nullptr);
-    // re-reads the child's rows and lines per page
-    void updateScrollDimension();
-    int getPosV() const;
-    int getPosH() const;
-    void scrollRelative(int n);
-    void scrollToPosV(int value);
-    XMLTreeComponent* child() const { return m_child; }
-    QScrollBar* verticalBar() const { return m_v; }
-
-private:
-    XMLTreeComponent* m_child;
-    QScrollBar* m_v;
-    QScrollBar* m_h;
-};
-
-// A custom-painted, scrollable view of one XML node tree with expand/collapse, selection,
-// hover, drag and drop between lines, and listener lists for the owner.
-class ORV_LUMEX_EXPORT XMLTreeComponent : public QWidget, public XEventPropagation<XMLTreeComponent>
-{
-    Q_OBJECT
 public:
     using SelectionListener = XEventListener<std::function<void(const XNodeSelectionEvent&)>>;
     using NodeListener = XEventListener<std::function<void(XNode*)>>;
@@ -114,8 +93,6 @@ public:
     void setInternalDragDropAllowed(bool on) { m_internalDragDrop = on; }
     bool isInternalDragDropAllowed() const { return m_internalDragDrop; }
     void setMultiSelection(bool on) { m_multiSelection = on; }
-    void setScrollPane(XMLTreeScrollPane* pane) { m_pane = pane; }
-    XMLTreeScrollPane* getScrollPane() const { return m_pane; }
 
     // ---- content ----
     void showXMLNode(const XNode* root);
@@ -142,17 +119,15 @@ public:
     void moveNode(XNode* n, STACKING how);
 
     // ---- queries for the scroll pane ----
-    virtual int getRows() const { return m_model->count(); }
-    virtual int getColumns() const { return 1000; }
-    virtual unsigned int getLinesPerClientRect() const;
+    int getRows() const override { return m_model->count(); }
+    int getColumns() const override { return 1000; }
+    unsigned int getLinesPerClientRect() const override;
     int get_line_height() const;
     int indexFromMouse(const QPoint& p) const;
     void updateScrollDimension();
-    int getPosV() const { return m_pane ? m_pane->getPosV() : 0; }
-    int getPosH() const { return m_pane ? m_pane->getPosH() : 0; }
+    QString toString() override { return QStringLiteral("XMLTreeComponent"); }
 
 protected:
-    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void expand(XMLFlatNode* line);
     void collapse(XNode* n);
@@ -180,7 +155,6 @@ private:
     XMLTreeConfig* m_cfg = nullptr;
     bool m_cfgOwned = true;
     QStack<int> m_savedPosition;
-    XMLTreeScrollPane* m_pane = nullptr;
 };
 
 } // namespace orv

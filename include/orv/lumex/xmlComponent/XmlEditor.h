@@ -4,16 +4,15 @@
 #include <orv/XAtomic.h>
 #include <orv/XEventListener.h>
 #include <orv/XNode.h>
+#include <orv/lumex/XPanel.h>
 #include <orv/lumex/lumex_export.h>
 #include <orv/lumex/xmlComponent/XMLTreeComponent.h>
 
-#include <QFrame>
 #include <QStack>
 
 #include <functional>
 
 class QMenu;
-class QSplitter;
 
 namespace orv {
 
@@ -21,6 +20,8 @@ class Scheme;
 class XMLTreeConfig;
 class XPanelTypeEditors;
 class XScrollEditorPanel;
+class XScrollPane;
+class XSplitter;
 class XmlNodeCreator;
 
 // One recorded state: a deep copy of the document and the path of the selected element.
@@ -37,9 +38,8 @@ class Undo : public QStack<UndoItem>
 
 // Edits one XML document through the tree (left) and a panel of typed editors for the
 // attributes of the selected element (right), with undo of every change.
-class ORV_LUMEX_EXPORT XmlEditor : public QFrame
+class ORV_LUMEX_EXPORT XmlEditor : public XPanel
 {
-    Q_OBJECT
 public:
     XmlEditor(QWidget* parent = nullptr);
     ~XmlEditor() override;
@@ -97,7 +97,7 @@ public:
     std::function<void(const XNode*, XPanelTypeEditors*)> getEditor_extension() const { return editorExtension; }
     void setOnEditNodeAttribute(const std::function<QString(const QString&, XNode*)>& f) { onEditAttribute = f; }
     std::function<QString(const QString&, XNode*)> getOnEditNodeAttribute() const { return onEditAttribute; }
-    void setDebug(bool on) { debug = on; }
+    virtual void setDebug(bool on) { debug = on; }
     bool isDebug() const { return debug; }
     void setSplitterOrientation(bool vertical);
     bool isSplitterOrientationVertical() const;
@@ -105,7 +105,7 @@ public:
     void moveDeviderIni(int pos);
     void showRootOnConsole(unsigned int indent);
     XMLTreeComponent* treeComponent() const { return m_tree; }
-    QString toString() const { return QStringLiteral("XmlEditor"); }
+    QString toString() override { return QStringLiteral("XmlEditor"); }
 
 protected:
     void onContextMenu(const XMouseEvent& e);
@@ -124,9 +124,9 @@ private:
     XmlNodeCreator* nodeCreator = nullptr;
     XAtomic<bool> debug{false};
     XMLTreeComponent* m_tree = nullptr;
-    XMLTreeScrollPane* m_treePane = nullptr;
+    XScrollPane* m_treePane = nullptr;
     XScrollEditorPanel* m_editorPane = nullptr;
-    QSplitter* m_splitter = nullptr;
+    XSplitter* m_splitter = nullptr;
     int m_deviderPos = -1;
 };
 

@@ -5,6 +5,7 @@
 #include <orv/XNode.h>
 #include <orv/XNodeParseControl.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/panel/XScrollPane.h>
 #include <orv/lumex/xmlComponent/XMLTreeComponent.h>
 #include <orv/lumex/xmlComponent/XMLTreeConfig.h>
 
@@ -81,7 +82,7 @@ public:
         auto* treeLayout = new QVBoxLayout(treePage);
         treeLayout->setContentsMargins(0, 0, 0, 0);
         tree = new XMLTreeComponent;
-        auto* pane = new XMLTreeScrollPane(tree);
+        auto* pane = new XScrollPane(tree);
         pane->setObjectName(QStringLiteral("scroll_xml_tree"));
         treeLayout->addWidget(pane, 1);
         std::unique_ptr<XNode> cfg(XMLTreeConfig::createDefaultConfig());
