@@ -58,6 +58,11 @@ void XmlEditor::ini(XMLTreeConfig* cfg)
     m_editorPane = new XScrollEditorPanel;
     m_splitter = createSplitter(true, m_treePane, m_editorPane, true);
     m_splitter->listenerSplitterMoved.add([this](int pos, int) { m_deviderPos = pos; });
+    // the editors keep room for a label and a field beside the tree
+    m_editorPane->setMinimumWidth(280);
+    m_splitter->setStretchFactor(0, 3);
+    m_splitter->setStretchFactor(1, 2);
+    m_splitter->setSizes({480, 320});
 
     m_tree->listenerMousePress.add([this](const XMouseEvent& e) {
         if (e.event()->button() == Qt::RightButton) {
