@@ -3,12 +3,11 @@
 
 #include <orv/XEventListener.h>
 #include <orv/lumex/Preview.h>
+#include <orv/lumex/XMenu.h>
 
 #include <QColor>
 
 #include <functional>
-
-class QMenu;
 
 namespace orv {
 
@@ -63,10 +62,10 @@ public:
     // The line-count label's text.
     QString lineInfoText() const;
     void setLineInfoText(const QString& text);
-    void add_extra_context_menu(std::function<void(QMenu&, const QString&)> fn);
-    void add_extra_context_menu_web_search(std::function<void(QMenu&, const QString&)> fn);
+    void add_extra_context_menu(std::function<void(XMenu&, const QString&)> fn);
+    void add_extra_context_menu_web_search(std::function<void(XMenu&, const QString&)> fn);
     // The context menu as the user gets it, built but not shown; the caller owns it.
-    QMenu* createContextMenu();
+    XMenu* createContextMenu();
 
     static std::unordered_set<QString, QHashString> get_text_file_extensions();
 

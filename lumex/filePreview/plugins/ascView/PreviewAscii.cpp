@@ -2,6 +2,10 @@
 
 #include "impl/private_PreviewAsc.h"
 
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XMenu.h>
+#include <orv/lumex/XPanel.h>
+
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
@@ -173,17 +177,17 @@ void PreviewAscii::setLineInfoText(const QString& text)
     }
 }
 
-void PreviewAscii::add_extra_context_menu(std::function<void(QMenu&, const QString&)> fn)
+void PreviewAscii::add_extra_context_menu(std::function<void(XMenu&, const QString&)> fn)
 {
     d->extraMenu = std::move(fn);
 }
 
-void PreviewAscii::add_extra_context_menu_web_search(std::function<void(QMenu&, const QString&)> fn)
+void PreviewAscii::add_extra_context_menu_web_search(std::function<void(XMenu&, const QString&)> fn)
 {
     d->webSearchMenu = std::move(fn);
 }
 
-QMenu* PreviewAscii::createContextMenu()
+XMenu* PreviewAscii::createContextMenu()
 {
     return d->textView ? d->createContextMenu() : nullptr;
 }

@@ -4,7 +4,11 @@
 #include <orv/StringTools.h>
 #include <orv/dadi/XRamLayer.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XButton.h>
 #include <orv/lumex/XButtonGroup.h>
+#include <orv/lumex/XMenu.h>
+#include <orv/lumex/XPanel.h>
+#include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XRuler.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/viewText/XTextView.h>
@@ -12,11 +16,8 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace orv {
 
@@ -25,21 +26,6 @@ namespace {
 constexpr int kMenuDelayMs = 200;
 
 // Keeps the line-count label in its corner of the overlay panel.
-class CornerKeeper : public QObject
-{
-public:
-    explicit CornerKeeper(private_PreviewAsc* d) : QObject(d->overlay), m_d(d) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
-            m_d->placeLabel();
-        return false;
-    }
-
-private:
-    private_PreviewAsc* m_d;
-};
-
 } // namespace
 
 private_PreviewAsc::private_PreviewAsc(PreviewAscii* o) : owner(o)
@@ -58,41 +44,29 @@ void private_PreviewAsc::ini()
         logError("PreviewAscii::Impl::ini - already initialized");
         return;
     }
-    topPanel = new QWidget;
-    topPanel->setObjectName(QStringLiteral("PreviewAsc"));
-    auto* top = new QHBoxLayout(topPanel);
-    top->setContentsMargins(0, 0, 0, 0);
+    auto* top = new XPanel(false);
+    top->setName(QStringLiteral("PreviewAsc"));
+    top->setMargins(0, 0, 0, 0);
     top->setSpacing(0);
+    topPanel = top;
 
-    rulerPanel = new QWidget;
-    auto* rulerLayout = new QVBoxLayout(rulerPanel);
-    rulerLayout->setContentsMargins(0, 0, 0, 0);
-    rulerLayout->setSpacing(0);
-    ruler = new XRuler;
-    QSizePolicy growable(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    growable.setHorizontalStretch(1);
-    growable.setVerticalStretch(1);
-    ruler->setSizePolicy(growable);
-    rulerLayout->addWidget(ruler, 1);
-    top->addWidget(rulerPanel);
+    rulerPanel = top->createPanelVertical(false);
+    rulerPanel->setMargins(0, 0, 0, 0);
+    rulerPanel->setSpacing(0);
+    ruler = rulerPanel->add(new XRuler, true);
 
-    overlay = new QWidget;
-    auto* overlayLayout = new QVBoxLayout(overlay);
-    overlayLayout->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(overlay, 1);
+    overlay = top->add(new XPanelStacked(true), true);
+    textView = overlay->add(new viewText::XTextView, true);
 
-    textView = new viewText::XTextView;
-    textView->setSizePolicy(growable);
-    overlayLayout->addWidget(textView, 1);
-
-    lineInfo = new QPushButton(QStringLiteral("000"), overlay);
+    lineInfo = overlay->add(new XButton(QStringLiteral("000")), false);
+    overlay->set_alignment(lineInfo, Qt::Alignment(Qt::AlignRight | Qt::AlignBottom));
+    overlay->set_offset(lineInfo, QPoint(-25, -25));
     const QString bg = KernelGUI::isOrvStyleDark() ? QColor(Qt::darkGreen).name() : QColor(Qt::green).lighter(150).name();
     lineInfo->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border-radius: 0px; border: none; "
                                            "text-align: left; padding-left: 5px; padding-right: 5px; }"
                                            "QPushButton:pressed { background-color: %1; }")
                                 .arg(bg));
     lineInfo->setFocusPolicy(Qt::NoFocus);
-    overlay->installEventFilter(new CornerKeeper(this));
 
     textView->set_standard_selection_behaviour(viewText::XTextView::SELECTION_STANDARD);
     ruler->set_row_count_creator([this](int row) -> QVariant {
@@ -132,12 +106,10 @@ void private_PreviewAsc::placeLabel()
 {
     if (!lineInfo || !overlay)
         return;
-    lineInfo->adjustSize();
-    const int x = overlay->width() - lineInfo->width() - 25;
-    if (lineInfoPos == PreviewAscii::LINE_INFO_TOP_RIGHT)
-        lineInfo->move(x, 5);
-    else if (lineInfoPos == PreviewAscii::LINE_INFO_BOTTOM_RIGHT)
-        lineInfo->move(x, overlay->height() - lineInfo->height() - 25);
+    const bool bottom = lineInfoPos == PreviewAscii::LINE_INFO_BOTTOM_RIGHT;
+    overlay->set_alignment(lineInfo, bottom ? Qt::Alignment(Qt::AlignRight | Qt::AlignBottom)
+                                            : Qt::Alignment(Qt::AlignRight | Qt::AlignTop));
+    overlay->set_offset(lineInfo, bottom ? QPoint(-25, -25) : QPoint(-25, 5));
     lineInfo->raise();
 }
 
@@ -177,7 +149,7 @@ bool private_PreviewAsc::open_file(const QString& p)
         logError("PreviewAscii::Impl::open_file, problems loading <<<$>>>", p);
         return false;
     }
-    QPointer<QPushButton> label(lineInfo);
+    QPointer<XButton> label(lineInfo);
     const QString count = format1000(textView->count_real_lines());
     XTools::run_in_gui_thread([this, label, count] {
         if (label) {
@@ -252,9 +224,9 @@ void private_PreviewAsc::on_ctrl_left_click(const XMouseEvent& e)
     }
 }
 
-QMenu* private_PreviewAsc::createContextMenu()
+XMenu* private_PreviewAsc::createContextMenu()
 {
-    auto* menu = new QMenu(textView);
+    auto* menu = new XMenu(textView);
     const QString selected = textView->getSelectedText(0);
     viewText::XTextView* view = textView;
     auto later = [view](std::function<void()> fn) {
@@ -275,7 +247,7 @@ QMenu* private_PreviewAsc::createContextMenu()
         view->setWrap(!view->isWrap());
         view->reset_model();
     }));
-    QMenu* info = menu->addMenu(xt(QStringLiteral("Line Info")));
+    XMenu* info = menu->createSubMenu(xt(QStringLiteral("Line Info")));
     const std::pair<const char*, PreviewAscii::LINE_INFO_POS> positions[] = {
         {"Top Right", PreviewAscii::LINE_INFO_TOP_RIGHT},
         {"Bottom Right", PreviewAscii::LINE_INFO_BOTTOM_RIGHT},
@@ -296,7 +268,7 @@ QMenu* private_PreviewAsc::createContextMenu()
 void private_PreviewAsc::on_context_menu()
 {
     logDebug("private_PreviewAsc::on_context_menu");
-    QMenu* menu = createContextMenu();
+    XMenu* menu = createContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(QCursor::pos());
 }

@@ -9,10 +9,14 @@
 
 #include <functional>
 
-class QPushButton;
 class QWidget;
 
 namespace orv {
+
+class XButton;
+class XMenu;
+class XPanel;
+class XPanelStacked;
 
 class XNode;
 class XRuler;
@@ -36,29 +40,30 @@ public:
     bool open_file(const QString& path);
     void close_preview();
     void set_line_info_pos(PreviewAscii::LINE_INFO_POS pos);
+    // the label's corner of the overlay: top right (-25, 5) or bottom right (-25, -25)
     void placeLabel();
     void on_key_press(const XOrvKeyEvent& e);
     void on_ctrl_left_click(const XMouseEvent& e);
-    QMenu* createContextMenu();
+    XMenu* createContextMenu();
     void on_context_menu();
     dadi::XRamLayer* activeLayer();
     void updateLineCount();
 
     PreviewAscii* owner;
     QPointer<QWidget> topPanel;
-    QWidget* rulerPanel = nullptr;
+    XPanel* rulerPanel = nullptr;
     XRuler* ruler = nullptr;
     viewText::XTextView* textView = nullptr;
     QString path;
     XNode* node = nullptr;
     dadi::XRamLayer* pLayer = nullptr;
     int pLayerId = -1;
-    QWidget* overlay = nullptr;
-    QPushButton* lineInfo = nullptr;
+    XPanelStacked* overlay = nullptr;
+    XButton* lineInfo = nullptr;
     PreviewAscii::LINE_INFO_POS lineInfoPos = PreviewAscii::LINE_INFO_HIDDEN;
     bool autoWrap = false;
-    std::function<void(QMenu&, const QString&)> extraMenu;
-    std::function<void(QMenu&, const QString&)> webSearchMenu;
+    std::function<void(XMenu&, const QString&)> extraMenu;
+    std::function<void(XMenu&, const QString&)> webSearchMenu;
     XEventListener<std::function<void(int)>> listenerActiveLayer;
 };
 
