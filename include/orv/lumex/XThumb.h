@@ -62,6 +62,8 @@ public:
     // the tile takes ownership; a previous object is dropped
     void set_thumb_object(XThumbObject* object);
     XThumbObject* thumb_object() const { return m_object.get(); }
+    // shared with the tasks of create_work(), so a loader can see its state after the tile is gone
+    std::shared_ptr<XThumbObject> thumb_object_shared() const { return m_object; }
     // the full path of the current object's cache file; empty when it has none
     QString get_cache_file() const;
 
