@@ -3,11 +3,15 @@
 #include "DirFixture.h"
 
 #include "dir/LimitedPreviewContainer.h"
+#include "dir/PanThumb.h"
+#include "dir/PanelThumbs.h"
 #include "dir/PreviewDir.h"
 #include "dir/PreviewDirSimple.h"
 #include "dir/impl/PDirInfo.h"
 
 #include <orv/lumex/XBrowser.h>
+#include <orv/lumex/XElidedLabel.h>
+#include <orv/lumex/XLabel.h>
 #include <orv/lumex/table/XTableWidget.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
@@ -294,4 +299,45 @@ TEST(PreviewDirLimited, MakesTheSimplePreviewWithItsTextExtensions)
     EXPECT_EQ(simple->textFileExtensions().count(QStringLiteral("md")), 1u);
     EXPECT_EQ(p.limitedContainer()->previewDirectory(), simple);
     waitFor([&]() { return !simple->isScanning(); });
+}
+
+TEST(PreviewDirThumbs, ThumbnailViewLoadsTheVisibleTilesAndSelectsOnClick)
+{
+    QTemporaryDir src;
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(img.save(src.filePath(QStringLiteral("pic%1.png").arg(i))));
+
+    troskar::PreviewDir p;
+    p.ini();
+    p.widget_preview()->resize(900, 600);
+    p.widget_preview()->show();
+    p.setView(troskar::PreviewDir::VIEW_THUMB);
+    EXPECT_EQ(p.view(), troskar::PreviewDir::VIEW_THUMB);
+    p.open_file(QFileInfo(src.path()));
+
+    troskar::PanelThumbs* panel = p.thumbPanel();
+    ASSERT_TRUE(waitFor([&]() { return panel->thumbs().size() == 3; }));
+    // the appear event hands the visible tiles to the loader
+    ASSERT_TRUE(waitFor([&]() {
+        for (troskar::PanThumb* t : panel->thumbs()) {
+            if (!t->label() || !t->label()->text().startsWith(QStringLiteral("40x30\n")))
+                return false;
+        }
+        return true;
+    }));
+
+    QStringList selected;
+    p.listenerSelected.add([&](const QFileInfo& fi) { selected << fi.fileName(); });
+    QWidget* glass = panel->thumbs()[1]->glass();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), glass->mapToGlobal(QPoint(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(glass, &press);
+    EXPECT_EQ(selected, QStringList{"pic1.png"});
+
+    // back to the table: the folder is listed again
+    p.setView(troskar::PreviewDir::VIEW_TABLE);
+    EXPECT_EQ(p.table()->rowCount(), 3);
+    EXPECT_EQ(names(p), (QStringList{"pic0.png", "pic1.png", "pic2.png"}));
 }
