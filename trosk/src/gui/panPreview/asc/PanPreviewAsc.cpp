@@ -250,6 +250,16 @@ void PanPreviewAsc::wire_search_panel(PanelSearch* panSearch)
         orv::xt(QStringLiteral("Colorized search Layer\nMouse Click to make active\n[Ctrl] + Mouse Click to change color")));
 }
 
+orv::XLineEdit* PanPreviewAsc::get_info_field() const
+{
+    return infoField.data();
+}
+
+orv::XButton* PanPreviewAsc::get_layer_button() const
+{
+    return layerButton.data();
+}
+
 orv::dadi::XRamLayer* PanPreviewAsc::ramLayerSearch()
 {
     if (textView == nullptr || navLayerId < 0)

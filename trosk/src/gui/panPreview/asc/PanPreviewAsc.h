@@ -115,8 +115,8 @@ public:
     orv::dadi::XRamLayer* ramLayerSearch();
     orv::XSlider* get_slider() const { return slider; }
     orv::XPanel* get_navi_panel() const { return naviPanel; }
-    orv::XLineEdit* get_info_field() const { return infoField.data(); }
-    orv::XButton* get_layer_button() const { return layerButton.data(); }
+    orv::XLineEdit* get_info_field() const;
+    orv::XButton* get_layer_button() const;
 
     // "<char>  <UTF-8 hex>  <entity> byte-pos:<offset>", empty for a text other than one UTF-16 unit
     static QString mouse_over_info(const QString& character, long long bytePos);
