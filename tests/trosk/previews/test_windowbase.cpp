@@ -5,7 +5,6 @@
 
 #include "common/LogCapture.h"
 
-#include <orv/Kernel.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XMenu.h>
@@ -154,10 +153,12 @@ TEST_F(WindowBaseTest, QuitEntryRunsTheInstalledCommand)
     EXPECT_TRUE(waitFor([&]() { return quitAsked == 1; }));
 }
 
-TEST_F(WindowBaseTest, ResetAnsweredNoChangesNothingAndYesRequestsRestart)
+TEST_F(WindowBaseTest, ResetRunsOnlyWhenConfirmed)
 {
     // the closed question box is the last window: it must not end the event loops of the next one
     QApplication::setQuitOnLastWindowClosed(false);
+    // no window exists here: the tray's window check must not end the question's event loop
+    troskar::WinTray::commands().quitTheApp = []() {};
     troskar::WinTray* tray = troskar::WinTray::instance();
     auto answer = [](QMessageBox::StandardButton button) {
         QTimer::singleShot(100, [button]() {
@@ -169,16 +170,16 @@ TEST_F(WindowBaseTest, ResetAnsweredNoChangesNothingAndYesRequestsRestart)
             }
         });
     };
-    orv::Kernel::setRebootProgram(false);
+    int resets = 0;
+    troskar::WinTray::commands().resetAndRestart = [&]() { ++resets; };
     answer(QMessageBox::No);
     tray->confirmReset();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(waitFor([]() { return orv::Kernel::isRebootProgram(); }, 1500));
+    EXPECT_FALSE(waitFor([&]() { return resets > 0; }, 1500));
 
     answer(QMessageBox::Yes);
     tray->confirmReset();
-    EXPECT_TRUE(waitFor([]() { return orv::Kernel::isRebootProgram(); }, 5000));
-    orv::Kernel::setRebootProgram(false);
+    EXPECT_TRUE(waitFor([&]() { return resets > 0; }, 5000));
+    EXPECT_EQ(resets, 1);
 }
 
 TEST_F(WindowBaseTest, IconPathFollowsTheStyleAtEveryCall)

@@ -158,7 +158,12 @@ void WinTray::confirmReset()
     const auto answer = orv::XBox::ask_yes_no(nullptr, QString::fromUtf8(RESET_TITLE), QString::fromUtf8(RESET_TEXT));
     if (answer != orv::XBox::YES)
         return;
-    QTimer::singleShot(1000, this, []() { resetAndRestart(); });
+    QTimer::singleShot(1000, this, []() {
+        if (const auto& fn = commands().resetAndRestart)
+            fn();
+        else
+            resetAndRestart();
+    });
 }
 
 void WinTray::resetAndRestart()

@@ -24,12 +24,14 @@ class WinTray : public orv::XTray
 {
 public:
     // What the menu entries and the window check do; the main window installs its own commands.
-    // Empty ones fall back to: quit = quitTheApp, quitTheApp = close windows, bounded wait, exit(0).
+    // Empty ones fall back to: quit = quitTheApp, quitTheApp = close windows, bounded wait, exit(0),
+    // resetAndRestart = WinTray::resetAndRestart.
     struct Commands
     {
         std::function<void()> quitApplication; // "Quit" (may ask first)
         std::function<void()> newWindow;       // "New Window"
         std::function<void()> quitTheApp;      // the window check, when no window is left
+        std::function<void()> resetAndRestart; // a confirmed "Reset Configuration"
     };
     static Commands& commands();
 
