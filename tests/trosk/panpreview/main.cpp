@@ -1,3 +1,6 @@
-#include "common/GuiTestMain.h"
+#include "common/GuiKernelMain.h"
 
-ORV_GUI_TEST_MAIN()
+int main(int argc, char** argv)
+{
+    return orvtest::runWithGuiKernel(argc, argv);
+}

@@ -1,4 +1,5 @@
 // The search bar: colours, history, scope, hit count and its configuration node.
+#include "gui/config/WinTroskarConfig.h"
 #include "gui/panPreview/asc/PanelSearch.h"
 
 #include <orv/XNode.h>
@@ -127,12 +128,23 @@ TEST(PanelSearch, ContentFilterSetsPatternScopeAndRegexSwitch)
     EXPECT_EQ(bar->scope(), 2u);
 }
 
-TEST(PanelSearch, HiddenRegexSwitchNeverCounts)
+TEST(PanelSearch, RegexSwitchIsOfferedByTheConfiguration)
 {
-    auto bar = makeBar(0);
-    bar->regexButton->setVisible(true);
-    bar->regexButton->setChecked(true);
-    EXPECT_TRUE(bar->is_reg_ex());
-    bar->regexButton->setVisible(false);
-    EXPECT_FALSE(bar->is_reg_ex());
+    const bool before = cfg.flagRegEx;
+    cfg.flagRegEx = true;
+    auto offered = makeBar(0);
+    EXPECT_FALSE(offered->regexButton->isHidden());
+    offered->regexButton->setChecked(true);
+    EXPECT_TRUE(offered->is_reg_ex());
+
+    // hidden, the switch never counts, even after a stored filter switched it on
+    cfg.flagRegEx = false;
+    auto hidden = makeBar(0);
+    EXPECT_TRUE(hidden->regexButton->isHidden());
+    orv::dadi::XContentFilter filter;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("a+"), true));
+    hidden->set_content_filter(filter);
+    EXPECT_TRUE(hidden->regexButton->isChecked());
+    EXPECT_FALSE(hidden->is_reg_ex());
+    cfg.flagRegEx = before;
 }

@@ -2,12 +2,18 @@
 #include "gui/panPreview/asc/PanPreviewAsc.h"
 #include "gui/panPreview/asc/PanelSearch.h"
 
+#include "gui/WebSearchMenu.h"
+
 #include "common/TestFiles.h"
 
 #include <dadi/FileResult.h>
 #include <dadi/Trosk.h>
 
 #include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Orvane.h>
+#include <orv/lumex/XSearchMachines.h>
 #include <orv/dadi/XContentFilter.h>
 #include <orv/dadi/XRamLayer.h>
 #include <orv/lumex/XButton.h>
@@ -73,6 +79,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        // the configuration folder (web-search list) lies in the temporary folder
+        root.reset(orv::LumexTesting::createDefaultConfig());
+        root->setFile(dir.filePath(QStringLiteral("troskar-config.xml")));
+        orv::XNode* app = root->query(QCoreApplication::applicationName());
+        ASSERT_NE(app, nullptr);
+        orv::KernelGUI::kernelGui().setNodeApp(app);
+        oldResource = orv::XSearchMachines::resource_file();
+        useProgramSearchMachines();
         file = orvtest::writeFile(dir, QStringLiteral("text.txt"), kText);
         ASSERT_FALSE(file.isEmpty());
         window = std::make_unique<orv::XPanel>(Qt::Vertical);
@@ -85,6 +99,13 @@ protected:
         window->resize(900, 500);
         window->show();
         ASSERT_TRUE(panel->preview().open_file(QFileInfo(file)));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        orv::XSearchMachines::set_resource_file(oldResource);
+        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
     }
 
     orv::dadi::XRamLayer* layer(unsigned int id)
@@ -100,6 +121,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<orv::Orvane> root;
+    QString oldResource;
     QString file;
     orv::XNode node;
     std::unique_ptr<orv::XPanel> window;
@@ -310,6 +333,25 @@ TEST_F(PanPreviewAscTest, CopyEntriesNeedASelectionOfOneTo88Characters)
     PanelSearch* bar = panel->get_panel_search(1);
     EXPECT_TRUE(waitFor([&] { return bar->patternCombo->currentText() == QStringLiteral("\"is a\""); }));
     EXPECT_EQ(layer(1001), nullptr);
+}
+
+TEST_F(PanPreviewAscTest, TextViewMenuCarriesWebSearchAndCopyEntries)
+{
+    std::unique_ptr<QMenu> menu(panel->get_preview().createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text();
+    ASSERT_TRUE(texts.contains(QStringLiteral("Web Search")));
+    // the program's search list fills the sub-menu
+    const QAction* web = menu->actions().at(texts.indexOf(QStringLiteral("Web Search")));
+    ASSERT_NE(web->menu(), nullptr);
+    int engines = 0;
+    for (const QAction* a : web->menu()->actions())
+        engines += a->isSeparator() ? 0 : 1;
+    EXPECT_GT(engines, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Copy → Search Field &1")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Copy → Search Field &2")));
 }
 
 TEST_F(PanPreviewAscTest, LayerPickedInTheTextBecomesTheNavigationLayer)

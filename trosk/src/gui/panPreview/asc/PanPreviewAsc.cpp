@@ -2,7 +2,8 @@
 
 #include "PanelSearch.h"
 #include "gui/IconPath.h"
-#include "gui/panPreview/PreviewSettings.h"
+#include "gui/WebSearchMenu.h"
+#include "gui/config/WinTroskarConfig.h"
 
 #include <dadi/FileResult.h>
 #include <dadi/Trosk.h>
@@ -22,7 +23,6 @@
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XMenu.h>
-#include <orv/lumex/XSearchMachines.h>
 #include <orv/lumex/XSlider.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/viewText/XActiveMark.h>
@@ -94,23 +94,15 @@ const orv::dadi::XRam* reportedMark(const orv::viewText::MouseOverMark& marks, i
     }
 }
 
-// a sub-menu with one entry per configured web search for the phrase
+// the program's web-search sub-menu in the text view's plain context menu
 std::function<void(QMenu&, const QString&)> webSearchMenu(const QString& title)
 {
-    return [title](QMenu& menu, const QString& phrase) {
-        QMenu* sub = menu.addMenu(title);
-        const orv::XSearchMachines list = orv::XSearchMachines::get_search_machines(false);
-        for (const orv::XSearchMachine& machine : list.machines) {
-            if (machine.is_separator()) {
-                sub->addSeparator();
-                continue;
-            }
-            QAction* action = sub->addAction(machine.title);
-            action->setEnabled(!phrase.isEmpty());
-            QObject::connect(action, &QAction::triggered, sub, [machine, phrase] {
-                QTimer::singleShot(kMenuDelayMs, [machine, phrase] { machine.trigger_search_machine(phrase); });
-            });
-        }
+    const auto build = create_web_search_menu(title);
+    return [build](QMenu& menu, const QString& phrase) {
+        // never shown: it only owns the sub-menu, and dies with the context menu
+        auto* holder = new orv::XMenu(&menu);
+        build(*holder, phrase);
+        menu.addActions(holder->actions());
     };
 }
 
@@ -161,12 +153,11 @@ void PanPreviewAsc::ini()
         orv::logError("PanPreviewAsc::ini() already called!");
         return;
     }
-    const PreviewSettings settings = PreviewSettings::current();
     setSpacing(0);
     orv::XPanel* row = createPanelHorizontal(true);
     row->setMargins(0, 0, 0, 0);
     m_preview.ini();
-    m_preview.set_auto_wrap(settings.flagAutoWrap);
+    m_preview.set_auto_wrap(cfg.flagAutoWrap);
     row->add(m_preview.widget_preview(), true);
 
     naviPanel = row->createPanelVertical(false);
@@ -207,7 +198,7 @@ void PanPreviewAsc::ini()
     });
     textView->listenerActiveMark = [this](const orv::viewText::XActiveMark&) { adapt_slider_navi_pos(); };
 
-    textView->setFont(orv::XTools::getMonoFont(static_cast<int>(settings.fontSize)));
+    textView->setFont(orv::XTools::getMonoFont(static_cast<int>(cfg.fontSize)));
 
     m_preview.listenerActiveLayer += [this](int id) { on_layer_changed(id); };
     m_preview.listenerDoubleClick = [this](const orv::Preview*) { patternSelectionMode.toggle(); };

@@ -1,7 +1,7 @@
 #include "PanelSearch.h"
 
 #include "gui/IconPath.h"
-#include "gui/panPreview/PreviewSettings.h"
+#include "gui/config/WinTroskarConfig.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
@@ -67,7 +67,7 @@ void PanelSearch::ini(unsigned int n)
     regexButton = createButtonImageIcon595(iconPath(QStringLiteral("brackets.svg")), orv::xt(QStringLiteral("Regular Expressions")),
                                            QSize(16, 16));
     regexButton->setChecked(false);
-    regexButton->setVisible(PreviewSettings::current().flagRegEx);
+    regexButton->setVisible(cfg.flagRegEx);
 
     colorLabel = createColorLabel(24);
     colorLabel->setCol(default_color(n, orv::XTools::isOrvStyleDark()));
