@@ -166,3 +166,21 @@ TEST_F(Program, LockOfADeadProcessIsTakenOver)
     EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!")));
 }
+
+TEST_F(Program, TestModeRunsContextsByName)
+{
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("ORVTESTING"), QStringLiteral("X"));
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    const struct { const char* name; int code; bool window; } table[] = {
+        {"app", 0, true},
+        {"no.such.context", 1, false},
+    };
+    for (const auto& row : table) {
+        auto p = start(e, {QString::fromLatin1(row.name)});
+        int code = -2;
+        const QString out = finish(*p, &code);
+        EXPECT_EQ(code, row.code) << row.name << '\n' << out.toStdString();
+        EXPECT_EQ(out.contains(SHOWN), row.window) << row.name;
+    }
+}
