@@ -8,6 +8,7 @@
 #include "dir/PreviewDir.h"
 #include "dir/PreviewDirSimple.h"
 #include "dir/impl/PDirInfo.h"
+#include "gui/ContextPreviews.h"
 
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XElidedLabel.h>
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -340,4 +342,80 @@ TEST(PreviewDirThumbs, ThumbnailViewLoadsTheVisibleTilesAndSelectsOnClick)
     p.setView(troskar::PreviewDir::VIEW_TABLE);
     EXPECT_EQ(p.table()->rowCount(), 3);
     EXPECT_EQ(names(p), (QStringList{"pic0.png", "pic1.png", "pic2.png"}));
+}
+
+namespace {
+
+// the type of the preview the limited container shows
+QString shownType(troskar::PreviewDir& p)
+{
+    troskar::LimitedPreviewContainer* c = p.limitedContainer();
+    QWidget* shown = c->currentWidget();
+    if (orv::Preview* prev = c->previewByWidget(shown))
+        return prev->type();
+    if (c->previewDirectory()->widget_preview() == shown)
+        return c->previewDirectory()->type();
+    return QStringLiteral("?");
+}
+
+QStringList cycleTypes(troskar::PreviewDir& p)
+{
+    QStringList out;
+    for (orv::Preview* prev : p.contextPreviews()->cycleList())
+        out << prev->type();
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST(PreviewDirContext, SelectedEntryOpensInTheFittingPreviewWithItsCycleList)
+{
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(QStringLiteral("a.xml"), "<?xml version=\"1.0\"?>\n<root><child/></root>\n");
+    write(QStringLiteral("b.cpp"), "int main() { return 0; }\n");
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(dir.filePath(QStringLiteral("c.png"))));
+    write(QStringLiteral("d.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>\n");
+    write(QStringLiteral("e_text"), "plain words in a file without extension\n");
+    write(QStringLiteral("f_binary"), QByteArray("\x00\x01\x02\xff\xfe\x00\x10", 7).repeated(100));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("g_sub")));
+
+    troskar::PreviewDir p;
+    p.ini();
+    p.open_file(QFileInfo(dir.path()));
+    ASSERT_NE(p.contextPreviews(), nullptr);
+    EXPECT_EQ(p.contextPreviews()->getName(), QStringLiteral("CONTEXT-RIGHT-DIR"));
+    // the folder itself shows as the simple report
+    EXPECT_EQ(shownType(p), QStringLiteral("PreviewDirSimple"));
+
+    struct Case
+    {
+        const char* name;
+        const char* shown;
+        QStringList cycle; // sorted type names
+    };
+    const Case cases[] = {
+        {"a.xml", "PreviewXml", {"PreviewAscii", "PreviewHex", "PreviewXml"}},
+        {"b.cpp", "PreviewAscii", {"PreviewAscii", "PreviewHex"}},
+        {"c.png", "PreviewImage", {"PreviewHex", "PreviewImage"}},
+        {"d.svg", "PreviewImage", {"PreviewAscii", "PreviewHex", "PreviewXml"}},
+        {"e_text", "PreviewAscii", {"PreviewAscii", "PreviewHex"}},
+        {"f_binary", "PreviewHex", {"PreviewAscii", "PreviewHex"}},
+        {"g_sub", "PreviewDirSimple", {}},
+    };
+    for (const Case& k : cases) {
+        const int row = static_cast<int>(names(p).indexOf(QString::fromLatin1(k.name)));
+        ASSERT_GE(row, 0) << k.name;
+        p.table()->selectRow(row);
+        EXPECT_EQ(shownType(p), QString::fromLatin1(k.shown)) << k.name;
+        EXPECT_EQ(cycleTypes(p), k.cycle) << k.name;
+        EXPECT_EQ(p.contextPreviews()->currentFile().fileName(), QString::fromLatin1(k.name));
+    }
 }

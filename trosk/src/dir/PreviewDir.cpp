@@ -100,7 +100,7 @@ bool PreviewDir::is_hidden_files() const
 
 ContextPreviews* PreviewDir::contextPreviews()
 {
-    return nullptr;
+    return &d->context;
 }
 
 void PreviewDir::onDeepInfo()

@@ -82,6 +82,9 @@ void PreviewDir::Impl::ini()
     containerLimited->setMargins(0, 0, 0, 0);
     containerLimited->setSpacing(0);
 
+    context.setName(QStringLiteral("CONTEXT-RIGHT-DIR"));
+    context.ini(table, containerLimited);
+
     splitter = top->createSplitter(false, stacked, containerLimited, true);
 
     table->set_rows_columns(0, 3);
@@ -147,8 +150,7 @@ bool PreviewDir::Impl::entryAt(int row, QFileInfo& out) const
 
 void PreviewDir::Impl::showEntry(const QFileInfo& fi)
 {
-    // the context of previews of the directory table chooses the preview
-    (void)fi;
+    context.select_file(fi);
 }
 
 void PreviewDir::Impl::setFilepath(WinTroskar* win, const QString& path)

@@ -3,6 +3,7 @@
 
 #include "dir/PreviewDir.h"
 #include "dir/ThumbLoader.h"
+#include "gui/ContextPreviews.h"
 
 #include <orv/XEventListener.h>
 
@@ -61,6 +62,7 @@ public:
     QFileInfo currentEntry;
     ThumbLoader loader;
     int thumbSize = 128;
+    ContextPreviews context;
     orv::XPanelStacked* stacked = nullptr;
     orv::XTableWidget* table = nullptr;
     PanelThumbs* thumbs = nullptr;
