@@ -102,8 +102,8 @@ TEST_F(WebSearchMenuTest, TheProgramListIsCopiedAndShownInOrder)
     EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Web Search"));
     orv::XMenu* sub = submenu(menu, 0);
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(entries(*sub), "|[DuckDuckGo][Startpage][Wikipedia (English)][Wikipedia (Deutsch)][Wikipedia (Russian)]|"
-                             "[Wiktionary][File extension (FileInfo)]|[Debian packages][Debian manual pages]");
+    EXPECT_EQ(entries(*sub), "|[DuckDuckGo][Wikipedia (English)][Wikipedia (Deutsch)][Wikipedia (Russian)]|"
+                             "[Qt documentation][Debian packages]");
     EXPECT_TRUE(QFile::exists(listPath()));
 }
 
