@@ -28,7 +28,6 @@ struct XDadiStats;
 
 namespace troskar {
 
-class ContextPreviews;
 class XContainerPreviews;
 
 // The results of a search: a sortable table over a detail area that shows either the summary
@@ -63,7 +62,6 @@ public:
     FileResultModel& resultModel() { return model; }
     orv::XTableViewClassic* table() const { return tableResult; }
     XContainerPreviews* previews() const { return containerPreviews; }
-    ContextPreviews& previewContext() { return *context; }
     orv::XPanelStacked* detail() const { return stackedDetail; }
     orv::XBrowser* summary() const { return browserSummary; }
 
@@ -71,7 +69,7 @@ public:
     orv::XEventListener<std::function<void(const FileResult&)>> listenerContextResult;
     orv::XEventListener<std::function<void(const QFileInfo&)>> listenerOpenFileInfo;
     orv::XEventListener<std::function<void(const FileResult&)>> listenerOpenResult;
-    // A full-mode result was selected: the window shows the file in its status bar.
+    // A result was selected: the window shows the file in its status bar.
     orv::XEventListener<std::function<void(const QFileInfo&)>> listenerSelectedFile;
 
 private:
@@ -80,12 +78,12 @@ private:
     void on_double_click(const QModelIndex& index);
     void on_preview_open(const orv::Preview* preview);
     void showText(orv::Preview* preview, const FileResult& fr);
+    void selectFile(const QFileInfo& fi);
 
     bool flagShowHits = true;
     orv::XSplitter* splitter = nullptr;
     orv::XTableViewClassic* tableResult = nullptr;
     XContainerPreviews* containerPreviews = nullptr;
-    std::unique_ptr<ContextPreviews> context;
     orv::XPanel* panelSummary = nullptr;
     orv::XPanelStacked* stackedDetail = nullptr;
     FileResultModel model;
