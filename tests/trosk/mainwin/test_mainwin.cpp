@@ -119,8 +119,9 @@ TEST_F(MainWin, LayoutHasTreeAndStackOfPreviewsAndResults)
     EXPECT_EQ(w->contexts.front(), &w->contextMain);
     // the directory preview's own context joins when the preview has one
     ASSERT_NE(w->get_preview_dir(), nullptr);
-    if (troskar::ContextPreviews* dirContext = w->get_preview_dir()->contextPreviews())
+    if (troskar::ContextPreviews* dirContext = w->get_preview_dir()->contextPreviews()) {
         EXPECT_EQ(std::count(w->contexts.begin(), w->contexts.end(), dirContext), 1);
+    }
     EXPECT_EQ(w->contextMain.getName(), QStringLiteral("CONTEXT-MAIN"));
     EXPECT_EQ(w->windowKey(), QStringLiteral("TRO"));
     EXPECT_TRUE(w->navigationBar->isVisible());
