@@ -2,7 +2,8 @@
 // column in both directions, paint a screen. Goals: a sort of 10^6 rows under 1 s, a screen
 // painted under 16 ms, growth close to linear from 10^5 to 10^6.
 // Peer: the direct form of the same model, which sorts with comparators over the QFileInfo
-// getters and asks the icon provider for every painted cell (run on the same results).
+// getters and asks the icon provider for every painted cell (run on the same results; it sorts
+// each column once, ascending, since its sorts of 10^6 rows take many seconds).
 #include <gui/FileResultModel.h>
 
 #include <orv/StringTools.h>
@@ -242,7 +243,7 @@ struct Figures
 const char* const kColumns[] = {"Name", "Size", "Date", "Hits", "Path"};
 
 template <typename Model>
-Figures run(Model& model, Table& table, std::vector<FileResult>&& results)
+Figures run(Model& model, Table& table, std::vector<FileResult>&& results, bool bothDirections)
 {
     Figures f;
     QElapsedTimer t;
@@ -261,7 +262,7 @@ Figures run(Model& model, Table& table, std::vector<FileResult>&& results)
     f.firstPaint = table.paint();
     f.paint = table.paintMedian();
     for (int c = 0; c < 5; ++c) {
-        for (int dir = 0; dir < 2; ++dir) {
+        for (int dir = 0; dir < (bothDirections ? 2 : 1); ++dir) {
             t.restart();
             model.sort_column(c, dir == 0);
             f.sort[c][dir] = ms(t);
@@ -277,8 +278,12 @@ void printFigures(const char* who, int n, const Figures& f)
     std::printf("  %-7s n=%-8d set %9.1f ms   first paint %7.2f ms   paint (median) %7.2f ms  %s\n", who, n, f.set,
                 f.firstPaint, f.paint, f.paint < kFrameMs ? "ok" : "OVER 16 ms");
     for (int c = 0; c < 5; ++c) {
-        std::printf("  %-7s n=%-8d sort %-4s up %9.1f ms  down %9.1f ms   (with reset + paint: %9.1f / %9.1f ms)\n",
-                    who, n, kColumns[c], f.sort[c][0], f.sort[c][1], f.sortPaint[c][0], f.sortPaint[c][1]);
+        std::printf("  %-7s n=%-8d sort %-4s up %9.1f ms", who, n, kColumns[c], f.sort[c][0]);
+        if (f.sortPaint[c][1] > 0)
+            std::printf("  down %9.1f ms   (with reset + paint: %9.1f / %9.1f ms)\n", f.sort[c][1], f.sortPaint[c][0],
+                        f.sortPaint[c][1]);
+        else
+            std::printf("   (with reset + paint: %9.1f ms)\n", f.sortPaint[c][0]);
     }
 }
 
@@ -331,14 +336,14 @@ int main(int argc, char** argv)
         {
             Table table;
             FileResultModel model;
-            ours.push_back(run(model, table, makeResults(paths)));
+            ours.push_back(run(model, table, makeResults(paths), true));
             printFigures("troskar", n, ours.back());
             std::printf("  icon provider calls: %zu\n", FileResultModel::iconLookups());
         }
         if (peer) {
             Table table;
             DirectModel model;
-            direct.push_back(run(model, table, makeResults(paths)));
+            direct.push_back(run(model, table, makeResults(paths), false));
             printFigures("direct", n, direct.back());
         }
         QDir(dir.filePath(QString::number(n))).removeRecursively();
