@@ -1,15 +1,12 @@
 #ifndef TROSKAR_WINDOWBASE_H
 #define TROSKAR_WINDOWBASE_H
 
+#include <orv/lumex/XAction.h>
 #include <orv/lumex/XMainWindow.h>
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QString>
-
-namespace orv {
-class XAction;
-}
 
 namespace troskar {
 

@@ -43,9 +43,8 @@ const XType_App& editorSupporter()
 
 } // namespace
 
-WinEditorApps::WinEditorApps(QWidget* parent) : orv::XMainWindow(parent)
+WinEditorApps::WinEditorApps(QWidget* parent) : WindowBase(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     const QString icon = QStringLiteral(":/tro/icons/app.svg");
     if (QFile::exists(icon))
         set_icon(icon, QSize(64, 64));

@@ -3,7 +3,7 @@
 
 #include <orv/XTree.h>
 
-#include <orv/lumex/XMainWindow.h>
+#include "gui/WindowBase.h"
 
 class QCheckBox;
 class QListView;
@@ -21,7 +21,7 @@ class PanelProgram;
 // "Edit Applications": edits a copy of the application list. "Apply" puts the list into use,
 // "OK" puts it into use and saves it, "Cancel" puts the list of the opening back without writing.
 // At most one is open; it deletes itself when closed.
-class WinEditorApps : public orv::XMainWindow
+class WinEditorApps : public WindowBase
 {
 public:
     explicit WinEditorApps(QWidget* parent = nullptr);
@@ -32,7 +32,7 @@ public:
     // configured by the node "Apps" under the GUI node, at 50, 50, 800 x 500 and shown; else null.
     static WinEditorApps* open_editor(orv::XNode* guiNode);
 
-    QString windowKey() const { return QStringLiteral("Apps"); }
+    QString windowKey() const override { return QStringLiteral("Apps"); }
     void setup(orv::XNode* node, const orv::XTree& tree);
 
     ListModelPrograms* model() const { return m_model; }

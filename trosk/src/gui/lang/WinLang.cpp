@@ -56,11 +56,10 @@ QFileInfo WinLang::lang_file()
     return orv::XTools::get_absolute_config_file_path(QStringLiteral("lang.xml"));
 }
 
-WinLang::WinLang(QWidget* parent) : orv::XMainWindow(parent), m_langOnOpen(orv::XTools::lang)
+WinLang::WinLang(QWidget* parent) : WindowBase(parent), m_langOnOpen(orv::XTools::lang)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     atomicOpen = true;
-    setWindowTitle(orv::xt(QStringLiteral("Language Editor")));
+    setWindowTitle(QStringLiteral("Troskar - Language Editor"));
 
     auto* central = new QWidget(this);
     auto* main = new QVBoxLayout(central);

@@ -4,7 +4,7 @@
 #include <orv/XAtomic.h>
 
 #include <QFileInfo>
-#include <orv/lumex/XMainWindow.h>
+#include "gui/WindowBase.h"
 
 #include <vector>
 
@@ -22,7 +22,7 @@ class PanelLang;
 
 // The language-table editor: one language at a time on a sorted copy of the loaded table.
 // OK writes "lang.xml" (escaped, atomically) and puts the table into use; Cancel drops everything.
-class WinLang : public orv::XMainWindow
+class WinLang : public WindowBase
 {
 public:
     static orv::XAtomic<bool> atomicOpen;
@@ -37,7 +37,7 @@ public:
     static void set_lang_file(const QFileInfo& file);
     static QFileInfo lang_file();
 
-    QString windowKey() const { return QStringLiteral("WinLang"); }
+    QString windowKey() const override { return QStringLiteral("WinLang"); }
 
     void set_lang_root(orv::XNode* root);
     void update_nodes(const QString& code);
