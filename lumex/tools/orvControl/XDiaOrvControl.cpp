@@ -51,6 +51,9 @@ XDiaOrvControl::XDiaOrvControl(QWidget* parent) : XDialog(parent, Qt::FramelessW
     XMainPanel* main = createContentPanel(true);
     main->setMargins(0, 0, 0, 0);
     main->setSpacing(0);
+    // frameless: a thin line keeps the dialog apart from what lies behind it
+    main->setFrameShape(QFrame::Box);
+    main->setLineWidth(1);
 
     XPanel* header = main->createPanelHorizontal(false);
     header->setBackground(Qt::black);
