@@ -2,18 +2,25 @@
 
 #include "common/LogCapture.h"
 
+#include <orv/Appender.h>
+#include <orv/CommandLine.h>
 #include <orv/LogAttachment.h>
+#include <orv/Logger.h>
 #include <orv/LogMessage.h>
 #include <orv/MD5.h>
 #include <orv/OrvTime.h>
 #include <orv/XMemFile.h>
 #include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Orvane.h>
 #include <orv/lumex/PreviewImage.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XMenu.h>
 #include <orv/lumex/log/AppenderGui.h>
+#include <orv/lumex/log/Config_XLogWindow.h>
 #include <orv/lumex/log/InterfaceMessageView.h>
 #include <orv/lumex/log/ModelLogMessageGui.h>
 #include <orv/lumex/log/RendererModelLogMessages.h>
@@ -23,7 +30,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -375,4 +384,70 @@ TEST_F(LogSelection, DragOnTheLastVisibleRowScrollsDown)
     }));
     mouse(QEvent::MouseButtonRelease, component, bottom, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(window->getAutoScrollTimer().isActive());
+}
+
+namespace {
+
+// The logger running with the GUI appender for one test.
+struct LoggerWithGui
+{
+    LoggerWithGui()
+    {
+        QList<Appender*> appenders{createAppenderGui()};
+        CommandLine cmd;
+        Logger::ini(cmd, &appenders, 0x1FFE);
+    }
+    ~LoggerWithGui() { Logger::quit(); }
+};
+
+} // namespace
+
+TEST(LogWindowState, CurrentSettingsAndAlwaysOnTopSurviveTheLastClose)
+{
+    LoggerWithGui logger;
+    std::unique_ptr<Orvane> root(LumexTesting::createDefaultConfig());
+    XNode* app = root->query(QCoreApplication::applicationName());
+    ASSERT_NE(app, nullptr);
+    KernelGUI& kernel = KernelGUI::kernelGui();
+    kernel.setCommand(QStringLiteral("log.state"));
+    kernel.setNodeApp(app);
+    XNode* ag = kernel.getCreateNodeXTools(QString())->getCreateNode(QStringLiteral("AppenderGUI"), QString());
+    XNode* lw = ag->getCreateNode(QStringLiteral("LogWindow"), QString());
+    // row geometry out of range in the file is clamped
+    XNode* line = lw->getCreateNode(QStringLiteral("RendererLine"), QString());
+    line->setUInt(QStringLiteral("lineHeight"), 0);
+    line->setUInt(QStringLiteral("textOffset"), 100000);
+
+    XLogWindow* window = XLogWindow::fromNode(ag);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getConfig().lineHeight, Config_XLogWindow::MIN_LINE_HEIGHT);
+    EXPECT_LE(window->getConfig().textOffset, 200);
+    EXPECT_GT(window->getLoggerComponent()->getScrollLogger()->getLinesPerClientRect(), 0);
+
+    window->controls().comboFormatTime->setCurrentText(QStringLiteral("%S"));
+    window->controls().comboSecondFormat->setCurrentIndex(1);
+    window->controls().buttonApply->click();
+    window->controls().buttonAlwaysOnTop->click();
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // the last main window closes: the log window is hidden and its state written
+    XLogWindow::showLog(false, false);
+    XLogWindow::saveStateToXML(false);
+    const XNode* format = lw->query(QStringLiteral("FormatTime"));
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->getString(QStringLiteral("format")), QStringLiteral("%S"));
+    EXPECT_EQ(format->getUInt(QStringLiteral("afterComma"), 0), 1u);
+    EXPECT_TRUE(lw->getBool(QStringLiteral("alwaysOnTop"), false));
+    EXPECT_FALSE(lw->getBool(QStringLiteral("visible"), true));
+    delete window;
+
+    // the next start brings both back
+    XLogWindow* again = XLogWindow::fromNode(ag);
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(again->getConfig().formatTime, "%S");
+    EXPECT_EQ(again->getConfig().afterComma, 1u);
+    EXPECT_TRUE(again->controls().buttonAlwaysOnTop->isChecked());
+    EXPECT_TRUE(again->windowFlags() & Qt::WindowStaysOnTopHint);
+    delete again;
+    kernel.setNodeApp(nullptr);
 }
