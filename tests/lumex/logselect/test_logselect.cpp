@@ -14,6 +14,8 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/PreviewAscii.h>
+#include <orv/lumex/PreviewHex.h>
 #include <orv/lumex/PreviewImage.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XLineEdit.h>
@@ -158,6 +160,40 @@ TEST(LogMessageWindow, AnAttachedImageAddsBlockRowsAndAnImagePreview)
     EXPECT_EQ(field(&window, "MD5"), MD5(png.constData(), static_cast<unsigned int>(png.size())).hexdigest(true, true));
     EXPECT_EQ(field(&window, "File (URL)"), QStringLiteral("file:///tmp/red.png"));
     EXPECT_NE(dynamic_cast<PreviewImage*>(window.getView().getPreview()), nullptr);
+}
+
+TEST(LogMessageWindow, TheBlocksTypeChoosesThePreview)
+{
+    const struct
+    {
+        const char* type;
+        const char* subtype;
+        QByteArray bytes;
+        const char* preview;
+    } cases[] = {
+        {"text", "plain", QByteArray("line one\nline two\n"), "PreviewAscii"},
+        {"application", "octet-stream", QByteArray("\x00\x01\x02\xff", 4), "PreviewHex"},
+        {"image", "png", pngBytes(), "PreviewImage"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<LogMessage> msg(message(9, QStringLiteral("block")));
+        XMemFile mem(c.bytes);
+        mem.setMimeType(XMimeType(QString::fromLatin1(c.type), QString::fromLatin1(c.subtype)));
+        msg->attach(new LogAttachment(mem));
+        auto* window = new WindowMessage(nullptr, Qt::WindowFlags());
+        window->setLogMessage(msg.get(), Qt::black, Qt::white);
+        Preview* preview = window->getView().getPreview();
+        ASSERT_NE(preview, nullptr) << c.preview;
+        const char* name = dynamic_cast<PreviewImage*>(preview)    ? "PreviewImage"
+                           : dynamic_cast<PreviewAscii*>(preview) ? "PreviewAscii"
+                           : dynamic_cast<PreviewHex*>(preview)   ? "PreviewHex"
+                                                                  : "?";
+        EXPECT_STREQ(name, c.preview);
+        EXPECT_TRUE(window->isAncestorOf(preview->widget_preview())) << c.preview;
+        window->show();
+        QApplication::processEvents();
+        delete window; // the view, its preview and the preview's widget go with it
+    }
 }
 
 TEST(LogMessageWindow, ViewTitlesAndLibraryNames)
