@@ -81,12 +81,13 @@ XDiaOrvControl::XDiaOrvControl(QWidget* parent) : XDialog(parent, Qt::FramelessW
 
     XPanel* buttons = main->createPanelHorizontal(false);
     buttons->setMargins(10, 6, 10, 8);
-    XButton* ok = buttons->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":/res/icons/apply-ok.svg"), QString());
+    XButton* ok =
+        buttons->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":/res/icons/apply-ok.svg"), QString());
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
     *ok += [this]() { accept(); };
-    XButton* cancel = buttons->createButtonIcon(QStringLiteral("Cancel"), QStringLiteral(":/res/icons/apply-cancel.svg"),
-                                                QString());
+    XButton* cancel = buttons->createButtonIcon(QStringLiteral("Cancel"),
+                                                QStringLiteral(":/res/icons/apply-cancel.svg"), QString());
     cancel->setObjectName(QStringLiteral("Cancel"));
     *cancel += [this]() { reject(); };
     buttons->createSpacer();

@@ -294,7 +294,8 @@ TEST(PanelQEventsTest, BoxesModesAndFilters)
     panel.comboMode->select(PanelQEvents::WHITE_LIST);
     const XFilterQEvents white = panel.getFilter();
     EXPECT_TRUE(white.flagWhiteList.load());
-    EXPECT_EQ(std::set<int>(white.TypeQEvents.begin(), white.TypeQEvents.end()), std::set<int>({QEvent::MouseButtonPress}));
+    EXPECT_EQ(std::set<int>(white.TypeQEvents.begin(), white.TypeQEvents.end()),
+              std::set<int>({QEvent::MouseButtonPress}));
 }
 
 TEST(PanelQEventsTest, FromFilterShowsTheFilter)
@@ -374,7 +375,8 @@ TEST(TypedComboBox, AddSelectAndListeners)
     EXPECT_TRUE(combo.selected(chosen));
     EXPECT_EQ(chosen, 110u);
     EXPECT_EQ(values, std::vector<unsigned int>({100, 110}));
-    EXPECT_TRUE(capture.anyContains(capture.lines(), QStringLiteral("XTypedComboBox<uint32>::select, value '105' not found")));
+    EXPECT_TRUE(capture.anyContains(capture.lines(),
+                                    QStringLiteral("XTypedComboBox<uint32>::select, value '105' not found")));
 }
 
 TEST_F(ControlFixture, CtrlF1OnAFrameworkWindowOpensTheDialog)
