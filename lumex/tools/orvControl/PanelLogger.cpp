@@ -32,7 +32,8 @@ void PanelLogger::setup(XProperties<QString>* store)
         *box = [this, index, store](bool on) {
             items[index].checked = on;
             if (items[index].bit == 1024 && store)
-                store->setProperty(QStringLiteral("QEVENT"), XOrvProperty<QString>{QStringLiteral("QEVENT"), QVariant(on)});
+                store->setProperty(QStringLiteral("QEVENT"),
+                                   XOrvProperty<QString>{QStringLiteral("QEVENT"), QVariant(on)});
         };
         boxes.push_back(box);
         if ((i + 1) % 4 == 0)

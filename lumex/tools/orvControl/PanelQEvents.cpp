@@ -72,6 +72,16 @@ void PanelQEvents::setup()
     head->createLabel(QStringLiteral("Tree"), false);
     boxTree = head->createCheckBox(QString(), false, QString());
 
+    // column titles over the rows, so that the two boxes of a row explain themselves
+    XPanel* titles = createPanelHorizontal(false);
+    titles->setMargins(0, 4, 0, 0);
+    titles->setSpacing(0);
+    titles->createLabelBold(QStringLiteral("No"))->setFixedWidth(40);
+    titles->createLabelBold(QStringLiteral("QEvent type"))->setFixedWidth(250);
+    XLabel* titleWhite = titles->createLabelBold(QStringLiteral("White"));
+    titles->createLabelBold(QStringLiteral("Black"));
+    titles->createSpacer();
+
     scroll = new XVScrollPanel(this);
     XPanel* inner = scroll->panelChildren();
     inner->setMargins(0, 0, 0, 0);
@@ -86,6 +96,8 @@ void PanelQEvents::setup()
         };
         rows.push_back(row);
     }
+    if (!rows.empty())
+        titleWhite->setFixedWidth(rows.front()->boxWhite->sizeHint().width() + 70);
     comboMode->select(WHITE_LIST);
     applyMode();
 }

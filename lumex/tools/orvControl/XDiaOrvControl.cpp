@@ -51,6 +51,9 @@ XDiaOrvControl::XDiaOrvControl(QWidget* parent) : XDialog(parent, Qt::FramelessW
     XMainPanel* main = createContentPanel(true);
     main->setMargins(0, 0, 0, 0);
     main->setSpacing(0);
+    // frameless: a thin line keeps the dialog apart from what lies behind it
+    main->setFrameShape(QFrame::Box);
+    main->setLineWidth(1);
 
     XPanel* header = main->createPanelHorizontal(false);
     header->setBackground(Qt::black);
@@ -78,12 +81,13 @@ XDiaOrvControl::XDiaOrvControl(QWidget* parent) : XDialog(parent, Qt::FramelessW
 
     XPanel* buttons = main->createPanelHorizontal(false);
     buttons->setMargins(10, 6, 10, 8);
-    XButton* ok = buttons->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":/res/icons/apply-ok.svg"), QString());
+    XButton* ok =
+        buttons->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":/res/icons/apply-ok.svg"), QString());
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
     *ok += [this]() { accept(); };
-    XButton* cancel = buttons->createButtonIcon(QStringLiteral("Cancel"), QStringLiteral(":/res/icons/apply-cancel.svg"),
-                                                QString());
+    XButton* cancel = buttons->createButtonIcon(QStringLiteral("Cancel"),
+                                                QStringLiteral(":/res/icons/apply-cancel.svg"), QString());
     cancel->setObjectName(QStringLiteral("Cancel"));
     *cancel += [this]() { reject(); };
     buttons->createSpacer();

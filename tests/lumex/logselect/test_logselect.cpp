@@ -2,18 +2,27 @@
 
 #include "common/LogCapture.h"
 
+#include <orv/Appender.h>
+#include <orv/CommandLine.h>
 #include <orv/LogAttachment.h>
+#include <orv/Logger.h>
 #include <orv/LogMessage.h>
 #include <orv/MD5.h>
 #include <orv/OrvTime.h>
 #include <orv/XMemFile.h>
 #include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Orvane.h>
+#include <orv/lumex/PreviewAscii.h>
+#include <orv/lumex/PreviewHex.h>
 #include <orv/lumex/PreviewImage.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XMenu.h>
 #include <orv/lumex/log/AppenderGui.h>
+#include <orv/lumex/log/Config_XLogWindow.h>
 #include <orv/lumex/log/InterfaceMessageView.h>
 #include <orv/lumex/log/ModelLogMessageGui.h>
 #include <orv/lumex/log/RendererModelLogMessages.h>
@@ -23,7 +32,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -149,6 +160,40 @@ TEST(LogMessageWindow, AnAttachedImageAddsBlockRowsAndAnImagePreview)
     EXPECT_EQ(field(&window, "MD5"), MD5(png.constData(), static_cast<unsigned int>(png.size())).hexdigest(true, true));
     EXPECT_EQ(field(&window, "File (URL)"), QStringLiteral("file:///tmp/red.png"));
     EXPECT_NE(dynamic_cast<PreviewImage*>(window.getView().getPreview()), nullptr);
+}
+
+TEST(LogMessageWindow, TheBlocksTypeChoosesThePreview)
+{
+    const struct
+    {
+        const char* type;
+        const char* subtype;
+        QByteArray bytes;
+        const char* preview;
+    } cases[] = {
+        {"text", "plain", QByteArray("line one\nline two\n"), "PreviewAscii"},
+        {"application", "octet-stream", QByteArray("\x00\x01\x02\xff", 4), "PreviewHex"},
+        {"image", "png", pngBytes(), "PreviewImage"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<LogMessage> msg(message(9, QStringLiteral("block")));
+        XMemFile mem(c.bytes);
+        mem.setMimeType(XMimeType(QString::fromLatin1(c.type), QString::fromLatin1(c.subtype)));
+        msg->attach(new LogAttachment(mem));
+        auto* window = new WindowMessage(nullptr, Qt::WindowFlags());
+        window->setLogMessage(msg.get(), Qt::black, Qt::white);
+        Preview* preview = window->getView().getPreview();
+        ASSERT_NE(preview, nullptr) << c.preview;
+        const char* name = dynamic_cast<PreviewImage*>(preview)    ? "PreviewImage"
+                           : dynamic_cast<PreviewAscii*>(preview) ? "PreviewAscii"
+                           : dynamic_cast<PreviewHex*>(preview)   ? "PreviewHex"
+                                                                  : "?";
+        EXPECT_STREQ(name, c.preview);
+        EXPECT_TRUE(window->isAncestorOf(preview->widget_preview())) << c.preview;
+        window->show();
+        QApplication::processEvents();
+        delete window; // the view, its preview and the preview's widget go with it
+    }
 }
 
 TEST(LogMessageWindow, ViewTitlesAndLibraryNames)
@@ -375,4 +420,70 @@ TEST_F(LogSelection, DragOnTheLastVisibleRowScrollsDown)
     }));
     mouse(QEvent::MouseButtonRelease, component, bottom, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(window->getAutoScrollTimer().isActive());
+}
+
+namespace {
+
+// The logger running with the GUI appender for one test.
+struct LoggerWithGui
+{
+    LoggerWithGui()
+    {
+        QList<Appender*> appenders{createAppenderGui()};
+        CommandLine cmd;
+        Logger::ini(cmd, &appenders, 0x1FFE);
+    }
+    ~LoggerWithGui() { Logger::quit(); }
+};
+
+} // namespace
+
+TEST(LogWindowState, CurrentSettingsAndAlwaysOnTopSurviveTheLastClose)
+{
+    LoggerWithGui logger;
+    std::unique_ptr<Orvane> root(LumexTesting::createDefaultConfig());
+    XNode* app = root->query(QCoreApplication::applicationName());
+    ASSERT_NE(app, nullptr);
+    KernelGUI& kernel = KernelGUI::kernelGui();
+    kernel.setCommand(QStringLiteral("log.state"));
+    kernel.setNodeApp(app);
+    XNode* ag = kernel.getCreateNodeXTools(QString())->getCreateNode(QStringLiteral("AppenderGUI"), QString());
+    XNode* lw = ag->getCreateNode(QStringLiteral("LogWindow"), QString());
+    // row geometry out of range in the file is clamped
+    XNode* line = lw->getCreateNode(QStringLiteral("RendererLine"), QString());
+    line->setUInt(QStringLiteral("lineHeight"), 0);
+    line->setUInt(QStringLiteral("textOffset"), 100000);
+
+    XLogWindow* window = XLogWindow::fromNode(ag);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getConfig().lineHeight, Config_XLogWindow::MIN_LINE_HEIGHT);
+    EXPECT_LE(window->getConfig().textOffset, 200);
+    EXPECT_GT(window->getLoggerComponent()->getScrollLogger()->getLinesPerClientRect(), 0);
+
+    window->controls().comboFormatTime->setCurrentText(QStringLiteral("%S"));
+    window->controls().comboSecondFormat->setCurrentIndex(1);
+    window->controls().buttonApply->click();
+    window->controls().buttonAlwaysOnTop->click();
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // the last main window closes: the log window is hidden and its state written
+    XLogWindow::showLog(false, false);
+    XLogWindow::saveStateToXML(false);
+    const XNode* format = lw->query(QStringLiteral("FormatTime"));
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->getString(QStringLiteral("format")), QStringLiteral("%S"));
+    EXPECT_EQ(format->getUInt(QStringLiteral("afterComma"), 0), 1u);
+    EXPECT_TRUE(lw->getBool(QStringLiteral("alwaysOnTop"), false));
+    EXPECT_FALSE(lw->getBool(QStringLiteral("visible"), true));
+    delete window;
+
+    // the next start brings both back
+    XLogWindow* again = XLogWindow::fromNode(ag);
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(again->getConfig().formatTime, "%S");
+    EXPECT_EQ(again->getConfig().afterComma, 1u);
+    EXPECT_TRUE(again->controls().buttonAlwaysOnTop->isChecked());
+    EXPECT_TRUE(again->windowFlags() & Qt::WindowStaysOnTopHint);
+    delete again;
+    kernel.setNodeApp(nullptr);
 }

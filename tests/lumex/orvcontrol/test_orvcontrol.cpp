@@ -11,6 +11,7 @@
 #include <orv/lumex/XCheckBox.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XFilterQEvents.h>
+#include <orv/lumex/XMainWindow.h>
 #include <orv/lumex/XTabWidget.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTypedComboBox.h>
@@ -19,7 +20,9 @@
 #include <orv/lumex/control/XDiaOrvControl.h>
 #include <orv/lumex/control/XProperties.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -291,7 +294,8 @@ TEST(PanelQEventsTest, BoxesModesAndFilters)
     panel.comboMode->select(PanelQEvents::WHITE_LIST);
     const XFilterQEvents white = panel.getFilter();
     EXPECT_TRUE(white.flagWhiteList.load());
-    EXPECT_EQ(std::set<int>(white.TypeQEvents.begin(), white.TypeQEvents.end()), std::set<int>({QEvent::MouseButtonPress}));
+    EXPECT_EQ(std::set<int>(white.TypeQEvents.begin(), white.TypeQEvents.end()),
+              std::set<int>({QEvent::MouseButtonPress}));
 }
 
 TEST(PanelQEventsTest, FromFilterShowsTheFilter)
@@ -371,5 +375,23 @@ TEST(TypedComboBox, AddSelectAndListeners)
     EXPECT_TRUE(combo.selected(chosen));
     EXPECT_EQ(chosen, 110u);
     EXPECT_EQ(values, std::vector<unsigned int>({100, 110}));
-    EXPECT_TRUE(capture.anyContains(capture.lines(), QStringLiteral("XTypedComboBox<uint32>::select, value '105' not found")));
+    EXPECT_TRUE(capture.anyContains(capture.lines(),
+                                    QStringLiteral("XTypedComboBox<uint32>::select, value '105' not found")));
+}
+
+TEST_F(ControlFixture, CtrlF1OnAFrameworkWindowOpensTheDialog)
+{
+    XMainWindow window;
+    auto* action = window.findChild<QAction*>(QStringLiteral("orv.win.control"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_F1));
+    bool seen = false;
+    QTimer::singleShot(50, [&seen, &window]() {
+        auto* dialog = dynamic_cast<XDiaOrvControl*>(QApplication::activeModalWidget());
+        seen = dialog && dialog->parentWidget() == &window;
+        if (dialog)
+            dialog->reject();
+    });
+    action->trigger();
+    EXPECT_TRUE(seen);
 }

@@ -57,7 +57,8 @@ public:
         const unsigned long long now = getMilliseconds();
         if (now == timeLastSet) {
             if (countSameMillisecond.fetch_add(1) + 1 > MAX_SETS_PER_MS) {
-                logWarning("XProperties<KEY>::setProperty, more than 10 Properties/Millisecond ! -  sleep for 100 ms now");
+                logWarning("XProperties<KEY>::setProperty, more than 10 Properties/Millisecond ! -  "
+                           "sleep for 100 ms now");
                 QThread::msleep(SLEEP_MS);
             }
         } else {
