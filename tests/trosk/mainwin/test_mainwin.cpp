@@ -445,3 +445,141 @@ TEST_F(MainWin, CtrlQQuitsWithExitCodeZeroAndClosesEveryMainWindow)
     EXPECT_TRUE(second.isNull());
     EXPECT_TRUE(nWin->hasKey(QStringLiteral("filterFlags"))) << "the windows saved their states";
 }
+
+// ---------------------------------------------------------------- folder scan
+
+TEST_F(MainWin, ScanThreadKeepsTheFilesThatPassTheFilter)
+{
+    for (const char* name : {"a/x.cpp", "a/y.txt", "b/z.cpp", "c/w.h"}) {
+        QFile f(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1");
+    }
+    WinTroskar* w = openWindow(QString());
+    orv::XFileFilter filter;
+    filter.setPattern(QStringLiteral("*.cpp"), false);
+    w->threadScanDir.pFilterCurrent = &filter;
+    w->threadScanDir.dirInfo.root = dir.path();
+    w->threadScanDir.launch();
+    ASSERT_TRUE(w->threadScanDir.wait_done(30000));
+    QStringList names;
+    for (const QFileInfo* fi : w->threadScanDir.dirInfo.ar_filtered_files)
+        names << fi->fileName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("x.cpp"), QStringLiteral("z.cpp")}));
+    EXPECT_FALSE(w->threadScanDir.isActive());
+}
+
+TEST_F(MainWin, ClosingDuringAScanWaitsForIt)
+{
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("deep/%1/%2").arg(i % 10).arg(i)));
+    QPointer<WinTroskar> w = openWindow(QString());
+    orv::XFileFilter filter;
+    w->threadScanDir.pFilterCurrent = &filter;
+    w->threadScanDir.dirInfo.root = dir.path();
+    w->threadScanDir.launch();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "deleted only after its scan left the pool";
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(MainWin, HiddenFilesFollowTheWindowNodeOnlyOnChange)
+{
+    WinTroskar* w = openWindow(QString());
+    EXPECT_FALSE(w->treeView->is_hidden_files());
+    w->on_hidden_files(true);
+    EXPECT_TRUE(nWin->getBool(QStringLiteral("flagHiddenFiles"), false));
+    EXPECT_TRUE(w->treeView->is_hidden_files());
+    EXPECT_TRUE(w->get_preview_dir()->is_hidden_files());
+    // a value already stored changes neither the tree nor the directory preview
+    w->treeView->set_hidden_files(false);
+    w->on_hidden_files(true);
+    EXPECT_FALSE(w->treeView->is_hidden_files());
+    // the dadi mode "hidden files" drives it
+    w->filterFlags.set_flags(0, true);
+    EXPECT_FALSE(nWin->getBool(QStringLiteral("flagHiddenFiles"), true));
+}
+
+TEST_F(MainWin, NewWindowOnAMissingPathFallsBackToNothingOrTheStartFolder)
+{
+    troskar::cfg.flagUseStartFolder = false;
+    WinTroskar* w = WinTroskar::new_win(path("does-not-exist"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getNodeWin(), nWin);
+    EXPECT_LE(w->width(), 1200) << "centred at 1200 x 600, fitted into the screen";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->currentFile().exists());
+
+    troskar::cfg.flagUseStartFolder = true;
+    troskar::cfg.sStartFolder = path("c");
+    WinTroskar* second = WinTroskar::new_win(path("does-not-exist"));
+    ASSERT_TRUE(processUntil([second]() { return second->currentFile().fileName() == QLatin1String("c"); }, 10000));
+}
+
+TEST_F(MainWin, NewWindowHereSharesTheNodeAndOpensOnTheEntry)
+{
+    WinTroskar* w = openWindow(QString());
+    WinTroskar* here = w->on_open_new_win_here(QFileInfo(path("a")));
+    ASSERT_NE(here, w);
+    EXPECT_EQ(here->getNodeWin(), w->getNodeWin());
+    ASSERT_TRUE(processUntil([here]() { return here->currentFile().fileName() == QLatin1String("a"); }, 10000));
+}
+
+TEST_F(MainWin, PreviewCyclingStopsAtATextViewAndAtTheWindow)
+{
+    WinTroskar* w = openWindow(path("f.txt"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("f.txt"); }, 10000));
+    const int before = w->contextMain.cycleIndex();
+    ASSERT_GE(w->contextMain.cycleList().size(), 2u) << "a text file has more than one preview";
+    w->key_cycle_previews(w->treeView->viewport());
+    EXPECT_EQ(w->contextMain.cycleIndex(), (before + 1) % static_cast<int>(w->contextMain.cycleList().size()));
+    const int now = w->contextMain.cycleIndex();
+    // a widget of the window that no context is bound to, and the window itself, switch nothing
+    w->key_cycle_previews(w->navigationBar->editPath);
+    w->key_cycle_previews(w);
+    EXPECT_EQ(w->contextMain.cycleIndex(), now);
+}
+
+// ---------------------------------------------------------------- output of started applications
+
+TEST_F(MainWin, OutputMarkerNamesAnExistingFile)
+{
+    const QString file = QFileInfo(path("f.txt")).absoluteFilePath();
+    struct Case
+    {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("$OUTPUT=%1").arg(file), file},
+        {QStringLiteral("log line\n$OUTPUT = \"%1\" \nmore").arg(file), file},
+        {QStringLiteral("$OUTPUT='%1'").arg(file), file},
+        {QStringLiteral("$OUTPUT %1").arg(file), QString()},
+        {QStringLiteral("$output=%1").arg(file), QString()},
+        {QStringLiteral("$OUTPUT=%1").arg(path("a")), QString()},
+        {QStringLiteral("$OUTPUT=%1").arg(path("missing.txt")), QString()},
+        {QStringLiteral("no marker"), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WinTroskar::output_marker_path(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST_F(MainWin, ApplicationOutputFollowsTheMarkerOrIsShown)
+{
+    WinTroskar* w = openWindow(QString());
+    w->show_app_output(QStringLiteral("done\n$OUTPUT=%1\n").arg(path("b")));
+    // a folder is not a file: the output itself is shown
+    ASSERT_TRUE(processUntil([w]() { return w->contextMain.currentFile().suffix() == QLatin1String("txt"); }, 10000));
+    const QFileInfo shown = w->contextMain.currentFile();
+    EXPECT_TRUE(shown.exists());
+    EXPECT_EQ(shown.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    QFile f(shown.absoluteFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("done\n$OUTPUT=") + path("b").toUtf8() + "\n");
+
+    w->show_app_output(QStringLiteral("$OUTPUT=%1").arg(path("f.txt")));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("f.txt"); }, 10000));
+}
