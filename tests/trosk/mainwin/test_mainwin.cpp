@@ -1,6 +1,8 @@
 // The main window: layout, window node, hot keys, navigation and status bar.
 #include "dir/PreviewDir.h"
 #include "gui/NavigationBar.h"
+#include "gui/PanelResults.h"
+#include "gui/XContainerPreviews.h"
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -17,6 +19,9 @@
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XStatusBar.h>
 #include <orv/lumex/XTreeViewFiles.h>
+#include <orv/lumex/Preview.h>
+#include <orv/lumex/PreviewAscii.h>
+#include <orv/lumex/XTools.h>
 
 #include <QAction>
 #include <QApplication>
@@ -582,4 +587,124 @@ TEST_F(MainWin, ApplicationOutputFollowsTheMarkerOrIsShown)
 
     w->show_app_output(QStringLiteral("$OUTPUT=%1").arg(path("f.txt")));
     ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("f.txt"); }, 10000));
+}
+
+// ---------------------------------------------------------------- shift control, tool tips, root tint
+
+namespace {
+
+// the modifiers the kernel recorded, put back at the end
+struct ModifierScope
+{
+    explicit ModifierScope(unsigned int m) { orv::XTools::set_modifier(m); }
+    ~ModifierScope() { orv::XTools::set_modifier(0); }
+};
+
+orv::Preview* previewOfType(WinTroskar* w, const QString& type)
+{
+    for (orv::Preview* p : w->containerPreview->allPreviews()) {
+        if (p->type() == type)
+            return p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainWin, ControlShowsTheFileAsHexAndWithShiftAsTextWithoutSelectingIt)
+{
+    troskar::cfg.flagRuler = true;
+    troskar::cfg.flagAutoWrap = true;
+    WinTroskar* w = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    orv::Preview* hex = previewOfType(w, QStringLiteral("PreviewHex"));
+    auto* asc = dynamic_cast<orv::PreviewAscii*>(previewOfType(w, QStringLiteral("PreviewAscii")));
+    ASSERT_NE(hex, nullptr);
+    ASSERT_NE(asc, nullptr);
+    const QFileInfo file(path("f.txt"));
+
+    w->stacked->setCurrentWidget(w->panelResults);
+    {
+        ModifierScope control(Qt::ControlModifier);
+        w->on_treeView_selectFile_tree_forceView(file);
+    }
+    EXPECT_EQ(w->containerPreview->currentWidget(), hex->widget_preview());
+    EXPECT_EQ(hex->file_info(), file);
+    EXPECT_EQ(w->stacked->currentWidget(), w->containerPreview) << "back from the result table";
+    {
+        ModifierScope both(Qt::ControlModifier | Qt::ShiftModifier);
+        w->on_treeView_selectFile_tree_forceView(file);
+    }
+    EXPECT_EQ(w->containerPreview->currentWidget(), asc->widget_preview());
+    EXPECT_TRUE(asc->is_ruler());
+    EXPECT_TRUE(asc->is_auto_wrap());
+    EXPECT_EQ(w->currentFile().fileName(), QStringLiteral("a")) << "the selection stays";
+
+    // without a modifier nothing is shown; a folder is taken as a selection
+    w->on_treeView_selectFile_tree_forceView(file);
+    EXPECT_EQ(w->containerPreview->currentWidget(), asc->widget_preview());
+    w->on_treeView_selectFile_tree_forceView(QFileInfo(path("c")));
+    EXPECT_EQ(w->currentFile().fileName(), QStringLiteral("c"));
+}
+
+TEST_F(MainWin, TreeToolTipFollowsTheConfiguration)
+{
+    WinTroskar* w = openWindow(QString());
+    troskar::cfg.flagTreeMouseOverInfo = true;
+    w->treeView->showHeaderDetails(false);
+    w->treeView->listenerEnteredFile.fire(QFileInfo(path("a")));
+    EXPECT_EQ(w->treeView->toolTip(), QStringLiteral("[%1]").arg(QFileInfo(path("a")).absoluteFilePath()));
+    w->treeView->showHeaderDetails(true);
+    w->treeView->listenerEnteredFile.fire(QFileInfo(path("a")));
+    EXPECT_EQ(w->treeView->toolTip(), QFileInfo(path("a")).absoluteFilePath());
+    troskar::cfg.flagTreeMouseOverInfo = false;
+    w->treeView->listenerEnteredFile.fire(QFileInfo(path("a")));
+    EXPECT_TRUE(w->treeView->toolTip().isEmpty());
+}
+
+TEST_F(MainWin, RootFolderLimitsTheTreeAndTintsIt)
+{
+    troskar::cfg.flagUseRootFolder = true;
+    troskar::cfg.sRootFolder = path("b");
+    WinTroskar* w = openWindow(QString());
+    EXPECT_FALSE(w->treeView->is_root_path());
+    ASSERT_TRUE(processUntil([w]() { return w->treeView->styleSheet().contains(QLatin1String("#f3e7e3")); }, 5000));
+    EXPECT_EQ(troskar::cfg.sRootFolder, QFileInfo(path("b")).absoluteFilePath());
+    // the whole file system again: stored as "/" and no tint
+    w->treeView->set_root_path(QStringLiteral("/"));
+    ASSERT_TRUE(processUntil([]() { return troskar::cfg.sRootFolder == QLatin1String("/"); }, 5000));
+    EXPECT_TRUE(w->treeView->styleSheet().contains(QLatin1String("#ffffff")));
+}
+
+TEST_F(MainWin, QuitAnsweredNoLeavesEveryWindowOpen)
+{
+    troskar::cfg.flagConfirmQuit = true;
+    WinTroskar* w = openWindow(QString());
+    bool asked = false;
+    QTimer::singleShot(200, [&asked]() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits("QMessageBox")) {
+                asked = true;
+                QTest::keyClick(top, Qt::Key_N);
+                QMetaObject::invokeMethod(top, "reject");
+            }
+        }
+    });
+    WinTroskar::quit_application();
+    EXPECT_TRUE(asked);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWin, ViewKeysSwitchTheDirectoryPreviewOnceAPreviewIsOpen)
+{
+    WinTroskar* w = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    QTest::keyClick(w, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(w->viewFlags.flags(), 2u);
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_THUMB);
+    EXPECT_TRUE(w->navigationBar->panelThumbSize->isVisible());
+    QTest::keyClick(w, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(w->viewFlags.flags(), 0u);
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
 }
