@@ -184,3 +184,27 @@ TEST_F(Program, TestModeRunsContextsByName)
         EXPECT_EQ(out.contains(SHOWN), row.window) << row.name;
     }
 }
+
+TEST_F(Program, FirstStartHintSavedWithGermanIsNotShownAgain)
+{
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    e.insert(QStringLiteral("TROSKAR_TEST_HINT"), QStringLiteral("1,2")); // German, OK + save
+    auto p = start(e);
+    int code = -2;
+    QString out = finish(*p, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: answering hint 1,2"))) << out.toStdString();
+
+    QFile f(configFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("lang=\"de\""))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("flagSeeIniMessage=\"false\""))) << xml.toStdString();
+
+    auto again = start(e);
+    out = finish(*again, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("answering hint"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
+}

@@ -1,6 +1,9 @@
 #include "TestHook.h"
 
+#include "gui/config/DiaFirstMessage.h"
+
 #include <orv/Logger.h>
+#include <orv/lumex/XButton.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -36,6 +39,8 @@ private:
     void poll()
     {
         if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (answerHint(modal))
+                return;
             say(QStringLiteral("closing dialog '%1'").arg(modal->windowTitle()));
             if (auto* dia = qobject_cast<QDialog*>(modal))
                 dia->reject();
@@ -60,6 +65,26 @@ private:
         }
         if (!m_quitFile.isEmpty() && !m_quitting && QFileInfo::exists(m_quitFile))
             quit();
+    }
+
+    // TROSKAR_TEST_HINT=<language 0..2>,<button 1 OK or 2 OK + save> answers the first-start hint
+    static bool answerHint(QWidget* modal)
+    {
+        auto* hint = dynamic_cast<DiaFirstMessage*>(modal);
+        const QStringList answer = qEnvironmentVariable("TROSKAR_TEST_HINT").split(QLatin1Char(','));
+        if (!hint || answer.size() != 2)
+            return false;
+        const int lang = answer[0].toInt();
+        const int button = answer[1].toInt();
+        if (lang < DiaFirstMessage::ENGLISH || lang > DiaFirstMessage::RUSSIAN)
+            return false;
+        hint->select(static_cast<DiaFirstMessage::DaLang>(lang));
+        say(QStringLiteral("answering hint %1,%2").arg(lang).arg(button));
+        if (button == DiaFirstMessage::OK_SAVE)
+            hint->btOkSave->click();
+        else
+            hint->btOk->click();
+        return true;
     }
 
     void quit()
