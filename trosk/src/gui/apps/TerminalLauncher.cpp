@@ -15,7 +15,7 @@ QString TerminalLauncher::findTerminal()
         if (!found.isEmpty())
             return found;
     }
-    for (const char* name : {"gnome-terminal", "konsole", "xfce4-terminal", "x-terminal-emulator", "xterm"}) {
+    for (const char* name : {"x-terminal-emulator", "gnome-terminal", "konsole", "xfce4-terminal", "xterm"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!found.isEmpty())
             return found;
@@ -43,6 +43,19 @@ QStringList TerminalLauncher::arguments(const QString& terminal, const QString& 
     // the others take the working directory of their own process
     args << runOption << QStringLiteral("bash") << QStringLiteral("-c") << command;
     return args;
+}
+
+QStringList TerminalLauncher::openArguments(const QString& terminal, const QString& workingDir)
+{
+    if (workingDir.isEmpty())
+        return {};
+    const QString name = QFileInfo(terminal).fileName();
+    if (name == QLatin1String("gnome-terminal") || name == QLatin1String("xfce4-terminal"))
+        return {QStringLiteral("--working-directory"), workingDir};
+    if (name == QLatin1String("konsole"))
+        return {QStringLiteral("--workdir"), workingDir};
+    // the others start in the working directory of their own process
+    return {};
 }
 
 } // namespace troskar

@@ -1,0 +1,3 @@
+#include "common/GuiTestMain.h"
+
+ORV_GUI_TEST_MAIN()

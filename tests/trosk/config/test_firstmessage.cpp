@@ -1,0 +1,130 @@
+#include <gui/TroskResources.h>
+#include <gui/config/DiaFirstMessage.h>
+
+#include <orv/lumex/XBrowser.h>
+#include <orv/lumex/XButton.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <functional>
+
+using troskar::DiaFirstMessage;
+
+namespace {
+
+// Runs the action on the hint dialog once it is the active modal widget; closes every modal
+// widget after a generous deadline so the test cannot hang.
+class HintDriver : public QObject
+{
+public:
+    explicit HintDriver(std::function<void(DiaFirstMessage*)> action) : m_action(std::move(action))
+    {
+        m_clock.start();
+        connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
+        m_poll.start(10);
+    }
+    bool acted = false;
+    QString pageAfterAction;
+
+private:
+    void poll()
+    {
+        auto* dia = dynamic_cast<DiaFirstMessage*>(QApplication::activeModalWidget());
+        if (dia && !acted) {
+            acted = true;
+            m_action(dia);
+            pageAfterAction = dia->currentPage;
+            return;
+        }
+        if (m_clock.elapsed() > 20000) {
+            m_poll.stop();
+            while (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        }
+    }
+    std::function<void(DiaFirstMessage*)> m_action;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+};
+
+QAbstractButton* radio(DiaFirstMessage* dia, const char* code)
+{
+    return dia->findChild<QAbstractButton*>(QStringLiteral("radio_") + QLatin1String(code));
+}
+
+} // namespace
+
+TEST(FirstMessage, PagesExistForEveryLanguage)
+{
+    troskar::initResources();
+    for (int lang : {0, 1, 2}) {
+        QFile page(DiaFirstMessage::pagePath(lang));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+        EXPECT_TRUE(page.readAll().contains("<html>"));
+    }
+    EXPECT_EQ(DiaFirstMessage::langCode(1), QStringLiteral("de"));
+    EXPECT_TRUE(DiaFirstMessage::langCode(3).isEmpty());
+    EXPECT_TRUE(DiaFirstMessage::langCode(-1).isEmpty());
+}
+
+TEST(FirstMessage, AnswersByButton)
+{
+    struct Row
+    {
+        const char* radio; // null: leave the choice alone
+        const char* button;
+        QString code;
+        int result;
+    };
+    const Row table[] = {
+        {"ru", "btOk", QStringLiteral("ru"), DiaFirstMessage::OK},
+        {nullptr, "btOkSave", QStringLiteral("en"), DiaFirstMessage::OK_SAVE},
+        {"de", "btOkSave", QStringLiteral("de"), DiaFirstMessage::OK_SAVE},
+        {"de", nullptr, QString(), DiaFirstMessage::CANCEL}, // closed with the window's close button
+    };
+    for (const Row& row : table) {
+        HintDriver driver([&row](DiaFirstMessage* dia) {
+            EXPECT_EQ(dia->currentPage, QStringLiteral(":/tro/html/FirstMessage.en.html"));
+            if (row.radio) {
+                QAbstractButton* r = radio(dia, row.radio);
+                ASSERT_NE(r, nullptr);
+                r->click();
+            }
+            if (row.button) {
+                auto* bt = dia->findChild<QAbstractButton*>(QString::fromLatin1(row.button));
+                ASSERT_NE(bt, nullptr);
+                bt->click();
+            } else {
+                dia->close();
+            }
+        });
+        const std::pair<QString, int> answer = DiaFirstMessage::showFirstMessage();
+        EXPECT_TRUE(driver.acted);
+        EXPECT_EQ(answer.first, row.code) << (row.radio ? row.radio : "-") << ' ' << (row.button ? row.button : "-");
+        EXPECT_EQ(answer.second, row.result);
+        if (row.radio && row.button) {
+            EXPECT_EQ(driver.pageAfterAction,
+                      QStringLiteral(":/tro/html/FirstMessage.%1.html").arg(QLatin1String(row.radio)));
+        }
+    }
+}
+
+TEST(FirstMessage, ChoosingALanguageShowsItsPage)
+{
+    DiaFirstMessage dia;
+    EXPECT_TRUE(radio(&dia, "en")->isChecked());
+    radio(&dia, "ru")->click();
+    EXPECT_EQ(dia.lang, DiaFirstMessage::RUSSIAN);
+    EXPECT_TRUE(dia.browser->toPlainText().contains(QStringLiteral("Добро пожаловать")));
+    dia.select(DiaFirstMessage::GERMAN);
+    EXPECT_TRUE(radio(&dia, "de")->isChecked());
+    EXPECT_TRUE(dia.browser->toPlainText().contains(QStringLiteral("Willkommen")));
+    // no answer before a button was pressed
+    EXPECT_EQ(dia.answer(), std::make_pair(QString(), 0));
+}

@@ -1,0 +1,447 @@
+// The main window: layout, window node, hot keys, navigation and status bar.
+#include "dir/PreviewDir.h"
+#include "gui/NavigationBar.h"
+#include "gui/WinTroskar.h"
+#include "gui/config/WinTroskarConfig.h"
+
+#include "common/ProcessUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XMenu.h>
+#include <orv/lumex/XPanelStacked.h>
+#include <orv/lumex/XStatusBar.h>
+#include <orv/lumex/XTreeViewFiles.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+using troskar::WinTroskar;
+using orvtest::processUntil;
+
+namespace {
+
+// A configuration root as the runner keeps it, and a folder with three sub-folders and a file.
+class MainWin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
+        orv::KernelGUI::kernelGui().setNodeApp(root.get());
+        nWin = orv::KernelGUI::kernelGui()
+                   .getCreateNodeApplication()
+                   ->getCreateNode(QStringLiteral("GUI"), QString())
+                   ->getCreateNode(QStringLiteral("Window"), QString());
+        for (const char* sub : {"a", "b", "c"})
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(sub)));
+        QFile f(path("f.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1500, 'x'));
+        f.close();
+        troskar::cfg.flagConfirmQuit = false;
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
+    }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    WinTroskar* openWindow(const QString& sel)
+    {
+        auto* w = new WinTroskar();
+        w->ini(nWin);
+        w->setUp(sel);
+        w->resize(900, 500);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        return w;
+    }
+
+    // selects an entry in the tree and waits until the window took it
+    static bool selectAndWait(WinTroskar* w, const QString& p)
+    {
+        w->treeView->selectFile(p, false);
+        return processUntil([w, p]() { return w->currentFile().absoluteFilePath() == QFileInfo(p).absoluteFilePath(); },
+                            10000);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<orv::XNode> root;
+    orv::XNode* nWin = nullptr;
+};
+
+QStringList childTypes(const orv::XNode* n)
+{
+    QStringList out;
+    for (const orv::XNode* c : n->children())
+        out << c->getType() + (c->getName().isEmpty() ? QString() : QLatin1Char('@') + c->getName());
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- layout and window node
+
+TEST_F(MainWin, LayoutHasTreeAndStackOfPreviewsAndResults)
+{
+    WinTroskar* w = openWindow(dir.path());
+    ASSERT_NE(w->treeView, nullptr);
+    ASSERT_NE(w->navigationBar, nullptr);
+    ASSERT_NE(w->stacked, nullptr);
+    EXPECT_EQ(w->stacked->objectName(), QStringLiteral("stacked"));
+    EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("container_preview")), nullptr);
+    EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("dadiResults")), nullptr);
+    EXPECT_EQ(w->stacked->currentWidget(), w->findChild<QWidget*>(QStringLiteral("container_preview")));
+    ASSERT_FALSE(w->contexts.empty());
+    EXPECT_EQ(w->contexts.front(), &w->contextMain);
+    // the directory preview's own context joins when the preview has one
+    ASSERT_NE(w->get_preview_dir(), nullptr);
+    if (troskar::ContextPreviews* dirContext = w->get_preview_dir()->contextPreviews()) {
+        EXPECT_EQ(std::count(w->contexts.begin(), w->contexts.end(), dirContext), 1);
+    }
+    EXPECT_EQ(w->contextMain.getName(), QStringLiteral("CONTEXT-MAIN"));
+    EXPECT_EQ(w->windowKey(), QStringLiteral("TRO"));
+    EXPECT_TRUE(w->navigationBar->isVisible());
+    EXPECT_TRUE(w->treeView->isVisible());
+}
+
+TEST_F(MainWin, SecondSetUpBuildsNothingNew)
+{
+    WinTroskar* w = openWindow(dir.path());
+    orv::XTreeViewFiles* tree = w->treeView;
+    auto* bar = w->navigationBar;
+    const int actions = w->actions().size();
+    w->setUp(QString());
+    EXPECT_EQ(w->treeView, tree);
+    EXPECT_EQ(w->navigationBar, bar);
+    EXPECT_EQ(w->actions().size(), actions);
+}
+
+TEST_F(MainWin, FirstShowSelectsPathAndRestoresConfiguredDadiModes)
+{
+    troskar::cfg.filterBits = 32;
+    WinTroskar* w = openWindow(path("b"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("b"); }, 10000));
+    EXPECT_EQ(w->filterFlags.flags(), 32u);
+    EXPECT_EQ(w->title(), QStringLiteral("TRO ") + QFileInfo(path("b")).absoluteFilePath());
+    EXPECT_EQ(w->navigationBar->editPath->text(), QFileInfo(path("b")).absoluteFilePath());
+}
+
+TEST_F(MainWin, ClosingWritesTheWindowNode)
+{
+    QPointer<WinTroskar> w = openWindow(dir.path());
+    ASSERT_TRUE(processUntil([&]() { return w->currentFile().exists(); }, 10000));
+    w->filterFlags.set_flags(2 | 128, false);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "the window deletes itself on close";
+
+    const QStringList types = childTypes(nWin);
+    EXPECT_TRUE(types.contains(QStringLiteral("XTreeView"))) << types.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(types.contains(QStringLiteral("XSplitter@splitter"))) << types.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(types.contains(QStringLiteral("Previews"))) << types.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(nWin->getUInt(QStringLiteral("filterFlags"), 0), 2u | 128u);
+    EXPECT_TRUE(nWin->hasKey(QStringLiteral("bounds")));
+
+    // a second window on the same node starts with the saved dadi modes
+    WinTroskar* again = openWindow(QString());
+    ASSERT_TRUE(processUntil([again]() { return again->filterFlags.flags() != 0; }, 5000));
+    EXPECT_EQ(again->filterFlags.flags(), 2u | 128u);
+}
+
+TEST_F(MainWin, ClosingRemovesTheKernelKeyListeners)
+{
+    orv::KernelGUI& k = orv::KernelGUI::kernelGui();
+    const std::size_t pressed = k.listenerKeyPressed.size();
+    WinTroskar* w = openWindow(QString());
+    EXPECT_EQ(k.listenerKeyPressed.size(), pressed + 1);
+    EXPECT_GE(w->kernelListenerIds[0], 0);
+    w->close();
+    EXPECT_EQ(k.listenerKeyPressed.size(), pressed);
+}
+
+TEST_F(MainWin, TreeStyleSheetNamesTheColour)
+{
+    EXPECT_EQ(WinTroskar::tree_style_sheet(QColor(QStringLiteral("#f3e7e3"))),
+              QStringLiteral(".QTreeView { background: #f3e7e3; }"));
+}
+
+TEST_F(MainWin, FolderToolTipIsThePathInBrackets)
+{
+    EXPECT_EQ(WinTroskar::file_tool_tip(QFileInfo(path("a"))), QLatin1Char('[') + QFileInfo(path("a")).absoluteFilePath() + QLatin1Char(']'));
+    const QStringList fileTip = WinTroskar::file_tool_tip(QFileInfo(path("f.txt"))).split(QLatin1Char('\n'));
+    ASSERT_EQ(fileTip.size(), 3);
+    EXPECT_EQ(fileTip[1], QStringLiteral("1.50 KB"));
+}
+
+// ---------------------------------------------------------------- status bar
+
+TEST(StatusText, FolderInBracketsFileWithSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("a.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1500, 'a'));
+    f.close();
+    const QString d = QFileInfo(dir.path()).absoluteFilePath();
+    EXPECT_EQ(WinTroskar::status_text(QFileInfo(dir.path())), QStringLiteral("[%1]").arg(d));
+    EXPECT_EQ(WinTroskar::status_text(QFileInfo(file)), QStringLiteral("%1/a.txt  ( 1.50 KB )").arg(d));
+}
+
+TEST_F(MainWin, StatusBarFileReachesTheWindowThatHoldsTheWidget)
+{
+    WinTroskar* first = openWindow(QString());
+    WinTroskar* second = openWindow(QString());
+    ASSERT_NE(first->labelStatus, nullptr);
+    WinTroskar::set_status_bar_file(second->treeView, QFileInfo(path("f.txt")));
+    ASSERT_TRUE(processUntil([second]() { return !second->labelStatus->text().isEmpty(); }, 5000));
+    EXPECT_EQ(second->labelStatus->text(), WinTroskar::status_text(QFileInfo(path("f.txt"))));
+    EXPECT_TRUE(first->labelStatus->text().isEmpty());
+    // a widget outside every main window changes nothing
+    QWidget loose;
+    WinTroskar::set_status_bar_file(&loose, QFileInfo(path("a")));
+    WinTroskar::set_status_bar_file(nullptr, QFileInfo(path("a")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->labelStatus->text().isEmpty());
+}
+
+TEST_F(MainWin, HiddenStatusBarStillReceivesTheText)
+{
+    troskar::cfg.flagStatusBar = false;
+    WinTroskar* w = openWindow(QString());
+    EXPECT_FALSE(w->statusBar->isVisible());
+    WinTroskar::set_status_bar_file(w->treeView, QFileInfo(path("a")));
+    ASSERT_TRUE(processUntil([w]() { return !w->labelStatus->text().isEmpty(); }, 5000));
+    troskar::cfg.flagStatusBar = true;
+    WinTroskar::show_status_bars();
+    EXPECT_TRUE(w->statusBar->isVisible());
+}
+
+// ---------------------------------------------------------------- navigation bar
+
+TEST(ThumbSize, StepsThroughTheSizeList)
+{
+    struct Case
+    {
+        unsigned int sz;
+        bool bigger;
+        unsigned int expected;
+    };
+    const Case cases[] = {
+        {128, true, 160}, {256, true, 256}, {64, false, 64}, {100, true, 128}, {100, false, 90},
+        {128, false, 90}, {0, true, 64},    {0, false, 0},   {300, false, 256}, {300, true, 300},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WinTroskar::next_thumb_size(c.sz, c.bigger), c.expected) << c.sz << (c.bigger ? " bigger" : " smaller");
+}
+
+TEST_F(MainWin, HistoryMenuOfEmptyHistoryHoldsOnlyClear)
+{
+    WinTroskar* w = openWindow(QString());
+    w->history.reset();
+    orv::XMenu menu;
+    w->fill_history_menu(menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("Clear History"));
+}
+
+TEST_F(MainWin, HistoryMenuMarksTheCurrentEntryAndMovesToAChosenOne)
+{
+    WinTroskar* w = openWindow(QString());
+    for (const char* sub : {"a", "b", "c"})
+        ASSERT_TRUE(selectAndWait(w, path(QString::fromLatin1(sub))));
+    orv::XMenu menu;
+    w->fill_history_menu(menu);
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(texts.filter(QStringLiteral("***")), QStringList{QStringLiteral("*** c ***")});
+    EXPECT_EQ(texts.back(), QStringLiteral("Clear History"));
+    EXPECT_EQ(texts.at(texts.size() - 2), QStringLiteral("-"));
+
+    // choose "a": the tree moves there and the history is not extended
+    const std::size_t count = w->history.count();
+    QAction* entryA = nullptr;
+    for (QAction* a : menu.actions()) {
+        if (a->text() == QLatin1String("a"))
+            entryA = a;
+    }
+    ASSERT_NE(entryA, nullptr);
+    entryA->trigger();
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    EXPECT_EQ(w->history.count(), count);
+    EXPECT_FALSE(w->navigationBar->buttonBack->isEnabled());
+    EXPECT_TRUE(w->navigationBar->buttonForward->isEnabled());
+}
+
+TEST_F(MainWin, ClearHistoryKeepsTheSelectedEntryOnly)
+{
+    WinTroskar* w = openWindow(QString());
+    for (const char* sub : {"a", "b"})
+        ASSERT_TRUE(selectAndWait(w, path(QString::fromLatin1(sub))));
+    orv::XMenu menu;
+    w->fill_history_menu(menu);
+    menu.actions().back()->trigger();
+    ASSERT_TRUE(processUntil([w]() { return w->history.count() == 1; }, 5000));
+    EXPECT_EQ(w->history.files().front().fileName(), QStringLiteral("b"));
+    EXPECT_FALSE(w->history.has_prev());
+    EXPECT_FALSE(w->history.has_next());
+}
+
+TEST_F(MainWin, BackAndForwardButtonsFollowTheHistory)
+{
+    WinTroskar* w = openWindow(QString());
+    for (const char* sub : {"a", "b", "c"})
+        ASSERT_TRUE(selectAndWait(w, path(QString::fromLatin1(sub))));
+    EXPECT_TRUE(w->navigationBar->buttonBack->isEnabled());
+    EXPECT_FALSE(w->navigationBar->buttonForward->isEnabled());
+    w->navigationBar->buttonBack->click();
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("b"); }, 10000));
+    EXPECT_TRUE(w->navigationBar->buttonForward->isEnabled());
+    EXPECT_EQ(w->history.count(), 3u) << "moving back records nothing";
+}
+
+TEST_F(MainWin, ThumbSizeButtonsShowOnlyInThumbnailView)
+{
+    WinTroskar* w = openWindow(QString());
+    ASSERT_NE(w->navigationBar->panelThumbSize, nullptr);
+    EXPECT_FALSE(w->navigationBar->panelThumbSize->isVisible());
+    w->viewFlags.set_flags(2, true);
+    EXPECT_TRUE(w->navigationBar->panelThumbSize->isVisible());
+    EXPECT_TRUE(w->navigationBar->buttonThumbs->isChecked());
+    w->viewFlags.set_flags(0, true);
+    EXPECT_FALSE(w->navigationBar->panelThumbSize->isVisible());
+    EXPECT_FALSE(w->navigationBar->buttonThumbs->isChecked());
+}
+
+TEST_F(MainWin, ReturnInThePathFieldSelectsThatFolder)
+{
+    WinTroskar* w = openWindow(QString());
+    orv::XLineEdit* edit = w->navigationBar->editPath;
+    edit->setText(path("c"));
+    edit->setFocus();
+    ASSERT_TRUE(processUntil([edit]() { return QApplication::focusWidget() == edit; }, 5000));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("c"); }, 10000));
+}
+
+// ---------------------------------------------------------------- hot keys
+
+TEST_F(MainWin, EveryHotKeyOfTheTableIsBoundOnce)
+{
+    WinTroskar* w = openWindow(QString());
+    std::multiset<int> bound;
+    for (QAction* a : w->actions()) {
+        if (!a->shortcut().isEmpty())
+            bound.insert(a->shortcut()[0]);
+    }
+    std::set<int> keys;
+    for (const WinTroskar::HotKey& k : WinTroskar::hotkey_table()) {
+        EXPECT_TRUE(keys.insert(k.key).second) << "twice in the table: " << k.name;
+        EXPECT_EQ(bound.count(k.key), 1u) << k.name;
+    }
+    // the codes the program documents
+    for (int code : {0x4000031, 0x4000032, 0x400004e, 0x8000052, 0x1000034, 0x1000032, 0x1000004, 0x8000048,
+                     0x9000012, 0x9000014, 0x9000013, 0x9000015, 0x8000050, 0x800004e, 0x8000054, 0x8000053,
+                     0x8000043, 0x8000030, 0x4000051})
+        EXPECT_EQ(keys.count(code), 1u) << std::hex << code;
+}
+
+TEST_F(MainWin, DadiModeKeysToggleTheFilterBits)
+{
+    WinTroskar* w = openWindow(QString());
+    w->filterFlags.set_flags(0, false);
+    struct Case
+    {
+        Qt::Key key;
+        unsigned int bit;
+    };
+    const Case cases[] = {{Qt::Key_P, 2}, {Qt::Key_N, 4}, {Qt::Key_T, 8}, {Qt::Key_S, 16}, {Qt::Key_C, 128}};
+    for (const Case& c : cases) {
+        QTest::keyClick(w, c.key, Qt::AltModifier);
+        EXPECT_TRUE(w->filterFlags.isFlag(c.bit)) << c.bit;
+    }
+    EXPECT_EQ(w->filterFlags.flags(), 2u | 4u | 8u | 16u | 128u);
+    QTest::keyClick(w, Qt::Key_T, Qt::AltModifier);
+    EXPECT_FALSE(w->filterFlags.isFlag(8));
+    unsigned int notified = 0xFFFF;
+    w->filterFlags.listenerChanges += [&notified](const orv::BitFlags<unsigned int>&,
+                                                  const orv::BitFlags<unsigned int>& now) { notified = now.flags(); };
+    QTest::keyClick(w, Qt::Key_0, Qt::AltModifier);
+    EXPECT_EQ(w->filterFlags.flags(), 0u);
+    EXPECT_EQ(notified, 0u) << "the search panel is told";
+}
+
+TEST_F(MainWin, AltLeftStepsBackWithoutRecordingAndAClickIsRecordedAgain)
+{
+    WinTroskar* w = openWindow(QString());
+    for (const char* sub : {"a", "b", "c"})
+        ASSERT_TRUE(selectAndWait(w, path(QString::fromLatin1(sub))));
+    const std::size_t count = w->history.count();
+    QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("b"); }, 10000));
+    EXPECT_EQ(w->history.count(), count);
+    QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("c"); }, 10000));
+    EXPECT_EQ(w->history.count(), count);
+    // Alt+Up goes to the parent folder, which is recorded
+    QTest::keyClick(w, Qt::Key_Up, Qt::AltModifier);
+    ASSERT_TRUE(processUntil([this, w]() { return w->currentFile() == QFileInfo(dir.path()); }, 10000));
+    EXPECT_EQ(w->history.count(), count + 1);
+}
+
+TEST_F(MainWin, AltHMinimisesInsteadOfHiding)
+{
+    WinTroskar* w = openWindow(QString());
+    QTest::keyClick(w, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(w->isVisible()) << "no window may be out of reach";
+    EXPECT_TRUE(processUntil([w]() { return w->isMinimized(); }, 5000));
+}
+
+TEST_F(MainWin, ViewKeysDoNothingBeforeAnyPreview)
+{
+    WinTroskar* w = openWindow(QString());
+    QTest::keyClick(w, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(w->viewFlags.flags(), 0u);
+}
+
+TEST_F(MainWin, CtrlQQuitsWithExitCodeZeroAndClosesEveryMainWindow)
+{
+    QPointer<WinTroskar> first = openWindow(QString());
+    QPointer<WinTroskar> second = openWindow(QString());
+    QTimer::singleShot(0, first.data(), [first]() { QTest::keyClick(first.data(), Qt::Key_Q, Qt::ControlModifier); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(7); });
+    guard.start(20000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(nWin->hasKey(QStringLiteral("filterFlags"))) << "the windows saved their states";
+}

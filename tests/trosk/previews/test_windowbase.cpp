@@ -1,0 +1,199 @@
+// The window base: delete on close, tray entries, the window check, icon paths.
+#include "gui/IconPath.h"
+#include "gui/WinTray.h"
+#include "gui/WindowBase.h"
+
+#include "common/LogCapture.h"
+
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XAction.h>
+#include <orv/lumex/XMenu.h>
+#include <orv/lumex/XTools.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class TestWindow : public troskar::WindowBase
+{
+public:
+    explicit TestWindow(const QString& file) : file(file) {}
+    QFileInfo currentFile() const override { return file.isEmpty() ? QFileInfo() : QFileInfo(file); }
+    QString windowKey() const override { return QStringLiteral("TRO"); }
+
+private:
+    QString file;
+};
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// the texts of the tray menu, "-" for a separator
+QStringList menuTexts()
+{
+    QStringList out;
+    for (QAction* a : troskar::WinTray::instance()->menu()->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+class WindowBaseTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        troskar::WinTray::commands() = troskar::WinTray::Commands();
+        troskar::WinTray::destroy();
+        orv::KernelGUI::strOrvStyle = QString();
+    }
+};
+
+} // namespace
+
+TEST_F(WindowBaseTest, DeletesItselfWhenClosed)
+{
+    QPointer<TestWindow> w = new TestWindow(QStringLiteral("/tmp"));
+    w->show();
+    ASSERT_TRUE(w->close());
+    EXPECT_TRUE(waitFor([&]() { return w.isNull(); }));
+}
+
+TEST_F(WindowBaseTest, TrayMenuHoldsOneEntryPerWindowInSetupOrder)
+{
+    auto* w1 = new TestWindow(QStringLiteral("/usr"));
+    auto* w2 = new TestWindow(QStringLiteral("/tmp"));
+    w1->setupTray();
+    w2->setupTray();
+    w1->show();
+    w2->show();
+    EXPECT_EQ(menuTexts(), (QStringList{"Quit", "-", "New Window", "-", "Reset Configuration", "-", "TRO /usr",
+                                        "TRO /tmp"}));
+
+    // closing one window removes exactly its entry
+    QPointer<TestWindow> g1(w1);
+    w1->close();
+    ASSERT_TRUE(waitFor([&]() { return g1.isNull(); }));
+    EXPECT_EQ(menuTexts(),
+              (QStringList{"Quit", "-", "New Window", "-", "Reset Configuration", "-", "TRO /tmp"}));
+    delete w2;
+    EXPECT_EQ(menuTexts(), (QStringList{"Quit", "-", "New Window", "-", "Reset Configuration", "-"}));
+}
+
+TEST_F(WindowBaseTest, EntryTextFollowsTheWindowAndSecondSetupIsRefused)
+{
+    LogCapture log;
+    TestWindow w{QString()};
+    w.setupTray();
+    orv::XAction* entry = w.trayAction();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->text().isEmpty()); // empty until first shown
+    w.show();
+    EXPECT_EQ(entry->text(), QStringLiteral("TRO ")); // key and a blank for an empty file
+
+    w.setupTray();
+    EXPECT_EQ(w.trayAction(), entry);
+    EXPECT_TRUE(log.find(log.lines(), QStringLiteral("WindowBase::setupTray, actionShow already exists")));
+    EXPECT_EQ(menuTexts().count(QStringLiteral("TRO ")), 1);
+    w.hide();
+}
+
+TEST_F(WindowBaseTest, EntryMinimisesWhereNoTrayExists)
+{
+    ASSERT_FALSE(troskar::WinTray::canHideToTray()); // offscreen has no tray
+    TestWindow w(QStringLiteral("/tmp"));
+    w.setupTray();
+    w.show();
+    w.trayAction()->trigger(); // runs 200 ms later
+    ASSERT_TRUE(waitFor([&]() { return w.isMinimized(); }));
+    EXPECT_TRUE(w.isVisible()); // still reachable from the task bar
+    w.trayAction()->trigger();
+    ASSERT_TRUE(waitFor([&]() { return !w.isMinimized(); }));
+    w.hide();
+}
+
+TEST_F(WindowBaseTest, WindowCheckQuitsOnlyWhenNoWindowIsLeft)
+{
+    int quits = 0;
+    troskar::WinTray::commands().quitTheApp = [&]() { ++quits; };
+    auto* hidden = new TestWindow(QStringLiteral("/tmp"));
+    hidden->setupTray();
+    troskar::WinTray* tray = troskar::WinTray::instance();
+    EXPECT_FALSE(tray->checkWindows()); // a hidden window still counts
+    EXPECT_EQ(quits, 0);
+    delete hidden;
+    // the tray's own timer starts a second after the tray and looks every 500 ms
+    EXPECT_TRUE(waitFor([&]() { return quits > 0; }, 5000));
+}
+
+TEST_F(WindowBaseTest, QuitEntryRunsTheInstalledCommand)
+{
+    int quitAsked = 0;
+    troskar::WinTray::commands().quitApplication = [&]() { ++quitAsked; };
+    troskar::WinTray::instance()->actionQuit()->trigger();
+    EXPECT_TRUE(waitFor([&]() { return quitAsked == 1; }));
+}
+
+TEST_F(WindowBaseTest, ResetRunsOnlyWhenConfirmed)
+{
+    // the closed question box is the last window: it must not end the event loops of the next one
+    QApplication::setQuitOnLastWindowClosed(false);
+    // no window exists here: the tray's window check must not end the question's event loop
+    troskar::WinTray::commands().quitTheApp = []() {};
+    troskar::WinTray* tray = troskar::WinTray::instance();
+    auto answer = [](QMessageBox::StandardButton button) {
+        QTimer::singleShot(100, [button]() {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    EXPECT_EQ(box->windowTitle(), QStringLiteral("Reset Config"));
+                    box->button(button)->click();
+                }
+            }
+        });
+    };
+    int resets = 0;
+    troskar::WinTray::commands().resetAndRestart = [&]() { ++resets; };
+    answer(QMessageBox::No);
+    tray->confirmReset();
+    EXPECT_FALSE(waitFor([&]() { return resets > 0; }, 1500));
+
+    answer(QMessageBox::Yes);
+    tray->confirmReset();
+    EXPECT_TRUE(waitFor([&]() { return resets > 0; }, 5000));
+    EXPECT_EQ(resets, 1);
+}
+
+TEST_F(WindowBaseTest, IconPathFollowsTheStyleAtEveryCall)
+{
+    orv::KernelGUI::strOrvStyle = QStringLiteral("standard");
+    EXPECT_EQ(troskar::iconPath(QStringLiteral("copy.svg")), QStringLiteral(":/tro/icons/copy.svg"));
+    orv::KernelGUI::strOrvStyle = QStringLiteral("dark");
+    EXPECT_EQ(troskar::iconPath(QStringLiteral("copy.svg")), QStringLiteral(":/tro/icons/dark/copy.svg"));
+}
+
+TEST_F(WindowBaseTest, ProgramPageFollowsTheLanguage)
+{
+    const QString old = orv::XTools::lang;
+    orv::XTools::lang = QStringLiteral("de");
+    EXPECT_EQ(troskar::WindowBase::programPage(), QStringLiteral(":/tro/html/index.de.html"));
+    orv::XTools::lang = old;
+}

@@ -1,0 +1,263 @@
+#include <gui/FileResultModel.h>
+
+#include "common/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+using troskar::FileResult;
+using troskar::FileResultModel;
+
+namespace {
+
+struct Entry
+{
+    const char* folder;
+    const char* name;
+    qint64 size;
+    int minutes; // modification time after the base time
+    int hits;
+};
+
+// Unique keys in every column, so each sort has exactly one answer. The folders "dirA-x" and
+// "dirA/sub" check that Path orders the whole path text, not the folder and then the name.
+const std::vector<Entry> kEntries = {
+    {"dirA", "b.txt", 300, 2, 1},
+    {"dirA", "A.txt", 100, 3, 12},
+    {"dirB", "c.txt", 200, 1, 5},
+    {"dirA-x", "a.md", 50, 5, 7},
+    {"dirA/sub", "Z.txt", 0, 4, 3},
+};
+
+class ResultModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QDateTime base(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC);
+        for (const Entry& e : kEntries) {
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(e.folder)));
+            const QString path = dir.filePath(QString::fromLatin1(e.folder) + '/' + QString::fromLatin1(e.name));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(e.size));
+            ASSERT_TRUE(f.setFileTime(base.addSecs(60 * e.minutes), QFileDevice::FileModificationTime));
+            f.close();
+            paths.push_back(path);
+        }
+    }
+
+    std::vector<FileResult> results() const
+    {
+        std::vector<FileResult> out;
+        for (std::size_t i = 0; i < kEntries.size(); ++i) {
+            FileResult r;
+            r.fileInfo = QFileInfo(paths[i]);
+            for (int h = 0; h < kEntries[i].hits; ++h)
+                r.ramLayer.add_mark(orv::dadi::XRam(h * 10, h * 10 + 3));
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+
+    std::vector<QFileInfo> infos() const
+    {
+        std::vector<QFileInfo> out;
+        for (const QString& p : paths)
+            out.emplace_back(p);
+        return out;
+    }
+
+    void setFull()
+    {
+        auto list = results();
+        model.setRowCount(int(list.size()));
+        model.setColumnCount(FileResultModel::COLUMN_COUNT);
+        model.set_results(std::move(list));
+    }
+
+    void setBasic()
+    {
+        auto list = infos();
+        model.setRowCount(int(list.size()));
+        model.setColumnCount(FileResultModel::COLUMN_COUNT);
+        model.set_file_infos(std::move(list));
+    }
+
+    std::string names() const
+    {
+        std::string out;
+        for (int row = 0; row < model.rowCount(); ++row)
+            out += (row ? " " : "") + model.fromRow(row).fileName().toStdString();
+        return out;
+    }
+
+    QString text(int row, int column) const { return model.data(model.index(row, column)).toString(); }
+
+    QTemporaryDir dir;
+    std::vector<QString> paths;
+    FileResultModel model;
+};
+
+struct SortCase
+{
+    bool basic;
+    int column;
+    bool ascending;
+    const char* expected;
+};
+
+} // namespace
+
+TEST_F(ResultModelTest, SortTable)
+{
+    const std::vector<SortCase> cases = {
+        {false, 0, true, "a.md A.txt b.txt c.txt Z.txt"},
+        {false, 0, false, "Z.txt c.txt b.txt A.txt a.md"},
+        {false, 1, true, "Z.txt a.md A.txt c.txt b.txt"},
+        {false, 1, false, "b.txt c.txt A.txt a.md Z.txt"},
+        {false, 2, true, "c.txt b.txt A.txt Z.txt a.md"},
+        {false, 2, false, "a.md Z.txt A.txt b.txt c.txt"},
+        {false, 3, true, "b.txt Z.txt c.txt a.md A.txt"},
+        {false, 3, false, "A.txt a.md c.txt Z.txt b.txt"},
+        {false, 4, true, "a.md A.txt b.txt Z.txt c.txt"},
+        {false, 4, false, "c.txt Z.txt b.txt A.txt a.md"},
+        {true, 0, true, "a.md A.txt b.txt c.txt Z.txt"},
+        {true, 1, false, "b.txt c.txt A.txt a.md Z.txt"},
+        {true, 2, true, "c.txt b.txt A.txt Z.txt a.md"},
+        {true, 3, true, "b.txt A.txt c.txt a.md Z.txt"}, // basic mode has no hits: order kept
+        {true, 4, true, "a.md A.txt b.txt Z.txt c.txt"},
+        {true, 4, false, "c.txt Z.txt b.txt A.txt a.md"},
+        {false, 5, true, "b.txt A.txt c.txt a.md Z.txt"}, // no such column: order kept
+        {false, -1, false, "b.txt A.txt c.txt a.md Z.txt"},
+    };
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(std::string(c.basic ? "basic" : "full") + " column " + std::to_string(c.column)
+                     + (c.ascending ? " up" : " down"));
+        c.basic ? setBasic() : setFull();
+        model.sort_column(c.column, c.ascending);
+        EXPECT_EQ(names(), c.expected);
+    }
+}
+
+TEST_F(ResultModelTest, SortingAgainAndAcrossColumnsKeepsRowsAndRecordsTogether)
+{
+    setFull();
+    model.sort_column(1, true);
+    model.sort_column(3, false);
+    model.sort_column(3, false);
+    EXPECT_EQ(names(), "A.txt a.md c.txt Z.txt b.txt");
+    // the record handed out for a row is that row's file with its own marks
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const FileResult& r = model.fileResultFromRow(row);
+        EXPECT_EQ(r.fileInfo.fileName(), text(row, 0));
+        EXPECT_EQ(QString::number(r.ramLayer.size()), text(row, 3));
+    }
+}
+
+TEST_F(ResultModelTest, CellsOfFullMode)
+{
+    setFull();
+    // A.txt, after sorting by hits
+    model.sort_column(3, false);
+    EXPECT_EQ(text(0, 0), QStringLiteral("A.txt"));
+    EXPECT_EQ(text(0, 1), QStringLiteral("100"));
+    EXPECT_EQ(text(0, 2), QFileInfo(paths[1]).lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
+    EXPECT_EQ(text(0, 3), QStringLiteral("12"));
+    EXPECT_EQ(text(0, 4), dir.filePath(QStringLiteral("dirA")));
+    EXPECT_FALSE(model.data(model.index(0, 5)).isValid());
+
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+    EXPECT_EQ(model.data(model.index(0, 3), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::TextAlignmentRole).isValid());
+    EXPECT_TRUE(model.data(model.index(0, 0), Qt::DecorationRole).canConvert<QIcon>());
+    EXPECT_FALSE(model.data(model.index(0, 1), Qt::DecorationRole).isValid());
+    EXPECT_NE(model.data(model.index(0, 2), Qt::BackgroundRole), model.data(model.index(1, 2), Qt::BackgroundRole));
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::BackgroundRole), model.data(model.index(2, 2), Qt::BackgroundRole));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(model.hits(), 28u);
+}
+
+TEST_F(ResultModelTest, LargeSizesAreGroupedByThousands)
+{
+    QFile f(dir.filePath(QStringLiteral("big.bin")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(1234567));
+    f.close();
+    std::vector<QFileInfo> list{QFileInfo(f.fileName())};
+    model.setRowCount(1);
+    model.setColumnCount(5);
+    model.set_file_infos(std::move(list));
+    EXPECT_EQ(text(0, 1), QStringLiteral("1.234.567"));
+}
+
+TEST_F(ResultModelTest, TakesTheListsOverAndKeepsTheOtherMode)
+{
+    auto list = results();
+    model.setRowCount(int(list.size()));
+    model.set_results(std::move(list));
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(model.isBasicMode());
+
+    auto files = infos();
+    files.resize(2);
+    model.set_file_infos(std::move(files));
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(model.isBasicMode());
+    EXPECT_EQ(model.size(), 2u);
+    // the rows beyond the current list are empty, though the row count says five
+    EXPECT_FALSE(model.data(model.index(3, 0)).isValid());
+    EXPECT_TRUE(model.fromRow(3).filePath().isEmpty());
+}
+
+TEST_F(ResultModelTest, WrongRowsAndModesGiveEmptyRecordsAndErrorLines)
+{
+    LogCapture log;
+    setFull();
+    EXPECT_TRUE(model.fileResultFromRow(-1).fileInfo.filePath().isEmpty());
+    EXPECT_TRUE(model.fileResultFromRow(5).fileInfo.filePath().isEmpty());
+    EXPECT_TRUE(model.fromRow(7).filePath().isEmpty());
+    setBasic();
+    EXPECT_TRUE(model.fileResultFromRow(0).fileInfo.filePath().isEmpty());
+    EXPECT_EQ(model.hits(), 0u);
+    EXPECT_EQ(text(0, 3), QStringLiteral("0"));
+    EXPECT_EQ(model.fromRow(0).fileName(), QStringLiteral("b.txt"));
+
+    const auto lines = log.lines();
+    EXPECT_NE(log.find(lines, QStringLiteral("FileResultModel::fileResultFromRow, row:-1, but rowCount():5")), nullptr);
+    EXPECT_NE(log.find(lines, QStringLiteral("FileResultModel::fileResultFromRow, row:5, but rowCount():5")), nullptr);
+    EXPECT_NE(log.find(lines, QStringLiteral("FileResultModel::fromRow, row:7, but rowCount():5")), nullptr);
+    EXPECT_NE(log.find(lines, QStringLiteral("FileResultModel::fileResultFromRow, row:0 - BASIC MODE VORBIDDEN")),
+              nullptr);
+    EXPECT_NE(log.find(lines, QStringLiteral("FileResultModel::hits(), we are in basic mode !")), nullptr);
+    EXPECT_NE(log.find(lines, QStringLiteral("FileResultModel::data_simple, SHOULD NOT BE HERE")), nullptr);
+}
+
+// Painting asks the icon provider once per kind of file, not once per cell and paint.
+TEST_F(ResultModelTest, IconsAreLookedUpOncePerKindOfFile)
+{
+    std::vector<QFileInfo> list;
+    for (int i = 0; i < 50; ++i)
+        list.emplace_back(dir.filePath(QStringLiteral("many/f%1.%2").arg(i).arg(i % 2 ? "ICONX" : "iconx")));
+    for (int i = 0; i < 50; ++i)
+        list.emplace_back(dir.filePath(QStringLiteral("many/g%1.icony").arg(i)));
+    model.setRowCount(int(list.size()));
+    model.setColumnCount(5);
+    model.set_file_infos(std::move(list));
+    const std::size_t before = FileResultModel::iconLookups();
+    for (int paint = 0; paint < 3; ++paint) {
+        for (int row = 0; row < model.rowCount(); ++row)
+            ASSERT_TRUE(model.data(model.index(row, 0), Qt::DecorationRole).isValid());
+        model.sort_column(0, paint % 2 == 0);
+    }
+    EXPECT_EQ(FileResultModel::iconLookups() - before, 2u);
+}

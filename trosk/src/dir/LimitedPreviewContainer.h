@@ -1,0 +1,26 @@
+#ifndef TROSKAR_LIMITEDPREVIEWCONTAINER_H
+#define TROSKAR_LIMITEDPREVIEWCONTAINER_H
+
+#include "AbstractPreviewDir.h"
+
+#include "gui/XContainerPreviews.h"
+
+namespace troskar {
+
+// The preview container inside a directory preview: a folder selected there shows as a simple
+// directory report instead of another table.
+class LimitedPreviewContainer : public XContainerPreviews
+{
+public:
+    LimitedPreviewContainer();
+    ~LimitedPreviewContainer() override;
+
+    // the simple directory preview, made on the first call with the container's text extensions
+    AbstractPreviewDir* previewDirectory() override;
+
+    AbstractPreviewDir::TextExtensions textExtensions;
+};
+
+} // namespace troskar
+
+#endif

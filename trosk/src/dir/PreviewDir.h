@@ -1,0 +1,77 @@
+#ifndef TROSKAR_PREVIEWDIR_H
+#define TROSKAR_PREVIEWDIR_H
+
+#include "AbstractPreviewDir.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+namespace orv {
+class XTableWidget;
+class XSplitter;
+} // namespace orv
+
+namespace troskar {
+
+class LimitedPreviewContainer;
+class PanelThumbs;
+class WinTroskar;
+
+// A folder as a sortable table (name, size, date) beside a limited preview container that
+// previews the entry selected in the table.
+class PreviewDir : public AbstractPreviewDir
+{
+public:
+    enum View { VIEW_TABLE = 0, VIEW_THUMB = 1 };
+
+    PreviewDir();
+    ~PreviewDir() override;
+
+    void from_node(orv::XNode* node) override;
+    void to_node() override;
+    QWidget* widget_preview() override;
+    void ini() override;
+    bool open_file(const QFileInfo& fi) override;
+    QFileInfo file_info() const override;
+    QString type() const override { return QStringLiteral("PreviewDir"); }
+    QString name() const override { return QStringLiteral("dirViewer"); }
+    QString author() const override { return QStringLiteral("wyd"); }
+    QString toString() const override;
+    void refresh() override;
+
+    void set_text_file_extensions(const TextExtensions& extensions) override;
+    void set_hidden_files(bool on) override;
+    bool is_hidden_files() const override;
+    ContextPreviews* contextPreviews() override;
+    void onDeepInfo() override;
+
+    void set_thumb_size(int size);
+    int thumb_size() const;
+    // the entry under the mouse while the mouse is inside the table, else empty
+    QFileInfo fileUnderCursor() const;
+
+    // shows a folder in the current view; the window gets the tiles' context menus
+    void setFilepath(WinTroskar* window, const QString& path);
+    // the table or the thumbnail view; re-lists the current folder
+    void setView(int view);
+    int view() const;
+
+    // for the owner and the tests
+    orv::XTableWidget* table() const;
+    LimitedPreviewContainer* limitedContainer() const;
+    PanelThumbs* thumbPanel() const;
+    orv::XSplitter* splitter() const;
+    const QList<QFileInfo>& entries() const;
+    // clicks on a header section as the user does
+    void onHeaderClicked(int column);
+
+    class Impl;
+
+private:
+    Impl* d;
+};
+
+} // namespace troskar
+
+#endif

@@ -1,0 +1,200 @@
+#include "PreviewDirSimple.h"
+
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+#include <orv/XThreadPool.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XBrowser.h>
+#include <orv/lumex/XPanel.h>
+#include <orv/lumex/XTools.h>
+
+#include <QColor>
+#include <QDir>
+#include <QThread>
+
+namespace troskar {
+
+namespace {
+
+QString pageStart(const QString& folder)
+{
+    QString html = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n");
+    if (orv::KernelGUI::isOrvStyleDark())
+        html += QStringLiteral("<body style=\"background-color:#2d3339;color:white;\">\n");
+    else
+        html += QStringLiteral("<body style=\"background-color:%1;\">\n").arg(QColor(222, 222, 222).name());
+    // names are outside input: never markup
+    html += QStringLiteral("<h2>%1 \"%2\"</h2>")
+                .arg(orv::xt(QStringLiteral("Directory")).toHtmlEscaped(), folder.toHtmlEscaped());
+    return html;
+}
+
+QString pageEnd()
+{
+    return QStringLiteral("</body>\n</html>\n");
+}
+
+QString table(const std::vector<std::pair<QString, QString>>& rows)
+{
+    QString html = QStringLiteral("<table>");
+    for (const auto& row : rows) {
+        html += QStringLiteral("<tr><td style=\"padding-right:20px;padding-left:20px;\">") + row.first
+                + QStringLiteral("</td><td>") + row.second + QStringLiteral("</td></tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+} // namespace
+
+void PreviewDirSimple::DirScannerThread::runCustom()
+{
+    const QString folder = folderPath;
+    const QDateTime modified = QFileInfo(folder).lastModified();
+    info.scan_dir(folder);
+    report = deepReport(folder, modified, info);
+    orv::logDebug("PreviewDirSimple::DirScannerThread::~runCustom");
+}
+
+PreviewDirSimple::PreviewDirSimple() = default;
+
+PreviewDirSimple::~PreviewDirSimple()
+{
+    // the worker uses this object: stop it and wait until it has left
+    scanner.enableListener(false);
+    scanner.info.cancel();
+    while (isScanning())
+        QThread::msleep(1);
+    delete top.data();
+}
+
+orv::XBrowser* PreviewDirSimple::browser() const
+{
+    return brow.data();
+}
+
+QWidget* PreviewDirSimple::widget_preview()
+{
+    return top.data();
+}
+
+void PreviewDirSimple::ini()
+{
+    if (top)
+        return;
+    top = new orv::XPanel(true);
+    brow = new orv::XBrowser();
+    brow->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding));
+    QSizePolicy sp = brow->sizePolicy();
+    sp.setHorizontalStretch(1);
+    sp.setVerticalStretch(1);
+    brow->setSizePolicy(sp);
+    top->add(static_cast<QWidget*>(brow.data()), true);
+    top->setSunken();
+    top->setMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+
+    scanner.prepareListener(true);
+    QPointer<orv::XBrowser> view = brow;
+    scanner.listenerFinished.set([this, view]() {
+        // the relay is dropped once the scanner (and with it this preview) is gone
+        orv::logDebug("PreviewDirSimple::ini, done");
+        scanner.enableListener(false);
+        if (view)
+            view->setHtml(scanner.report);
+    });
+    scanner.enableListener(true);
+}
+
+QString PreviewDirSimple::folderReport(const QFileInfo& folder)
+{
+    const QFileInfoList entries =
+        QDir(folder.absoluteFilePath())
+            .entryInfoList(QDir::AllDirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::DirsFirst);
+    long long dirs = 0;
+    long long others = 0;
+    for (const QFileInfo& fi : entries)
+        (fi.isDir() ? dirs : others) += 1;
+    const QDateTime modified = folder.lastModified();
+    QString html = pageStart(folder.absoluteFilePath());
+    html += QStringLiteral("<h3>");
+    html += table({{orv::xt(QStringLiteral("Date")), modified.toString(QStringLiteral("yyyy/MM/dd"))},
+                   {orv::xt(QStringLiteral("Time")), modified.toString(QStringLiteral("hh:mm"))},
+                   {orv::xt(QStringLiteral("Subdirs")), orv::format1000(dirs)},
+                   {orv::xt(QStringLiteral("Files")), orv::format1000(others)}});
+    html += QStringLiteral("</h3>");
+    return html + pageEnd();
+}
+
+QString PreviewDirSimple::deepReport(const QString& folder, const QDateTime& modified, const PDirInfo& info)
+{
+    QString html = pageStart(QFileInfo(folder).absoluteFilePath());
+    html += QStringLiteral("<h3>Total (recursive)<br/>");
+    html += table(
+        {{orv::xt(QStringLiteral("Date+Time")), modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))},
+         {orv::xt(QStringLiteral("Subdirectories")), orv::format1000(info.subDirs.load())},
+         {orv::xt(QStringLiteral("Files")), orv::format1000(info.files.load())},
+         {orv::xt(QStringLiteral("Text Files")), orv::format1000(info.textFiles.load())},
+         {orv::xt(QStringLiteral("Text Bytes")), orv::formatBytes(static_cast<double>(info.textBytes.load()))}});
+    html += QStringLiteral("</h3>");
+    return html + pageEnd();
+}
+
+bool PreviewDirSimple::open_file(const QFileInfo& fi)
+{
+    if (brow)
+        brow->setHtml(folderReport(fi));
+    folderShown = fi.absoluteFilePath();
+    return true;
+}
+
+QFileInfo PreviewDirSimple::file_info() const
+{
+    return QFileInfo(folderShown);
+}
+
+void PreviewDirSimple::from_node(orv::XNode* node)
+{
+    AbstractPreviewDir::from_node(node);
+}
+
+QString PreviewDirSimple::toString() const
+{
+    return orv::xprintF("$: can handle directories", name());
+}
+
+void PreviewDirSimple::refresh()
+{
+    orv::logInfo("PreviewDirSimple::refresh....");
+    open_file(file_info());
+}
+
+void PreviewDirSimple::set_text_file_extensions(const TextExtensions& extensions)
+{
+    if (&extensions == &textExt)
+        return;
+    textExt = extensions;
+}
+
+bool PreviewDirSimple::isScanning() const
+{
+    return scanStarted && !scanner.isFinished();
+}
+
+void PreviewDirSimple::onDeepInfo()
+{
+    orv::logDebug("PreviewDirSimple::onDeepInfo");
+    if (isScanning()) {
+        orv::logDebug("PreviewDirSimple::onDeepInfo - Cancelled");
+        scanner.info.cancel();
+        return;
+    }
+    scanner.reuse();
+    scanner.folderPath = folderShown;
+    scanner.info.textExtensions = textExt; // the worker's own copy
+    scanner.info.resetCancel();
+    scanner.enableListener(true);
+    scanStarted = true;
+    orv::XThreadPool::start_global(&scanner, false);
+}
+
+} // namespace troskar

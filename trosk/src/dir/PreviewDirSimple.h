@@ -1,0 +1,76 @@
+#ifndef TROSKAR_PREVIEWDIRSIMPLE_H
+#define TROSKAR_PREVIEWDIRSIMPLE_H
+
+#include "AbstractPreviewDir.h"
+#include "impl/PDirInfo.h"
+
+#include <orv/XLightweightThread.h>
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+
+namespace orv {
+class XBrowser;
+class XPanel;
+} // namespace orv
+
+namespace troskar {
+
+// A folder as a short HTML report: path, date and time, direct sub-folders and files. On request
+// (onDeepInfo) a worker counts the whole tree and replaces the report with its totals.
+class PreviewDirSimple : public AbstractPreviewDir
+{
+public:
+    // the recursive scan on the global pool
+    class DirScannerThread : public orv::XLightweightThread
+    {
+    public:
+        QString folderPath;
+        PDirInfo info;
+        QString report;
+
+    protected:
+        void runCustom() override;
+    };
+
+    PreviewDirSimple();
+    ~PreviewDirSimple() override;
+
+    QWidget* widget_preview() override;
+    void ini() override;
+    bool open_file(const QFileInfo& fi) override;
+    QFileInfo file_info() const override;
+    void from_node(orv::XNode* node) override;
+    QString type() const override { return QStringLiteral("PreviewDirSimple"); }
+    QString name() const override { return QStringLiteral("simpleDirViewer"); }
+    QString author() const override { return QStringLiteral("wyd"); }
+    QString toString() const override;
+    void refresh() override;
+
+    void set_text_file_extensions(const TextExtensions& extensions) override;
+    // starts the recursive scan, or cancels the one running
+    void onDeepInfo() override;
+
+    // whether a recursive scan is under way
+    bool isScanning() const;
+    orv::XBrowser* browser() const;
+    const TextExtensions& textFileExtensions() const { return textExt; }
+
+    // the report of a folder's direct entries
+    static QString folderReport(const QFileInfo& folder);
+    // the report of a finished or cancelled recursive scan
+    static QString deepReport(const QString& folder, const QDateTime& modified, const PDirInfo& info);
+
+private:
+    QPointer<orv::XPanel> top;
+    QPointer<orv::XBrowser> brow;
+    DirScannerThread scanner;
+    TextExtensions textExt;
+    QString folderShown;
+    bool scanStarted = false;
+};
+
+} // namespace troskar
+
+#endif

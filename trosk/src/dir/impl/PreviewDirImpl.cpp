@@ -1,0 +1,273 @@
+#include "PreviewDir_p.h"
+
+#include "dir/LimitedPreviewContainer.h"
+#include "dir/PanThumb.h"
+#include "dir/PanelThumbs.h"
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XPanel.h>
+#include <orv/lumex/XPanelStacked.h>
+#include <orv/lumex/XSplitter.h>
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XThumb.h>
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/XVScrollPanel.h>
+#include <orv/lumex/inline/XPanel_inline.h>
+#include <orv/lumex/table/XTableWidget.h>
+
+#include <QColor>
+#include <QDateTime>
+#include <QFileIconProvider>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableWidgetItem>
+
+namespace troskar {
+
+namespace {
+
+QFileIconProvider& iconProvider()
+{
+    static QFileIconProvider provider;
+    return provider;
+}
+
+} // namespace
+
+PreviewDir::Impl::Impl() = default;
+
+PreviewDir::Impl::~Impl()
+{
+    delete top.data();
+}
+
+QDir::SortFlags PreviewDir::Impl::sortFlags(int key, bool asc)
+{
+    QDir::SortFlags flags = QDir::DirsFirst | QDir::IgnoreCase;
+    if (key == 1)
+        flags |= QDir::Time;
+    else if (key == 2)
+        flags |= QDir::Size;
+    else
+        flags |= QDir::Name;
+    if (!asc)
+        flags |= QDir::Reversed;
+    return flags;
+}
+
+void PreviewDir::Impl::ini()
+{
+    if (top) {
+        orv::logError("PreviewDir::Impl::ini - already initialized");
+        return;
+    }
+    ascending.assign(4, true);
+
+    top = new orv::XPanel(true);
+    top->setMargins(0, 0, 0, 0);
+    stacked = new orv::XPanelStacked(false);
+    table = new orv::XTableWidget();
+    table->setObjectName(QStringLiteral("previewDir"));
+    thumbs = new PanelThumbs();
+    stacked->add(static_cast<QWidget*>(table), true);
+    stacked->add(static_cast<QWidget*>(thumbs), true);
+    stacked->setCurrentWidget(table);
+    thumbs->scrollArea()->listenerScroll.set([this]() { onTilesVisible(); });
+
+    containerLimited = new LimitedPreviewContainer();
+    containerLimited->addStandardPreviews();
+    containerLimited->setMargins(0, 0, 0, 0);
+    containerLimited->setSpacing(0);
+
+    context.setName(QStringLiteral("CONTEXT-RIGHT-DIR"));
+    context.ini(table, containerLimited);
+
+    splitter = top->createSplitter(false, stacked, containerLimited, true);
+
+    table->set_rows_columns(0, 3);
+    table->setHeader(0, orv::xt(QStringLiteral("Name")));
+    table->setHeader(1, orv::xt(QStringLiteral("Size")));
+    table->setHeader(2, orv::xt(QStringLiteral("Date")));
+    table->set_row_height_fixed(20);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    QHeaderView* vh = table->verticalHeader();
+    if (!vh)
+        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("vh == NULL"));
+    vh->setDefaultSectionSize(22);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setMouseTracking(true);
+    QItemSelectionModel* selModel = table->selectionModel();
+    if (!selModel)
+        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("selModel == NULL"));
+
+    QObject::connect(selModel, &QItemSelectionModel::selectionChanged, table, [this]() {
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        if (rows.size() != 1 || !rows.front().isValid())
+            return;
+        QFileInfo fi;
+        if (!entryAt(rows.front().row(), fi))
+            return;
+        showEntry(fi);
+        listenerSelected.fire(fi);
+    });
+    QObject::connect(table, &QTableWidget::cellDoubleClicked, table, [this](int row, int) {
+        QFileInfo fi;
+        if (entryAt(row, fi))
+            listenerDoubleClicked.fire(fi);
+    });
+    QObject::connect(table, &QTableWidget::cellEntered, table, [this](int row, int) {
+        QFileInfo fi;
+        if (!entryAt(row, fi))
+            return;
+        currentEntry = fi;
+        listenerHovered.fire(fi);
+    });
+    table->listenerContextMenu.set([this](int row) {
+        QFileInfo fi;
+        if (entryAt(row, fi))
+            listenerContextMenu.fire(fi);
+    });
+    table->listenerHeaderClicked.set([this](int column) { onHeaderClicked(column); });
+
+    const bool dark = orv::KernelGUI::isOrvStyleDark();
+    const QColor fg = dark ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor bg = dark ? QColor(QStringLiteral("#005986")) : QColor(QStringLiteral("#D3F1FC"));
+    table->setStyleSheet(QStringLiteral("QTableView::item:hover {color:%1; background-color:%2; }")
+                             .arg(fg.name(), bg.name()));
+}
+
+bool PreviewDir::Impl::entryAt(int row, QFileInfo& out) const
+{
+    if (row < 0 || row >= entries.size())
+        return false;
+    out = entries.at(row);
+    return true;
+}
+
+void PreviewDir::Impl::showEntry(const QFileInfo& fi)
+{
+    context.select_file(fi);
+}
+
+void PreviewDir::Impl::setFilepath(WinTroskar* win, const QString& path)
+{
+    orv::logDebug("PreviewDir::Impl::setFilepath, '$'", path);
+    folderPath = path;
+    window = win;
+    if (!table)
+        return;
+
+    if (currentView == PreviewDir::VIEW_THUMB) {
+        loader.clear();
+        QPointer<PanelThumbs> panel(thumbs);
+        orv::XTools::run_in_gui_thread(
+            [this, panel, win, path]() {
+                // the panel dies with this private part
+                if (!panel)
+                    return;
+                panel->set_dir(win, path, thumbSize);
+                panel->trigger_thumbs_appear_event();
+                showEntry(QFileInfo(path));
+            },
+            500);
+        return;
+    }
+
+    const QSignalBlocker blocker(table);
+    table->clearContents();
+    table->setRowCount(0);
+
+    QDir::Filters filters = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
+    if (hiddenFiles)
+        filters |= QDir::Hidden;
+    const bool asc = sortColumn >= 0 && sortColumn < static_cast<int>(ascending.size()) ? ascending[sortColumn] : true;
+    entries = QDir(path).entryInfoList(filters, sortFlags(sortKey, asc));
+
+    table->set_rows_columns(entries.size(), 3);
+    table->setHeader(0, orv::xt(QStringLiteral("Name")));
+    table->setHeader(1, orv::xt(QStringLiteral("Size")));
+    table->setHeader(2, orv::xt(QStringLiteral("Date")));
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->setColumnWidth(1, 140);
+    table->setColumnWidth(2, 160);
+
+    for (int row = 0; row < entries.size(); ++row) {
+        const QFileInfo& fi = entries.at(row);
+        auto* name = new QTableWidgetItem(iconProvider().icon(fi), fi.fileName());
+        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        auto* size = new QTableWidgetItem(orv::format1000(fi.size()));
+        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* date = new QTableWidgetItem(fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
+        date->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, 0, name);
+        table->setItem(row, 1, size);
+        table->setItem(row, 2, date);
+    }
+
+    if (QFileInfo(path).isDir())
+        showEntry(QFileInfo(path));
+
+    table->set_sort_column(sortColumn, sortColumn == 0 ? asc : !asc);
+}
+
+void PreviewDir::Impl::onHeaderClicked(int column)
+{
+    if (column < 0 || column >= static_cast<int>(ascending.size()))
+        return;
+    if (column == sortColumn)
+        ascending[column] = !ascending[column];
+    sortColumn = column;
+    if (column == 0)
+        sortKey = 0;
+    else if (column == 1)
+        sortKey = 2;
+    else if (column == 2)
+        sortKey = 1;
+    setFilepath(nullptr, folderPath);
+    table->viewport()->update();
+}
+
+void PreviewDir::Impl::showView(int view)
+{
+    if (view == PreviewDir::VIEW_TABLE) {
+        orv::logDebug("private_PreviewDir::on_active_win_view, da table");
+        currentView = view;
+        stacked->setCurrentWidget(table);
+    } else if (view == PreviewDir::VIEW_THUMB) {
+        orv::logDebug("private_PreviewDir::on_active_win_view, da thumb");
+        currentView = view;
+        stacked->setCurrentWidget(thumbs);
+    }
+}
+
+void PreviewDir::Impl::onTilesVisible()
+{
+    std::vector<PanThumb*> tiles;
+    for (QWidget* w : thumbs->scrollArea()->get_visible_components()) {
+        if (auto* tile = dynamic_cast<PanThumb*>(w))
+            tiles.push_back(tile);
+    }
+    orv::logDebug("scroll contents, ar:$", tiles.size());
+    for (PanThumb* tile : tiles) {
+        loader.add(tile);
+        QPointer<PanThumb> guard(tile);
+        tile->glass()->listenerMousePress = [this, guard](const orv::XMouseEvent&) {
+            if (!guard)
+                return;
+            const QFileInfo fi(guard->thumb()->get_file());
+            showEntry(fi);
+            listenerSelected.fire(fi);
+        };
+        tile->glass()->listenerMouseDoubleClick = [this, guard](const orv::XMouseEvent&) {
+            if (guard)
+                listenerDoubleClicked.fire(QFileInfo(guard->thumb()->get_file()));
+        };
+    }
+    loader.start();
+}
+
+} // namespace troskar

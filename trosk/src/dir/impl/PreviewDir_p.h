@@ -1,0 +1,81 @@
+#ifndef TROSKAR_PREVIEWDIR_P_H
+#define TROSKAR_PREVIEWDIR_P_H
+
+#include "dir/PreviewDir.h"
+#include "dir/ThumbLoader.h"
+#include "gui/ContextPreviews.h"
+
+#include <orv/XEventListener.h>
+
+#include <QFileInfo>
+#include <QDir>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace orv {
+class XNode;
+class XPanel;
+class XPanelStacked;
+class XSplitter;
+class XTableWidget;
+} // namespace orv
+
+namespace troskar {
+
+class LimitedPreviewContainer;
+class PanelThumbs;
+class WinTroskar;
+
+// The private part of the directory preview (log name private_PreviewDir).
+class PreviewDir::Impl
+{
+public:
+    Impl();
+    ~Impl();
+
+    void ini();
+    void setFilepath(WinTroskar* window, const QString& path);
+    // the visible tiles go to the loader; clicks on a tile select its entry
+    void onTilesVisible();
+    void onHeaderClicked(int column);
+    void showView(int view);
+    // the entry of a table row, false for a row outside the entries
+    bool entryAt(int row, QFileInfo& out) const;
+    // the preview of an entry in the limited container
+    void showEntry(const QFileInfo& fi);
+    static QDir::SortFlags sortFlags(int sortKey, bool ascending);
+
+    QPointer<orv::XPanel> top;
+    QString folderPath;
+    orv::XNode* stateNode = nullptr;
+    QList<QFileInfo> entries;
+    orv::XSplitter* splitter = nullptr;
+    LimitedPreviewContainer* containerLimited = nullptr;
+    int sortKey = 0; // 0 name, 1 time, 2 size
+    int sortColumn = 0;
+    std::vector<bool> ascending;
+    bool hiddenFiles = false;
+    QFileInfo currentEntry;
+    ThumbLoader loader;
+    int thumbSize = 128;
+    ContextPreviews context;
+    orv::XPanelStacked* stacked = nullptr;
+    orv::XTableWidget* table = nullptr;
+    PanelThumbs* thumbs = nullptr;
+    WinTroskar* window = nullptr;
+    int currentView = PreviewDir::VIEW_TABLE;
+
+    orv::XEventListener<std::function<void(orv::Preview*)>> listenerWillAppear;
+    orv::XEventListener<std::function<void(const QFileInfo&)>> listenerDoubleClicked;
+    orv::XEventListener<std::function<void(const QFileInfo&)>> listenerHovered;
+    orv::XEventListener<std::function<void(const QFileInfo&)>> listenerSelected;
+    orv::XEventListener<std::function<void(const QFileInfo&)>> listenerContextMenu;
+};
+
+} // namespace troskar
+
+#endif

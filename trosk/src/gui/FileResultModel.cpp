@@ -1,0 +1,433 @@
+#include "FileResultModel.h"
+
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+
+#include <QApplication>
+#include <QBrush>
+#include <QDateTime>
+#include <QFileIconProvider>
+#include <QHash>
+#include <QIcon>
+#include <QPalette>
+#include <QStringView>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace troskar {
+
+namespace {
+
+using RowIndex = std::uint32_t;
+
+// One icon per kind of file (folder, or the lower-cased suffix): the provider looks up MIME
+// types, far too slow to be asked for every cell of every paint.
+class IconCache
+{
+public:
+    static IconCache& instance()
+    {
+        static IconCache cache;
+        return cache;
+    }
+
+    int slotFor(const QFileInfo& fi)
+    {
+        const QString key = fi.isDir() ? QStringLiteral("/") : fi.suffix().toLower();
+        auto it = slotByKind.constFind(key);
+        if (it != slotByKind.constEnd())
+            return it.value();
+        ++lookups;
+        icons.push_back(provider.icon(fi));
+        const int slot = int(icons.size()) - 1;
+        slotByKind.insert(key, slot);
+        return slot;
+    }
+
+    const QIcon& icon(int slot) const { return icons[std::size_t(slot)]; }
+
+    std::size_t lookups = 0;
+
+private:
+    QFileIconProvider provider;
+    QHash<QString, int> slotByKind;
+    std::vector<QIcon> icons;
+};
+
+// Case-insensitive order of "folder/name" from the interned folder key (with its closing '/')
+// and the name key, both case-folded; the same order as comparing the folded full paths.
+int compareJoined(QStringView a1, QStringView a2, QStringView b1, QStringView b2)
+{
+    QStringView a = a1, b = b1;
+    bool aSecond = false, bSecond = false;
+    for (;;) {
+        if (a.isEmpty() && !aSecond) {
+            a = a2;
+            aSecond = true;
+            continue;
+        }
+        if (b.isEmpty() && !bSecond) {
+            b = b2;
+            bSecond = true;
+            continue;
+        }
+        if (a.isEmpty() || b.isEmpty())
+            return a.isEmpty() ? (b.isEmpty() ? 0 : -1) : 1;
+        const qsizetype n = std::min(a.size(), b.size());
+        const int c = a.left(n).compare(b.left(n), Qt::CaseSensitive);
+        if (c != 0)
+            return c;
+        a = a.mid(n);
+        b = b.mid(n);
+    }
+}
+
+} // namespace
+
+// Keys of one list, by list position; built per column on first use, kept until the list changes.
+struct SortKeys
+{
+    std::vector<qint64> size;
+    std::vector<qint64> date;
+    std::vector<unsigned long long> hits;
+    std::vector<QString> nameFolded;
+    std::vector<std::uint32_t> folder;
+    std::vector<QString> folders; // interned, case-folded, ending in '/'
+    bool hasName = false;
+    bool hasPath = false;
+
+    void clear() { *this = SortKeys(); }
+};
+
+// A list of entries shown in the order of `order` (row -> list position).
+template <typename T>
+struct RowList
+{
+    std::vector<T> items;
+    std::vector<RowIndex> order;
+    SortKeys keys;
+    mutable std::vector<int> iconSlots; // by list position, -1 until first painted
+
+    void assign(std::vector<T>&& list)
+    {
+        items = std::move(list);
+        list.clear();
+        order.resize(items.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = RowIndex(i);
+        keys.clear();
+        iconSlots.assign(items.size(), -1);
+    }
+
+    const T* at(int row) const
+    {
+        if (row < 0 || std::size_t(row) >= order.size())
+            return nullptr;
+        return &items[order[std::size_t(row)]];
+    }
+};
+
+class FileResultModelPrivate
+{
+public:
+    static const QFileInfo& infoOf(const FileResult& r) { return r.fileInfo; }
+    static const QFileInfo& infoOf(const QFileInfo& fi) { return fi; }
+
+    template <typename T>
+    static void buildNameKeys(RowList<T>& list)
+    {
+        SortKeys& k = list.keys;
+        if (k.hasName)
+            return;
+        k.nameFolded.resize(list.items.size());
+        for (std::size_t i = 0; i < list.items.size(); ++i)
+            k.nameFolded[i] = infoOf(list.items[i]).fileName().toCaseFolded();
+        k.hasName = true;
+    }
+
+    template <typename T>
+    static void buildPathKeys(RowList<T>& list)
+    {
+        buildNameKeys(list);
+        SortKeys& k = list.keys;
+        if (k.hasPath)
+            return;
+        QHash<QString, std::uint32_t> interned;
+        k.folder.resize(list.items.size());
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const QString folder = infoOf(list.items[i]).absolutePath();
+            auto it = interned.constFind(folder);
+            if (it == interned.constEnd()) {
+                QString key = folder.toCaseFolded();
+                if (!key.endsWith(QLatin1Char('/')))
+                    key += QLatin1Char('/');
+                k.folders.push_back(std::move(key));
+                it = interned.insert(folder, std::uint32_t(k.folders.size() - 1));
+            }
+            k.folder[i] = it.value();
+        }
+        k.hasPath = true;
+    }
+
+    template <typename T>
+    static void buildNumberKeys(RowList<T>& list, int column)
+    {
+        SortKeys& k = list.keys;
+        const std::size_t n = list.items.size();
+        if (column == FileResultModel::COLUMN_SIZE && k.size.size() != n) {
+            k.size.resize(n);
+            for (std::size_t i = 0; i < n; ++i)
+                k.size[i] = infoOf(list.items[i]).size();
+        } else if (column == FileResultModel::COLUMN_DATE && k.date.size() != n) {
+            k.date.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const QDateTime t = infoOf(list.items[i]).lastModified();
+                k.date[i] = t.isValid() ? t.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+            }
+        }
+    }
+
+    static void buildHitKeys(RowList<FileResult>& list)
+    {
+        SortKeys& k = list.keys;
+        if (k.hits.size() == list.items.size())
+            return;
+        k.hits.resize(list.items.size());
+        for (std::size_t i = 0; i < list.items.size(); ++i)
+            k.hits[i] = list.items[i].countHits();
+    }
+
+    // Sorts (key, position) pairs: contiguous, no pointer chasing per comparison.
+    template <typename K>
+    static void sortByNumbers(std::vector<RowIndex>& order, const std::vector<K>& keys, bool ascending)
+    {
+        std::vector<std::pair<K, RowIndex>> pairs(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            pairs[i] = {keys[order[i]], order[i]};
+        if (ascending)
+            std::sort(pairs.begin(), pairs.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        else
+            std::sort(pairs.begin(), pairs.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = pairs[i].second;
+    }
+
+    template <typename T>
+    static void sortList(RowList<T>& list, int column, bool ascending)
+    {
+        std::vector<RowIndex>& order = list.order;
+        SortKeys& k = list.keys;
+        switch (column) {
+        case FileResultModel::COLUMN_NAME: {
+            buildNameKeys(list);
+            const auto& names = k.nameFolded;
+            if (ascending)
+                std::sort(order.begin(), order.end(), [&names](RowIndex a, RowIndex b) { return names[a] < names[b]; });
+            else
+                std::sort(order.begin(), order.end(), [&names](RowIndex a, RowIndex b) { return names[b] < names[a]; });
+            break;
+        }
+        case FileResultModel::COLUMN_SIZE:
+            buildNumberKeys(list, column);
+            sortByNumbers(order, k.size, ascending);
+            break;
+        case FileResultModel::COLUMN_DATE:
+            buildNumberKeys(list, column);
+            sortByNumbers(order, k.date, ascending);
+            break;
+        case FileResultModel::COLUMN_PATH: {
+            buildPathKeys(list);
+            const SortKeys& ck = k;
+            auto less = [&ck](RowIndex a, RowIndex b) {
+                if (ck.folder[a] == ck.folder[b])
+                    return ck.nameFolded[a] < ck.nameFolded[b];
+                return compareJoined(ck.folders[ck.folder[a]], ck.nameFolded[a], ck.folders[ck.folder[b]],
+                                     ck.nameFolded[b]) < 0;
+            };
+            if (ascending)
+                std::sort(order.begin(), order.end(), less);
+            else
+                std::sort(order.begin(), order.end(), [&less](RowIndex a, RowIndex b) { return less(b, a); });
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    template <typename T>
+    QVariant cell(const RowList<T>& list, int row, int column, int role) const
+    {
+        const T* entry = list.at(row);
+        if (!entry)
+            return QVariant();
+        const QFileInfo& fi = infoOf(*entry);
+        switch (role) {
+        case Qt::DisplayRole:
+            return displayText(*entry, fi, column);
+        case Qt::DecorationRole: {
+            if (column != FileResultModel::COLUMN_NAME)
+                return QVariant();
+            int& slot = list.iconSlots[list.order[std::size_t(row)]];
+            if (slot < 0)
+                slot = IconCache::instance().slotFor(fi);
+            return IconCache::instance().icon(slot);
+        }
+        case Qt::BackgroundRole:
+            return QApplication::palette().brush(row % 2 == 0 ? QPalette::AlternateBase : QPalette::Base);
+        case Qt::TextAlignmentRole:
+            if (column == FileResultModel::COLUMN_SIZE || column == FileResultModel::COLUMN_HITS)
+                return int(Qt::AlignRight);
+            return QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    static QVariant commonText(const QFileInfo& fi, int column)
+    {
+        switch (column) {
+        case FileResultModel::COLUMN_NAME:
+            return fi.fileName();
+        case FileResultModel::COLUMN_SIZE:
+            return orv::format1000(fi.size());
+        case FileResultModel::COLUMN_DATE:
+            return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
+        case FileResultModel::COLUMN_PATH:
+            return fi.absolutePath();
+        default:
+            return QVariant();
+        }
+    }
+
+    static QVariant displayText(const FileResult& r, const QFileInfo& fi, int column)
+    {
+        if (column == FileResultModel::COLUMN_HITS)
+            return orv::format1000(static_cast<long long>(r.countHits()));
+        return commonText(fi, column);
+    }
+
+    static QVariant displayText(const QFileInfo& fi, const QFileInfo&, int column)
+    {
+        if (column == FileResultModel::COLUMN_HITS) {
+            orv::logError("FileResultModel::data_simple, SHOULD NOT BE HERE");
+            return QStringLiteral("0");
+        }
+        return commonText(fi, column);
+    }
+
+    bool basicMode = false;
+    RowList<FileResult> results;
+    RowList<QFileInfo> infos;
+};
+
+FileResultModel::FileResultModel(QObject* parent) : QStandardItemModel(parent), d(new FileResultModelPrivate) {}
+
+FileResultModel::~FileResultModel() = default;
+
+QVariant FileResultModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return QVariant();
+    if (d->basicMode)
+        return d->cell(d->infos, index.row(), index.column(), role);
+    return d->cell(d->results, index.row(), index.column(), role);
+}
+
+void FileResultModel::set_results(std::vector<FileResult>&& results)
+{
+    d->results.assign(std::move(results));
+    d->basicMode = false;
+}
+
+void FileResultModel::set_file_infos(std::vector<QFileInfo>&& files)
+{
+    d->infos.assign(std::move(files));
+    d->basicMode = true;
+}
+
+bool FileResultModel::isBasicMode() const
+{
+    return d->basicMode;
+}
+
+std::size_t FileResultModel::size() const
+{
+    return d->basicMode ? d->infos.items.size() : d->results.items.size();
+}
+
+const FileResult& FileResultModel::fileResultFromRow(int row) const
+{
+    static const FileResult empty;
+    if (d->basicMode) {
+        orv::logError("FileResultModel::fileResultFromRow, row:$ - BASIC MODE VORBIDDEN", row);
+        return empty;
+    }
+    const FileResult* r = row < rowCount() ? d->results.at(row) : nullptr;
+    if (!r) {
+        orv::logError("FileResultModel::fileResultFromRow, row:$, but rowCount():$", row, rowCount());
+        return empty;
+    }
+    return *r;
+}
+
+QFileInfo FileResultModel::fromRow(int row) const
+{
+    const QFileInfo* fi = nullptr;
+    if (row < rowCount()) {
+        if (d->basicMode)
+            fi = d->infos.at(row);
+        else if (const FileResult* r = d->results.at(row))
+            fi = &r->fileInfo;
+    }
+    if (!fi) {
+        orv::logError("FileResultModel::fromRow, row:$, but rowCount():$", row, rowCount());
+        return QFileInfo();
+    }
+    return *fi;
+}
+
+unsigned long long FileResultModel::hits() const
+{
+    if (d->basicMode) {
+        orv::logError("FileResultModel::hits(), we are in basic mode !");
+        return 0;
+    }
+    unsigned long long sum = 0;
+    for (const FileResult& r : d->results.items)
+        sum += r.countHits();
+    return sum;
+}
+
+void FileResultModel::refreshAll()
+{
+    orv::logDebug("FileResultModel::refreshAll");
+    beginResetModel();
+    endResetModel();
+}
+
+void FileResultModel::sort_column(int column, bool ascending)
+{
+    if (d->basicMode) {
+        FileResultModelPrivate::sortList(d->infos, column, ascending);
+        return;
+    }
+    if (column == COLUMN_HITS) {
+        FileResultModelPrivate::buildHitKeys(d->results);
+        FileResultModelPrivate::sortByNumbers(d->results.order, d->results.keys.hits, ascending);
+        return;
+    }
+    FileResultModelPrivate::sortList(d->results, column, ascending);
+}
+
+std::size_t FileResultModel::iconLookups()
+{
+    return IconCache::instance().lookups;
+}
+
+} // namespace troskar

@@ -1,0 +1,59 @@
+#ifndef TROSKAR_FILERESULTMODEL_H
+#define TROSKAR_FILERESULTMODEL_H
+
+#include <dadi/FileResult.h>
+
+#include <QFileInfo>
+#include <QStandardItemModel>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace troskar {
+
+class FileResultModelPrivate;
+
+// Rows of the result table: FileResults of a content search (full mode) or plain files
+// (basic mode). Cells are read from the list on demand; the standard model holds only the
+// row count and the header labels. Sort keys and icons are cached, so neither sorting nor
+// painting asks the file system again.
+class FileResultModel : public QStandardItemModel
+{
+public:
+    enum Column { COLUMN_NAME = 0, COLUMN_SIZE = 1, COLUMN_DATE = 2, COLUMN_HITS = 3, COLUMN_PATH = 4 };
+    static constexpr int COLUMN_COUNT = 5;
+
+    explicit FileResultModel(QObject* parent = nullptr);
+    ~FileResultModel() override;
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // Full mode; takes the results over (the caller's vector is left empty).
+    void set_results(std::vector<FileResult>&& results);
+    // Basic mode; takes the files over.
+    void set_file_infos(std::vector<QFileInfo>&& files);
+
+    bool isBasicMode() const;
+    // Entries of the current list.
+    std::size_t size() const;
+
+    const FileResult& fileResultFromRow(int row) const;
+    QFileInfo fromRow(int row) const;
+    // The hits of all full-mode rows.
+    unsigned long long hits() const;
+
+    void refreshAll();
+    // Sorts the current list by a column; views learn of it through refreshAll().
+    void sort_column(int column, bool ascending);
+
+    // Calls made to the icon provider so far (one per kind of file).
+    static std::size_t iconLookups();
+
+private:
+    std::unique_ptr<FileResultModelPrivate> d;
+};
+
+} // namespace troskar
+
+#endif

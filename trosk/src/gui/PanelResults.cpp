@@ -1,0 +1,350 @@
+#include "PanelResults.h"
+
+#include "XContainerPreviews.h"
+#include "config/WinTroskarConfig.h"
+
+#include <orv/ErrorHandling.h>
+#include <orv/FileTools.h>
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+#include <orv/TimeTools.h>
+#include <orv/XDadiStats.h>
+#include <orv/XPrint.h>
+#include <orv/dadi/XRamLayerGroup.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/PreviewAscii.h>
+#include <orv/lumex/PreviewHex.h>
+#include <orv/lumex/XBrowser.h>
+#include <orv/lumex/XPanelStacked.h>
+#include <orv/lumex/XSplitter.h>
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/table/XTableViewClassic.h>
+#include <orv/lumex/viewText/XTextView.h>
+
+#include <QColor>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTimer>
+
+namespace troskar {
+
+namespace {
+
+constexpr int kScrollDelayMs = 200;
+
+// the summary's common head: document, body colours, title and the time line
+QString summaryHead(quint64 startMicroseconds)
+{
+    QString html = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n");
+    if (orv::KernelGUI::isOrvStyleDark())
+        html += QStringLiteral("<body style=\"background-color:#2d3339;color:white;\">\n");
+    else
+        html += orv::xprintF("<body style=\"background-color:$;\">\n", QColor(222, 222, 222).name());
+    html += QStringLiteral("<h3>Search Results</h3><p style=\"font-size:18px;\">");
+    const quint64 now = orv::getMicrosecondsSteady();
+    html += orv::xprintF("Time:$ sec <br/>", orv::formatMicrosecond_as_Sec(now > startMicroseconds ? now - startMicroseconds : 0));
+    return html;
+}
+
+QString filesLine(const orv::XDadiStats& stats, bool shortForm)
+{
+    const long long total = static_cast<long long>(stats.filesTotal.load());
+    const long long found = static_cast<long long>(stats.files.load());
+    if (shortForm && found == 0)
+        return orv::xprintF("Files total:$", orv::format1000(total));
+    return orv::xprintF("Files total:$, found in files:$", orv::format1000(total), orv::format1000(found));
+}
+
+const QString kTail = QStringLiteral("</p></body>\n</html>\n");
+
+} // namespace
+
+PanelResults::PanelResults() : orv::XPanel(true) {}
+
+PanelResults::~PanelResults() = default;
+
+void PanelResults::setup()
+{
+    stackedDetail = new orv::XPanelStacked(false);
+    tableResult = new orv::XTableViewClassic();
+    tableResult->set_args(true, orv::GROWABLE);
+    tableResult->setObjectName(QStringLiteral("tableResult"));
+
+    containerPreviews = new XContainerPreviews();
+    if (containerPreviews == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+    stackedDetail->add(containerPreviews, true);
+
+    containerPreviews->addStandardPreviews();
+
+    panelSummary = stackedDetail->createPanelVertical(true);
+    panelSummary->setObjectName(QStringLiteral("resultSummary"));
+    panelSummary->setMargins(0, 0, 0, 0);
+    browserSummary = panelSummary->createBrowser(true);
+    if (browserSummary == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+
+    setMargins(0, 0, 0, 0);
+    setSpacing(0);
+    splitter = createSplitter(false, tableResult, stackedDetail, true);
+
+    tableResult->listenerHeaderClicked += [this](int column) { onTableHeaderSelected(column); };
+    tableResult->listenerSelectedRow += [this](int row) {
+        if (model.isBasicMode())
+            on_jump_to_result_simple(row);
+        else
+            on_jump_to_result(row);
+    };
+    tableResult->listenerEnteredRow += [](int) {};
+    tableResult->listenerContextMenu += [this](int row) { on_context_row(row); };
+    tableResult->listenerDoubleClicked += [this](const QModelIndex& index) { on_double_click(index); };
+    containerPreviews->set_preview_listener([this](const orv::Preview* p) { on_preview_open(p); });
+}
+
+void PanelResults::setHeader(int sortColumn, bool descending)
+{
+    tableResult->setModel(&model);
+    std::vector<orv::XHeaderView::Label> labels;
+    for (const char* text : {"Name", "Size", "Date", "Hits", "Path"})
+        labels.push_back({orv::xt(QString::fromLatin1(text)), true});
+    tableResult->setHeaderLabelsExt(labels);
+    QHeaderView* h = tableResult->horizontalHeader();
+    h->resizeSection(FileResultModel::COLUMN_HITS, 80);
+    h->resizeSection(FileResultModel::COLUMN_DATE, 160);
+    h->resizeSection(FileResultModel::COLUMN_SIZE, 100);
+    h->resizeSection(FileResultModel::COLUMN_NAME, 240);
+    h->setSectionResizeMode(FileResultModel::COLUMN_PATH, QHeaderView::Stretch);
+    h->show();
+    // sorting 0 (up arrow) goes with a descending sort in this panel
+    tableResult->setSortColum(sortColumn, descending ? orv::XHeaderView::SORT::UP : orv::XHeaderView::SORT::DOWN);
+    tableResult->setColumnHidden(FileResultModel::COLUMN_HITS, !flagShowHits);
+}
+
+void PanelResults::setFileResults(std::vector<FileResult>& results)
+{
+    flagShowHits = true;
+    orv::logDebug("PanelResults::setFileResults, ar.size():$", results.size());
+    model.clear();
+    model.setRowCount(int(results.size()));
+    model.set_results(std::move(results));
+    model.sort_column(FileResultModel::COLUMN_HITS, false);
+    setHeader(FileResultModel::COLUMN_HITS, true);
+}
+
+void PanelResults::setFileResultsSimple(std::vector<QFileInfo>& files)
+{
+    flagShowHits = false;
+    orv::logDebug("PanelResults::setFileResultsSimple, ar.size():$", files.size());
+    model.clear();
+    model.setRowCount(int(files.size()));
+    model.set_file_infos(std::move(files));
+    model.sort_column(FileResultModel::COLUMN_PATH, true);
+    setHeader(FileResultModel::COLUMN_PATH, false);
+}
+
+void PanelResults::onTableHeaderSelected(int column)
+{
+    orv::XHeaderView* h = tableResult->header();
+    const int active = h->activeColumn().column;
+    const orv::XHeaderView::SORT::Sorting next =
+        h->activeColumn().sorting == orv::XHeaderView::SORT::UP ? orv::XHeaderView::SORT::DOWN : orv::XHeaderView::SORT::UP;
+    tableResult->setSortColum(active, next);
+    orv::logDebug("PanelResults::onTableHeaderSelected, column:$, sort:$", active,
+                  next == orv::XHeaderView::SORT::DOWN ? "DOWN" : "UP");
+    model.sort_column(column, next == orv::XHeaderView::SORT::DOWN);
+    model.refreshAll();
+}
+
+void PanelResults::set_right_view(int view)
+{
+    if (view == VIEW_SUMMARY)
+        stackedDetail->setCurrentWidget(panelSummary);
+    else if (view == VIEW_PREVIEWS)
+        stackedDetail->setCurrentWidget(containerPreviews);
+}
+
+void PanelResults::on_jump_to_result(int row)
+{
+    stackedDetail->setCurrentWidget(containerPreviews);
+    const FileResult& fr = model.fileResultFromRow(row);
+    if (orv::XTools::is_modifier_control()) {
+        orv::logDebug("PanelResults::on_jump_to_result, fi '$'", fr.fileInfo.absoluteFilePath());
+        orv::XTools::drop_file(this, fr.fileInfo);
+        orv::XTools::set_modifier(0);
+        return;
+    }
+    listenerSelectedFile.fire(fr.fileInfo);
+
+    if (fr.ramLayer.is_binary_file()) {
+        orv::logDebug("PanelResults::on_jump_to_result, BIN FILE !");
+        orv::Preview* hex = containerPreviews->defaultPreview();
+        if (hex == nullptr)
+            return;
+        hex->open_file(fr.fileInfo);
+        containerPreviews->setCurrentWidget(hex->widget_preview());
+        return;
+    }
+
+    if (QWidget* shown = containerPreviews->currentWidget()) {
+        if (orv::Preview* current = containerPreviews->previewByWidget(shown))
+            current->cancel_loading();
+    }
+    orv::Preview* preview = containerPreviews->previewByExtension(QStringLiteral("txt"));
+    if (preview == nullptr) {
+        preview = containerPreviews->defaultPreview();
+        if (auto* hex = dynamic_cast<orv::PreviewHex*>(preview))
+            hex->set_font_size(int(cfg.fontSizeHexView));
+    }
+    if (preview == nullptr)
+        return;
+    preview->set_font(orv::XTools::getMonoFont(int(cfg.fontSize)));
+
+    auto* ascii = dynamic_cast<orv::PreviewAscii*>(preview);
+    if (ascii == nullptr) {
+        preview->open_file(fr.fileInfo);
+        containerPreviews->setCurrentWidget(preview->widget_preview());
+        orv::logError("PanelResults::on_jump_to_result, previewAscii == nullptr");
+        return;
+    }
+    ascii->set_ruler(cfg.flagRuler);
+    ascii->set_auto_wrap(cfg.flagAutoWrap);
+    ascii->set_line_info_pos(static_cast<orv::PreviewAscii::LINE_INFO_POS>(cfg.li_pos));
+    ascii->open_file(fr.fileInfo);
+    showText(ascii, fr);
+}
+
+// Layer 1000 of the text view takes the result's marks, green, mark 0 active; the view scrolls
+// to it a moment later, when it has laid out the new file.
+void PanelResults::showText(orv::Preview* preview, const FileResult& fr)
+{
+    auto* ascii = static_cast<orv::PreviewAscii*>(preview);
+    orv::viewText::XTextView& view = ascii->get_XTextView();
+    orv::dadi::XRamLayerGroup& group = view.renderer.layerGroup;
+    if (!group.contains_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT))
+        group.add_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT, false).set_enabled(true);
+    orv::dadi::XRamLayer* layer = group.find_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT);
+    if (layer == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pLayerActive == NULL"));
+    if (fr.ramLayer.size() > 0) {
+        ascii->set_XRamLayer(layer);
+        layer->clear();
+        for (const orv::dadi::XRam& mark : fr.ramLayer)
+            layer->add_mark(mark);
+        layer->set_color_background(QColor(Qt::green).rgba());
+        layer->set_active_mark_index(0);
+        if (const orv::dadi::XRam* active = layer->active_mark()) {
+            const orv::dadi::XRam target = *active;
+            // bound to the view: dropped when the view is gone before the delay ran out
+            QTimer::singleShot(kScrollDelayMs, &view, [v = &view, target] { v->scrollToRam(target); });
+        }
+    } else {
+        orv::logDebug("PanelResults::on_jump_to_result, NIX");
+    }
+    view.viewport()->update();
+    view.setFocus();
+    containerPreviews->setCurrentWidget(ascii->widget_preview());
+}
+
+void PanelResults::on_jump_to_result_simple(int row)
+{
+    orv::logDebug("PanelResults::on_jump_to_result_simple");
+    stackedDetail->setCurrentWidget(containerPreviews);
+    const QFileInfo fi = model.fromRow(row);
+    if (orv::XTools::is_modifier_control()) {
+        orv::logDebug("PanelResults::on_jump_to_result_simple, fi '$'", fi.absoluteFilePath());
+        orv::XTools::drop_file(this, fi);
+        orv::XTools::set_modifier(0);
+        return;
+    }
+    selectFile(fi);
+}
+
+// The preview registered for the file's extension, else the text preview for a text file and the
+// hex preview for any other.
+void PanelResults::selectFile(const QFileInfo& fi)
+{
+    listenerSelectedFile.fire(fi);
+    orv::Preview* preview = containerPreviews->previewByExtension(fi.suffix());
+    if (preview == nullptr) {
+        preview = containerPreviews->defaultPreview();
+        if (auto* hex = dynamic_cast<orv::PreviewHex*>(preview))
+            hex->set_font_size(int(cfg.fontSizeHexView));
+        if (orv::is_text_file(fi)) {
+            if (orv::Preview* text = containerPreviews->previewByExtension(QStringLiteral("txt")))
+                preview = text;
+        }
+    }
+    if (preview == nullptr)
+        return;
+    containerPreviews->cancel_loading();
+    preview->set_font(orv::XTools::getMonoFont(int(cfg.fontSize)));
+    if (auto* ascii = dynamic_cast<orv::PreviewAscii*>(preview)) {
+        ascii->set_ruler(cfg.flagRuler);
+        ascii->set_auto_wrap(cfg.flagAutoWrap);
+        ascii->set_line_info_pos(static_cast<orv::PreviewAscii::LINE_INFO_POS>(cfg.li_pos));
+    }
+    preview->open_file(fi);
+    containerPreviews->setCurrentWidget(preview->widget_preview());
+}
+
+void PanelResults::on_context_row(int row)
+{
+    orv::logDebug("PanelResults::setup, context at row:$, model row count:$", row, model.rowCount());
+    if (row < 0 || row >= model.rowCount())
+        return;
+    if (model.isBasicMode())
+        listenerContextFileInfo.fire(model.fromRow(row));
+    else
+        listenerContextResult.fire(FileResult(model.fileResultFromRow(row)));
+}
+
+void PanelResults::on_double_click(const QModelIndex& index)
+{
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= model.rowCount())
+        return;
+    orv::logDebug("PanelResults::setup, double click");
+    if (model.isBasicMode()) {
+        const QFileInfo fi = model.fromRow(row);
+        orv::logDebug(4, "PanelResults::setup, double click, fi <<<$>>>", fi.absoluteFilePath());
+        listenerOpenFileInfo.fire(fi);
+        return;
+    }
+    const FileResult fr = model.fileResultFromRow(row);
+    orv::logInfo(4, "PanelResults::setup, double click, fileResult <<<$>>>", fr.fileInfo.absoluteFilePath());
+    listenerOpenResult.fire(fr);
+}
+
+void PanelResults::on_preview_open(const orv::Preview* preview)
+{
+    if (!model.isBasicMode() && model.rowCount() > 0) {
+        listenerOpenResult.fire(FileResult(model.fileResultFromRow(tableResult->currentIndex().row())));
+        return;
+    }
+    if (preview != nullptr)
+        listenerOpenFileInfo.fire(preview->file_info());
+}
+
+void PanelResults::create_html_search_summary(quint64 startMicroseconds, const orv::XDadiStats& stats,
+                                              const QString& folder, const QString& pattern)
+{
+    QString html = summaryHead(startMicroseconds);
+    html += orv::xprintF("Path:$ <br/>", folder.toHtmlEscaped());
+    html += orv::xprintF("Pattern <b>'$'</b> found $ times<br/>", pattern.toHtmlEscaped(),
+                         orv::format1000(static_cast<long long>(stats.hits.load())));
+    html += filesLine(stats, true);
+    html += kTail;
+    browserSummary->setText(html);
+}
+
+void PanelResults::create_html_dadi_summary(quint64 startMicroseconds, const orv::XDadiStats& stats,
+                                            const QString& path)
+{
+    QString html = summaryHead(startMicroseconds);
+    html += orv::xprintF("Path:$ <br/>", path.toHtmlEscaped());
+    html += filesLine(stats, false);
+    html += kTail;
+    browserSummary->setText(html);
+}
+
+} // namespace troskar

@@ -1,0 +1,95 @@
+#ifndef TROSKAR_PANELRESULTS_H
+#define TROSKAR_PANELRESULTS_H
+
+#include "FileResultModel.h"
+
+#include <dadi/FileResult.h>
+
+#include <orv/XEventListener.h>
+#include <orv/lumex/XPanel.h>
+
+#include <QFileInfo>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QModelIndex;
+
+namespace orv {
+class Preview;
+class XBrowser;
+class XPanelStacked;
+class XSplitter;
+class XTableViewClassic;
+struct XDadiStats;
+} // namespace orv
+
+namespace troskar {
+
+class XContainerPreviews;
+
+// The results of a search: a sortable table over a detail area that shows either the summary
+// of the search or the preview of the selected result, its hits marked.
+class PanelResults : public orv::XPanel
+{
+public:
+    enum RightView { VIEW_SUMMARY = 0, VIEW_PREVIEWS = 1 };
+
+    PanelResults();
+    ~PanelResults() override;
+
+    // Builds the widgets and connects the table; once, after construction.
+    void setup();
+
+    // A content search: takes the results over, most hits first.
+    void setFileResults(std::vector<FileResult>& results);
+    // A search without content expression: takes the files over, sorted by path, no Hits column.
+    void setFileResultsSimple(std::vector<QFileInfo>& files);
+
+    void on_jump_to_result(int row);
+    void on_jump_to_result_simple(int row);
+    void onTableHeaderSelected(int column);
+    void set_right_view(int view);
+
+    // startMicroseconds: getMicrosecondsSteady() at the start of the search.
+    void create_html_search_summary(quint64 startMicroseconds, const orv::XDadiStats& stats, const QString& folder,
+                                    const QString& pattern);
+    void create_html_dadi_summary(quint64 startMicroseconds, const orv::XDadiStats& stats, const QString& path);
+
+    bool isShowHits() const { return flagShowHits; }
+    FileResultModel& resultModel() { return model; }
+    orv::XTableViewClassic* table() const { return tableResult; }
+    XContainerPreviews* previews() const { return containerPreviews; }
+    orv::XPanelStacked* detail() const { return stackedDetail; }
+    orv::XBrowser* summary() const { return browserSummary; }
+
+    orv::XEventListener<std::function<void(const QFileInfo&)>> listenerContextFileInfo;
+    orv::XEventListener<std::function<void(const FileResult&)>> listenerContextResult;
+    orv::XEventListener<std::function<void(const QFileInfo&)>> listenerOpenFileInfo;
+    orv::XEventListener<std::function<void(const FileResult&)>> listenerOpenResult;
+    // A result was selected: the window shows the file in its status bar.
+    orv::XEventListener<std::function<void(const QFileInfo&)>> listenerSelectedFile;
+
+private:
+    void setHeader(int sortColumn, bool descending);
+    void on_context_row(int row);
+    void on_double_click(const QModelIndex& index);
+    void on_preview_open(const orv::Preview* preview);
+    void showText(orv::Preview* preview, const FileResult& fr);
+    void selectFile(const QFileInfo& fi);
+
+    bool flagShowHits = true;
+    orv::XSplitter* splitter = nullptr;
+    orv::XTableViewClassic* tableResult = nullptr;
+    XContainerPreviews* containerPreviews = nullptr;
+    orv::XPanel* panelSummary = nullptr;
+    orv::XPanelStacked* stackedDetail = nullptr;
+    FileResultModel model;
+    orv::XBrowser* browserSummary = nullptr;
+};
+
+} // namespace troskar
+
+#endif

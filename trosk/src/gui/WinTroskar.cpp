@@ -1,0 +1,373 @@
+#include "gui/WinTroskar.h"
+
+#include "dir/PreviewDir.h"
+#include "gui/NavigationBar.h"
+#include "gui/PanelResults.h"
+#include "gui/TroskResources.h"
+#include "dir/AbstractPreviewDir.h"
+#include "gui/XContainerPreviews.h"
+#include "gui/config/WinTroskarConfig.h"
+
+#include <orv/EnvTools.h>
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+#include <orv/TimeTools.h>
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/Preview.h>
+#include <orv/lumex/PreviewAscii.h>
+#include <orv/lumex/PreviewHex.h>
+#include <orv/lumex/XMainPanel.h>
+#include <orv/lumex/XPanelStacked.h>
+#include <orv/lumex/XSplitter.h>
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/XTreeViewFiles.h>
+
+#include <QDateTime>
+#include <QDir>
+
+namespace troskar {
+
+namespace {
+
+template <typename T>
+T* requireComponent(T* w, const char* file, int line)
+{
+    if (!w)
+        nullPointerHandling(file, line, QStringLiteral("component == NULL"));
+    return w;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- scan thread
+
+void WinTroskar::ThreadScanDir::runCustom()
+{
+    if (!pFilterCurrent)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pFilterCurrent == NULL"));
+    dirInfo.scan_dir(dirInfo.root);
+    stats = dirInfo.setup_filtered_files(*pFilterCurrent, true);
+}
+
+// ---------------------------------------------------------------- construction
+
+WinTroskar::WinTroskar() : WindowBase(nullptr)
+{
+    initResources();
+    createContentPanel(true);
+    set_icon(QStringLiteral(":/tro/icons/dadi2.svg"), QSize(64, 64));
+    timer.setInterval(200);
+    timer.listenerTimeout += [this]() { on_progress_timer(); };
+}
+
+WinTroskar::~WinTroskar()
+{
+    orv::logDebug("WinTroskar::~WinTroskar");
+    cancel_background_work();
+    // the scan thread is a member: it must be off the pool before the window goes
+    threadScanDir.wait_done(-1);
+}
+
+QString WinTroskar::toString()
+{
+    if (hasName())
+        return orv::xprintF("WinTroskar@$", getName());
+    return QStringLiteral("WinTroskar");
+}
+
+QFileInfo WinTroskar::currentFile() const
+{
+    return currentFileInfo;
+}
+
+QString WinTroskar::windowKey() const
+{
+    return QStringLiteral("TRO");
+}
+
+void WinTroskar::ini(orv::XNode* n)
+{
+    if (!n)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("n == NULL"));
+    setNodeWin(n);
+    setTitleStd(QStringLiteral("Troskar"));
+    connect_tray_commands();
+    ContextPreviews::setStatusBarHook([](QWidget* w, const QFileInfo& fi) { set_status_bar_file(w, fi); });
+    setHtmlHelpPage(QStringLiteral(":html/en.index.html"), QStringLiteral(":/html/en.index.html"));
+}
+
+void WinTroskar::set_title(const QFileInfo& fi)
+{
+    setTitleStd(orv::xprintF("TRO $", fi.absoluteFilePath()));
+}
+
+QString WinTroskar::tree_style_sheet(const QColor& c)
+{
+    const QString name = c.name();
+    return orv::replace_variables(QStringLiteral(".QTreeView { background: $(BG); }"),
+                                  [&name](const QString& var) { return var == QLatin1String("BG") ? name : var; });
+}
+
+void WinTroskar::update_tree_background()
+{
+    if (!treeView)
+        return;
+    treeView->setStyleSheet(tree_style_sheet(treeView->is_root_path() ? colorTree : colorTreeRoot));
+}
+
+QString WinTroskar::file_tool_tip(const QFileInfo& fi)
+{
+    if (fi.isDir())
+        return orv::xprintF("[$]", fi.absoluteFilePath());
+    return fi.absoluteFilePath() + QLatin1Char('\n') + orv::formatBytes(static_cast<double>(fi.size()))
+           + QLatin1Char('\n') + fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
+}
+
+// ---------------------------------------------------------------- set-up
+
+void WinTroskar::setUp(const QString& sSelectFile)
+{
+    orv::logDebug("WinTroskar::setUp, sSelectFile '$'", sSelectFile);
+    if (treeView) {
+        orv::logDebug("WinTroskar::setUp, treeView");
+        return;
+    }
+    orv::XNode* nWin = getNodeWin();
+    if (!nWin)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
+    orv::XNode* nTree = nWin->getCreateNode(QStringLiteral("XTreeView"), QString());
+
+    orv::XMainPanel* content = requireComponent(createContentPanel(true), __FILE__, __LINE__);
+
+    navigationBar = requireComponent(new NavigationBar(), __FILE__, __LINE__);
+    content->add_widget(navigationBar);
+    navigationBar->setup(this);
+
+    splitter = requireComponent(new orv::XSplitter(true), __FILE__, __LINE__);
+    content->add_widget(splitter);
+    splitter->set_args(Qt::Horizontal, orv::GROWABLE);
+
+    treeView = requireComponent(new orv::XTreeViewFiles(), __FILE__, __LINE__);
+    splitter->add_widget(treeView);
+    treeView->setSortingEnabled(true);
+
+    stacked = requireComponent(new orv::XPanelStacked(false), __FILE__, __LINE__);
+    splitter->add_widget(stacked);
+    stacked->setObjectName(QStringLiteral("stacked"));
+
+    containerPreview = requireComponent(new XContainerPreviews(), __FILE__, __LINE__);
+    stacked->add_widget(containerPreview);
+    containerPreview->setObjectName(QStringLiteral("container_preview"));
+
+    contextMain.setName(QStringLiteral("CONTEXT-MAIN"));
+    contextMain.ini(treeView, containerPreview);
+    contexts.push_back(&contextMain);
+
+    panelResults = requireComponent(new PanelResults(), __FILE__, __LINE__);
+    stacked->add_widget(panelResults);
+    panelResults->setObjectName(QStringLiteral("dadiResults"));
+    panelResults->setup();
+
+    stacked->setCurrentWidget(containerPreview);
+    containerPreview->addStandardPreviews();
+    containerPreview->set_preview_listener([](const orv::Preview* preview) {
+        if (preview)
+            open_stand_alone_preview(preview->file_info(), FileResult(), orv::dadi::XContentFilter());
+    });
+
+    AbstractPreviewDir* previewDir = containerPreview->previewDirectory();
+    if (previewDir) {
+        previewDir->set_text_file_extensions(cfg.textFileExtensions);
+        if (ContextPreviews* ctx = previewDir->contextPreviews())
+            contexts.push_back(ctx);
+    }
+
+    splitter->nodeToState(nWin, QStringLiteral("splitter"));
+    treeView->restoreStates(nTree);
+
+    connect_tree_listeners();
+
+    useFilter.listenerChanged = [this](const bool& on) {
+        cfg.flagUseFilter = on;
+        if (on)
+            treeView->set_filter(cfg.filter);
+        else
+            treeView->remove_filter();
+        treeView->setDirOnly(cfg.flagTreeDirOnly);
+        treeView->invalidateModel();
+    };
+    if (cfg.flagUseFilter)
+        treeView->set_filter(cfg.filter);
+    treeView->setDirOnly(cfg.flagTreeDirOnly);
+
+    connect_preview_dir_listeners();
+    treeView->showHeaderDetails(cfg.flagTreeDateSize);
+
+    // the search panel, its pages and the search history are built here once they exist;
+    // until then the window gets its status bar on its own
+    statusBar = get_status_bar();
+    setup_status_bar();
+
+    orv::logDebug("WinTroskar::setUp, selectFile:<<<$>>>", sSelectFile);
+    treeView->listenerRootPathChanged = [this](const QString& path) { on_root_changed(path); };
+    const QString path = sSelectFile;
+    listenerFirstShown += [this, path](unsigned long long mc) { setup_window_appear_first_time(mc, path); };
+    listenerClosing += [this]() { save_states(); };
+    setup_hotkeys();
+
+    containerPreview->from_node(nWin->getCreateNode(QStringLiteral("Previews"), QString()));
+    connect_result_listeners();
+    // the search panel's dadi-mode handler joins this listener with the search flow
+    filterFlags.listenerChanges += [this](const orv::BitFlags<unsigned int>&, const orv::BitFlags<unsigned int>& now) {
+        on_hidden_files(now.isFlag(64));
+    };
+
+    if (cfg.flagUseRootFolder && cfg.sRootFolder.length() > 1) {
+        const QString root = QFileInfo(cfg.sRootFolder).absoluteFilePath();
+        treeView->set_root_path(root);
+        cfg.sRootFolder = root;
+    }
+
+    if (orv::KernelGUI::isOrvStyleDark()) {
+        colorTree = QColor(QStringLiteral("#1d2125"));
+        colorTreeRoot = QColor(QStringLiteral("#212245"));
+    } else {
+        colorTree = QColor(Qt::white);
+        colorTreeRoot = QColor(QStringLiteral("#f3e7e3"));
+    }
+    treeView->setStyleSheet(tree_style_sheet(colorTree));
+
+    setUp_shift_control();
+    history.listenerState = [this]() { on_hist_state_change(); };
+    history.update_state();
+}
+
+void WinTroskar::connect_tree_listeners()
+{
+    treeView->listenerSelectedFile = [this](const QFileInfo& fi) { on_treeView_selectFile(fi); };
+    // a reloaded folder refreshes the preview when it is the one shown; other folders that the
+    // tree loads (expanding, walking down to a selection) neither move the preview nor the history
+    treeView->listenerDirectoryLoaded = [this](const QString& path) {
+        orv::logDebug("WinTroskar::setUp - dir reload, '$'", path);
+        const QFileInfo fi(path);
+        if (fi != currentFileInfo)
+            return;
+        recordHistory = false;
+        on_treeView_selectFile(fi);
+    };
+    treeView->listenerDoubleClickedFile = [this](const QFileInfo& fi) { on_double_click_file(fi); };
+    // the tree's context menu comes with the window's menus
+    treeView->listenerEnteredFile = [this](const QFileInfo& fi) { on_tree_entered(fi); };
+}
+
+void WinTroskar::connect_preview_dir_listeners()
+{
+    AbstractPreviewDir* previewDir = containerPreview->previewDirectory();
+    if (!previewDir)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDir == NULL"));
+    // the directory preview's context menu comes with the window's menus
+    previewDir->listenerDoubleClicked = [this](const QFileInfo& fi) {
+        orv::logDebug("WinTroskar::setUp, doubleClick:$", fi.absoluteFilePath());
+        if (fi.isDir())
+            treeView->selectFile(fi.absoluteFilePath(), true);
+        else
+            on_open_stand_alone_preview(fi, FileResult());
+    };
+    previewDir->listenerWillAppear = [this](orv::Preview* p) { configure_preview(p); };
+}
+
+void WinTroskar::connect_result_listeners()
+{
+    // the context menus of the result panel come with the window's menus
+    panelResults->listenerOpenFileInfo = [this](const QFileInfo& fi) {
+        orv::logDebug("WinTroskar::setUp, double click for <$>", fi.absoluteFilePath());
+        on_open_stand_alone_preview(fi, FileResult());
+    };
+    panelResults->listenerOpenResult = [this](const FileResult& r) {
+        orv::logInfo("WinTroskar::setUp - double click file result ....");
+        on_open_stand_alone_preview(r.fileInfo, r);
+    };
+}
+
+void WinTroskar::configure_preview(orv::Preview* p)
+{
+    if (!p)
+        return;
+    orv::logDebug("WinTroskar::setUp, will appear:$", p->name());
+    if (auto* asc = dynamic_cast<orv::PreviewAscii*>(p)) {
+        asc->set_font(orv::XTools::getMonoFont(static_cast<int>(cfg.fontSize)));
+        asc->set_auto_wrap(cfg.flagAutoWrap);
+        asc->set_ruler(cfg.flagRuler);
+        asc->set_line_info_pos(static_cast<orv::PreviewAscii::LINE_INFO_POS>(cfg.li_pos));
+    } else if (auto* hex = dynamic_cast<orv::PreviewHex*>(p)) {
+        hex->set_font_size(static_cast<int>(cfg.fontSizeHexView));
+    }
+}
+
+void WinTroskar::on_double_click_file(const QFileInfo& fi)
+{
+    if (!fi.isFile())
+        return;
+    orv::logDebug("WinTroskar::on_double_click_file, fi <<<$>>>", fi.absoluteFilePath());
+    on_open_stand_alone_preview(fi, FileResult());
+}
+
+void WinTroskar::on_tree_entered(const QFileInfo& fi)
+{
+    if (orv::XTools::is_modifier_control())
+        return;
+    if (!cfg.flagTreeMouseOverInfo) {
+        treeView->setToolTip(QString());
+        return;
+    }
+    treeView->setToolTip(treeView->isShowHeaderDetails() ? fi.absoluteFilePath() : file_tool_tip(fi));
+}
+
+void WinTroskar::on_root_changed(const QString& path)
+{
+    const bool whole = treeView->is_root_path();
+    orv::logDebug("WinTroskar::on_root_changed, is_root:$", whole ? "true" : "false");
+    cfg.sRootFolder = whole ? QStringLiteral("/") : path;
+    update_tree_background();
+}
+
+void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QString& path)
+{
+    orv::logDebug("WinTroskar::setup_window_appear_first_time, mc:$, sel: <<<$>>>",
+                  orv::formatMicrosecond_as_Sec(mc), path);
+    if (!path.isEmpty())
+        treeView->selectFile(path, true);
+    else
+        treeView->expandRoot();
+    orv::XNode* nWin = getNodeWin();
+    const unsigned int bits = nWin ? nWin->getUInt(QStringLiteral("filterFlags"), cfg.filterBits) : cfg.filterBits;
+    filterFlags.set_flags(bits, true);
+    update_tree_background();
+}
+
+void WinTroskar::save_states()
+{
+    orv::KernelGUI* kernel = orv::KernelGUI::kernelGuiOrNull();
+    if (kernelListenerIds[0] >= 0) {
+        if (kernel)
+            kernel->listenerKeyPressed.remove(static_cast<unsigned int>(kernelListenerIds[0]));
+        kernelListenerIds[0] = -1;
+    }
+    if (kernelListenerIds[1] >= 0) {
+        if (kernel)
+            kernel->listenerKeyReleased.remove(static_cast<unsigned int>(kernelListenerIds[1]));
+        kernelListenerIds[1] = -1;
+    }
+    orv::XNode* nWin = getNodeWin();
+    if (!nWin || !treeView)
+        return;
+    splitter->stateToNode(nWin, QStringLiteral("splitter"));
+    treeView->saveStates(nWin->getCreateNode(QStringLiteral("XTreeView"), QString()));
+    containerPreview->to_node();
+    nWin->setUInt(QStringLiteral("filterFlags"), filterFlags.flags());
+    // the search history is saved here with the search panel
+}
+
+} // namespace troskar

@@ -1,0 +1,357 @@
+// Commands of the main window: tree selection, further windows, previews, navigation, quitting.
+#include "gui/WinTroskar.h"
+
+#include "dir/PreviewDir.h"
+#include "gui/NavigationBar.h"
+
+#include <orv/lumex/XLineEdit.h>
+#include "gui/PanelResults.h"
+#include "gui/WinTray.h"
+#include "dir/AbstractPreviewDir.h"
+#include "gui/XContainerPreviews.h"
+#include "gui/config/WinTroskarConfig.h"
+
+#include <orv/ErrorHandling.h>
+#include <orv/FileTools.h>
+#include <orv/Log.h>
+#include <orv/TimeTools.h>
+#include <orv/XNode.h>
+#include <orv/XThreadPool.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/Preview.h>
+#include <orv/lumex/XAction.h>
+#include <orv/lumex/XBox.h>
+#include <orv/lumex/XPanelStacked.h>
+#include <orv/lumex/XProgressBar.h>
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/XTreeViewFiles.h>
+#include <orv/lumex/viewText/XTextView.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+
+namespace troskar {
+
+namespace {
+
+orv::XNode* guiNode(const QString& child)
+{
+    orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+    if (!nApp)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+    return nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(child, QString());
+}
+
+// how long quitting waits for the background work it cancelled
+constexpr int kQuitWaitMs = 5000;
+
+} // namespace
+
+// ---------------------------------------------------------------- scan thread start and stop
+
+void WinTroskar::ThreadScanDir::launch()
+{
+    dirInfo.atomicFlagCancel = false;
+    setFinished(false);
+    launched.store(true);
+    orv::XThreadPool::start_global(this, false);
+}
+
+bool WinTroskar::ThreadScanDir::wait_done(int ms)
+{
+    const unsigned long long deadline = orv::getMillisecondsSteady() + static_cast<unsigned long long>(ms);
+    while (isActive()) {
+        if (ms >= 0 && orv::getMillisecondsSteady() > deadline)
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+bool WinTroskar::ThreadScanDir::isActive() const
+{
+    return launched.load() && !isFinished();
+}
+
+void WinTroskar::cancel_background_work()
+{
+    threadScanDir.dirInfo.atomicFlagCancel = true;
+    engine.stop_search();
+    timer.stop();
+    for (XContainerPreviews* c : {containerPreview, panelResults ? panelResults->previews() : nullptr}) {
+        if (!c)
+            continue;
+        for (orv::Preview* p : c->allPreviews())
+            p->cancel_loading();
+    }
+}
+
+// ---------------------------------------------------------------- tree selection
+
+void WinTroskar::on_treeView_selectFile(const QFileInfo& fi)
+{
+    if (orv::XTools::isDebug())
+        orv::logDebug("WinTroskar::on_treeView_selectFile, fi: '$'", fi.absoluteFilePath());
+    if (recordHistory && fi.exists())
+        history.addFile(fi);
+    recordHistory = true;
+    currentFileInfo = fi;
+    if (orv::XAction* entry = trayAction())
+        entry->setText(trayText());
+    set_title(fi);
+    contextMain.select_file(fi);
+    if (stacked && panelResults && stacked->isCurrentWidget(panelResults))
+        stacked->setCurrentWidget(containerPreview);
+    if (navigationBar && navigationBar->editPath)
+        navigationBar->editPath->setText(fi.absoluteFilePath());
+}
+
+// ---------------------------------------------------------------- windows
+
+WinTroskar* WinTroskar::new_win(const QString& path)
+{
+    orv::logDebug("WinTroskar::new_win");
+    orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+    if (!nApp)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+    QString sel;
+    if (!path.isEmpty() && orv::fileExists(path))
+        sel = path;
+    else if (cfg.flagUseStartFolder)
+        sel = cfg.sStartFolder;
+    orv::XNode* nWin =
+        nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(QStringLiteral("Window"), QString());
+    auto* win = new WinTroskar();
+    win->ini(nWin);
+    win->setupTray();
+    win->setUp(sel);
+    orv::XTools::centerOnScreen(win, QSize(1200, 600));
+    win->show();
+    return win;
+}
+
+WinTroskar* WinTroskar::on_open_new_win_here(const QFileInfo& fi)
+{
+    orv::logDebug("WinTroskar::on_open_new_win_here, fi:$", fi.absoluteFilePath());
+    auto* win = new WinTroskar();
+    win->ini(getNodeWin());
+    win->setupTray();
+    win->setUp(fi.filePath().isEmpty() ? QString() : fi.absoluteFilePath());
+    win->setBounds(50, 50, 900, 500);
+    win->show();
+    return win;
+}
+
+orv::XNode* WinTroskar::node_apps()
+{
+    return guiNode(QStringLiteral("Apps"));
+}
+
+orv::XNode* WinTroskar::node_lang()
+{
+    return guiNode(QStringLiteral("WinLang"));
+}
+
+// ---------------------------------------------------------------- previews
+
+void WinTroskar::key_cycle_previews(QWidget* widget)
+{
+    if (!widget)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        for (ContextPreviews* ctx : contexts) {
+            if (ctx && ctx->isWidget(w)) {
+                ctx->cycle_previews();
+                return;
+            }
+        }
+        if (dynamic_cast<orv::viewText::XTextView*>(w)) {
+            orv::logDebug("WinTroskar::key_cycle_previews, TextView-Result");
+            return;
+        }
+        if (dynamic_cast<WinTroskar*>(w))
+            return;
+    }
+}
+
+void WinTroskar::select_preview(QWidget* widget, const QString& type)
+{
+    if (!widget)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        for (ContextPreviews* ctx : contexts) {
+            if (ctx && ctx->isWidget(w)) {
+                ctx->set_preview(type);
+                return;
+            }
+        }
+        if (dynamic_cast<orv::viewText::XTextView*>(w) || dynamic_cast<WinTroskar*>(w))
+            break;
+    }
+    orv::logDebug("WinTroskar::select_preview - no contextFocus");
+}
+
+void WinTroskar::on_refresh()
+{
+    orv::logInfo("WinTroskar::on_refresh");
+    orv::Preview* p = ContextPreviews::currentPreview();
+    if (!p)
+        return;
+    orv::logInfo("WinTroskar::on_refresh, prevCurr@$", p->name());
+    p->refresh();
+}
+
+void WinTroskar::on_hidden_files(bool show)
+{
+    orv::logDebug("WinTroskar::on_hidden_files, flag:$", show ? "true" : "false");
+    orv::XNode* nWin = getNodeWin();
+    const bool before = nWin ? nWin->getBool(QStringLiteral("flagHiddenFiles"), false) : !show;
+    if (nWin)
+        nWin->setBool(QStringLiteral("flagHiddenFiles"), show);
+    if (before == show)
+        return;
+    if (containerPreview) {
+        if (AbstractPreviewDir* previewDir = containerPreview->previewDirectory()) {
+            previewDir->set_hidden_files(show);
+            previewDir->refresh();
+        }
+    }
+    if (treeView) {
+        treeView->set_hidden_files(show);
+        treeView->invalidateModel();
+    }
+}
+
+PreviewDir* WinTroskar::get_preview_dir()
+{
+    if (!containerPreview)
+        return nullptr;
+    return dynamic_cast<PreviewDir*>(containerPreview->previewDirectory());
+}
+
+// ---------------------------------------------------------------- navigation
+
+void WinTroskar::on_navi_back()
+{
+    const QFileInfo fi = history.get_prev();
+    if (!fi.exists())
+        return;
+    recordHistory = false;
+    treeView->selectFile(fi.absoluteFilePath(), false);
+}
+
+void WinTroskar::on_navi_forward()
+{
+    const QFileInfo fi = history.get_next();
+    if (!fi.exists())
+        return;
+    recordHistory = false;
+    treeView->selectFile(fi.absoluteFilePath(), false);
+}
+
+void WinTroskar::on_navi_up()
+{
+    const QFileInfo fi = treeView->selectedFile();
+    if (!fi.exists())
+        return;
+    const QFileInfo parent(fi.absolutePath());
+    if (fi.isRoot() || parent.isRoot() || !parent.exists())
+        return;
+    treeView->selectFile(parent.absoluteFilePath(), true);
+}
+
+void WinTroskar::on_navi_root()
+{
+    orv::logInfo("WinTroskar::on_navi_root");
+    treeView->selectFile(QFileInfo(QStringLiteral("/")).absoluteFilePath(), true);
+    treeView->collapseAll();
+}
+
+void WinTroskar::on_view_mode(int flags)
+{
+    if (!ContextPreviews::currentPreview())
+        return;
+    if (PreviewDir* dir = get_preview_dir())
+        dir->setView(flags == 2 ? PreviewDir::VIEW_THUMB : PreviewDir::VIEW_TABLE);
+    viewFlags.set_flags(static_cast<unsigned int>(flags), true);
+}
+
+void WinTroskar::on_progress_timer()
+{
+    if (dadiState == 3) {
+        const unsigned long long total = engine.getBytesToRead();
+        if (total != 0 && progressDadiContents) {
+            const double part = static_cast<double>(engine.bytesRead()) / static_cast<double>(total) * 100.0;
+            progressDadiContents->setValue(static_cast<int>(part));
+        }
+    }
+    // the folder scan's progress line comes with the search flow
+}
+
+void WinTroskar::hide_window()
+{
+    // without a tray a hidden window could not be brought back: it is minimised instead
+    showMinimized();
+}
+
+// ---------------------------------------------------------------- quitting
+
+void WinTroskar::quit_application()
+{
+    if (cfg.flagConfirmQuit) {
+        const auto answer = orv::XBox::ask_yes_no(nullptr, QStringLiteral("Quit Troskar"),
+                                                  QStringLiteral("Do you want to quit Troskar Application ?"));
+        if (answer != orv::XBox::YES) {
+            orv::logDebug("WinTroskar::quit_application - CANCEL");
+            return;
+        }
+    }
+    quit_the_app();
+}
+
+void WinTroskar::quit_the_app()
+{
+    orv::logDebug("WinTroskar::quit_the_app");
+    std::vector<WinTroskar*> mains;
+    for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(true, true)) {
+        if (auto* main = dynamic_cast<WinTroskar*>(w)) {
+            main->cancel_background_work();
+            mains.push_back(main);
+        }
+    }
+    for (WinTroskar* main : mains)
+        main->threadScanDir.wait_done(kQuitWaitMs);
+    for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(true, true))
+        w->closeAbstractWindow();
+    orv::XThreadPool::wait_for_all(kQuitWaitMs);
+    QCoreApplication::exit(0);
+}
+
+// ---------------------------------------------------------------- tray
+
+WinTray* WinTroskar::get_tray()
+{
+    return WinTray::instance();
+}
+
+bool WinTroskar::has_tray()
+{
+    return WinTray::has();
+}
+
+void WinTroskar::delete_tray()
+{
+    WinTray::destroy();
+}
+
+void WinTroskar::connect_tray_commands()
+{
+    WinTray::Commands& c = WinTray::commands();
+    c.quitApplication = []() { quit_application(); };
+    c.quitTheApp = []() { quit_the_app(); };
+    c.newWindow = []() { new_win(QString()); };
+}
+
+} // namespace troskar

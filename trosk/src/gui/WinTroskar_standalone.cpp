@@ -1,0 +1,86 @@
+// The stand-alone windows of the main window: the detail view and the properties of a file.
+#include "gui/WinTroskar.h"
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XTools.h>
+
+// the detail and properties windows are built beside the main window; until they are in the
+// program, opening one logs that it is missing
+#if __has_include("gui/WinDetails.h")
+#include "gui/WinDetails.h"
+#define TROSKAR_HAS_WINDETAILS 1
+#endif
+#if __has_include("gui/WinProperties.h")
+#include "gui/WinProperties.h"
+#define TROSKAR_HAS_WINPROPERTIES 1
+#endif
+
+namespace troskar {
+
+namespace {
+
+[[maybe_unused]] orv::XNode* guiNode(const QString& child)
+{
+    orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+    if (!nApp)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+    return nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(child, QString());
+}
+
+} // namespace
+
+void WinTroskar::open_stand_alone_preview(const QFileInfo& fi, const FileResult& fResult,
+                                          const orv::dadi::XContentFilter& filter)
+{
+    orv::logDebug("WinTroskar::open_stand_alone_preview, * <<<$>>>, fResult:$", fi.absoluteFilePath(),
+                  fResult.hits_as_string());
+    if (!fi.isFile())
+        return;
+#ifdef TROSKAR_HAS_WINDETAILS
+    auto* win = new WinDetails(nullptr);
+    win->setup(guiNode(QStringLiteral("View")), true);
+    win->setTitleFromFile(fi);
+    win->set_file(fi, false);
+    win->setupTray();
+    if (fResult.ramLayer.size() != 0)
+        win->set_file_result(fResult, filter);
+    orv::XTools::centerOnScreen(win, QSize(800, 500));
+    win->show();
+#else
+    orv::logWarning("WinTroskar::open_stand_alone_preview, no detail window in this build");
+#endif
+}
+
+void WinTroskar::open_stand_alone_preview(const QFileInfo& fi)
+{
+    open_stand_alone_preview(fi, FileResult(), orv::dadi::XContentFilter());
+}
+
+void WinTroskar::on_open_stand_alone_preview(const QFileInfo& fi, const FileResult& fResult)
+{
+    orv::logDebug("WinTroskar::on_open_stand_alone_preview, * <<<$>>>, fResult:$", fi.absoluteFilePath(),
+                  fResult.hits_as_string());
+    open_stand_alone_preview(fi, fResult, filterCurrent.contentFilter);
+}
+
+void WinTroskar::on_open_stand_alone_preview(const QFileInfo& fi)
+{
+    orv::logDebug("WinTroskar::on_open_stand_alone_preview, ** <<<$>>>", fi.absoluteFilePath());
+    if (!fi.isFile())
+        return;
+#ifdef TROSKAR_HAS_WINPROPERTIES
+    auto* win = new WinProperties(nullptr);
+    win->setup(guiNode(QStringLiteral("Properties")), true);
+    win->setTitleFromFile(fi);
+    win->set_file(fi);
+    orv::XTools::centerOnScreen(win, QSize(900, 500));
+    win->show();
+#else
+    orv::logWarning("WinTroskar::on_open_stand_alone_preview, no properties window in this build");
+#endif
+}
+
+} // namespace troskar

@@ -1,0 +1,54 @@
+#ifndef TROSKAR_WINDOWBASE_H
+#define TROSKAR_WINDOWBASE_H
+
+#include <orv/lumex/XMainWindow.h>
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QString>
+
+namespace orv {
+class XAction;
+}
+
+namespace troskar {
+
+// Base of every top-level window of the program: deletes itself when closed, opens the program page
+// as about and help page, and may own one show/hide entry in the tray menu.
+class WindowBase : public orv::XMainWindow
+{
+public:
+    explicit WindowBase(QWidget* parent = nullptr);
+    ~WindowBase() override;
+
+    // the file the window shows; empty in the base
+    virtual QFileInfo currentFile() const;
+    // the window's short key in the tray entry ("TRO", "Details", ...)
+    virtual QString windowKey() const = 0;
+
+    // adds the window's show/hide entry to the tray menu; once per window
+    void setupTray();
+    // the window's tray entry, null before setupTray and after the window closed
+    orv::XAction* trayAction() const { return actionShow.data(); }
+    // "<key> <absolute path of currentFile>"
+    QString trayText() const;
+
+    void aboutProgram() override;
+    void helpProgram() override;
+
+    // ":/tro/html/index.<language>.html"
+    static QString programPage();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void removeTrayEntry();
+    void toggleFromTray();
+
+    QPointer<orv::XAction> actionShow;
+};
+
+} // namespace troskar
+
+#endif

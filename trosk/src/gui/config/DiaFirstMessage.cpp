@@ -1,0 +1,131 @@
+#include "DiaFirstMessage.h"
+
+#include "gui/TroskResources.h"
+
+#include <orv/Log.h>
+#include <orv/lumex/XBrowser.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XButtonGroup.h>
+#include <orv/lumex/XMainPanel.h>
+#include <orv/lumex/XPanel.h>
+#include <orv/lumex/XRadioButton.h>
+#include <orv/lumex/XTools.h>
+
+namespace troskar {
+
+namespace {
+
+struct LangRow
+{
+    const char* radio;
+    const char* code;
+    const char* logText;
+};
+
+const LangRow kLangs[] = {
+    {"English", "en", "english"},
+    {"German", "de", "deutsch"},
+    {"Russian", "ru", "russisch"},
+};
+
+constexpr int kLangCount = static_cast<int>(sizeof(kLangs) / sizeof(kLangs[0]));
+
+} // namespace
+
+DiaFirstMessage::DiaFirstMessage()
+{
+    initResources();
+    setObjectName(QStringLiteral("DiaFirstMessage"));
+    groupLang = new orv::XButtonGroup(this);
+    groupLang->listenerId.add([this](int id) { on_lang(id); });
+
+    setWindowTitle(orv::xt(QStringLiteral("Hint")));
+    orv::XMainPanel& main = create_main_panelRef(Qt::Vertical);
+    main.setMargins(0, 0, 0, 0);
+    main.setSpacing(0);
+
+    browser = main.createBrowser(true);
+    browser->setObjectName(QStringLiteral("browserHint"));
+    browser->setOpenExternalLinks(false);
+    browser->setOpenLinks(false);
+    browser->setDocMargin(0);
+    browser->setMinimumSize(960, 500);
+    browser->setResourceHTML(pagePath(ENGLISH), false);
+
+    orv::XPanel* row = main.createPanelHorizontal(false);
+    for (int id = 0; id < kLangCount; ++id) {
+        orv::XRadioButton* radio = row->createRadioButton(QString::fromLatin1(kLangs[id].radio), false, QString());
+        radio->setObjectName(QStringLiteral("radio_") + QString::fromLatin1(kLangs[id].code));
+        radio->setCheckable(true);
+        groupLang->addButton(radio, id);
+    }
+    row->createSpacer();
+    btOkSave = row->createButton(QStringLiteral("OK + save"), QString());
+    btOkSave->setObjectName(QStringLiteral("btOkSave"));
+    btOk = row->createButton(QStringLiteral("OK"), QString());
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOkSave->listenerClicked.add([this]() {
+        result = OK_SAVE;
+        accept();
+    });
+    btOk->listenerClicked.add([this]() {
+        result = OK;
+        accept();
+    });
+
+    select(lang);
+}
+
+DiaFirstMessage::~DiaFirstMessage() = default;
+
+QString DiaFirstMessage::langCode(int value)
+{
+    if (value < 0 || value >= kLangCount)
+        return QString();
+    return QString::fromLatin1(kLangs[value].code);
+}
+
+QString DiaFirstMessage::pagePath(int value)
+{
+    const QString code = langCode(value);
+    return QStringLiteral(":/tro/html/FirstMessage.%1.html").arg(code.isEmpty() ? QStringLiteral("en") : code);
+}
+
+void DiaFirstMessage::select(DaLang value)
+{
+    QAbstractButton* bt = groupLang->button(value);
+    if (!bt) {
+        orv::logWarning("XButtonGroupTyped<TYPE>::select, bt with ID:$ does not exist", static_cast<int>(value));
+        return;
+    }
+    bt->setChecked(true);
+    on_lang(value);
+}
+
+void DiaFirstMessage::on_lang(int id)
+{
+    if (id < 0 || id >= kLangCount)
+        return;
+    lang = static_cast<DaLang>(id);
+    orv::logDebug(kLangs[id].logText);
+    currentPage = pagePath(id);
+    browser->setResourceHTML(currentPage, false);
+}
+
+std::pair<QString, int> DiaFirstMessage::answer() const
+{
+    if (result == CANCEL)
+        return {QString(), CANCEL};
+    return {langCode(lang), result};
+}
+
+std::pair<QString, int> DiaFirstMessage::showFirstMessage()
+{
+    DiaFirstMessage dia;
+    const int code = dia.exec();
+    if (code != QDialog::Accepted)
+        return {QString(), CANCEL};
+    return dia.answer();
+}
+
+} // namespace troskar
