@@ -1,7 +1,8 @@
 // Thumbnails of 500 generated 4000 x 3000 JPEGs through the program's loader: a cold pass (decode
 // and write the cache files) and a cached pass, with 1 and with 6 loader threads. Goal: the cached
 // pass under 1 s. Peer: the plain way, QImageReader decoding each picture fully and QImage::scaled,
-// on a pool of the same number of threads; the ratio is peer time / our time.
+// on a pool of the same number of threads; the ratio is peer time / our time. The peer decodes 60
+// pictures and its time is scaled to all of them (a full run of it takes minutes).
 // Usage: bench_thumbs [count] [width height]
 #include "dir/PanThumb.h"
 #include "dir/PanelThumbs.h"
@@ -24,6 +25,7 @@
 #include <QThreadPool>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -98,12 +100,13 @@ double loaderPass(const std::vector<QFileInfo>& files, int threads, int* errors)
 
 double peerPass(const std::vector<QFileInfo>& files, int threads)
 {
+    const size_t sample = std::min<size_t>(files.size(), 60);
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     QElapsedTimer timer;
     timer.start();
-    for (const QFileInfo& fi : files) {
-        const QString path = fi.absoluteFilePath();
+    for (size_t i = 0; i < sample; i++) {
+        const QString path = files[i].absoluteFilePath();
         pool.start([path]() {
             QImageReader reader(path);
             reader.setAutoTransform(true);
@@ -113,7 +116,7 @@ double peerPass(const std::vector<QFileInfo>& files, int threads)
         });
     }
     pool.waitForDone();
-    return secs(timer);
+    return sample == 0 ? 0.0 : secs(timer) * double(files.size()) / double(sample);
 }
 
 } // namespace
@@ -147,7 +150,7 @@ int main(int argc, char** argv)
     const std::vector<QFileInfo> files(list.begin(), list.end());
     const QString cacheDir = config.filePath(QStringLiteral("cache"));
 
-    std::printf("\n%-8s %-7s %10s %10s %8s %7s\n", "threads", "pass", "ours s", "peer s", "ratio", "errors");
+    std::printf("\n%-8s %-7s %10s %10s %8s %7s\n", "threads", "pass", "ours s", "peer s*", "ratio", "errors");
     bool goal = true;
     for (int threads : {1, 6}) {
         QDir(cacheDir).removeRecursively();
@@ -160,6 +163,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         goal = goal && cached < 1.0 && errors == 0;
     }
+    std::printf("* peer: full decode + QImage::scaled, timed on 60 pictures and scaled to all\n");
     std::printf("\ngoal (cached pass under 1 s with both thread counts): %s\n", goal ? "met" : "MISSED");
     kernel.setNodeApp(nullptr);
     return goal ? 0 : 2;
