@@ -306,3 +306,16 @@ TEST_F(ResultModelTest, LargeListsSortLikeTheFoldedPathTexts)
     std::reverse(byPath.begin(), byPath.end());
     EXPECT_TRUE(keys(true) == byPath);
 }
+
+// Paths given in another form than the clean absolute one sort by their clean form.
+TEST_F(ResultModelTest, UncleanAndRelativePathsSortByTheirAbsoluteForm)
+{
+    const QString base = dir.path();
+    std::vector<QFileInfo> list{QFileInfo(base + "/dirB/./c.txt"), QFileInfo(base + "/dirA//b.txt"),
+                                QFileInfo(base + "/dirB/../dirA/A.txt"), QFileInfo(base + "/dirA-x/a.md")};
+    model.setRowCount(4);
+    model.setColumnCount(5);
+    model.set_file_infos(std::move(list));
+    model.sort_column(4, true);
+    EXPECT_EQ(names(), "a.md A.txt b.txt c.txt");
+}

@@ -210,8 +210,16 @@ public:
     static std::vector<QString> absolutePaths(const RowList<T>& list)
     {
         std::vector<QString> paths(list.items.size());
-        for (std::size_t i = 0; i < list.items.size(); ++i)
-            paths[i] = infoOf(list.items[i]).absoluteFilePath();
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const QFileInfo& fi = infoOf(list.items[i]);
+            // a clean absolute path as it is: QFileInfo makes its absolute form slowly
+            const QString path = fi.filePath();
+            const bool clean = path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("//"))
+                               && !path.contains(QLatin1String("/./")) && !path.contains(QLatin1String("/../"))
+                               && !path.endsWith(QLatin1String("/.")) && !path.endsWith(QLatin1String("/.."))
+                               && (path.size() == 1 || !path.endsWith(QLatin1Char('/')));
+            paths[i] = clean ? path : fi.absoluteFilePath();
+        }
         return paths;
     }
 
