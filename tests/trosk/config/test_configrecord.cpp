@@ -274,3 +274,10 @@ TEST(ConfigRecord, CopyIsIndependent)
     EXPECT_EQ(b.textFileExtensions.size(), 2u);
     EXPECT_NE(a.countThreads, 33u);
 }
+
+TEST(ConfigRecord, NullNodeIsFatal)
+{
+    WinTroskarConfig c;
+    EXPECT_EXIT(c.fromNode(nullptr), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(c.toNode(nullptr), ::testing::ExitedWithCode(1), "");
+}

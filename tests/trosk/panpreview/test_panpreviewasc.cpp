@@ -1,0 +1,428 @@
+// The text preview panel: searches into layers, navigation, options and the context menu.
+#include "gui/panPreview/asc/PanPreviewAsc.h"
+#include "gui/panPreview/asc/PanelSearch.h"
+
+#include "gui/WebSearchMenu.h"
+
+#include "common/TestFiles.h"
+
+#include <dadi/FileResult.h>
+#include <dadi/Trosk.h>
+
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Orvane.h>
+#include <orv/lumex/XSearchMachines.h>
+#include <orv/dadi/XContentFilter.h>
+#include <orv/dadi/XRamLayer.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XColorLabel.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XMenu.h>
+#include <orv/lumex/XPanel.h>
+#include <orv/lumex/XSlider.h>
+#include <orv/lumex/viewText/XTextView.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+using namespace troskar;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// "word" in several forms: alone, inside other words, several on a line, in other letter case
+const QByteArray kText =
+    "A word is a word.\n"
+    "Words and swords: wordword, word-word.\n"
+    "\n"
+    "No hit on this line.\n"
+    "Last: word\n"
+    "WORD Word word\n";
+
+// the number of output lines of grep -o <pattern> <file>: one line per match
+int grepCount(const QString& pattern, const QString& file)
+{
+    QProcess grep;
+    grep.start(QStringLiteral("grep"), {QStringLiteral("-o"), QStringLiteral("--"), pattern, file});
+    if (!grep.waitForFinished(30000))
+        return -1;
+    return grep.readAllStandardOutput().count('\n');
+}
+
+class PanPreviewAscTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // the configuration folder (web-search list) lies in the temporary folder
+        root.reset(orv::LumexTesting::createDefaultConfig());
+        root->setFile(dir.filePath(QStringLiteral("troskar-config.xml")));
+        orv::XNode* app = root->query(QCoreApplication::applicationName());
+        ASSERT_NE(app, nullptr);
+        orv::KernelGUI::kernelGui().setNodeApp(app);
+        oldResource = orv::XSearchMachines::resource_file();
+        useProgramSearchMachines();
+        file = orvtest::writeFile(dir, QStringLiteral("text.txt"), kText);
+        ASSERT_FALSE(file.isEmpty());
+        window = std::make_unique<orv::XPanel>(Qt::Vertical);
+        panel = new PanPreviewAsc();
+        window->add(panel, true);
+        outside = window->createPanelHorizontal(false);
+        panel->ini();
+        panel->from_node(node.getCreateNode(QStringLiteral("PreviewAsc"), QString()));
+        panel->set_panel_from_outside(outside);
+        window->resize(900, 500);
+        window->show();
+        ASSERT_TRUE(panel->preview().open_file(QFileInfo(file)));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        orv::XSearchMachines::set_resource_file(oldResource);
+        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
+    }
+
+    orv::dadi::XRamLayer* layer(unsigned int id)
+    {
+        return panel->get_text_view()->renderer.layerGroup.find_layer(id);
+    }
+
+    void search(unsigned int bar, const QString& pattern)
+    {
+        PanelSearch* p = panel->get_panel_search(bar);
+        p->patternCombo->setCurrentText(pattern);
+        panel->on_search(p);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<orv::Orvane> root;
+    QString oldResource;
+    QString file;
+    orv::XNode node;
+    std::unique_ptr<orv::XPanel> window;
+    PanPreviewAsc* panel = nullptr;
+    orv::XPanel* outside = nullptr;
+};
+
+} // namespace
+
+TEST_F(PanPreviewAscTest, HitCountEqualsGrep)
+{
+    const int expected = grepCount(QStringLiteral("word"), file);
+    ASSERT_GT(expected, 5);
+    search(0, QStringLiteral("word"));
+    orv::dadi::XRamLayer* hits = layer(1000);
+    ASSERT_NE(hits, nullptr);
+    EXPECT_EQ(static_cast<int>(hits->size()), expected);
+    EXPECT_EQ(panel->get_panel_search(0)->hitsLabel->text(), QString::number(expected));
+    // every mark covers the pattern's bytes in the file
+    for (const orv::dadi::XRam& m : hits->arMarkRam)
+        EXPECT_EQ(kText.mid(static_cast<int>(m.start), static_cast<int>(m.len())), QByteArray("word"));
+}
+
+TEST_F(PanPreviewAscTest, SecondBarFillsItsOwnLayerWithItsColour)
+{
+    panel->bitsConfig.set_flag(PanPreviewAsc::BIT_SEARCH_2, true, true, false);
+    EXPECT_FALSE(panel->get_panel_search(1)->isHidden());
+    search(0, QStringLiteral("word"));
+    search(1, QStringLiteral("line"));
+    ASSERT_NE(layer(1001), nullptr);
+    EXPECT_EQ(static_cast<int>(layer(1001)->size()), grepCount(QStringLiteral("line"), file));
+    for (const orv::dadi::XRam& m : layer(1001)->arMarkRam)
+        EXPECT_EQ(m.color, QColor(255, 255, 0).rgba());
+    // the first bar's layer is untouched
+    EXPECT_EQ(static_cast<int>(layer(1000)->size()), grepCount(QStringLiteral("word"), file));
+    EXPECT_EQ(panel->ramLayerSearch(), layer(1001));
+    EXPECT_EQ(panel->get_panel_search(1)->patternCombo->get_string_items(),
+              (std::vector<QString>{QStringLiteral("line")}));
+}
+
+TEST_F(PanPreviewAscTest, SliderWalksTheMarksFromTheTop)
+{
+    search(0, QStringLiteral("word"));
+    orv::dadi::XRamLayer* hits = layer(1000);
+    ASSERT_NE(hits, nullptr);
+    const int k = static_cast<int>(hits->size());
+    orv::XSlider* slider = panel->get_slider();
+    EXPECT_EQ(slider->maximum(), k - 1);
+    EXPECT_EQ(hits->active_mark_index(), 0);
+    EXPECT_TRUE(panel->get_navi_panel()->isEnabled());
+
+    // the arrows stop at the ends
+    panel->on_mark_increment(true);
+    EXPECT_EQ(hits->active_mark_index(), 0);
+    panel->on_mark_increment(false);
+    EXPECT_EQ(hits->active_mark_index(), 1);
+    EXPECT_EQ(slider->value(), k - 2);
+    panel->on_mark_to_top(false);
+    EXPECT_EQ(hits->active_mark_index(), k - 1);
+    EXPECT_EQ(slider->value(), 0);
+    panel->on_mark_increment(false);
+    EXPECT_EQ(hits->active_mark_index(), k - 1);
+    panel->on_mark_to_top(true);
+    EXPECT_EQ(hits->active_mark_index(), 0);
+
+    // the slider's position p stands for mark maximum - p
+    slider->setValue(slider->maximum() - 3, true);
+    EXPECT_EQ(hits->active_mark_index(), 3);
+
+    // the colour label makes the layer the navigation layer; the bottom still selects the last mark
+    panel->set_layer_color(panel->get_panel_search(0), QColor(Qt::red));
+    EXPECT_EQ(slider->maximum(), k - 1);
+    EXPECT_EQ(hits->active_mark_index(), 3);
+    EXPECT_EQ(slider->value(), k - 1 - 3);
+    slider->setValue(0, true);
+    EXPECT_EQ(hits->active_mark_index(), k - 1);
+    EXPECT_EQ(hits->arMarkRam.front().color, QColor(Qt::red).rgba());
+}
+
+TEST_F(PanPreviewAscTest, SearchWithoutHitsEmptiesTheLayerAndDisablesNavigation)
+{
+    search(0, QStringLiteral("word"));
+    ASSERT_GT(layer(1000)->size(), 0u);
+    search(0, QStringLiteral("nowhere-in-the-text"));
+    EXPECT_EQ(layer(1000)->size(), 0u);
+    EXPECT_FALSE(panel->get_navi_panel()->isEnabled());
+}
+
+TEST_F(PanPreviewAscTest, BlankPatternOrBadExpressionKeepsTheMarks)
+{
+    search(0, QStringLiteral("word"));
+    const auto before = layer(1000)->size();
+    search(0, QStringLiteral("   "));
+    EXPECT_EQ(layer(1000)->size(), before);
+    PanelSearch* bar = panel->get_panel_search(0);
+    bar->regexButton->setVisible(true);
+    bar->regexButton->setChecked(true);
+    search(0, QStringLiteral("(unclosed"));
+    EXPECT_EQ(layer(1000)->size(), before);
+}
+
+TEST_F(PanPreviewAscTest, ResultHandedInShowsAsFirstLayer)
+{
+    orv::dadi::XContentFilter filter;
+    filter.scope = orv::dadi::XContentFilter::File;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("word"), false));
+    const FileResult result = Trosk::dadi(QFileInfo(file), filter);
+    ASSERT_TRUE(result.hasHits());
+    panel->update_search_results(result, filter, 0);
+    PanelSearch* bar = panel->get_panel_search(0);
+    EXPECT_EQ(layer(1000)->size(), result.ramLayer.size());
+    EXPECT_EQ(bar->patternCombo->currentText(), QStringLiteral("word"));
+    EXPECT_EQ(bar->hitsLabel->text(), QString::number(result.countHits()));
+    EXPECT_EQ(bar->scope(), 0u);
+    // the delayed steps run and leave the slider enabled
+    EXPECT_TRUE(waitFor([&] { return panel->get_slider()->isEnabled(); }));
+}
+
+TEST_F(PanPreviewAscTest, FreshPanelShowsRulerNavigationAndFirstBar)
+{
+    EXPECT_EQ(panel->bitsConfig.flags(), 0x40Au);
+    EXPECT_TRUE(panel->get_preview().is_ruler());
+    EXPECT_FALSE(panel->get_preview().is_wrap());
+    EXPECT_FALSE(panel->get_navi_panel()->isHidden());
+    EXPECT_FALSE(panel->get_panel_search(0)->isHidden());
+    EXPECT_TRUE(panel->get_panel_search(1)->isHidden());
+    EXPECT_TRUE(panel->get_panel_search(2)->isHidden());
+    EXPECT_TRUE(panel->get_info_field()->isHidden());
+    EXPECT_TRUE(panel->get_text_view()->renderer.layerMouseOver.arMarkRam.empty());
+}
+
+TEST_F(PanPreviewAscTest, OptionsMenuSwitchesBitsAndResetAllClearsEverything)
+{
+    std::unique_ptr<orv::XMenu> menu(panel->create_sub_menu_filter());
+    QStringList labels;
+    QAction* reset = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        labels << a->text();
+        if (a->text() == QLatin1String("Reset All"))
+            reset = a;
+    }
+    EXPECT_EQ(labels, (QStringList{"Ruler", "Wrap", "Navigation", "1.Search Layer", "2.Search Layer",
+                                   "Mouse over Character", "Mouse over Character-INFO", "Mouse over Word",
+                                   "Mouse over Line", "Mouse over Sentence", "Mouse over Paragraph", "Reset All"}));
+
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QLatin1String("Mouse over Word") || a->text() == QLatin1String("Mouse over Character-INFO"))
+            a->trigger();
+    }
+    EXPECT_EQ(panel->bitsConfig.flags(), 0x40Au | 64u | 32u);
+    EXPECT_TRUE(panel->get_text_view()->renderer.layerMouseOver.contains_mark(orv::dadi::XRam::CATEGORY_WORD));
+    EXPECT_FALSE(panel->get_info_field()->isHidden());
+
+    ASSERT_NE(reset, nullptr);
+    reset->trigger();
+    EXPECT_EQ(panel->bitsConfig.flags(), 0u);
+    EXPECT_FALSE(panel->get_preview().is_ruler());
+    EXPECT_TRUE(panel->get_navi_panel()->isHidden());
+    EXPECT_TRUE(panel->get_panel_search(0)->isHidden());
+    EXPECT_TRUE(panel->get_text_view()->renderer.layerMouseOver.arMarkRam.empty());
+}
+
+TEST_F(PanPreviewAscTest, OptionsAndBarsSurviveTheNode)
+{
+    panel->bitsConfig.set_flags(0x40Au | PanPreviewAsc::BIT_WRAP | PanPreviewAsc::BIT_SEARCH_2, true);
+    panel->get_panel_search(1)->add_history(QStringLiteral("remembered"));
+    panel->get_panel_search(2)->colorLabel->setCol(QColor(1, 2, 3));
+    orv::XNode stored;
+    panel->to_node(&stored);
+    EXPECT_EQ(stored.getUInt(QStringLiteral("bitsConfig"), 0), 0x40Au | 4u | 2048u);
+    EXPECT_TRUE(stored.containsNode_Type_Name(QStringLiteral("PanSearch"), QStringLiteral("pan2")));
+
+    PanPreviewAsc other;
+    other.ini();
+    other.from_node(&stored);
+    EXPECT_EQ(other.bitsConfig.flags(), 0x40Au | 4u | 2048u);
+    EXPECT_EQ(other.get_panel_search(1)->patternCombo->get_string_items(),
+              (std::vector<QString>{QStringLiteral("remembered")}));
+    EXPECT_EQ(other.get_panel_search(2)->color(), QColor(1, 2, 3));
+}
+
+TEST_F(PanPreviewAscTest, CopyEntriesNeedASelectionOfOneTo88Characters)
+{
+    struct Case
+    {
+        QString selected;
+        bool enabled;
+    };
+    const Case cases[] = {{QString(), false}, {QString(88, QLatin1Char('x')), true}, {QString(89, QLatin1Char('x')), false}};
+    for (const Case& c : cases) {
+        QMenu menu;
+        panel->add_context_menu_entries(menu, c.selected);
+        int found = 0;
+        for (QAction* a : menu.actions()) {
+            if (a->text().startsWith(QStringLiteral("Copy → Search Field"))) {
+                ++found;
+                EXPECT_EQ(a->isEnabled(), c.enabled) << c.selected.size();
+            }
+        }
+        EXPECT_EQ(found, 2);
+    }
+    // the second entry puts the selection as a phrase into the second bar, later, without searching
+    QMenu menu;
+    panel->add_context_menu_entries(menu, QStringLiteral("is a"));
+    menu.actions().last()->trigger();
+    PanelSearch* bar = panel->get_panel_search(1);
+    EXPECT_TRUE(waitFor([&] { return bar->patternCombo->currentText() == QStringLiteral("\"is a\""); }));
+    EXPECT_EQ(layer(1001), nullptr);
+}
+
+TEST_F(PanPreviewAscTest, TextViewMenuCarriesWebSearchAndCopyEntries)
+{
+    std::unique_ptr<QMenu> menu(panel->get_preview().createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text();
+    ASSERT_TRUE(texts.contains(QStringLiteral("Web Search")));
+    // the program's search list fills the sub-menu
+    const QAction* web = menu->actions().at(texts.indexOf(QStringLiteral("Web Search")));
+    ASSERT_NE(web->menu(), nullptr);
+    int engines = 0;
+    for (const QAction* a : web->menu()->actions())
+        engines += a->isSeparator() ? 0 : 1;
+    EXPECT_GT(engines, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Copy → Search Field &1")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Copy → Search Field &2")));
+}
+
+TEST_F(PanPreviewAscTest, LayerPickedInTheTextBecomesTheNavigationLayer)
+{
+    panel->bitsConfig.set_flag(PanPreviewAsc::BIT_SEARCH_2, true, true, false);
+    search(0, QStringLiteral("word"));
+    search(1, QStringLiteral("line"));
+    orv::dadi::XRamLayer* first = layer(1000);
+    first->clear_active_mark();
+    first->set_active_mark_index(2);
+    panel->on_layer_changed(1000);
+    EXPECT_EQ(panel->ramLayerSearch(), layer(1000));
+    EXPECT_EQ(panel->get_slider()->maximum(), static_cast<int>(layer(1000)->size()) - 1);
+    EXPECT_EQ(panel->get_slider()->value(), panel->get_slider()->maximum() - 2);
+    EXPECT_EQ(layer(1000)->active_mark_index(), 2);
+
+    panel->on_layer_changed(999);
+    EXPECT_EQ(panel->ramLayerSearch(), layer(1000));
+}
+
+TEST_F(PanPreviewAscTest, DirectMarksOnlyInPatternSelectionMode)
+{
+    panel->on_direct_mark_search(QStringLiteral("word"));
+    EXPECT_EQ(layer(1002), nullptr);
+
+    panel->patternSelectionMode = true;
+    panel->on_direct_mark_search(QStringLiteral("word"));
+    ASSERT_NE(layer(1002), nullptr);
+    EXPECT_GT(layer(1002)->size(), 0u);
+    EXPECT_EQ(panel->ramLayerSearch(), layer(1002));
+    // the hidden third bar shows neither pattern nor count
+    EXPECT_TRUE(panel->get_panel_search(2)->patternCombo->currentText().isEmpty());
+
+    panel->patternSelectionMode = false;
+    panel->clear_direct_marks();
+    EXPECT_EQ(layer(1002)->size(), 0u);
+}
+
+TEST_F(PanPreviewAscTest, ColourClickOnABarWithoutLayerIsHarmless)
+{
+    panel->set_layer_color(panel->get_panel_search(1), QColor(Qt::blue));
+    ASSERT_NE(layer(1001), nullptr);
+    EXPECT_EQ(panel->ramLayerSearch(), layer(1001));
+    EXPECT_FALSE(panel->get_slider()->isEnabled());
+}
+
+TEST_F(PanPreviewAscTest, ClosedPanelIgnoresItsDelayedSteps)
+{
+    search(0, QStringLiteral("word"));
+    window.reset();
+    panel = nullptr;
+    // the scroll and slider steps were due in 100 and 200 ms
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    SUCCEED();
+}
+
+TEST(PanPreviewAscInfo, MouseOverCharacterInformation)
+{
+    EXPECT_EQ(PanPreviewAsc::mouse_over_info(QStringLiteral("A"), 1234), QStringLiteral("A  41   &#65; byte-pos:1.234"));
+    const QString euro = QString(QChar(0x20AC));
+    EXPECT_EQ(PanPreviewAsc::mouse_over_info(euro, 0), euro + QStringLiteral("  E2 82 AC   &#8364; byte-pos:0"));
+    // outside the basic plane: two UTF-16 units, no information
+    EXPECT_TRUE(PanPreviewAsc::mouse_over_info(QString::fromUcs4(U"\U0001F600", 1), 5).isEmpty());
+}
+
+TEST(PanPreviewAscInfo, SliderStyleSheetCarriesTheHandleColour)
+{
+    const QString css = PanPreviewAsc::slider_style_sheet(QColor(0x12, 0x34, 0x56));
+    EXPECT_TRUE(css.contains(QStringLiteral("background: #123456")));
+    EXPECT_FALSE(css.contains(QStringLiteral("$(")));
+}

@@ -1,0 +1,186 @@
+#include "common/ProcessUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString SHOWN = QStringLiteral("TROSKAR-TEST-HOOK: main window shown");
+
+// troskar in a fresh per-user world: its own HOME and XDG folders in a temporary folder.
+class Program : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        for (const char* sub : {"home", "data", "config", "cache", "runtime"})
+            ASSERT_TRUE(QDir(tmp.path()).mkpath(QString::fromLatin1(sub)));
+        QFile::setPermissions(tmp.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QProcessEnvironment env() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("HOME"), tmp.filePath(QStringLiteral("home")));
+        e.insert(QStringLiteral("XDG_DATA_HOME"), tmp.filePath(QStringLiteral("data")));
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
+        e.insert(QStringLiteral("XDG_CACHE_HOME"), tmp.filePath(QStringLiteral("cache")));
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.filePath(QStringLiteral("runtime")));
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        e.remove(QStringLiteral("ORVTESTING"));
+        e.remove(QStringLiteral("TROSKAR_TEST_QUIT"));
+        e.remove(QStringLiteral("TROSKAR_TEST_QUIT_FILE"));
+        return e;
+    }
+
+    std::unique_ptr<QProcess> start(const QProcessEnvironment& e, const QStringList& args = {})
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(e);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->setWorkingDirectory(tmp.path());
+        p->start(QStringLiteral(TROSKAR_EXE), args);
+        EXPECT_TRUE(p->waitForStarted(30000));
+        return p;
+    }
+
+    // waits for the end (at most two minutes) and returns the whole output
+    static QString finish(QProcess& p, int* exitCode)
+    {
+        QString out;
+        const bool done = orvtest::processUntil(
+            [&] {
+                out += QString::fromUtf8(p.readAll());
+                return p.state() == QProcess::NotRunning;
+            },
+            120000);
+        if (!done) {
+            p.kill();
+            p.waitForFinished();
+        }
+        out += QString::fromUtf8(p.readAll());
+        *exitCode = done && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return out;
+    }
+
+    QString configFile() const
+    {
+        QDirIterator it(tmp.filePath(QStringLiteral("data")), {QStringLiteral("*-config.xml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+
+    QTemporaryDir tmp;
+};
+
+} // namespace
+
+TEST_F(Program, FirstStartShowsTheWindowAndSavesTheConfiguration)
+{
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("300"));
+    auto p = start(e);
+    int code = -2;
+    const QString out = finish(*p, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    // a fresh configuration asks for the first-start hint; the hook closes it (CANCEL)
+    EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: closing dialog 'Hint'"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(SHOWN + QStringLiteral(" 1200x600"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!")));
+
+    const QString path = configFile();
+    ASSERT_FALSE(path.isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Config "))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("countThreads=")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<TextFiles ")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<GUI")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Window")));
+    // CANCEL keeps the hint for the next start
+    EXPECT_FALSE(xml.contains(QStringLiteral("flagSeeIniMessage=\"false\"")));
+
+    // the second start reads what the first wrote and quits cleanly again
+    auto again = start(e);
+    const QString out2 = finish(*again, &code);
+    EXPECT_EQ(code, 0) << out2.toStdString();
+    EXPECT_TRUE(out2.contains(SHOWN)) << out2.toStdString();
+}
+
+TEST_F(Program, SecondStartWhileTheFirstRunsExitsZero)
+{
+    QProcessEnvironment e = env();
+    const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+    auto first = start(e);
+    QString firstOut;
+    ASSERT_TRUE(orvtest::processUntil(
+        [&] {
+            firstOut += QString::fromUtf8(first->readAll());
+            return firstOut.contains(SHOWN) || first->state() == QProcess::NotRunning;
+        },
+        120000));
+    ASSERT_TRUE(firstOut.contains(SHOWN)) << firstOut.toStdString();
+
+    // no hook: a second instance must end on its own, without a window
+    auto second = start(env());
+    int code = -2;
+    const QString out = finish(*second, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
+
+    QFile(quitFile).open(QIODevice::WriteOnly);
+    firstOut += finish(*first, &code);
+    EXPECT_EQ(code, 0) << firstOut.toStdString();
+}
+
+TEST_F(Program, LockOfADeadProcessIsTakenOver)
+{
+    // a lock file left by a process that no longer runs
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"), QStringList());
+    ASSERT_TRUE(gone.waitForStarted(30000));
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished(30000));
+    QFile lock(QDir(tmp.filePath(QStringLiteral("runtime"))).filePath(QStringLiteral("troskar-trosk.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(deadPid) + "\ntroskar\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    auto p = start(e);
+    int code = -2;
+    const QString out = finish(*p, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!")));
+}
+
+TEST_F(Program, TestModeRunsContextsByName)
+{
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("ORVTESTING"), QStringLiteral("X"));
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    const struct { const char* name; int code; bool window; } table[] = {
+        {"app", 0, true},
+        {"no.such.context", 1, false},
+    };
+    for (const auto& row : table) {
+        auto p = start(e, {QString::fromLatin1(row.name)});
+        int code = -2;
+        const QString out = finish(*p, &code);
+        EXPECT_EQ(code, row.code) << row.name << '\n' << out.toStdString();
+        EXPECT_EQ(out.contains(SHOWN), row.window) << row.name;
+    }
+}

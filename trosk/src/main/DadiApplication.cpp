@@ -1,0 +1,174 @@
+#include "DadiApplication.h"
+
+#include "FirstWindow.h"
+#include "InstanceLock.h"
+#include "TestHook.h"
+
+#include "gui/apps/Bookmarks.h"
+#include "gui/apps/XAppManager.h"
+#include "gui/config/DiaFirstMessage.h"
+#include "gui/config/WinTroskarConfig.h"
+
+#include <orv/EnvTools.h>
+#include <orv/Log.h>
+#include <orv/Logger.h>
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/Orvane.h>
+#include <orv/lumex/XTools.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QThreadPool>
+#include <QWidget>
+
+#include <memory>
+
+namespace troskar {
+
+const QString DadiApplication::KEY = QStringLiteral("trosk");
+
+QString DadiApplication::resultWord(int result)
+{
+    switch (result) {
+    case DiaFirstMessage::OK:
+        return QStringLiteral("OK");
+    case DiaFirstMessage::OK_SAVE:
+        return QStringLiteral("OK_SAVE");
+    default:
+        return QStringLiteral("CANCEL");
+    }
+}
+
+namespace {
+
+struct InstanceClaim
+{
+    std::unique_ptr<InstanceLock> lock;
+    bool held = false;
+};
+
+InstanceClaim& instanceClaim()
+{
+    static InstanceClaim claim;
+    return claim;
+}
+
+void showFirstStartHint(orv::KernelGUI& kernel)
+{
+    orv::Orvane* root = kernel.getNodeRoot();
+    if (!root || !root->getBool(QStringLiteral("flagSeeIniMessage"), true))
+        return;
+    const std::pair<QString, int> answer = DiaFirstMessage::showFirstMessage();
+    QString text = DadiApplication::resultWord(answer.second);
+    if (answer.second != DiaFirstMessage::CANCEL)
+        text += QStringLiteral(", return:") + answer.first;
+    orv::logDebug("sLang:$", text);
+    if (answer.second == DiaFirstMessage::OK || answer.second == DiaFirstMessage::OK_SAVE)
+        orv::XTools::set_lang(answer.first);
+    if (answer.second == DiaFirstMessage::OK_SAVE) {
+        root->set_lang(answer.first);
+        root->setBool(QStringLiteral("flagSeeIniMessage"), false);
+    }
+}
+
+void loadLists()
+{
+    Bookmarks::ini();
+    XAppManager::ini_file();
+    if (!XAppManager::load()) {
+        orv::logDebug("DadiApplication::trosk, XAppManager::load() == false");
+        XAppManager::reset();
+        orv::logDebug("DadiApplication::trosk, XAppManager::load() == false, after defaults");
+    }
+}
+
+} // namespace
+
+bool DadiApplication::claimInstance()
+{
+    InstanceClaim& claim = instanceClaim();
+    if (!claim.lock) {
+        claim.lock = std::make_unique<InstanceLock>(KEY);
+        claim.held = claim.lock->tryLock();
+    }
+    return claim.held;
+}
+
+void DadiApplication::releaseInstance()
+{
+    InstanceClaim& claim = instanceClaim();
+    claim.lock.reset();
+    claim.held = false;
+}
+
+int DadiApplication::trosk(orv::KernelGUI& kernel)
+{
+    orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_INFO);
+    // no tray icon: closing the last window ends the program, so no hidden process is left behind
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    if (!claimInstance()) {
+        orv::logError("ONE-INSTANCE-ONLY!");
+        return 0;
+    }
+    // released when the run ends, also on the early returns below
+    struct Release
+    {
+        ~Release() { DadiApplication::releaseInstance(); }
+    } release;
+
+    showFirstStartHint(kernel);
+
+    orv::XNode* nApp = kernel.getCreateNodeApplication();
+    orv::XNode* nConfig = nApp->getCreateNode(QStringLiteral("Config"), QString());
+    cfg.fromNode(nConfig);
+
+    if (!kernel.checkKeys()) {
+        orv::logError("Keys !");
+        return 1;
+    }
+
+    QString startPath = kernel.getString(QStringLiteral("file"), QString());
+    orv::logDebug("DadiApplication::trosk <<<$>>>", startPath);
+    if (startPath.isEmpty() && cfg.flagUseStartFolder)
+        startPath = cfg.sStartFolder;
+    // a first start (no stored switch yet) opens the home folder rather than nothing
+    if (startPath.isEmpty())
+        startPath = QDir::homePath();
+
+    orv::setEnv(QStringLiteral("NOCONSOLE"), QStringLiteral("X"));
+
+    orv::XNode* nGui = nApp->getCreateNode(QStringLiteral("GUI"), QString());
+    orv::XNode* nWindow = nGui->getCreateNode(QStringLiteral("Window"), QString());
+
+    loadLists();
+    FirstWindow::connectProgramOutput();
+
+    QWidget* win = FirstWindow::create(nWindow, startPath);
+    orv::XTools::centerOnScreen(win, QSize(WIDTH, HEIGHT));
+
+    kernel.listenerKeyPressed.add([]() {
+        if (!orv::XTools::is_modifier(cfg.HotkeyCyclePreviews))
+            return;
+        if (QWidget* focus = QApplication::focusWidget())
+            FirstWindow::cyclePreviews(focus);
+    });
+
+    kernel.listenerAboutToQuit.add([nConfig]() {
+        cfg.toNode(nConfig);
+        Bookmarks::save(Bookmarks::get_tree());
+        FirstWindow::deleteTray();
+    });
+
+    TestHook::watch(win);
+    win->show();
+    const int result = kernel.execute();
+
+    // windows stop their scans and searches when they close; give that work a bounded time
+    if (!QThreadPool::globalInstance()->waitForDone(QUIT_WAIT_MS))
+        orv::logWarning("DadiApplication::trosk, background work still running after $ ms", QUIT_WAIT_MS);
+    return result;
+}
+
+} // namespace troskar

@@ -1,0 +1,26 @@
+#ifndef TROSKAR_TESTHOOK_H
+#define TROSKAR_TESTHOOK_H
+
+class QWidget;
+
+namespace troskar {
+
+// Lets a test run the program unattended. Off unless one of these is set:
+//   TROSKAR_TEST_QUIT=<ms>       quit that long after the main window is shown
+//   TROSKAR_TEST_QUIT_FILE=<path> quit once that file exists (after the main window is shown)
+// While on, every modal dialog is rejected as it opens (the first-start hint counts as closed), and
+// lines starting with "TROSKAR-TEST-HOOK:" go to standard output. Quitting closes every window, as
+// the user's quit does.
+namespace TestHook {
+
+// Starts the hook when the environment asks for it; needs the application object.
+void install();
+bool isActive();
+// The main window the hook waits for.
+void watch(QWidget* mainWindow);
+
+} // namespace TestHook
+
+} // namespace troskar
+
+#endif

@@ -1,0 +1,95 @@
+// The program troskar: start-up of the process and the run contexts it knows.
+
+#include "DadiApplication.h"
+#include "TestHook.h"
+#include "TroskarBuild.h"
+
+#include "gui/TroskResources.h"
+
+#include <orv/EnvTools.h>
+#include <orv/ErrorHandling.h>
+#include <orv/Logger.h>
+#include <orv/OrvLibraries.h>
+#include <orv/StringTools.h>
+#include <orv/SystemTools.h>
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/KernelGUIConfig.h>
+#include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Orvane.h>
+#include <orv/lumex/TestGuiContext.h>
+#include <orv/lumex/XRuntime.h>
+#include <orv/lumex/XSearchMachines.h>
+#include <orv/lumex/XTools.h>
+
+#include <QDir>
+
+namespace troskar {
+
+// the program's id in the framework's library registry
+constexpr unsigned int LIB_ID = 2070;
+
+// Sets the environment that the program and every process it starts see.
+void set_env_variables()
+{
+    orv::setEnv(QStringLiteral("TROSKAR_VERSION"), TroskarBuild::version());
+    orv::setEnv(QStringLiteral("BUILD_DATE"), TroskarBuild::buildDate());
+    orv::setEnv(QStringLiteral("BUILD_TIME"), TroskarBuild::buildTime());
+    const QString exeDir = orv::get_exe_path(false);
+    QDir dir;
+    if (!dir.cd(exeDir))
+        orv::Logger::printToCout(orv::xprintF("main::set_env_variables - tried to cd to dir <<<$>>> did not work!", exeDir));
+    orv::setEnv(QStringLiteral("OS"), QStringLiteral("LINUX"));
+    if (orv::getEnv(QStringLiteral("ORV_WINDOWS_DEVELOP")).isEmpty())
+        orv::setEnv(QStringLiteral("QT_PLUGIN_PATH"), orv::xprintF("$/plugins", exeDir));
+}
+
+// The language start-up: the runtime calls it once the configuration is read.
+bool lang_ini_hook(orv::KernelGUI& kernel)
+{
+    orv::XTools::set_lang_path(QStringLiteral(":/tro/lang/lang.xml"));
+    orv::XSearchMachines::set_resource_file(QStringLiteral(":/tro/search/search_machines.txt"));
+    orv::Orvane* root = kernel.getNodeRoot();
+    if (!root)
+        ::nullPointerHandling("src/main", 211, QStringLiteral("nEngine == NULL"));
+    orv::XNode::atomicWriteFullEmptyTags = true;
+    orv::XTools::lang_ini(true);
+    orv::XTools::set_lang(root->get_lang());
+    orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_ERROR);
+    return true;
+}
+
+namespace {
+
+// "app" is the normal start; the test contexts of the program register themselves beside it
+const orv::TestGuiContextAdder addApp(&DadiApplication::trosk, QStringLiteral("app"), QString());
+
+} // namespace
+
+} // namespace troskar
+
+int main(int argc, char** argv, char** envp)
+{
+    troskar::initResources();
+    orv::OrvLibraries::addLib(troskar::LIB_ID, "troskar");
+    troskar::set_env_variables();
+    if (qEnvironmentVariableIsSet("ORVALWAYS"))
+        orv::KernelGUI::set_generate_config_always();
+    orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_ERROR);
+    orv::KernelGUIConfig::lang_ini = &troskar::lang_ini_hook;
+    // the kernel exists from here on: the unattended-test hook (off unless its variables are set)
+    orv::KernelGUIConfig::extraInitialization = [](orv::KernelGUI& kernel) {
+        troskar::TestHook::install();
+        // a second instance ends before the runner can show any dialog
+        if (kernel.getCommand() == QLatin1String("app"))
+            troskar::DadiApplication::claimInstance();
+        return true;
+    };
+    orv::KernelGUIConfig::askShowConfigInfo = [] {
+        if (orv::KernelGUIConfig::flagTesting || !troskar::DadiApplication::claimInstance())
+            return true; // asked another time
+        return orv::LumexTesting::askShowConfigInfoDefault();
+    };
+    orv::setEnv(QStringLiteral("NOCONSOLE"), QStringLiteral("true"));
+    return orv::XRuntime::runStandard(argc, argv, envp, QStringLiteral("orvane"), QStringLiteral("app"), nullptr);
+}
