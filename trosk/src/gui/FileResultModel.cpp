@@ -87,6 +87,29 @@ int compareJoined(QStringView a1, QStringView a2, QStringView b1, QStringView b2
     }
 }
 
+// The first four UTF-16 units of a text as one number: ordered like the texts themselves, so
+// most comparisons never touch the texts.
+quint64 prefixKey(const QString& text)
+{
+    quint64 key = 0;
+    for (int i = 0; i < 4; ++i)
+        key = (key << 16) | (i < text.size() ? text.at(i).unicode() : 0u);
+    return key;
+}
+
+struct NameItem
+{
+    quint64 prefix;
+    RowIndex index;
+};
+
+struct PathItem
+{
+    quint64 prefix;
+    std::uint32_t folderRank;
+    RowIndex index;
+};
+
 // Building keys and sorting a million rows: spread over a few threads, joined before returning.
 unsigned int workerCount(std::size_t n)
 {
@@ -113,8 +136,8 @@ void parallelFor(std::size_t n, F fn)
 }
 
 // Sorts chunks on their own threads, then merges neighbours pairwise.
-template <typename Less>
-void parallelSort(std::vector<RowIndex>& v, Less less)
+template <typename E, typename Less>
+void parallelSort(std::vector<E>& v, Less less)
 {
     const unsigned int workers = workerCount(v.size());
     if (workers == 1) {
@@ -160,8 +183,13 @@ struct SortKeys
     std::vector<qint64> date;
     std::vector<unsigned long long> hits;
     std::vector<QString> nameFolded;
+    std::vector<quint64> namePrefix;
     std::vector<std::uint32_t> folder;
     std::vector<QString> folders; // interned, case-folded, ending in '/'
+    // by folder: its place among the sorted folders; by place: the last place of a folder that
+    // begins with this one (a subfolder, or the same text)
+    std::vector<std::uint32_t> folderRank;
+    std::vector<std::uint32_t> folderSubtreeEnd;
     bool hasName = false;
     bool hasPath = false;
     // per column: the position of each entry in the ascending order, once sorted by it
@@ -232,9 +260,12 @@ public:
         if (k.hasName)
             return;
         k.nameFolded.resize(paths.size());
+        k.namePrefix.resize(paths.size());
         parallelFor(paths.size(), [&paths, &k](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i)
+            for (std::size_t i = begin; i < end; ++i) {
                 k.nameFolded[i] = paths[i].mid(lastSeparator(paths[i]) + 1).toCaseFolded();
+                k.namePrefix[i] = prefixKey(k.nameFolded[i]);
+            }
         });
         k.hasName = true;
     }
@@ -265,6 +296,24 @@ public:
                 it = interned.insert(folder, std::uint32_t(k.folders.size() - 1));
             }
             k.folder[i] = it.value();
+        }
+        const std::size_t count = k.folders.size();
+        std::vector<std::uint32_t> byRank(count);
+        for (std::size_t f = 0; f < count; ++f)
+            byRank[f] = std::uint32_t(f);
+        std::sort(byRank.begin(), byRank.end(),
+                  [&k](std::uint32_t a, std::uint32_t b) { return k.folders[a] < k.folders[b]; });
+        k.folderRank.resize(count);
+        for (std::size_t r = 0; r < count; ++r)
+            k.folderRank[byRank[r]] = std::uint32_t(r);
+        // the folders that begin with a folder follow it in sorted order
+        k.folderSubtreeEnd.resize(count);
+        for (std::size_t r = count; r-- > 0;) {
+            const QString& key = k.folders[byRank[r]];
+            std::size_t next = r + 1;
+            while (next < count && k.folders[byRank[next]].startsWith(key))
+                next = k.folderSubtreeEnd[next] + 1;
+            k.folderSubtreeEnd[r] = std::uint32_t(next - 1);
         }
         k.hasPath = true;
     }
@@ -324,7 +373,14 @@ public:
         case FileResultModel::COLUMN_NAME: {
             buildNameKeys(list);
             const auto& names = k.nameFolded;
-            parallelSort(asc, [&names](RowIndex a, RowIndex b) { return names[a] < names[b]; });
+            std::vector<NameItem> items(asc.size());
+            for (std::size_t i = 0; i < asc.size(); ++i)
+                items[i] = {k.namePrefix[asc[i]], asc[i]};
+            parallelSort(items, [&names](const NameItem& a, const NameItem& b) {
+                return a.prefix != b.prefix ? a.prefix < b.prefix : names[a.index] < names[b.index];
+            });
+            for (std::size_t i = 0; i < asc.size(); ++i)
+                asc[i] = items[i].index;
             return true;
         }
         case FileResultModel::COLUMN_SIZE:
@@ -345,12 +401,24 @@ public:
         case FileResultModel::COLUMN_PATH: {
             buildPathKeys(list);
             const SortKeys& ck = k;
-            parallelSort(asc, [&ck](RowIndex a, RowIndex b) {
-                if (ck.folder[a] == ck.folder[b])
-                    return ck.nameFolded[a] < ck.nameFolded[b];
-                return compareJoined(ck.folders[ck.folder[a]], ck.nameFolded[a], ck.folders[ck.folder[b]],
-                                     ck.nameFolded[b]) < 0;
+            std::vector<PathItem> items(asc.size());
+            for (std::size_t i = 0; i < asc.size(); ++i)
+                items[i] = {k.namePrefix[asc[i]], k.folderRank[k.folder[asc[i]]], asc[i]};
+            auto joinedLess = [&ck](const PathItem& a, const PathItem& b) {
+                return compareJoined(ck.folders[ck.folder[a.index]], ck.nameFolded[a.index],
+                                     ck.folders[ck.folder[b.index]], ck.nameFolded[b.index])
+                       < 0;
+            };
+            parallelSort(items, [&ck, &joinedLess](const PathItem& a, const PathItem& b) {
+                if (a.folderRank == b.folderRank)
+                    return a.prefix != b.prefix ? a.prefix < b.prefix : ck.nameFolded[a.index] < ck.nameFolded[b.index];
+                // folders that differ inside both texts decide alone
+                if (a.folderRank < b.folderRank)
+                    return b.folderRank > ck.folderSubtreeEnd[a.folderRank] || joinedLess(a, b);
+                return a.folderRank <= ck.folderSubtreeEnd[b.folderRank] && joinedLess(a, b);
             });
+            for (std::size_t i = 0; i < asc.size(); ++i)
+                asc[i] = items[i].index;
             return true;
         }
         default:
