@@ -120,8 +120,9 @@ TEST_F(MainWin, LayoutHasTreeAndStackOfPreviewsAndResults)
     EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("container_preview")), nullptr);
     EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("dadiResults")), nullptr);
     EXPECT_EQ(w->stacked->currentWidget(), w->findChild<QWidget*>(QStringLiteral("container_preview")));
-    ASSERT_FALSE(w->contexts.empty());
+    ASSERT_EQ(w->contexts.size(), 3u);
     EXPECT_EQ(w->contexts.front(), &w->contextMain);
+    EXPECT_EQ(w->contexts[1], &w->panelResults->previewContext());
     // the directory preview's own context joins when the preview has one
     ASSERT_NE(w->get_preview_dir(), nullptr);
     if (troskar::ContextPreviews* dirContext = w->get_preview_dir()->contextPreviews()) {
@@ -707,4 +708,23 @@ TEST_F(MainWin, ViewKeysSwitchTheDirectoryPreviewOnceAPreviewIsOpen)
     QTest::keyClick(w, Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(w->viewFlags.flags(), 0u);
     EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
+}
+
+TEST_F(MainWin, StandAloneViewOpensForFilesOnly)
+{
+    openWindow(QString());
+    auto detailWindows = []() {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits("QMainWindow") && !dynamic_cast<WinTroskar*>(top))
+                ++n;
+        }
+        return n;
+    };
+    WinTroskar::open_stand_alone_preview(QFileInfo(path("a")));
+    EXPECT_EQ(detailWindows(), 0);
+    WinTroskar::open_stand_alone_preview(QFileInfo(path("f.txt")));
+    EXPECT_EQ(detailWindows(), 1);
+    orv::XNode* gui = orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
+    EXPECT_TRUE(childTypes(gui).contains(QStringLiteral("View")));
 }

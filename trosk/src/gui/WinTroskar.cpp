@@ -169,6 +169,7 @@ void WinTroskar::setUp(const QString& sSelectFile)
     stacked->add_widget(panelResults);
     panelResults->setObjectName(QStringLiteral("dadiResults"));
     panelResults->setup();
+    contexts.push_back(&panelResults->previewContext());
 
     stacked->setCurrentWidget(containerPreview);
     containerPreview->addStandardPreviews();
