@@ -57,6 +57,16 @@ LogMessage* ModelLogMessageGui::index(int row)
     return messagesFiltered[static_cast<size_t>(row)];
 }
 
+LogMessage* ModelLogMessageGui::findVisible(unsigned int number)
+{
+    QMutexLocker lock(&mutex);
+    for (LogMessage* msg : messagesFiltered) {
+        if (msg->getNumber() == number)
+            return msg;
+    }
+    return nullptr;
+}
+
 int ModelLogMessageGui::countVisible()
 {
     QMutexLocker lock(&mutex);

@@ -8,8 +8,14 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/log/AppenderGui.h>
+#include <orv/ThreadTools.h>
 #include <orv/lumex/XAction.h>
+#include <orv/lumex/XButtonGroup.h>
+#include <orv/lumex/XMenu.h>
+#include <orv/lumex/XRuntime.h>
+#include <orv/lumex/event/XMouseEvent.h>
 #include <orv/lumex/log/LogActions.h>
+#include <orv/lumex/log/WindowMessage.h>
 #include <orv/lumex/log/RendererModelLogMessages.h>
 
 #include <QApplication>
@@ -27,6 +33,8 @@
 #include <QScrollBar>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <unistd.h>
@@ -78,7 +86,7 @@ QPushButton* makeButton(const QString& text, bool checkable)
 
 // ---- message component ----
 
-LoggerComponent::LoggerComponent(XLogWindow& w) : window(w)
+LoggerComponent::LoggerComponent(XLogWindow& w) : XEventPropagation<LoggerComponent>(this), window(w)
 {
     pAppenderGui = dynamic_cast<AppenderGui*>(createAppenderGui());
     if (!pAppenderGui)
@@ -97,6 +105,11 @@ LoggerComponent::LoggerComponent(XLogWindow& w) : window(w)
 }
 
 LoggerComponent::~LoggerComponent() = default;
+
+bool LoggerComponent::event(QEvent* e)
+{
+    return propagateEvent(e) || QWidget::event(e);
+}
 
 void LoggerComponent::fromConfig()
 {
@@ -147,6 +160,7 @@ XLogWindow::XLogWindow() : XToolWindow(nullptr, Qt::WindowFlags())
     setWindowTitle(QStringLiteral("Orv Logger"));
     loggerComponent->fromConfig();
     installLogActions();
+    wireMouse();
     listenerMoved += [this]() { saveStateIntoXNode(); };
     listenerResized += [this]() { saveStateIntoXNode(); };
 }
@@ -266,8 +280,8 @@ void XLogWindow::buildBottomBar(QWidget* bar)
     row->addWidget(new QLabel(QStringLiteral("Copy:")));
     content.buttonCopyAll = makeButton(QStringLiteral("All"), false);
     content.buttonCopySel = makeButton(QStringLiteral("Sel"), false);
-    QObject::connect(content.buttonCopyAll, &QPushButton::clicked, this, [this]() { copyToClipboard(false); });
-    QObject::connect(content.buttonCopySel, &QPushButton::clicked, this, [this]() { copyToClipboard(true); });
+    QObject::connect(content.buttonCopyAll, &QPushButton::clicked, this, [this]() { onCopyToClipboardMain(false); });
+    QObject::connect(content.buttonCopySel, &QPushButton::clicked, this, [this]() { onCopyToClipboardMain(true); });
     row->addWidget(content.buttonCopyAll);
     row->addWidget(content.buttonCopySel);
     row->addStretch(1);
@@ -325,24 +339,6 @@ void XLogWindow::buildBottomBar(QWidget* bar)
     content.buttonClear = makeButton(QStringLiteral("clear"), false);
     QObject::connect(content.buttonClear, &QPushButton::clicked, this, [this]() { onClearMessages(); });
     row->addWidget(content.buttonClear);
-}
-
-void XLogWindow::copyToClipboard(bool selectionOnly)
-{
-    if (!appenderGui)
-        return;
-    ModelLogMessageGui& model = appenderGui->getModel();
-    QString text;
-    {
-        QMutexLocker lock(&model.mutex);
-        const std::vector<LogMessage*>& list = selectionOnly ? model.getSelection() : model.getMessages();
-        if (list.size() < 2)
-            return;
-        for (const LogMessage* msg : list)
-            text += RendererLine::rowText(msg, config.formatTime, config.afterComma, 0) + QLatin1Char('\n');
-    }
-    if (QClipboard* clipboard = QApplication::clipboard())
-        clipboard->setText(text);
 }
 
 AppenderGui* XLogWindow::loggerAppenderGui()
@@ -497,6 +493,218 @@ void XLogWindow::afterShownEvent()
         content.buttonExit->setFocus();
     if (content.buttonQuit)
         content.buttonQuit->setFocus();
+}
+
+// ---- mouse selection, clipboard and menus ----
+
+namespace {
+
+// the time span of a selection in seconds, six decimals
+QString seconds(long long us)
+{
+    return QString::asprintf("%.6f", static_cast<double>(us) / 1000000.0);
+}
+
+// menu entries do their work this long after the click
+constexpr unsigned long long kMenuWaitMs = 200;
+
+} // namespace
+
+void XLogWindow::wireMouse()
+{
+    loggerComponent->listenerMousePress += [this](const XMouseEvent& e) { onLeftMouseButtonPress(e); };
+    loggerComponent->listenerMouseDrag += [this](const XMouseEvent& e) { onDragMouse(e); };
+    loggerComponent->listenerMouseDoubleClick += [this](const XMouseEvent& e) { onDoubleClick(e); };
+    loggerComponent->listenerMousePressRight += [this](const XMouseEvent& e) { onContextMenu(e); };
+    loggerComponent->listenerMouseRelease += [this](const XMouseEvent&) {
+        autoScrollDown = true;
+        timer.stop();
+        loggerComponent->repaintLoggerCompo();
+    };
+    timer.setInterval(100);
+    timer.listenerTimeout += [this]() {
+        if (rendererModel)
+            rendererModel->scrollRelative(autoScrollDown ? 1 : -1);
+    };
+}
+
+void XLogWindow::clearDeltaFields()
+{
+    content.editDeltaOne->clear();
+    content.editDeltaAll->clear();
+}
+
+void XLogWindow::onLeftMouseButtonPress(const XMouseEvent& e)
+{
+    if (!appenderGui || !rendererModel)
+        return;
+    ModelLogMessageGui& model = appenderGui->getModel();
+    if (e.isLeftButton(false)) {
+        rowAnchor = rendererModel->getRowAt(e.pos());
+        if (rowAnchor < 0 || rowAnchor >= model.countVisible()) {
+            rowAnchor = -1;
+            rowCurrent = -1;
+            return;
+        }
+        rowCurrent = rowAnchor;
+        model.selectRange(rowAnchor, rowAnchor, true);
+    } else if (e.isMiddleButton(false)) {
+        model.selectRange(-1, -1, true);
+    }
+    clearDeltaFields();
+    loggerComponent->repaintLoggerCompo();
+}
+
+void XLogWindow::onDragMouse(const XMouseEvent& e)
+{
+    if (!appenderGui || !rendererModel)
+        return;
+    ModelLogMessageGui& model = appenderGui->getModel();
+    rowCurrent = rendererModel->getRowAt(e.pos());
+    if (rowCurrent < 0 || rowCurrent >= model.countVisible()) {
+        rowCurrent = -1;
+        return;
+    }
+    if (rowCurrent == rendererModel->lastVisibleRow.load() && e.pos().y() > loggerComponent->height() - 50) {
+        autoScrollDown = true;
+        timer.start();
+    } else if (rowCurrent == rendererModel->firstVisibleRow.load()) {
+        autoScrollDown = false;
+        timer.start();
+    } else {
+        timer.stop();
+    }
+    // a drag without a valid press has no anchor and selects nothing
+    const long long spanAll = model.selectRange(rowAnchor, rowCurrent, true);
+    const long long spanOne = model.selectRange(rowCurrent - 1, rowCurrent, false);
+    if (spanAll >= 0 && spanOne >= 0) {
+        content.editDeltaAll->setText(seconds(spanAll));
+        content.editDeltaOne->setText(seconds(spanOne));
+    } else {
+        clearDeltaFields();
+    }
+    loggerComponent->repaintLoggerCompo();
+}
+
+void XLogWindow::onDoubleClick(const XMouseEvent& e)
+{
+    if (!appenderGui || !rendererModel)
+        return;
+    ModelLogMessageGui& model = appenderGui->getModel();
+    const int row = rendererModel->getRowAt(e.pos());
+    // a row above the first one opens nothing
+    if (row < 0 || row >= model.countVisible()) {
+        rowCurrent = -1;
+        return;
+    }
+    const LogMessage* msg = model.index(row);
+    if (!msg)
+        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("lm == NULL"));
+    show_log_message(msg);
+}
+
+void XLogWindow::onContextMenu(const XMouseEvent& e)
+{
+    if (!appenderGui)
+        return;
+    const std::vector<LogMessage*> selection = appenderGui->getModel().getSelection();
+    if (selection.empty())
+        return;
+    // the entries run after the menu has closed: the menu lives until then
+    auto* menu = new XMenu(this);
+    if (selection.size() == 1)
+        onContextMenuOneMessage(*menu, selection.front());
+    else
+        onContextMenuOneMessage(*menu, selection);
+    menu->exec(e.posGlobal());
+    QTimer::singleShot(static_cast<int>(kMenuWaitMs) * 5, menu, [menu]() { menu->deleteLater(); });
+}
+
+QString XLogWindow::wholeLine(const LogMessage* msg) const
+{
+    QString line;
+    QTextStream stream(&line);
+    RendererLine::writeLinePrefix(stream, msg, config.formatTime, config.afterComma);
+    stream.flush();
+    return line + QLatin1Char(' ') + msg->toString();
+}
+
+void XLogWindow::onContextMenuOneMessage(XMenu& menu, const LogMessage* msg)
+{
+    if (!msg)
+        return;
+    // the message may be cleared before an entry runs: keep its number and texts, not the pointer
+    const unsigned int number = msg->getNumber();
+    const QString text = msg->toString();
+    const QString whole = wholeLine(msg);
+    QPointer<XLogWindow> self(this);
+    *menu.createAction(QStringLiteral("showInfo message"), false, false, true, kMenuWaitMs) += [self, number]() {
+        if (!self || !self->appenderGui)
+            return;
+        if (const LogMessage* m = self->appenderGui->getModel().findVisible(number))
+            self->show_log_message(m);
+        else
+            logWarning("XLogWindow, message $ is no longer in the log window", number);
+    };
+    menu.addSeparator();
+    *menu.createAction(QStringLiteral("copy message"), false, false, true, kMenuWaitMs) +=
+        [text]() { XClipboard::setText(text); };
+    *menu.createAction(QStringLiteral("copy whole message"), false, false, true, kMenuWaitMs) +=
+        [whole]() { XClipboard::setText(whole); };
+}
+
+void XLogWindow::onContextMenuOneMessage(XMenu& menu, const std::vector<LogMessage*>& messages)
+{
+    QStringList texts;
+    QStringList wholes;
+    for (const LogMessage* msg : messages) {
+        texts << msg->toString();
+        wholes << wholeLine(msg);
+    }
+    const QString count = QString::number(messages.size());
+    const QString plain = texts.join(QLatin1Char('\n'));
+    const QString whole = wholes.join(QLatin1Char('\n'));
+    *menu.createAction(QStringLiteral("copy %1 messages").arg(count), false, false, true, kMenuWaitMs) +=
+        [plain]() { XClipboard::setText(plain); };
+    *menu.createAction(QStringLiteral("copy %1 messages (whole)").arg(count), false, false, true, kMenuWaitMs) +=
+        [whole]() { XClipboard::setText(whole); };
+}
+
+void XLogWindow::onCopyToClipboardMain(bool selectionOnly) const
+{
+    if (!appenderGui)
+        return;
+    ModelLogMessageGui& model = appenderGui->getModel();
+    // the logger's thread may extend the visible list meanwhile
+    const std::vector<LogMessage*> list = selectionOnly ? model.getSelection() : model.visibleSnapshot();
+    if (list.size() < 2)
+        return;
+    QString text;
+    for (const LogMessage* msg : list) {
+        if (msg)
+            text += wholeLine(msg);
+        text += QLatin1Char('\n');
+    }
+    XClipboard::setText(text);
+}
+
+void XLogWindow::show_log_message(const LogMessage* msg)
+{
+    if (!msg)
+        return;
+    QColor text(Qt::black);
+    QColor background(Qt::white);
+    config.mapLogMessageToColors(msg, text, background);
+    if (XRuntime::has_extra_Message_Visualisation()) {
+        if (XRuntime::get_log_Message_Visualisation()(msg, text, background))
+            return;
+    }
+    auto* window = new WindowMessage(this, Qt::WindowFlags());
+    if (nodeLogWindow)
+        window->setNodeWin(nodeLogWindow->getCreateNode(QStringLiteral("WindowMessage"), QString()));
+    window->setLogMessage(msg, text, background);
+    window->setBounds(50, 50, 400, 200);
+    window->show();
 }
 
 // ---- statics ----

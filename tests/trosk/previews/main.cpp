@@ -9,6 +9,7 @@
 #include <orv/lumex/XTools.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
     qunsetenv("XDG_DATA_HOME");
     orv::KernelGUI kernel(argc, argv, environ, false);
     std::unique_ptr<orv::Orvane> root(orv::LumexTesting::createDefaultConfig());
+    // the configuration folder (search list copy, thumbnail cache) lies in the temporary HOME
+    QDir(home.path()).mkpath(QStringLiteral("config"));
+    root->setFile(home.path() + QStringLiteral("/config/test-config.xml"));
     orv::KernelGUI::kernelGui().setNodeApp(root->query(QCoreApplication::applicationName()));
     std::unique_ptr<orv::XNode> table(orv::XNode::parseString(QStringLiteral("<GUI></GUI>")));
     orv::XTools::nGUI = table.get();

@@ -61,7 +61,7 @@ bool PreviewDir::open_file(const QFileInfo& fi)
 {
     if (is_debug())
         orv::logDebug("PreviewDir::open_file, <<<$>>>", fi.absoluteFilePath());
-    d->setFilepath(fi.absoluteFilePath());
+    d->setFilepath(nullptr, fi.absoluteFilePath());
     return true;
 }
 
@@ -100,7 +100,7 @@ bool PreviewDir::is_hidden_files() const
 
 ContextPreviews* PreviewDir::contextPreviews()
 {
-    return nullptr;
+    return &d->context;
 }
 
 void PreviewDir::onDeepInfo()
@@ -133,15 +133,20 @@ QFileInfo PreviewDir::fileUnderCursor() const
     return QFileInfo();
 }
 
-void PreviewDir::setFilepath(const QString& path)
+void PreviewDir::setFilepath(WinTroskar* window, const QString& path)
 {
-    d->setFilepath(path);
+    d->setFilepath(window, path);
 }
 
 void PreviewDir::setView(int v)
 {
     d->showView(v);
-    d->setFilepath(d->folderPath);
+    d->setFilepath(d->window, d->folderPath);
+}
+
+PanelThumbs* PreviewDir::thumbPanel() const
+{
+    return d->thumbs;
 }
 
 int PreviewDir::view() const

@@ -15,6 +15,8 @@ class XSplitter;
 namespace troskar {
 
 class LimitedPreviewContainer;
+class PanelThumbs;
+class WinTroskar;
 
 // A folder as a sortable table (name, size, date) beside a limited preview container that
 // previews the entry selected in the table.
@@ -49,8 +51,8 @@ public:
     // the entry under the mouse while the mouse is inside the table, else empty
     QFileInfo fileUnderCursor() const;
 
-    // shows a folder (the current view)
-    void setFilepath(const QString& path);
+    // shows a folder in the current view; the window gets the tiles' context menus
+    void setFilepath(WinTroskar* window, const QString& path);
     // the table or the thumbnail view; re-lists the current folder
     void setView(int view);
     int view() const;
@@ -58,6 +60,7 @@ public:
     // for the owner and the tests
     orv::XTableWidget* table() const;
     LimitedPreviewContainer* limitedContainer() const;
+    PanelThumbs* thumbPanel() const;
     orv::XSplitter* splitter() const;
     const QList<QFileInfo>& entries() const;
     // clicks on a header section as the user does

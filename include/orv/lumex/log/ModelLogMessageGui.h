@@ -31,6 +31,8 @@ public:
     void clearMessages();
     // the visible message at row, or null for a row outside the list
     LogMessage* index(int row);
+    // the visible message with that number, or null (it may have been cleared meanwhile)
+    LogMessage* findVisible(unsigned int number);
     int countVisible();
     int countAll();
     // unlocked references (GUI thread; lock mutex while walking the visible list)

@@ -1,12 +1,16 @@
 #ifndef ORV_LUMEX_XLOGWINDOW_H
 #define ORV_LUMEX_XLOGWINDOW_H
 
+#include <orv/XTimer.h>
+#include <orv/lumex/XEventPropagation.h>
 #include <orv/lumex/log/Config_XLogWindow.h>
 #include <orv/lumex/log/XToolWindow.h>
 #include <orv/lumex/lumex_export.h>
 
 #include <QRect>
 #include <QString>
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -18,12 +22,16 @@ namespace orv {
 
 class AppenderGui;
 class LogFilterList;
+class LogMessage;
+class XMenu;
+class XMouseEvent;
 class RendererModelLogMessages;
 class XLogWindow;
 struct XNode;
 
-// The panel holding the message view and its scroll bars.
-class ORV_LUMEX_EXPORT LoggerComponent : public QWidget
+// The panel holding the message view and its scroll bars. Mouse events of the view reach its listener
+// lists in the component's coordinates.
+class ORV_LUMEX_EXPORT LoggerComponent : public QWidget, public XEventPropagation<LoggerComponent>
 {
 public:
     explicit LoggerComponent(XLogWindow& window);
@@ -39,6 +47,9 @@ public:
     QScrollBar* vbar = nullptr;
     QScrollBar* hbar = nullptr;
     AppenderGui* pAppenderGui = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
 };
 
 // The controls of the log window.
@@ -108,6 +119,18 @@ public:
     // the action keys: console (Ctrl+K), window toggle (Ctrl+L), clear, pause (Ctrl+Space)
     void installLogActions();
 
+    // opens a new window showing the message in full
+    void show_log_message(const LogMessage* msg);
+    // "All" (false) and "Sel" (true): two or more messages as whole lines
+    void onCopyToClipboardMain(bool selectionOnly) const;
+    // the context menu entries for one message and for several; they keep copies of what they need
+    void onContextMenuOneMessage(XMenu& menu, const LogMessage* msg);
+    void onContextMenuOneMessage(XMenu& menu, const std::vector<LogMessage*>& messages);
+    int getRowAnchor() const { return rowAnchor; }
+    int getRowCurrent() const { return rowCurrent; }
+    bool isAutoScrollDown() const { return autoScrollDown; }
+    const XTimer& getAutoScrollTimer() const { return timer; }
+
 protected:
     void setConfig(XNode* nAppenderGui);
     void logLevelChanged();
@@ -117,10 +140,18 @@ protected:
     void onApply();
     void afterShownEvent() override;
 
+    void onLeftMouseButtonPress(const XMouseEvent& e);
+    void onDragMouse(const XMouseEvent& e);
+    void onDoubleClick(const XMouseEvent& e);
+    void onContextMenu(const XMouseEvent& e);
+
 private:
     void buildOptions();
     void buildBottomBar(QWidget* bar);
-    void copyToClipboard(bool selectionOnly);
+    void wireMouse();
+    // prefix, one blank and text of a message, as copied
+    QString wholeLine(const LogMessage* msg) const;
+    void clearDeltaFields();
     static AppenderGui* loggerAppenderGui();
 
     static XLogWindow* logWin;
@@ -132,6 +163,10 @@ private:
     QWidget* panelOptions = nullptr;
     Config_XLogWindow config;
     ContentLogPanel content;
+    int rowAnchor = -1;
+    int rowCurrent = -1;
+    bool autoScrollDown = false;
+    XTimer timer;
     AppenderGui* appenderGui = nullptr;
     XNode* nodeLogWindow = nullptr;
     XNode* nAppenderGui = nullptr;

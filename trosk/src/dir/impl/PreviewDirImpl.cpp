@@ -1,6 +1,8 @@
 #include "PreviewDir_p.h"
 
 #include "dir/LimitedPreviewContainer.h"
+#include "dir/PanThumb.h"
+#include "dir/PanelThumbs.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
@@ -9,7 +11,10 @@
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XSplitter.h>
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XThumb.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XVScrollPanel.h>
 #include <orv/lumex/inline/XPanel_inline.h>
 #include <orv/lumex/table/XTableWidget.h>
 
@@ -66,13 +71,19 @@ void PreviewDir::Impl::ini()
     stacked = new orv::XPanelStacked(false);
     table = new orv::XTableWidget();
     table->setObjectName(QStringLiteral("previewDir"));
+    thumbs = new PanelThumbs();
     stacked->add(static_cast<QWidget*>(table), true);
-    // the thumbnail panel comes second in the stack
+    stacked->add(static_cast<QWidget*>(thumbs), true);
+    stacked->setCurrentWidget(table);
+    thumbs->scrollArea()->listenerScroll.set([this]() { onTilesVisible(); });
 
     containerLimited = new LimitedPreviewContainer();
     containerLimited->addStandardPreviews();
     containerLimited->setMargins(0, 0, 0, 0);
     containerLimited->setSpacing(0);
+
+    context.setName(QStringLiteral("CONTEXT-RIGHT-DIR"));
+    context.ini(table, containerLimited);
 
     splitter = top->createSplitter(false, stacked, containerLimited, true);
 
@@ -139,16 +150,32 @@ bool PreviewDir::Impl::entryAt(int row, QFileInfo& out) const
 
 void PreviewDir::Impl::showEntry(const QFileInfo& fi)
 {
-    // the context of previews of the directory table chooses the preview
-    (void)fi;
+    context.select_file(fi);
 }
 
-void PreviewDir::Impl::setFilepath(const QString& path)
+void PreviewDir::Impl::setFilepath(WinTroskar* win, const QString& path)
 {
     orv::logDebug("PreviewDir::Impl::setFilepath, '$'", path);
     folderPath = path;
+    window = win;
     if (!table)
         return;
+
+    if (currentView == PreviewDir::VIEW_THUMB) {
+        loader.clear();
+        QPointer<PanelThumbs> panel(thumbs);
+        orv::XTools::run_in_gui_thread(
+            [this, panel, win, path]() {
+                // the panel dies with this private part
+                if (!panel)
+                    return;
+                panel->set_dir(win, path, thumbSize);
+                panel->trigger_thumbs_appear_event();
+                showEntry(QFileInfo(path));
+            },
+            500);
+        return;
+    }
 
     const QSignalBlocker blocker(table);
     table->clearContents();
@@ -200,17 +227,47 @@ void PreviewDir::Impl::onHeaderClicked(int column)
         sortKey = 2;
     else if (column == 2)
         sortKey = 1;
-    setFilepath(folderPath);
+    setFilepath(nullptr, folderPath);
     table->viewport()->update();
 }
 
 void PreviewDir::Impl::showView(int view)
 {
-    currentView = view;
     if (view == PreviewDir::VIEW_TABLE) {
         orv::logDebug("private_PreviewDir::on_active_win_view, da table");
+        currentView = view;
         stacked->setCurrentWidget(table);
+    } else if (view == PreviewDir::VIEW_THUMB) {
+        orv::logDebug("private_PreviewDir::on_active_win_view, da thumb");
+        currentView = view;
+        stacked->setCurrentWidget(thumbs);
     }
+}
+
+void PreviewDir::Impl::onTilesVisible()
+{
+    std::vector<PanThumb*> tiles;
+    for (QWidget* w : thumbs->scrollArea()->get_visible_components()) {
+        if (auto* tile = dynamic_cast<PanThumb*>(w))
+            tiles.push_back(tile);
+    }
+    orv::logDebug("scroll contents, ar:$", tiles.size());
+    for (PanThumb* tile : tiles) {
+        loader.add(tile);
+        QPointer<PanThumb> guard(tile);
+        tile->glass()->listenerMousePress = [this, guard](const orv::XMouseEvent&) {
+            if (!guard)
+                return;
+            const QFileInfo fi(guard->thumb()->get_file());
+            showEntry(fi);
+            listenerSelected.fire(fi);
+        };
+        tile->glass()->listenerMouseDoubleClick = [this, guard](const orv::XMouseEvent&) {
+            if (guard)
+                listenerDoubleClicked.fire(QFileInfo(guard->thumb()->get_file()));
+        };
+    }
+    loader.start();
 }
 
 } // namespace troskar

@@ -2,6 +2,8 @@
 #define TROSKAR_PREVIEWDIR_P_H
 
 #include "dir/PreviewDir.h"
+#include "dir/ThumbLoader.h"
+#include "gui/ContextPreviews.h"
 
 #include <orv/XEventListener.h>
 
@@ -25,6 +27,8 @@ class XTableWidget;
 namespace troskar {
 
 class LimitedPreviewContainer;
+class PanelThumbs;
+class WinTroskar;
 
 // The private part of the directory preview (log name private_PreviewDir).
 class PreviewDir::Impl
@@ -34,7 +38,9 @@ public:
     ~Impl();
 
     void ini();
-    void setFilepath(const QString& path);
+    void setFilepath(WinTroskar* window, const QString& path);
+    // the visible tiles go to the loader; clicks on a tile select its entry
+    void onTilesVisible();
     void onHeaderClicked(int column);
     void showView(int view);
     // the entry of a table row, false for a row outside the entries
@@ -54,9 +60,13 @@ public:
     std::vector<bool> ascending;
     bool hiddenFiles = false;
     QFileInfo currentEntry;
+    ThumbLoader loader;
     int thumbSize = 128;
+    ContextPreviews context;
     orv::XPanelStacked* stacked = nullptr;
     orv::XTableWidget* table = nullptr;
+    PanelThumbs* thumbs = nullptr;
+    WinTroskar* window = nullptr;
     int currentView = PreviewDir::VIEW_TABLE;
 
     orv::XEventListener<std::function<void(orv::Preview*)>> listenerWillAppear;
