@@ -3,7 +3,7 @@
 // painted under 16 ms, growth close to linear from 10^5 to 10^6.
 // Peer: the direct form of the same model, which sorts with comparators over the QFileInfo
 // getters and asks the icon provider for every painted cell (run on the same results; it sorts
-// each column once, ascending, since its sorts of 10^6 rows take many seconds).
+// each column once, ascending, and skips Date at 10^6, which takes it many minutes).
 #include <gui/FileResultModel.h>
 
 #include <orv/StringTools.h>
@@ -262,6 +262,11 @@ Figures run(Model& model, Table& table, std::vector<FileResult>&& results, bool 
     f.firstPaint = table.paint();
     f.paint = table.paintMedian();
     for (int c = 0; c < 5; ++c) {
+        // the direct Date sort converts two time stamps to local time per comparison: minutes at 10^6
+        if (!bothDirections && c == 2 && model.rowCount() > 100000) {
+            f.sort[c][0] = f.sortPaint[c][0] = -1;
+            continue;
+        }
         for (int dir = 0; dir < (bothDirections ? 2 : 1); ++dir) {
             t.restart();
             model.sort_column(c, dir == 0);
@@ -278,6 +283,10 @@ void printFigures(const char* who, int n, const Figures& f)
     std::printf("  %-7s n=%-8d set %9.1f ms   first paint %7.2f ms   paint (median) %7.2f ms  %s\n", who, n, f.set,
                 f.firstPaint, f.paint, f.paint < kFrameMs ? "ok" : "OVER 16 ms");
     for (int c = 0; c < 5; ++c) {
+        if (f.sort[c][0] < 0) {
+            std::printf("  %-7s n=%-8d sort %-4s skipped\n", who, n, kColumns[c]);
+            continue;
+        }
         std::printf("  %-7s n=%-8d sort %-4s up %9.1f ms", who, n, kColumns[c], f.sort[c][0]);
         if (f.sortPaint[c][1] > 0)
             std::printf("  down %9.1f ms   (with reset + paint: %9.1f / %9.1f ms)\n", f.sort[c][1], f.sortPaint[c][0],
@@ -300,6 +309,7 @@ double worstSort(const Figures& f)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     std::vector<int> sizes = {100000, 1000000};
     bool peer = true;

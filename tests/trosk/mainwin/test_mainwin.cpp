@@ -1,6 +1,8 @@
 // The main window: layout, window node, hot keys, navigation and status bar.
 #include "dir/PreviewDir.h"
 #include "gui/NavigationBar.h"
+#include "gui/PanelResults.h"
+#include "gui/XContainerPreviews.h"
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -17,6 +19,9 @@
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XStatusBar.h>
 #include <orv/lumex/XTreeViewFiles.h>
+#include <orv/lumex/Preview.h>
+#include <orv/lumex/PreviewAscii.h>
+#include <orv/lumex/XTools.h>
 
 #include <QAction>
 #include <QApplication>
@@ -115,8 +120,9 @@ TEST_F(MainWin, LayoutHasTreeAndStackOfPreviewsAndResults)
     EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("container_preview")), nullptr);
     EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("dadiResults")), nullptr);
     EXPECT_EQ(w->stacked->currentWidget(), w->findChild<QWidget*>(QStringLiteral("container_preview")));
-    ASSERT_FALSE(w->contexts.empty());
+    ASSERT_EQ(w->contexts.size(), 3u);
     EXPECT_EQ(w->contexts.front(), &w->contextMain);
+    EXPECT_EQ(w->contexts[1], &w->panelResults->previewContext());
     // the directory preview's own context joins when the preview has one
     ASSERT_NE(w->get_preview_dir(), nullptr);
     if (troskar::ContextPreviews* dirContext = w->get_preview_dir()->contextPreviews()) {
@@ -444,4 +450,281 @@ TEST_F(MainWin, CtrlQQuitsWithExitCodeZeroAndClosesEveryMainWindow)
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());
     EXPECT_TRUE(nWin->hasKey(QStringLiteral("filterFlags"))) << "the windows saved their states";
+}
+
+// ---------------------------------------------------------------- folder scan
+
+TEST_F(MainWin, ScanThreadKeepsTheFilesThatPassTheFilter)
+{
+    for (const char* name : {"a/x.cpp", "a/y.txt", "b/z.cpp", "c/w.h"}) {
+        QFile f(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1");
+    }
+    WinTroskar* w = openWindow(QString());
+    orv::XFileFilter filter;
+    filter.setPattern(QStringLiteral("*.cpp"), false);
+    w->threadScanDir.pFilterCurrent = &filter;
+    w->threadScanDir.dirInfo.root = dir.path();
+    w->threadScanDir.launch();
+    ASSERT_TRUE(w->threadScanDir.wait_done(30000));
+    QStringList names;
+    for (const QFileInfo* fi : w->threadScanDir.dirInfo.ar_filtered_files)
+        names << fi->fileName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("x.cpp"), QStringLiteral("z.cpp")}));
+    EXPECT_FALSE(w->threadScanDir.isActive());
+}
+
+TEST_F(MainWin, ClosingDuringAScanWaitsForIt)
+{
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("deep/%1/%2").arg(i % 10).arg(i)));
+    QPointer<WinTroskar> w = openWindow(QString());
+    orv::XFileFilter filter;
+    w->threadScanDir.pFilterCurrent = &filter;
+    w->threadScanDir.dirInfo.root = dir.path();
+    w->threadScanDir.launch();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "deleted only after its scan left the pool";
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(MainWin, HiddenFilesFollowTheWindowNodeOnlyOnChange)
+{
+    WinTroskar* w = openWindow(QString());
+    EXPECT_FALSE(w->treeView->is_hidden_files());
+    w->on_hidden_files(true);
+    EXPECT_TRUE(nWin->getBool(QStringLiteral("flagHiddenFiles"), false));
+    EXPECT_TRUE(w->treeView->is_hidden_files());
+    EXPECT_TRUE(w->get_preview_dir()->is_hidden_files());
+    // a value already stored changes neither the tree nor the directory preview
+    w->treeView->set_hidden_files(false);
+    w->on_hidden_files(true);
+    EXPECT_FALSE(w->treeView->is_hidden_files());
+    // the dadi mode "hidden files" drives it
+    w->filterFlags.set_flags(0, true);
+    EXPECT_FALSE(nWin->getBool(QStringLiteral("flagHiddenFiles"), true));
+}
+
+TEST_F(MainWin, NewWindowOnAMissingPathFallsBackToNothingOrTheStartFolder)
+{
+    troskar::cfg.flagUseStartFolder = false;
+    WinTroskar* w = WinTroskar::new_win(path("does-not-exist"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getNodeWin(), nWin);
+    EXPECT_LE(w->width(), 1200) << "centred at 1200 x 600, fitted into the screen";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->currentFile().exists());
+
+    troskar::cfg.flagUseStartFolder = true;
+    troskar::cfg.sStartFolder = path("c");
+    WinTroskar* second = WinTroskar::new_win(path("does-not-exist"));
+    ASSERT_TRUE(processUntil([second]() { return second->currentFile().fileName() == QLatin1String("c"); }, 10000));
+}
+
+TEST_F(MainWin, NewWindowHereSharesTheNodeAndOpensOnTheEntry)
+{
+    WinTroskar* w = openWindow(QString());
+    WinTroskar* here = w->on_open_new_win_here(QFileInfo(path("a")));
+    ASSERT_NE(here, w);
+    EXPECT_EQ(here->getNodeWin(), w->getNodeWin());
+    ASSERT_TRUE(processUntil([here]() { return here->currentFile().fileName() == QLatin1String("a"); }, 10000));
+}
+
+TEST_F(MainWin, PreviewCyclingStopsAtATextViewAndAtTheWindow)
+{
+    WinTroskar* w = openWindow(path("f.txt"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("f.txt"); }, 10000));
+    const int before = w->contextMain.cycleIndex();
+    ASSERT_GE(w->contextMain.cycleList().size(), 2u) << "a text file has more than one preview";
+    w->key_cycle_previews(w->treeView->viewport());
+    EXPECT_EQ(w->contextMain.cycleIndex(), (before + 1) % static_cast<int>(w->contextMain.cycleList().size()));
+    const int now = w->contextMain.cycleIndex();
+    // a widget of the window that no context is bound to, and the window itself, switch nothing
+    w->key_cycle_previews(w->navigationBar->editPath);
+    w->key_cycle_previews(w);
+    EXPECT_EQ(w->contextMain.cycleIndex(), now);
+}
+
+// ---------------------------------------------------------------- output of started applications
+
+TEST_F(MainWin, OutputMarkerNamesAnExistingFile)
+{
+    const QString file = QFileInfo(path("f.txt")).absoluteFilePath();
+    struct Case
+    {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("$OUTPUT=%1").arg(file), file},
+        {QStringLiteral("log line\n$OUTPUT = \"%1\" \nmore").arg(file), file},
+        {QStringLiteral("$OUTPUT='%1'").arg(file), file},
+        {QStringLiteral("$OUTPUT %1").arg(file), QString()},
+        {QStringLiteral("$output=%1").arg(file), QString()},
+        {QStringLiteral("$OUTPUT=%1").arg(path("a")), QString()},
+        {QStringLiteral("$OUTPUT=%1").arg(path("missing.txt")), QString()},
+        {QStringLiteral("no marker"), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WinTroskar::output_marker_path(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST_F(MainWin, ApplicationOutputFollowsTheMarkerOrIsShown)
+{
+    WinTroskar* w = openWindow(QString());
+    w->show_app_output(QStringLiteral("done\n$OUTPUT=%1\n").arg(path("b")));
+    // a folder is not a file: the output itself is shown
+    ASSERT_TRUE(processUntil([w]() { return w->contextMain.currentFile().suffix() == QLatin1String("txt"); }, 10000));
+    const QFileInfo shown = w->contextMain.currentFile();
+    EXPECT_TRUE(shown.exists());
+    EXPECT_EQ(shown.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    QFile f(shown.absoluteFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("done\n$OUTPUT=") + path("b").toUtf8() + "\n");
+
+    w->show_app_output(QStringLiteral("$OUTPUT=%1").arg(path("f.txt")));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("f.txt"); }, 10000));
+}
+
+// ---------------------------------------------------------------- shift control, tool tips, root tint
+
+namespace {
+
+// the modifiers the kernel recorded, put back at the end
+struct ModifierScope
+{
+    explicit ModifierScope(unsigned int m) { orv::XTools::set_modifier(m); }
+    ~ModifierScope() { orv::XTools::set_modifier(0); }
+};
+
+orv::Preview* previewOfType(WinTroskar* w, const QString& type)
+{
+    for (orv::Preview* p : w->containerPreview->allPreviews()) {
+        if (p->type() == type)
+            return p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainWin, ControlShowsTheFileAsHexAndWithShiftAsTextWithoutSelectingIt)
+{
+    troskar::cfg.flagRuler = true;
+    troskar::cfg.flagAutoWrap = true;
+    WinTroskar* w = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    orv::Preview* hex = previewOfType(w, QStringLiteral("PreviewHex"));
+    auto* asc = dynamic_cast<orv::PreviewAscii*>(previewOfType(w, QStringLiteral("PreviewAscii")));
+    ASSERT_NE(hex, nullptr);
+    ASSERT_NE(asc, nullptr);
+    const QFileInfo file(path("f.txt"));
+
+    w->stacked->setCurrentWidget(w->panelResults);
+    {
+        ModifierScope control(Qt::ControlModifier);
+        w->on_treeView_selectFile_tree_forceView(file);
+    }
+    EXPECT_EQ(w->containerPreview->currentWidget(), hex->widget_preview());
+    EXPECT_EQ(hex->file_info(), file);
+    EXPECT_EQ(w->stacked->currentWidget(), w->containerPreview) << "back from the result table";
+    {
+        ModifierScope both(Qt::ControlModifier | Qt::ShiftModifier);
+        w->on_treeView_selectFile_tree_forceView(file);
+    }
+    EXPECT_EQ(w->containerPreview->currentWidget(), asc->widget_preview());
+    EXPECT_TRUE(asc->is_ruler());
+    EXPECT_TRUE(asc->is_auto_wrap());
+    EXPECT_EQ(w->currentFile().fileName(), QStringLiteral("a")) << "the selection stays";
+
+    // without a modifier nothing is shown; a folder is taken as a selection
+    w->on_treeView_selectFile_tree_forceView(file);
+    EXPECT_EQ(w->containerPreview->currentWidget(), asc->widget_preview());
+    w->on_treeView_selectFile_tree_forceView(QFileInfo(path("c")));
+    EXPECT_EQ(w->currentFile().fileName(), QStringLiteral("c"));
+}
+
+TEST_F(MainWin, TreeToolTipFollowsTheConfiguration)
+{
+    WinTroskar* w = openWindow(QString());
+    troskar::cfg.flagTreeMouseOverInfo = true;
+    w->treeView->showHeaderDetails(false);
+    w->treeView->listenerEnteredFile.fire(QFileInfo(path("a")));
+    EXPECT_EQ(w->treeView->toolTip(), QStringLiteral("[%1]").arg(QFileInfo(path("a")).absoluteFilePath()));
+    w->treeView->showHeaderDetails(true);
+    w->treeView->listenerEnteredFile.fire(QFileInfo(path("a")));
+    EXPECT_EQ(w->treeView->toolTip(), QFileInfo(path("a")).absoluteFilePath());
+    troskar::cfg.flagTreeMouseOverInfo = false;
+    w->treeView->listenerEnteredFile.fire(QFileInfo(path("a")));
+    EXPECT_TRUE(w->treeView->toolTip().isEmpty());
+}
+
+TEST_F(MainWin, RootFolderLimitsTheTreeAndTintsIt)
+{
+    troskar::cfg.flagUseRootFolder = true;
+    troskar::cfg.sRootFolder = path("b");
+    WinTroskar* w = openWindow(QString());
+    EXPECT_FALSE(w->treeView->is_root_path());
+    ASSERT_TRUE(processUntil([w]() { return w->treeView->styleSheet().contains(QLatin1String("#f3e7e3")); }, 5000));
+    EXPECT_EQ(troskar::cfg.sRootFolder, QFileInfo(path("b")).absoluteFilePath());
+    // the whole file system again: stored as "/" and no tint
+    w->treeView->set_root_path(QStringLiteral("/"));
+    ASSERT_TRUE(processUntil([]() { return troskar::cfg.sRootFolder == QLatin1String("/"); }, 5000));
+    EXPECT_TRUE(w->treeView->styleSheet().contains(QLatin1String("#ffffff")));
+}
+
+TEST_F(MainWin, QuitAnsweredNoLeavesEveryWindowOpen)
+{
+    troskar::cfg.flagConfirmQuit = true;
+    WinTroskar* w = openWindow(QString());
+    bool asked = false;
+    QTimer::singleShot(200, [&asked]() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits("QMessageBox")) {
+                asked = true;
+                QTest::keyClick(top, Qt::Key_N);
+                QMetaObject::invokeMethod(top, "reject");
+            }
+        }
+    });
+    WinTroskar::quit_application();
+    EXPECT_TRUE(asked);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWin, ViewKeysSwitchTheDirectoryPreviewOnceAPreviewIsOpen)
+{
+    WinTroskar* w = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    QTest::keyClick(w, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(w->viewFlags.flags(), 2u);
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_THUMB);
+    EXPECT_TRUE(w->navigationBar->panelThumbSize->isVisible());
+    QTest::keyClick(w, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(w->viewFlags.flags(), 0u);
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
+}
+
+TEST_F(MainWin, StandAloneViewOpensForFilesOnly)
+{
+    openWindow(QString());
+    auto detailWindows = []() {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->inherits("QMainWindow") && !dynamic_cast<WinTroskar*>(top))
+                ++n;
+        }
+        return n;
+    };
+    WinTroskar::open_stand_alone_preview(QFileInfo(path("a")));
+    EXPECT_EQ(detailWindows(), 0);
+    WinTroskar::open_stand_alone_preview(QFileInfo(path("f.txt")));
+    EXPECT_EQ(detailWindows(), 1);
+    orv::XNode* gui = orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
+    EXPECT_TRUE(childTypes(gui).contains(QStringLiteral("View")));
 }

@@ -146,6 +146,26 @@ TEST_F(PanPreviewAscTest, HitCountEqualsGrep)
         EXPECT_EQ(kText.mid(static_cast<int>(m.start), static_cast<int>(m.len())), QByteArray("word"));
 }
 
+TEST_F(PanPreviewAscTest, ReturnSearchesWithTheFocusedBar)
+{
+    panel->bitsConfig.set_flag(PanPreviewAsc::BIT_SEARCH_2, true, true, false);
+    PanelSearch* second = panel->get_panel_search(1);
+    second->patternCombo->setCurrentText(QStringLiteral("line"));
+    // no bar has the focus: nothing is searched
+    panel->on_return();
+    EXPECT_EQ(layer(1001), nullptr);
+
+    QApplication::setActiveWindow(window.get());
+    second->patternCombo->setFocus();
+    ASSERT_TRUE(waitFor([&] {
+        return second->patternCombo->hasFocus() || second->patternCombo->lineEdit()->hasFocus();
+    }));
+    panel->on_return();
+    ASSERT_NE(layer(1001), nullptr);
+    EXPECT_EQ(static_cast<int>(layer(1001)->size()), grepCount(QStringLiteral("line"), file));
+    EXPECT_EQ(layer(1000), nullptr);
+}
+
 TEST_F(PanPreviewAscTest, SecondBarFillsItsOwnLayerWithItsColour)
 {
     panel->bitsConfig.set_flag(PanPreviewAsc::BIT_SEARCH_2, true, true, false);

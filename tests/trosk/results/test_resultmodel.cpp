@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -260,4 +262,60 @@ TEST_F(ResultModelTest, IconsAreLookedUpOncePerKindOfFile)
         model.sort_column(0, paint % 2 == 0);
     }
     EXPECT_EQ(FileResultModel::iconLookups() - before, 2u);
+}
+
+// Enough rows to sort on several threads: the orders must equal plain sorts of the folded texts,
+// including folders that are prefixes of other folders.
+TEST_F(ResultModelTest, LargeListsSortLikeTheFoldedPathTexts)
+{
+    const int n = 60000;
+    const char* const parts[] = {"a", "A-b", "a/b", "a/b-c", "Ä", "z", "a/B/c"};
+    std::mt19937 rnd(4242);
+    std::vector<QFileInfo> list;
+    for (int i = 0; i < n; ++i) {
+        list.emplace_back(QStringLiteral("/r/%1/%2%3.txt")
+                              .arg(QString::fromUtf8(parts[rnd() % 7]))
+                              .arg(QString::fromUtf8(rnd() % 2 ? "x" : "X"))
+                              .arg(rnd() % 5000));
+    }
+    std::vector<QString> byPath, byName;
+    for (const QFileInfo& fi : list) {
+        byPath.push_back(fi.absoluteFilePath().toCaseFolded());
+        byName.push_back(fi.fileName().toCaseFolded());
+    }
+    std::sort(byPath.begin(), byPath.end());
+    std::sort(byName.begin(), byName.end());
+    model.setRowCount(n);
+    model.setColumnCount(5);
+    model.set_file_infos(std::move(list));
+
+    auto keys = [this](bool path) {
+        std::vector<QString> out;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QFileInfo fi = model.fromRow(row);
+            out.push_back((path ? fi.absoluteFilePath() : fi.fileName()).toCaseFolded());
+        }
+        return out;
+    };
+    model.sort_column(4, true);
+    EXPECT_TRUE(keys(true) == byPath);
+    model.sort_column(0, false);
+    std::reverse(byName.begin(), byName.end());
+    EXPECT_TRUE(keys(false) == byName);
+    model.sort_column(4, false);
+    std::reverse(byPath.begin(), byPath.end());
+    EXPECT_TRUE(keys(true) == byPath);
+}
+
+// Paths given in another form than the clean absolute one sort by their clean form.
+TEST_F(ResultModelTest, UncleanAndRelativePathsSortByTheirAbsoluteForm)
+{
+    const QString base = dir.path();
+    std::vector<QFileInfo> list{QFileInfo(base + "/dirB/./c.txt"), QFileInfo(base + "/dirA//b.txt"),
+                                QFileInfo(base + "/dirB/../dirA/A.txt"), QFileInfo(base + "/dirA-x/a.md")};
+    model.setRowCount(4);
+    model.setColumnCount(5);
+    model.set_file_infos(std::move(list));
+    model.sort_column(4, true);
+    EXPECT_EQ(names(), "a.md A.txt b.txt c.txt");
 }

@@ -4,12 +4,12 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
-#include <orv/TimeTools.h>
 #include <orv/XThreadPool.h>
 #include <orv/lumex/XThumb.h>
 #include <orv/lumex/XThumbObject.h>
 
 #include <QMutexLocker>
+#include <QSemaphore>
 #include <QThread>
 
 namespace troskar {
@@ -97,9 +97,11 @@ bool ThumbLoader::take_next(Pending& out)
 void ThumbLoader::loop()
 {
     {
+        const int maxTasks = qMax(1, maxThreads - 1);
+        // a free slot is waited for, not polled: the semaphore outlives the pool and its tasks
+        QSemaphore freeSlots(maxTasks);
         orv::XThreadPool pool;
         pool.setMaxThreadCount(maxThreads);
-        const int maxTasks = qMax(1, maxThreads - 1);
         for (;;) {
             Pending next;
             {
@@ -110,9 +112,12 @@ void ThumbLoader::loop()
                     break;
                 }
             }
-            while (pool.activeThreadCount() >= maxTasks)
-                orv::xSleep(1);
-            pool.start(next.task);
+            freeSlots.acquire();
+            std::function<void()> task = std::move(next.task);
+            pool.start([task, &freeSlots]() {
+                task();
+                freeSlots.release();
+            });
         }
         // the pool's destructor waits for its tasks
     }

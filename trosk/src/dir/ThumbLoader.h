@@ -17,7 +17,7 @@ namespace troskar {
 class PanThumb;
 
 // Loads the thumbnails of the tiles handed to it, on a pool of its own (at most six threads, one
-// task fewer at once). A tile is only a key here: its task owns what it works on, so a tile may be
+// task fewer at once; the loop waits for a free slot instead of polling). A tile is only a key here: its task owns what it works on, so a tile may be
 // deleted while its thumbnail loads. Each tile is handed out once.
 class ThumbLoader
 {

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace troskar {
@@ -85,6 +87,93 @@ int compareJoined(QStringView a1, QStringView a2, QStringView b1, QStringView b2
     }
 }
 
+// The first four UTF-16 units of a text as one number: ordered like the texts themselves, so
+// most comparisons never touch the texts.
+quint64 prefixKey(const QString& text)
+{
+    quint64 key = 0;
+    for (int i = 0; i < 4; ++i)
+        key = (key << 16) | (i < text.size() ? text.at(i).unicode() : 0u);
+    return key;
+}
+
+struct NameItem
+{
+    quint64 prefix;
+    RowIndex index;
+};
+
+struct PathItem
+{
+    quint64 prefix;
+    std::uint32_t folderRank;
+    RowIndex index;
+};
+
+// Building keys and sorting a million rows: spread over a few threads, joined before returning.
+unsigned int workerCount(std::size_t n)
+{
+    if (n < 50000)
+        return 1;
+    return std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+}
+
+template <typename F>
+void parallelFor(std::size_t n, F fn)
+{
+    const unsigned int workers = workerCount(n);
+    if (workers == 1) {
+        fn(std::size_t(0), n);
+        return;
+    }
+    const std::size_t chunk = (n + workers - 1) / workers;
+    std::vector<std::thread> threads;
+    for (std::size_t begin = chunk; begin < n; begin += chunk)
+        threads.emplace_back(fn, begin, std::min(n, begin + chunk));
+    fn(std::size_t(0), std::min(n, chunk));
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// Sorts chunks on their own threads, then merges neighbours pairwise.
+template <typename E, typename Less>
+void parallelSort(std::vector<E>& v, Less less)
+{
+    const unsigned int workers = workerCount(v.size());
+    if (workers == 1) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    const std::size_t chunk = (v.size() + workers - 1) / workers;
+    std::vector<std::size_t> bounds;
+    for (std::size_t b = 0; b < v.size(); b += chunk)
+        bounds.push_back(b);
+    bounds.push_back(v.size());
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i + 1 < bounds.size(); ++i)
+            threads.emplace_back([&v, &less, b = bounds[i], e = bounds[i + 1]] { std::sort(v.begin() + b, v.begin() + e, less); });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> next;
+        std::vector<std::thread> threads;
+        std::size_t i = 0;
+        for (; i + 2 < bounds.size(); i += 2) {
+            threads.emplace_back([&v, &less, b = bounds[i], m = bounds[i + 1], e = bounds[i + 2]] {
+                std::inplace_merge(v.begin() + b, v.begin() + m, v.begin() + e, less);
+            });
+            next.push_back(bounds[i]);
+        }
+        for (; i < bounds.size(); ++i)
+            next.push_back(bounds[i]);
+        for (std::thread& t : threads)
+            t.join();
+        bounds = std::move(next);
+    }
+}
+
 } // namespace
 
 // Keys of one list, by list position; built per column on first use, kept until the list changes.
@@ -94,10 +183,17 @@ struct SortKeys
     std::vector<qint64> date;
     std::vector<unsigned long long> hits;
     std::vector<QString> nameFolded;
+    std::vector<quint64> namePrefix;
     std::vector<std::uint32_t> folder;
     std::vector<QString> folders; // interned, case-folded, ending in '/'
+    // by folder: its place among the sorted folders; by place: the last place of a folder that
+    // begins with this one (a subfolder, or the same text)
+    std::vector<std::uint32_t> folderRank;
+    std::vector<std::uint32_t> folderSubtreeEnd;
     bool hasName = false;
     bool hasPath = false;
+    // per column: the position of each entry in the ascending order, once sorted by it
+    std::vector<std::uint32_t> rank[5];
 
     void clear() { *this = SortKeys(); }
 };
@@ -136,38 +232,88 @@ public:
     static const QFileInfo& infoOf(const FileResult& r) { return r.fileInfo; }
     static const QFileInfo& infoOf(const QFileInfo& fi) { return fi; }
 
+    // The absolute paths, read one by one: copies of a QFileInfo share its caches, so no two
+    // threads may ask them; the texts are then folded on several threads.
     template <typename T>
-    static void buildNameKeys(RowList<T>& list)
+    static std::vector<QString> absolutePaths(const RowList<T>& list)
+    {
+        std::vector<QString> paths(list.items.size());
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const QFileInfo& fi = infoOf(list.items[i]);
+            // a clean absolute path as it is: QFileInfo makes its absolute form slowly
+            const QString path = fi.filePath();
+            const bool clean = path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("//"))
+                               && !path.contains(QLatin1String("/./")) && !path.contains(QLatin1String("/../"))
+                               && !path.endsWith(QLatin1String("/.")) && !path.endsWith(QLatin1String("/.."))
+                               && (path.size() == 1 || !path.endsWith(QLatin1Char('/')));
+            paths[i] = clean ? path : fi.absoluteFilePath();
+        }
+        return paths;
+    }
+
+    static int lastSeparator(const QString& path) { return path.lastIndexOf(QLatin1Char('/')); }
+
+    template <typename T>
+    static void buildNameKeys(RowList<T>& list, const std::vector<QString>& paths)
     {
         SortKeys& k = list.keys;
         if (k.hasName)
             return;
-        k.nameFolded.resize(list.items.size());
-        for (std::size_t i = 0; i < list.items.size(); ++i)
-            k.nameFolded[i] = infoOf(list.items[i]).fileName().toCaseFolded();
+        k.nameFolded.resize(paths.size());
+        k.namePrefix.resize(paths.size());
+        parallelFor(paths.size(), [&paths, &k](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                k.nameFolded[i] = paths[i].mid(lastSeparator(paths[i]) + 1).toCaseFolded();
+                k.namePrefix[i] = prefixKey(k.nameFolded[i]);
+            }
+        });
         k.hasName = true;
+    }
+
+    template <typename T>
+    static void buildNameKeys(RowList<T>& list)
+    {
+        if (!list.keys.hasName)
+            buildNameKeys(list, absolutePaths(list));
     }
 
     template <typename T>
     static void buildPathKeys(RowList<T>& list)
     {
-        buildNameKeys(list);
         SortKeys& k = list.keys;
         if (k.hasPath)
             return;
-        QHash<QString, std::uint32_t> interned;
-        k.folder.resize(list.items.size());
-        for (std::size_t i = 0; i < list.items.size(); ++i) {
-            const QString folder = infoOf(list.items[i]).absolutePath();
+        const std::vector<QString> paths = absolutePaths(list);
+        buildNameKeys(list, paths);
+        QHash<QStringView, std::uint32_t> interned;
+        k.folder.resize(paths.size());
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            // the folder with its closing '/': "/" for a file in the root
+            const QStringView folder = QStringView(paths[i]).left(std::max(1, lastSeparator(paths[i]) + 1));
             auto it = interned.constFind(folder);
             if (it == interned.constEnd()) {
-                QString key = folder.toCaseFolded();
-                if (!key.endsWith(QLatin1Char('/')))
-                    key += QLatin1Char('/');
-                k.folders.push_back(std::move(key));
+                k.folders.push_back(folder.toString().toCaseFolded());
                 it = interned.insert(folder, std::uint32_t(k.folders.size() - 1));
             }
             k.folder[i] = it.value();
+        }
+        const std::size_t count = k.folders.size();
+        std::vector<std::uint32_t> byRank(count);
+        for (std::size_t f = 0; f < count; ++f)
+            byRank[f] = std::uint32_t(f);
+        std::sort(byRank.begin(), byRank.end(),
+                  [&k](std::uint32_t a, std::uint32_t b) { return k.folders[a] < k.folders[b]; });
+        k.folderRank.resize(count);
+        for (std::size_t r = 0; r < count; ++r)
+            k.folderRank[byRank[r]] = std::uint32_t(r);
+        // the folders that begin with a folder follow it in sorted order
+        k.folderSubtreeEnd.resize(count);
+        for (std::size_t r = count; r-- > 0;) {
+            const QString& key = k.folders[byRank[r]];
+            std::size_t next = r + 1;
+            while (next < count && k.folders[byRank[next]].startsWith(key))
+                next = k.folderSubtreeEnd[next] + 1;
+            k.folderSubtreeEnd[r] = std::uint32_t(next - 1);
         }
         k.hasPath = true;
     }
@@ -183,6 +329,7 @@ public:
                 k.size[i] = infoOf(list.items[i]).size();
         } else if (column == FileResultModel::COLUMN_DATE && k.date.size() != n) {
             k.date.resize(n);
+            // serial: the conversion to local time holds the C library's time-zone lock
             for (std::size_t i = 0; i < n; ++i) {
                 const QDateTime t = infoOf(list.items[i]).lastModified();
                 k.date[i] = t.isValid() ? t.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
@@ -217,47 +364,89 @@ public:
             order[i] = pairs[i].second;
     }
 
+    // The ascending order of all entries by a column, into `asc`; false for a column without keys.
     template <typename T>
-    static void sortList(RowList<T>& list, int column, bool ascending)
+    static bool ascendingOrder(RowList<T>& list, int column, std::vector<RowIndex>& asc)
     {
-        std::vector<RowIndex>& order = list.order;
         SortKeys& k = list.keys;
         switch (column) {
         case FileResultModel::COLUMN_NAME: {
             buildNameKeys(list);
             const auto& names = k.nameFolded;
-            if (ascending)
-                std::sort(order.begin(), order.end(), [&names](RowIndex a, RowIndex b) { return names[a] < names[b]; });
-            else
-                std::sort(order.begin(), order.end(), [&names](RowIndex a, RowIndex b) { return names[b] < names[a]; });
-            break;
+            std::vector<NameItem> items(asc.size());
+            for (std::size_t i = 0; i < asc.size(); ++i)
+                items[i] = {k.namePrefix[asc[i]], asc[i]};
+            parallelSort(items, [&names](const NameItem& a, const NameItem& b) {
+                return a.prefix != b.prefix ? a.prefix < b.prefix : names[a.index] < names[b.index];
+            });
+            for (std::size_t i = 0; i < asc.size(); ++i)
+                asc[i] = items[i].index;
+            return true;
         }
         case FileResultModel::COLUMN_SIZE:
             buildNumberKeys(list, column);
-            sortByNumbers(order, k.size, ascending);
-            break;
+            sortByNumbers(asc, k.size, true);
+            return true;
         case FileResultModel::COLUMN_DATE:
             buildNumberKeys(list, column);
-            sortByNumbers(order, k.date, ascending);
-            break;
+            sortByNumbers(asc, k.date, true);
+            return true;
+        case FileResultModel::COLUMN_HITS:
+            if constexpr (std::is_same_v<T, FileResult>) {
+                buildHitKeys(list);
+                sortByNumbers(asc, k.hits, true);
+                return true;
+            }
+            return false;
         case FileResultModel::COLUMN_PATH: {
             buildPathKeys(list);
             const SortKeys& ck = k;
-            auto less = [&ck](RowIndex a, RowIndex b) {
-                if (ck.folder[a] == ck.folder[b])
-                    return ck.nameFolded[a] < ck.nameFolded[b];
-                return compareJoined(ck.folders[ck.folder[a]], ck.nameFolded[a], ck.folders[ck.folder[b]],
-                                     ck.nameFolded[b]) < 0;
+            std::vector<PathItem> items(asc.size());
+            for (std::size_t i = 0; i < asc.size(); ++i)
+                items[i] = {k.namePrefix[asc[i]], k.folderRank[k.folder[asc[i]]], asc[i]};
+            auto joinedLess = [&ck](const PathItem& a, const PathItem& b) {
+                return compareJoined(ck.folders[ck.folder[a.index]], ck.nameFolded[a.index],
+                                     ck.folders[ck.folder[b.index]], ck.nameFolded[b.index])
+                       < 0;
             };
-            if (ascending)
-                std::sort(order.begin(), order.end(), less);
-            else
-                std::sort(order.begin(), order.end(), [&less](RowIndex a, RowIndex b) { return less(b, a); });
-            break;
+            parallelSort(items, [&ck, &joinedLess](const PathItem& a, const PathItem& b) {
+                if (a.folderRank == b.folderRank)
+                    return a.prefix != b.prefix ? a.prefix < b.prefix : ck.nameFolded[a.index] < ck.nameFolded[b.index];
+                // folders that differ inside both texts decide alone
+                if (a.folderRank < b.folderRank)
+                    return b.folderRank > ck.folderSubtreeEnd[a.folderRank] || joinedLess(a, b);
+                return a.folderRank <= ck.folderSubtreeEnd[b.folderRank] && joinedLess(a, b);
+            });
+            for (std::size_t i = 0; i < asc.size(); ++i)
+                asc[i] = items[i].index;
+            return true;
         }
         default:
-            break;
+            return false;
         }
+    }
+
+    // The first sort by a column orders all entries by its keys and keeps each entry's rank;
+    // every later sort by that column, either way, is one pass over the ranks.
+    template <typename T>
+    static void sortList(RowList<T>& list, int column, bool ascending)
+    {
+        if (column < 0 || column >= FileResultModel::COLUMN_COUNT)
+            return;
+        const std::size_t n = list.items.size();
+        std::vector<std::uint32_t>& rank = list.keys.rank[column];
+        if (rank.size() != n) {
+            std::vector<RowIndex> asc(n);
+            for (std::size_t i = 0; i < n; ++i)
+                asc[i] = RowIndex(i);
+            if (!ascendingOrder(list, column, asc))
+                return;
+            rank.resize(n);
+            for (std::size_t pos = 0; pos < n; ++pos)
+                rank[asc[pos]] = std::uint32_t(pos);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            list.order[ascending ? rank[i] : n - 1 - rank[i]] = RowIndex(i);
     }
 
     template <typename T>
@@ -413,16 +602,10 @@ void FileResultModel::refreshAll()
 
 void FileResultModel::sort_column(int column, bool ascending)
 {
-    if (d->basicMode) {
+    if (d->basicMode)
         FileResultModelPrivate::sortList(d->infos, column, ascending);
-        return;
-    }
-    if (column == COLUMN_HITS) {
-        FileResultModelPrivate::buildHitKeys(d->results);
-        FileResultModelPrivate::sortByNumbers(d->results.order, d->results.keys.hits, ascending);
-        return;
-    }
-    FileResultModelPrivate::sortList(d->results, column, ascending);
+    else
+        FileResultModelPrivate::sortList(d->results, column, ascending);
 }
 
 std::size_t FileResultModel::iconLookups()

@@ -1,10 +1,10 @@
 #include "PanelResults.h"
 
+#include "ContextPreviews.h"
 #include "XContainerPreviews.h"
 #include "config/WinTroskarConfig.h"
 
 #include <orv/ErrorHandling.h>
-#include <orv/FileTools.h>
 #include <orv/Log.h>
 #include <orv/StringTools.h>
 #include <orv/TimeTools.h>
@@ -59,7 +59,7 @@ const QString kTail = QStringLiteral("</p></body>\n</html>\n");
 
 } // namespace
 
-PanelResults::PanelResults() : orv::XPanel(true) {}
+PanelResults::PanelResults() : orv::XPanel(true), context(new ContextPreviews) {}
 
 PanelResults::~PanelResults() = default;
 
@@ -75,6 +75,8 @@ void PanelResults::setup()
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
     stackedDetail->add(containerPreviews, true);
 
+    context->setName(QStringLiteral("CONTEXT-RESULT"));
+    context->ini(tableResult, containerPreviews);
     containerPreviews->addStandardPreviews();
 
     panelSummary = stackedDetail->createPanelVertical(true);
@@ -256,35 +258,8 @@ void PanelResults::on_jump_to_result_simple(int row)
         orv::XTools::set_modifier(0);
         return;
     }
-    selectFile(fi);
-}
-
-// The preview registered for the file's extension, else the text preview for a text file and the
-// hex preview for any other.
-void PanelResults::selectFile(const QFileInfo& fi)
-{
     listenerSelectedFile.fire(fi);
-    orv::Preview* preview = containerPreviews->previewByExtension(fi.suffix());
-    if (preview == nullptr) {
-        preview = containerPreviews->defaultPreview();
-        if (auto* hex = dynamic_cast<orv::PreviewHex*>(preview))
-            hex->set_font_size(int(cfg.fontSizeHexView));
-        if (orv::is_text_file(fi)) {
-            if (orv::Preview* text = containerPreviews->previewByExtension(QStringLiteral("txt")))
-                preview = text;
-        }
-    }
-    if (preview == nullptr)
-        return;
-    containerPreviews->cancel_loading();
-    preview->set_font(orv::XTools::getMonoFont(int(cfg.fontSize)));
-    if (auto* ascii = dynamic_cast<orv::PreviewAscii*>(preview)) {
-        ascii->set_ruler(cfg.flagRuler);
-        ascii->set_auto_wrap(cfg.flagAutoWrap);
-        ascii->set_line_info_pos(static_cast<orv::PreviewAscii::LINE_INFO_POS>(cfg.li_pos));
-    }
-    preview->open_file(fi);
-    containerPreviews->setCurrentWidget(preview->widget_preview());
+    context->select_file(fi);
 }
 
 void PanelResults::on_context_row(int row)

@@ -28,6 +28,7 @@ struct XDadiStats;
 
 namespace troskar {
 
+class ContextPreviews;
 class XContainerPreviews;
 
 // The results of a search: a sortable table over a detail area that shows either the summary
@@ -64,6 +65,7 @@ public:
     XContainerPreviews* previews() const { return containerPreviews; }
     orv::XPanelStacked* detail() const { return stackedDetail; }
     orv::XBrowser* summary() const { return browserSummary; }
+    ContextPreviews& previewContext() { return *context; }
 
     orv::XEventListener<std::function<void(const QFileInfo&)>> listenerContextFileInfo;
     orv::XEventListener<std::function<void(const FileResult&)>> listenerContextResult;
@@ -78,12 +80,12 @@ private:
     void on_double_click(const QModelIndex& index);
     void on_preview_open(const orv::Preview* preview);
     void showText(orv::Preview* preview, const FileResult& fr);
-    void selectFile(const QFileInfo& fi);
 
     bool flagShowHits = true;
     orv::XSplitter* splitter = nullptr;
     orv::XTableViewClassic* tableResult = nullptr;
     XContainerPreviews* containerPreviews = nullptr;
+    std::unique_ptr<ContextPreviews> context;
     orv::XPanel* panelSummary = nullptr;
     orv::XPanelStacked* stackedDetail = nullptr;
     FileResultModel model;

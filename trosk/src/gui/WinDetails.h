@@ -3,6 +3,8 @@
 
 #include "gui/WindowBase.h"
 
+#include <orv/lumex/XAction.h> // WindowBase::trayAction needs the complete type
+
 #include <QFileInfo>
 #include <QString>
 

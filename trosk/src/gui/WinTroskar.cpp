@@ -169,6 +169,7 @@ void WinTroskar::setUp(const QString& sSelectFile)
     stacked->add_widget(panelResults);
     panelResults->setObjectName(QStringLiteral("dadiResults"));
     panelResults->setup();
+    contexts.push_back(&panelResults->previewContext());
 
     stacked->setCurrentWidget(containerPreview);
     containerPreview->addStandardPreviews();
@@ -206,9 +207,13 @@ void WinTroskar::setUp(const QString& sSelectFile)
     treeView->showHeaderDetails(cfg.flagTreeDateSize);
 
     // the search panel, its pages and the search history are built here once they exist;
-    // until then the window gets its status bar on its own
+    // until then the window gets its status bar and applies "flagHiddenFiles" on its own
     statusBar = get_status_bar();
     setup_status_bar();
+    const bool hidden = nWin->getBool(QStringLiteral("flagHiddenFiles"), false);
+    treeView->set_hidden_files(hidden);
+    if (previewDir)
+        previewDir->set_hidden_files(hidden);
 
     orv::logDebug("WinTroskar::setUp, selectFile:<<<$>>>", sSelectFile);
     treeView->listenerRootPathChanged = [this](const QString& path) { on_root_changed(path); };

@@ -7,12 +7,10 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XTools.h>
 
-// the detail and properties windows are built beside the main window; until they are in the
-// program, opening one logs that it is missing
-#if __has_include("gui/WinDetails.h")
 #include "gui/WinDetails.h"
-#define TROSKAR_HAS_WINDETAILS 1
-#endif
+
+// the properties window is built beside the main window; until it is in the program, opening one
+// logs that it is missing
 #if __has_include("gui/WinProperties.h")
 #include "gui/WinProperties.h"
 #define TROSKAR_HAS_WINPROPERTIES 1
@@ -22,7 +20,7 @@ namespace troskar {
 
 namespace {
 
-[[maybe_unused]] orv::XNode* guiNode(const QString& child)
+orv::XNode* guiNode(const QString& child)
 {
     orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
     if (!nApp)
@@ -39,7 +37,6 @@ void WinTroskar::open_stand_alone_preview(const QFileInfo& fi, const FileResult&
                   fResult.hits_as_string());
     if (!fi.isFile())
         return;
-#ifdef TROSKAR_HAS_WINDETAILS
     auto* win = new WinDetails(nullptr);
     win->setup(guiNode(QStringLiteral("View")), true);
     win->setTitleFromFile(fi);
@@ -49,9 +46,6 @@ void WinTroskar::open_stand_alone_preview(const QFileInfo& fi, const FileResult&
         win->set_file_result(fResult, filter);
     orv::XTools::centerOnScreen(win, QSize(800, 500));
     win->show();
-#else
-    orv::logWarning("WinTroskar::open_stand_alone_preview, no detail window in this build");
-#endif
 }
 
 void WinTroskar::open_stand_alone_preview(const QFileInfo& fi)

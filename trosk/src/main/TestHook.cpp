@@ -1,11 +1,17 @@
 #include "TestHook.h"
 
+#include "FirstWindow.h"
+
+#include "gui/config/DiaFirstMessage.h"
+
 #include <orv/Logger.h>
+#include <orv/lumex/XButton.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -36,6 +42,8 @@ private:
     void poll()
     {
         if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (answerHint(modal))
+                return;
             say(QStringLiteral("closing dialog '%1'").arg(modal->windowTitle()));
             if (auto* dia = qobject_cast<QDialog*>(modal))
                 dia->reject();
@@ -49,9 +57,13 @@ private:
                 return;
             m_shown = true;
             const QRect r = m_window->geometry();
-            say(QStringLiteral("main window shown %1x%2 title '%3'")
+            const QScreen* screen = m_window->windowHandle()->screen();
+            const QSize area = screen ? screen->availableGeometry().size() : QSize();
+            say(QStringLiteral("main window shown %1x%2 on %3x%4 title '%5'")
                     .arg(r.width())
                     .arg(r.height())
+                    .arg(area.width())
+                    .arg(area.height())
                     .arg(m_window->windowTitle()));
             if (m_quitFile.isEmpty()) {
                 QTimer::singleShot(m_delayMs, this, [this] { quit(); });
@@ -62,14 +74,33 @@ private:
             quit();
     }
 
+    // TROSKAR_TEST_HINT=<language 0..2>,<button 1 OK or 2 OK + save> answers the first-start hint
+    static bool answerHint(QWidget* modal)
+    {
+        auto* hint = dynamic_cast<DiaFirstMessage*>(modal);
+        const QStringList answer = qEnvironmentVariable("TROSKAR_TEST_HINT").split(QLatin1Char(','));
+        if (!hint || answer.size() != 2)
+            return false;
+        const int lang = answer[0].toInt();
+        const int button = answer[1].toInt();
+        if (lang < DiaFirstMessage::ENGLISH || lang > DiaFirstMessage::RUSSIAN)
+            return false;
+        hint->select(static_cast<DiaFirstMessage::DaLang>(lang));
+        say(QStringLiteral("answering hint %1,%2").arg(lang).arg(button));
+        if (button == DiaFirstMessage::OK_SAVE)
+            hint->btOkSave->click();
+        else
+            hint->btOk->click();
+        return true;
+    }
+
     void quit()
     {
         if (m_quitting)
             return;
         m_quitting = true;
         say(QStringLiteral("quit"));
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
+        FirstWindow::quit();
     }
 
     QTimer m_poll;
