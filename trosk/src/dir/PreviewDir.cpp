@@ -63,7 +63,9 @@ bool PreviewDir::open_file(const QFileInfo& fi)
 {
     if (is_debug())
         orv::logDebug("PreviewDir::open_file, <<<$>>>", fi.absoluteFilePath());
-    d->setFilepath(WinTroskar::get_active_win(), fi.absoluteFilePath());
+    // the window that holds this preview: the tiles' context menus must not outlive it
+    WinTroskar* window = d->top ? dynamic_cast<WinTroskar*>(d->top->window()) : nullptr;
+    d->setFilepath(window, fi.absoluteFilePath());
     return true;
 }
 
