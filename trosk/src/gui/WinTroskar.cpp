@@ -4,6 +4,7 @@
 #include "gui/NavigationBar.h"
 #include "gui/PanelResults.h"
 #include "gui/TroskResources.h"
+#include "gui/WinDetails.h"
 #include "dir/AbstractPreviewDir.h"
 #include "gui/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
@@ -95,6 +96,7 @@ void WinTroskar::ini(orv::XNode* n)
     setTitleStd(QStringLiteral("Troskar"));
     connect_tray_commands();
     ContextPreviews::setStatusBarHook([](QWidget* w, const QFileInfo& fi) { set_status_bar_file(w, fi); });
+    WinDetails::setNewWindowHook([](const QString& path) { new_win(path); });
     setHtmlHelpPage(QStringLiteral(":html/en.index.html"), QStringLiteral(":/html/en.index.html"));
 }
 
