@@ -344,8 +344,10 @@ void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QSt
 {
     orv::logDebug("WinTroskar::setup_window_appear_first_time, mc:$, sel: <<<$>>>",
                   orv::formatMicrosecond_as_Sec(mc), path);
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
+        centreFirstSelection = true;
         treeView->selectFile(path, true);
+    }
     else
         treeView->expandRoot();
     orv::XNode* nWin = getNodeWin();
