@@ -6,8 +6,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -94,7 +96,12 @@ TEST_F(Program, FirstStartShowsTheWindowAndSavesTheConfiguration)
     EXPECT_EQ(code, 0) << out.toStdString();
     // a fresh configuration asks for the first-start hint; the hook closes it (CANCEL)
     EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: closing dialog 'Hint'"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(SHOWN + QStringLiteral(" 1200x600"))) << out.toStdString();
+    // 1200 x 600, fitted into a smaller screen (the offscreen screen is 800 x 600)
+    const QRegularExpression shown(SHOWN + QStringLiteral(" (\\d+)x(\\d+) on (\\d+)x(\\d+) title 'TRO "));
+    const QRegularExpressionMatch m = shown.match(out);
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+    EXPECT_EQ(m.captured(1).toInt(), std::min(1200, m.captured(3).toInt()));
+    EXPECT_EQ(m.captured(2).toInt(), std::min(600, m.captured(4).toInt()));
     EXPECT_FALSE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!")));
 
     const QString path = configFile();
@@ -106,7 +113,13 @@ TEST_F(Program, FirstStartShowsTheWindowAndSavesTheConfiguration)
     EXPECT_TRUE(xml.contains(QStringLiteral("countThreads=")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<TextFiles ")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<GUI")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<Window")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Window ")));
+    // the window wrote its state into its node when it closed
+    EXPECT_TRUE(xml.contains(QStringLiteral("headerState=")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("filterFlags=")));
+    // a first start opens the home folder
+    EXPECT_TRUE(out.contains(QStringLiteral("title 'TRO ") + tmp.filePath(QStringLiteral("home")) + QLatin1Char('\'')))
+        << out.toStdString();
     // CANCEL keeps the hint for the next start
     EXPECT_FALSE(xml.contains(QStringLiteral("flagSeeIniMessage=\"false\"")));
 

@@ -1,5 +1,7 @@
 #include "TestHook.h"
 
+#include "FirstWindow.h"
+
 #include "gui/config/DiaFirstMessage.h"
 
 #include <orv/Logger.h>
@@ -9,6 +11,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -54,9 +57,13 @@ private:
                 return;
             m_shown = true;
             const QRect r = m_window->geometry();
-            say(QStringLiteral("main window shown %1x%2 title '%3'")
+            const QScreen* screen = m_window->windowHandle()->screen();
+            const QSize area = screen ? screen->availableGeometry().size() : QSize();
+            say(QStringLiteral("main window shown %1x%2 on %3x%4 title '%5'")
                     .arg(r.width())
                     .arg(r.height())
+                    .arg(area.width())
+                    .arg(area.height())
                     .arg(m_window->windowTitle()));
             if (m_quitFile.isEmpty()) {
                 QTimer::singleShot(m_delayMs, this, [this] { quit(); });
@@ -93,8 +100,7 @@ private:
             return;
         m_quitting = true;
         say(QStringLiteral("quit"));
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
+        FirstWindow::quit();
     }
 
     QTimer m_poll;

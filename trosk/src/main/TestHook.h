@@ -9,8 +9,8 @@ namespace troskar {
 //   TROSKAR_TEST_QUIT=<ms>       quit that long after the main window is shown
 //   TROSKAR_TEST_QUIT_FILE=<path> quit once that file exists (after the main window is shown)
 // While on, every modal dialog is rejected as it opens (the first-start hint counts as closed), and
-// lines starting with "TROSKAR-TEST-HOOK:" go to standard output. Quitting closes every window, as
-// the user's quit does. TROSKAR_TEST_HINT=<language 0..2>,<1 OK|2 OK + save> answers the first-start
+// lines starting with "TROSKAR-TEST-HOOK:" go to standard output. Quitting is the user's quit without
+// its question. TROSKAR_TEST_HINT=<language 0..2>,<1 OK|2 OK + save> answers the first-start
 // hint instead of closing it.
 namespace TestHook {
 
