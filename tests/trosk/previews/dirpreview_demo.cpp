@@ -2,6 +2,8 @@
 //   dirpreview_demo FOLDER [--thumb] [--select NAME]
 #include "dir/PreviewDir.h"
 
+#include "gui/TroskResources.h"
+
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/LumexTesting.h>
@@ -24,6 +26,7 @@
 int main(int argc, char** argv)
 {
     orv::KernelGUI kernel(argc, argv, environ, false);
+    troskar::initResources();
     std::unique_ptr<orv::Orvane> root(orv::LumexTesting::createDefaultConfig());
     // the configuration folder (search list copy, thumbnail cache) in a folder of its own
     QTemporaryDir configDir;

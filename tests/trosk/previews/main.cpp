@@ -2,6 +2,8 @@
 // folder in a temporary HOME, and an empty language table (texts stay English).
 #include <gtest/gtest.h>
 
+#include "gui/TroskResources.h"
+
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/LumexTesting.h>
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     qunsetenv("XDG_DATA_HOME");
     orv::KernelGUI kernel(argc, argv, environ, false);
+    troskar::initResources();
     std::unique_ptr<orv::Orvane> root(orv::LumexTesting::createDefaultConfig());
     // the configuration folder (search list copy, thumbnail cache) lies in the temporary HOME
     QDir(home.path()).mkpath(QStringLiteral("config"));

@@ -2,6 +2,7 @@
 #include "gui/IconPath.h"
 #include "gui/WinTray.h"
 #include "gui/WindowBase.h"
+#include "gui/XContainerPreviews.h"
 
 #include "common/LogCapture.h"
 
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -196,4 +198,24 @@ TEST_F(WindowBaseTest, ProgramPageFollowsTheLanguage)
     orv::XTools::lang = QStringLiteral("de");
     EXPECT_EQ(troskar::WindowBase::programPage(), QStringLiteral(":/tro/html/index.de.html"));
     orv::XTools::lang = old;
+}
+
+TEST_F(WindowBaseTest, ProgramPagesAndTrayIconsAreResources)
+{
+    for (const char* lang : {"en", "de", "ru"}) {
+        orv::XTools::lang = QString::fromLatin1(lang);
+        EXPECT_TRUE(QFile::exists(troskar::WindowBase::programPage())) << lang;
+    }
+    orv::XTools::lang = QStringLiteral("en");
+    for (const char* style : {"standard", "dark"}) {
+        orv::KernelGUI::strOrvStyle = QString::fromLatin1(style);
+        EXPECT_TRUE(QFile::exists(troskar::iconPath(QStringLiteral("show.svg")))) << style;
+        for (const char* lang : {"en", "de", "ru"}) {
+            orv::XTools::lang = QString::fromLatin1(lang);
+            EXPECT_TRUE(QFile::exists(troskar::XContainerPreviews::hexDefaultImage())) << style << " " << lang;
+        }
+    }
+    orv::XTools::lang = QStringLiteral("en");
+    for (const char* icon : {":/tro/icons/close.svg", ":/tro/icons/reset.svg"})
+        EXPECT_TRUE(QFile::exists(QString::fromLatin1(icon))) << icon;
 }

@@ -3,6 +3,8 @@
 #include "LimitedPreviewContainer.h"
 #include "impl/PreviewDir_p.h"
 
+#include "gui/WinTroskar.h"
+
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/XPrint.h>
@@ -61,7 +63,9 @@ bool PreviewDir::open_file(const QFileInfo& fi)
 {
     if (is_debug())
         orv::logDebug("PreviewDir::open_file, <<<$>>>", fi.absoluteFilePath());
-    d->setFilepath(nullptr, fi.absoluteFilePath());
+    // the window that holds this preview: the tiles' context menus must not outlive it
+    WinTroskar* window = d->top ? dynamic_cast<WinTroskar*>(d->top->window()) : nullptr;
+    d->setFilepath(window, fi.absoluteFilePath());
     return true;
 }
 
@@ -142,6 +146,18 @@ void PreviewDir::setView(int v)
 {
     d->showView(v);
     d->setFilepath(d->window, d->folderPath);
+}
+
+void PreviewDir::on_active_win_view(WinTroskar* window, int view)
+{
+    WinTroskar* active = WinTroskar::get_active_win();
+    PreviewDir* dir = active ? active->get_preview_dir() : nullptr;
+    if (!dir)
+        return;
+    const char* name = view == VIEW_TABLE ? "TABLE" : view == VIEW_THUMB ? "THUMB" : "UNKNOWN_VIEW";
+    orv::logDebug("PreviewDir::on_active_win_view, dView:$", name);
+    dir->d->showView(view);
+    dir->d->setFilepath(window, dir->d->folderPath);
 }
 
 PanelThumbs* PreviewDir::thumbPanel() const

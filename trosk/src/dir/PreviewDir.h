@@ -56,6 +56,8 @@ public:
     // the table or the thumbnail view; re-lists the current folder
     void setView(int view);
     int view() const;
+    // switches the directory preview of the active main window between its two views
+    static void on_active_win_view(WinTroskar* window, int view);
 
     // for the owner and the tests
     orv::XTableWidget* table() const;

@@ -2,7 +2,6 @@
 
 #include <orv/Log.h>
 #include <orv/StringTools.h>
-#include <orv/XThreadPool.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XPanel.h>
@@ -10,7 +9,7 @@
 
 #include <QColor>
 #include <QDir>
-#include <QThread>
+#include <QThreadPool>
 
 namespace troskar {
 
@@ -59,11 +58,12 @@ PreviewDirSimple::PreviewDirSimple() = default;
 
 PreviewDirSimple::~PreviewDirSimple()
 {
-    // the worker uses this object: stop it and wait until it has left
-    scanner.enableListener(false);
-    scanner.info.cancel();
-    while (isScanning())
-        QThread::msleep(1);
+    if (scanner) {
+        // a finish call queued for the GUI thread finds no callback; the worker stops at its next entry
+        scanner->enableListener(false);
+        scanner->listenerFinished.clear();
+        scanner->info.cancel();
+    }
     delete top.data();
 }
 
@@ -92,17 +92,6 @@ void PreviewDirSimple::ini()
     top->setSunken();
     top->setMargins(0, 0, 0, 0);
     top->setSpacing(0);
-
-    scanner.prepareListener(true);
-    QPointer<orv::XBrowser> view = brow;
-    scanner.listenerFinished.set([this, view]() {
-        // the relay is dropped once the scanner (and with it this preview) is gone
-        orv::logDebug("PreviewDirSimple::ini, done");
-        scanner.enableListener(false);
-        if (view)
-            view->setHtml(scanner.report);
-    });
-    scanner.enableListener(true);
 }
 
 QString PreviewDirSimple::folderReport(const QFileInfo& folder)
@@ -177,7 +166,7 @@ void PreviewDirSimple::set_text_file_extensions(const TextExtensions& extensions
 
 bool PreviewDirSimple::isScanning() const
 {
-    return scanStarted && !scanner.isFinished();
+    return scanner && !scanner->isFinished();
 }
 
 void PreviewDirSimple::onDeepInfo()
@@ -185,16 +174,26 @@ void PreviewDirSimple::onDeepInfo()
     orv::logDebug("PreviewDirSimple::onDeepInfo");
     if (isScanning()) {
         orv::logDebug("PreviewDirSimple::onDeepInfo - Cancelled");
-        scanner.info.cancel();
+        scanner->info.cancel();
         return;
     }
-    scanner.reuse();
-    scanner.folderPath = folderShown;
-    scanner.info.textExtensions = textExt; // the worker's own copy
-    scanner.info.resetCancel();
-    scanner.enableListener(true);
-    scanStarted = true;
-    orv::XThreadPool::start_global(&scanner, false);
+    auto task = std::make_shared<DirScannerThread>();
+    task->folderPath = folderShown;
+    task->info.textExtensions = textExt; // the worker's own copy
+    task->prepareListener(true);
+    DirScannerThread* raw = task.get();
+    QPointer<orv::XBrowser> view = brow;
+    task->listenerFinished.set([this, raw, view]() {
+        // GUI thread; the destructor empties this list first
+        orv::logDebug("PreviewDirSimple::ini, done");
+        raw->enableListener(false);
+        report = raw->report;
+        if (view)
+            view->setHtml(report);
+    });
+    task->enableListener(true);
+    scanner = task;
+    QThreadPool::globalInstance()->start([task]() { static_cast<QRunnable*>(task.get())->run(); });
 }
 
 } // namespace troskar

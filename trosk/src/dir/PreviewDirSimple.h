@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 namespace orv {
 class XBrowser;
 class XPanel;
@@ -54,6 +56,8 @@ public:
 
     // whether a recursive scan is under way
     bool isScanning() const;
+    // the report of the last finished recursive scan
+    QString lastReport() const { return report; }
     orv::XBrowser* browser() const;
     const TextExtensions& textFileExtensions() const { return textExt; }
 
@@ -65,10 +69,12 @@ public:
 private:
     QPointer<orv::XPanel> top;
     QPointer<orv::XBrowser> brow;
-    DirScannerThread scanner;
+    // one scanner per scan, shared with its pool task: a preview deleted mid-scan leaves the
+    // worker a live object to finish on
+    std::shared_ptr<DirScannerThread> scanner;
     TextExtensions textExt;
     QString folderShown;
-    bool scanStarted = false;
+    QString report;
 };
 
 } // namespace troskar

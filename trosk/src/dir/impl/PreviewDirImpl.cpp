@@ -3,6 +3,7 @@
 #include "dir/LimitedPreviewContainer.h"
 #include "dir/PanThumb.h"
 #include "dir/PanelThumbs.h"
+#include "gui/WinTroskar.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
@@ -81,6 +82,10 @@ void PreviewDir::Impl::ini()
     containerLimited->addStandardPreviews();
     containerLimited->setMargins(0, 0, 0, 0);
     containerLimited->setSpacing(0);
+    containerLimited->set_preview_listener([](const orv::Preview* preview) {
+        if (preview)
+            WinTroskar::open_stand_alone_preview(preview->file_info());
+    });
 
     context.setName(QStringLiteral("CONTEXT-RIGHT-DIR"));
     context.ini(table, containerLimited);
