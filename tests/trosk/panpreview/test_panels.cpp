@@ -2,6 +2,7 @@
 #include "gui/panPreview/PanPreviewHex.h"
 #include "gui/panPreview/PanPreviewImg.h"
 #include "gui/panPreview/PanPreviewXml.h"
+#include "gui/panPreview/PanStats.h"
 #include "gui/panPreview/asc/PanPreviewAsc.h"
 
 #include "common/TestFiles.h"
@@ -33,6 +34,7 @@ const PanelCase kPanels[] = {
     {"PanPreviewImg", false, [] { return new PanPreviewImg(); }},
     {"PanPreviewXml", false, [] { return new PanPreviewXml(); }},
     {"PanPreviewAsc", false, [] { return new PanPreviewAsc(); }},
+    {"PanPreviewStats", false, [] { return new PanStats(); }},
 };
 
 } // namespace
@@ -118,4 +120,18 @@ TEST(PanPreview, ImageZoomScalesTheView)
     EXPECT_NEAR(view->get_zoom(), before * 1.1, before * 1e-6);
     panel.on_zoom(false);
     EXPECT_NEAR(view->get_zoom(), before, before * 1e-6);
+}
+
+TEST(PanPreview, StatisticsPanelHasNoZoomAndNoReturn)
+{
+    PanStats panel;
+    panel.ini();
+    QWidget* shown = panel.preview().widget_preview();
+    ASSERT_NE(shown, nullptr);
+    const QFont before = shown->font();
+    panel.on_zoom(true);
+    panel.on_zoom(false);
+    panel.on_return();
+    EXPECT_EQ(shown->font(), before);
+    EXPECT_FALSE(panel.is_fallback());
 }

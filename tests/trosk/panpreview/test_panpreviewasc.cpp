@@ -24,6 +24,7 @@
 #include <orv/lumex/XMenu.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XSlider.h>
+#include <orv/lumex/viewText/MouseOverMark.h>
 #include <orv/lumex/viewText/XTextView.h>
 
 #include <gtest/gtest.h>
@@ -429,6 +430,32 @@ TEST_F(PanPreviewAscTest, ClosedPanelIgnoresItsDelayedSteps)
     while (t.elapsed() < 400)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     SUCCEED();
+}
+
+TEST_F(PanPreviewAscTest, MouseOverFillsTheMarksAndTheInformationField)
+{
+    panel->bitsConfig.set_flags(0x40Au | PanPreviewAsc::BIT_MOUSE_CHAR | PanPreviewAsc::BIT_MOUSE_CHAR_INFO
+                                    | PanPreviewAsc::BIT_MOUSE_WORD, true);
+    orv::viewText::MouseOverMark marks;
+    marks.markChar.start = 2; // "w" of the first "word"
+    marks.markChar.end = 3;
+    marks.markWord.start = 2;
+    marks.markWord.end = 6;
+    panel->on_mouse_over(marks);
+    const orv::dadi::XRamLayer& mouse = panel->get_text_view()->renderer.layerMouseOver;
+    ASSERT_NE(mouse.mark_by_category(orv::dadi::XRam::CATEGORY_CHAR), nullptr);
+    EXPECT_EQ(mouse.mark_by_category(orv::dadi::XRam::CATEGORY_WORD)->end, 6);
+    EXPECT_EQ(mouse.mark_by_category(orv::dadi::XRam::CATEGORY_CHAR)->start, 2);
+    EXPECT_FALSE(mouse.contains_mark(orv::dadi::XRam::CATEGORY_LINE));
+    EXPECT_EQ(panel->get_info_field()->text(), QStringLiteral("w  77   &#119; byte-pos:2"));
+
+    // without the information bit the field keeps its text
+    panel->bitsConfig.set_flag(PanPreviewAsc::BIT_MOUSE_CHAR_INFO, false, true, false);
+    marks.markChar.start = 0;
+    marks.markChar.end = 1;
+    panel->on_mouse_over(marks);
+    EXPECT_EQ(panel->get_info_field()->text(), QStringLiteral("w  77   &#119; byte-pos:2"));
+    EXPECT_TRUE(panel->get_info_field()->isHidden());
 }
 
 TEST(PanPreviewAscInfo, MouseOverCharacterInformation)

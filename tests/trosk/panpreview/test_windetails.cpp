@@ -3,6 +3,7 @@
 #include "gui/panPreview/PanPreviewHex.h"
 #include "gui/panPreview/PanPreviewImg.h"
 #include "gui/panPreview/PanPreviewXml.h"
+#include "gui/panPreview/PanStats.h"
 #include "gui/panPreview/asc/PanPreviewAsc.h"
 #include "gui/panPreview/asc/PanelSearch.h"
 
@@ -116,7 +117,7 @@ TEST_F(WinDetailsTest, TabsInOrderAndTheFileDecidesTheFirstOne)
     QStringList titles;
     for (int i = 0; i < win->get_tabs()->count(); ++i)
         titles << win->get_tabs()->tabText(i);
-    EXPECT_EQ(titles.mid(0, 4), (QStringList{"Text", "XML", "Image", "HEX"}));
+    EXPECT_EQ(titles, (QStringList{"Text", "XML", "Image", "HEX", "Stats"}));
 
     const std::pair<const char*, const char*> cases[] = {
         {"a.xml", "XML"}, {"notes.txt", "Text"}, {"c.png", "Image"}, {"data.bin", "HEX"}};
@@ -127,6 +128,11 @@ TEST_F(WinDetailsTest, TabsInOrderAndTheFileDecidesTheFirstOne)
         EXPECT_EQ(win->current_panel()->preview().file_info(), file(QString::fromLatin1(c.first))) << c.first;
     }
     EXPECT_EQ(win->windowKey(), QStringLiteral("Details"));
+
+    // asked for statistics, a text file opens in the statistics tab
+    win->set_file(file(QStringLiteral("notes.txt")), true);
+    EXPECT_EQ(currentTab(), QStringLiteral("Stats"));
+    EXPECT_EQ(win->current_panel(), win->get_panel_stats());
 }
 
 TEST_F(WinDetailsTest, OtherTabsLoadWhenChosenAndFailuresDisableTheTab)

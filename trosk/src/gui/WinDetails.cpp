@@ -3,6 +3,7 @@
 #include "gui/IconPath.h"
 #include "gui/WinTray.h"
 #include "gui/panPreview/PanPreviewHex.h"
+#include "gui/panPreview/PanStats.h"
 #include "gui/panPreview/PanPreviewImg.h"
 #include "gui/panPreview/PanPreviewXml.h"
 #include "gui/panPreview/asc/PanPreviewAsc.h"
@@ -108,6 +109,7 @@ void WinDetails::setup(orv::XNode* nView, bool deleteOnClose)
     panelXml = addTab<PanPreviewXml>(QStringLiteral("XML"), QStringLiteral("xml.svg"));
     panelImage = addTab<PanPreviewImg>(QStringLiteral("Image"), QStringLiteral("picture.svg"));
     panelHex = addTab<PanPreviewHex>(QStringLiteral("HEX"), QStringLiteral("bin.svg"));
+    panelStats = addTab<PanStats>(QStringLiteral("Stats"), QString());
 
     tabs->listenerPanelActivated += [this](orv::XPanel* panel) { on_tab_changed(panel); };
     tabs->listenerCurrentChanged = [this](int index) {
@@ -239,7 +241,7 @@ void WinDetails::set_file(const QFileInfo& fi, bool showStats)
     if (showStats) {
         orv::logDebug("WinDetails::set_file - STATS");
         for (PanPreview* p : panels) {
-            if (p->type_as_string() == QLatin1String("PanPreviewStats")) {
+            if (dynamic_cast<PanStats*>(p) != nullptr) {
                 chosen = p;
                 break;
             }

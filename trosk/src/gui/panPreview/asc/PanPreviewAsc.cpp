@@ -444,7 +444,11 @@ void PanPreviewAsc::update_search_results(const FileResult& result, const orv::d
         orv::logError("PanPreviewAsc::update_search_results, ini() not called");
         return;
     }
-    const unsigned int id = LAYER_FIRST + qMin(panelNo, COUNT_SEARCH_PANELS - 1);
+    PanelSearch* panSearch = get_panel_search(panelNo);
+    if (panSearch == nullptr)
+        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panSearch == NULL"));
+    // an unknown bar number falls back to the first bar and its layer
+    const unsigned int id = LAYER_FIRST + panSearch->get_number();
     orv::dadi::XRamLayer* layer = &layerCreate(id);
     if (!result.hasHits()) {
         orv::logDebug("PanelResults::on_jump_to_result, NIX");
@@ -456,9 +460,6 @@ void PanPreviewAsc::update_search_results(const FileResult& result, const orv::d
     m_preview.set_XRamLayer(layer);
     layer->clear();
 
-    PanelSearch* panSearch = get_panel_search(panelNo);
-    if (panSearch == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panSearch == NULL"));
     panSearch->add_history(filter.dadiString);
     const QColor color = panSearch->color();
     orv::dadi::XRamLayer hits = result.ramLayer;
