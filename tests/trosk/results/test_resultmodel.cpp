@@ -270,12 +270,14 @@ TEST_F(ResultModelTest, LargeListsSortLikeTheFoldedPathTexts)
 {
     const int n = 60000;
     const char* const parts[] = {"a", "A-b", "a/b", "a/b-c", "Ä", "z", "a/B/c"};
+    // letters outside the basic plane fold too (Deseret capital and small long I)
+    const char* const heads[] = {"x", "X", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", "longer-name-"};
     std::mt19937 rnd(4242);
     std::vector<QFileInfo> list;
     for (int i = 0; i < n; ++i) {
         list.emplace_back(QStringLiteral("/r/%1/%2%3.txt")
                               .arg(QString::fromUtf8(parts[rnd() % 7]))
-                              .arg(QString::fromUtf8(rnd() % 2 ? "x" : "X"))
+                              .arg(QString::fromUtf8(heads[rnd() % 5]))
                               .arg(rnd() % 5000));
     }
     std::vector<QString> byPath, byName;

@@ -87,28 +87,53 @@ int compareJoined(QStringView a1, QStringView a2, QStringView b1, QStringView b2
     }
 }
 
-// The first four UTF-16 units of a text as one number: ordered like the texts themselves, so
+// The first eight UTF-16 units of a text as two numbers: ordered like the texts themselves, so
 // most comparisons never touch the texts.
-quint64 prefixKey(const QString& text)
+struct Prefix
 {
-    quint64 key = 0;
-    for (int i = 0; i < 4; ++i)
-        key = (key << 16) | (i < text.size() ? text.at(i).unicode() : 0u);
+    quint64 high = 0;
+    quint64 low = 0;
+
+    bool operator!=(const Prefix& o) const { return high != o.high || low != o.low; }
+    bool operator<(const Prefix& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+Prefix prefixKey(const QString& text)
+{
+    Prefix key;
+    for (int i = 0; i < 8; ++i) {
+        quint64& part = i < 4 ? key.high : key.low;
+        part = (part << 16) | (i < text.size() ? text.at(i).unicode() : 0u);
+    }
     return key;
 }
 
 struct NameItem
 {
-    quint64 prefix;
+    Prefix prefix;
     RowIndex index;
 };
 
 struct PathItem
 {
-    quint64 prefix;
+    Prefix prefix;
     std::uint32_t folderRank;
     RowIndex index;
 };
+
+// The name after the last '/', case-folded, in one allocation.
+QString foldedName(const QString& path)
+{
+    const int start = path.lastIndexOf(QLatin1Char('/')) + 1;
+    QString name(path.constData() + start, path.size() - start);
+    QChar* c = name.data();
+    for (int i = 0; i < name.size(); ++i) {
+        if (c[i].isSurrogate())
+            return name.toCaseFolded();
+        c[i] = c[i].toCaseFolded();
+    }
+    return name;
+}
 
 // Building keys and sorting a million rows: spread over a few threads, joined before returning.
 unsigned int workerCount(std::size_t n)
@@ -183,7 +208,7 @@ struct SortKeys
     std::vector<qint64> date;
     std::vector<unsigned long long> hits;
     std::vector<QString> nameFolded;
-    std::vector<quint64> namePrefix;
+    std::vector<Prefix> namePrefix;
     std::vector<std::uint32_t> folder;
     std::vector<QString> folders; // interned, case-folded, ending in '/'
     // by folder: its place among the sorted folders; by place: the last place of a folder that
@@ -263,7 +288,7 @@ public:
         k.namePrefix.resize(paths.size());
         parallelFor(paths.size(), [&paths, &k](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                k.nameFolded[i] = paths[i].mid(lastSeparator(paths[i]) + 1).toCaseFolded();
+                k.nameFolded[i] = foldedName(paths[i]);
                 k.namePrefix[i] = prefixKey(k.nameFolded[i]);
             }
         });
