@@ -728,3 +728,22 @@ TEST_F(MainWin, StandAloneViewOpensForFilesOnly)
     orv::XNode* gui = orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
     EXPECT_TRUE(childTypes(gui).contains(QStringLiteral("View")));
 }
+
+TEST_F(MainWin, PropertiesWindowOpensForFilesOnly)
+{
+    WinTroskar* w = openWindow(QString());
+    auto others = [w]() {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top != w && top->inherits("QMainWindow"))
+                ++n;
+        }
+        return n;
+    };
+    w->on_open_stand_alone_preview(QFileInfo(path("a")));
+    EXPECT_EQ(others(), 0);
+    w->on_open_stand_alone_preview(QFileInfo(path("f.txt")));
+    EXPECT_EQ(others(), 1);
+    orv::XNode* gui = orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
+    EXPECT_TRUE(childTypes(gui).contains(QStringLiteral("Properties")));
+}

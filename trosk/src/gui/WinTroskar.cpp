@@ -4,6 +4,7 @@
 #include "gui/NavigationBar.h"
 #include "gui/PanelResults.h"
 #include "gui/TroskResources.h"
+#include "gui/WinDetails.h"
 #include "dir/AbstractPreviewDir.h"
 #include "gui/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
@@ -95,6 +96,7 @@ void WinTroskar::ini(orv::XNode* n)
     setTitleStd(QStringLiteral("Troskar"));
     connect_tray_commands();
     ContextPreviews::setStatusBarHook([](QWidget* w, const QFileInfo& fi) { set_status_bar_file(w, fi); });
+    WinDetails::setNewWindowHook([](const QString& path) { new_win(path); });
     setHtmlHelpPage(QStringLiteral(":html/en.index.html"), QStringLiteral(":/html/en.index.html"));
 }
 
@@ -342,8 +344,10 @@ void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QSt
 {
     orv::logDebug("WinTroskar::setup_window_appear_first_time, mc:$, sel: <<<$>>>",
                   orv::formatMicrosecond_as_Sec(mc), path);
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
+        centreFirstSelection = true;
         treeView->selectFile(path, true);
+    }
     else
         treeView->expandRoot();
     orv::XNode* nWin = getNodeWin();

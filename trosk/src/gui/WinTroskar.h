@@ -198,6 +198,8 @@ private:
     void setup_window_appear_first_time(unsigned long long mc, const QString& path);
     void save_states();
 
+    bool centreFirstSelection = false;
+
 };
 
 } // namespace troskar

@@ -27,10 +27,13 @@
 #include <orv/lumex/XTreeViewFiles.h>
 #include <orv/lumex/viewText/XTextView.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 namespace troskar {
 
@@ -106,6 +109,15 @@ void WinTroskar::on_treeView_selectFile(const QFileInfo& fi)
         stacked->setCurrentWidget(containerPreview);
     if (navigationBar && navigationBar->editPath)
         navigationBar->editPath->setText(fi.absoluteFilePath());
+    if (centreFirstSelection && treeView) {
+        // the start folder opens in the middle of the tree, its entries in sight
+        centreFirstSelection = false;
+        QPointer<orv::XTreeViewFiles> tree(treeView);
+        QTimer::singleShot(300, treeView, [tree]() {
+            if (tree)
+                tree->scrollTo(tree->selected_ModelIndex(), QAbstractItemView::PositionAtTop);
+        });
+    }
 }
 
 // ---------------------------------------------------------------- windows

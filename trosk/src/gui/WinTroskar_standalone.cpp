@@ -8,13 +8,7 @@
 #include <orv/lumex/XTools.h>
 
 #include "gui/WinDetails.h"
-
-// the properties window is built beside the main window; until it is in the program, opening one
-// logs that it is missing
-#if __has_include("gui/WinProperties.h")
-#include "gui/WinProperties.h"
-#define TROSKAR_HAS_WINPROPERTIES 1
-#endif
+#include "gui/properties/WinProperties.h"
 
 namespace troskar {
 
@@ -65,16 +59,12 @@ void WinTroskar::on_open_stand_alone_preview(const QFileInfo& fi)
     orv::logDebug("WinTroskar::on_open_stand_alone_preview, ** <<<$>>>", fi.absoluteFilePath());
     if (!fi.isFile())
         return;
-#ifdef TROSKAR_HAS_WINPROPERTIES
     auto* win = new WinProperties(nullptr);
     win->setup(guiNode(QStringLiteral("Properties")), true);
     win->setTitleFromFile(fi);
     win->set_file(fi);
     orv::XTools::centerOnScreen(win, QSize(900, 500));
     win->show();
-#else
-    orv::logWarning("WinTroskar::on_open_stand_alone_preview, no properties window in this build");
-#endif
 }
 
 } // namespace troskar
