@@ -12,7 +12,8 @@ XAtomic<bool> DiaAbout::atomicFlagCloseButton(false);
 
 DiaAbout::DiaAbout(QWidget* parent, const QString& text) : XDialog(parent)
 {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // a dialog window of its own: without a window type it would be drawn inside its parent
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     XMainPanel* content = createContentPanel(true);
     content->setMargins(0, 0, 0, 0);

@@ -164,7 +164,10 @@ void XStatsWindow::setNodeVisibleFalse()
     KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
     if (!kernel || !kernel->getNodeApp())
         return;
-    XNode* nTools = kernel->getNodeXTools(QString());
+    // looked up without creating anything, and without the kernel's warnings about missing nodes
+    XNode* testing = kernel->getNodeApp()->query(QStringLiteral("Testing"));
+    XNode* test = testing ? testing->query(kernel->testNodeName(QString())) : nullptr;
+    XNode* nTools = test ? test->query(QStringLiteral("XTools")) : nullptr;
     if (!nTools)
         return;
     if (XNode* node = nTools->query(kNodeType))

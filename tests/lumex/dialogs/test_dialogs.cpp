@@ -190,6 +190,10 @@ TEST(DiaAbout, TextLineAndButtonFollowTheirSwitches)
         EXPECT_TRUE(plain.windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(plain.windowFlags() & Qt::WindowContextHelpButtonHint);
         EXPECT_TRUE(buttonWithText(&plain, QStringLiteral("OK")) == nullptr);
+        // with a parent still a window of its own, not a child drawn inside the parent
+        QWidget parent;
+        DiaAbout child(&parent, QStringLiteral("x"));
+        EXPECT_TRUE(child.isWindow());
     }
     DiaAbout::atomicFlagCloseButton.store(true);
     bool hadOk = false;
