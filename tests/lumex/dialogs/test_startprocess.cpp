@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QPointer>
@@ -164,4 +165,53 @@ TEST(DiaStartProcess, CancelIsTheDefaultAndUnknownProgramsAreRefused)
     EXPECT_EQ(p->program(), QStringLiteral("/bin/echo"));
     EXPECT_EQ(p->arguments(), QStringList({"started"}));
     ASSERT_TRUE(waitFor([&p] { return p.isNull() || p->state() == QProcess::NotRunning; }));
+}
+
+TEST(DiaStartProcess, AddedParametersMustHaveNewNames)
+{
+    DiaStartProcess dia(nullptr);
+    dia.setupGui(fromUrl(QStringLiteral("orv://run?/bin/echo;x;alpha=1")));
+    // a new name adds an empty row
+    answerModal([](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        if (!input) {
+            w->close();
+            return;
+        }
+        input->setTextValue(QStringLiteral("gamma"));
+        input->accept();
+    });
+    dia.addParameter();
+    ASSERT_EQ(dia.getParameterFields().size(), 2u);
+    EXPECT_EQ(dia.getParameterFields()[1]->objectName(), QStringLiteral("gamma"));
+    EXPECT_EQ(dia.fromGUI().arguments(), QStringList({"x", "--alpha", "1", "--gamma"}));
+
+    // a name already there gives the warning and adds nothing
+    bool warned = false;
+    answerModal([&warned](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        if (!input) {
+            w->close();
+            return;
+        }
+        input->setTextValue(QStringLiteral("alpha"));
+        input->accept();
+        answerModal([&warned](QWidget* box) {
+            warned = box->windowTitle() == QStringLiteral("Error");
+            box->close();
+        });
+    });
+    dia.addParameter();
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(dia.getParameterFields().size(), 2u);
+
+    // cancelled: nothing
+    answerModal([](QWidget* w) {
+        if (auto* input = qobject_cast<QInputDialog*>(w))
+            input->reject();
+        else
+            w->close();
+    });
+    dia.addParameter();
+    EXPECT_EQ(dia.getParameterFields().size(), 2u);
 }
