@@ -1,4 +1,5 @@
 #include <orv/lumex/AbstractWindow.h>
+#include <orv/lumex/dialogs/DiaAbout.h>
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
@@ -478,8 +479,7 @@ void AbstractWindow::helpProgram()
 
 void AbstractWindow::aboutProgram()
 {
-    XTools::showAboutOrv(widgetWindow, xt(QStringLiteral("About")), QString(),
-                         QStringLiteral(":/res/icons/ov_64x64.png"), true);
+    DiaAbout::show(widgetWindow, QStringLiteral(":/res/html/about.html"), QStringLiteral("About"), QString());
 }
 
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include <orv/lumex/AbstractWindow.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/dialogs/DiaOrvEnv.h>
 
 #include <QKeySequence>
 #include <QWidget>
@@ -37,8 +38,7 @@ ActionOrvEnv::ActionOrvEnv(QWidget* parent)
 void ActionOrvEnv::doAction()
 {
     AbstractWindow* w = ownerWindow();
-    XTools::showEnv(w ? w->mainWidget() : nullptr, QStringLiteral("Orvane / Environment"),
-                    QStringLiteral(":/res/icons/ov_64x64.png"));
+    DiaOrvEnv::show(w ? w->mainWidget() : nullptr);
 }
 
 ActionHelp::ActionHelp(QWidget* parent) : AbstractWindowAction(parent, QStringLiteral("orv.win.help"), Qt::Key_F1) {}

@@ -8,6 +8,7 @@
 #include <orv/lumex/XStatusBar.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/log/XLogWindow.h>
+#include <orv/lumex/stats/XStatsWindow.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -219,12 +220,10 @@ void XMainWindow::checkKillToolWindows()
     if (logVisible)
         XLogWindow::showLog(false, false);
     XLogWindow::saveStateToXML(logVisible);
-    if (statsVisible) {
-        for (AbstractWindow* w : XTools::getAbstractWindows(true, false)) {
-            if (w->orvType() == QLatin1String("XStatsWindow"))
-                w->closeAbstractWindow();
-        }
-    }
+    if (statsVisible && XStatsWindow::isShown())
+        XStatsWindow::hideWin();
+    else
+        XStatsWindow::setNodeVisibleFalse();
 }
 
 } // namespace orv

@@ -6,6 +6,8 @@
 #include <orv/XTimeStats.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/dialogs/DiaAbout.h>
+#include <orv/lumex/help/XBrowserWindow.h>
 
 namespace orv {
 
@@ -68,12 +70,9 @@ void XTestWindow::setTestTitleArgument(const QString& text)
 
 void XTestWindow::aboutProgram()
 {
-    // the about page in the help browser when there is one, else the framework's about box
-    if (const auto& help = helpWindow()) {
-        help(this, QStringLiteral(":/html/about.html"), QStringLiteral(":/html/index.html"));
-        return;
-    }
-    AbstractWindow::aboutProgram();
+    DiaAbout::atomicFlagCloseButton.store(true);
+    XBrowserWindow::showHelp(this, QStringLiteral(":/res/html/about.html"), QStringLiteral(":/res/html/index.html"),
+                             QStringLiteral("About"), XBrowserWindow::BUTTONS_OK, true);
 }
 
 } // namespace orv

@@ -12,6 +12,7 @@
 #include <orv/XThreadPool.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/log/XLogWindow.h>
+#include <orv/lumex/stats/XStatsWindow.h>
 
 #include <QEvent>
 #include <QFile>
@@ -343,7 +344,7 @@ void KernelGUI::startTools()
         return;
     for (XNode* child : tools->children()) {
         if (child->isType(QStringLiteral("XStatsWindow")) && child->getBool(QStringLiteral("visible"), false))
-            logWarning("KernelGUI::startTools, time-statistics window not available in this build");
+            XStatsWindow::toggle_show_stats();
     }
 }
 

@@ -18,11 +18,13 @@
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/dialogs/DiaOrvState.h>
 #include <orv/lumex/log/AppenderGui.h>
 #include <orv/lumex/log/Config_XLogWindow.h>
 #include <orv/lumex/log/XLogWindow.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +41,27 @@ std::function<void(XNode*)> LumexTesting::actionsMapperGlobal = &LumexTesting::d
 XAtomic<bool> LumexTesting::flagAlwaysDefaultConfig(false);
 
 namespace {
+
+// The run-state report; on a display nobody can answer (offscreen, minimal) it is only logged.
+void showRunState(KernelGUI& kernel, int result)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        logDebug("LumexTesting::mainTest, no run-state dialog on platform '$'", platform);
+        return;
+    }
+    QStringList messages;
+    QStringList errors;
+    if (AppenderLimitMemory* memory = Logger::getLogger().getAppenderLimitMemory()) {
+        memory->getLogMessagesAsStrings(messages);
+        memory->getLogErrorMessagesAsStrings(errors);
+    }
+    const StartTestParameter params = kernel.getStartTestParameter();
+    DiaOrvState dia;
+    dia.setInfos(params, messages, errors, result);
+    dia.resize(1000, 600);
+    dia.exec();
+}
 
 QString& pendingConfigWarning()
 {
@@ -467,6 +490,7 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     if (always || (result != 0 && !never)) {
         if (result != 0)
             logError("EXIT_ORV_ERROR $ - '$'", result, exitOrvErrorCodeToString(result));
+        showRunState(kernel, result);
     } else {
         logTest(stars(67));
         logTest("*** '$' executed in $ Seconds", command, formatMicrosecond_as_Sec(nowMicroseconds() - t0));

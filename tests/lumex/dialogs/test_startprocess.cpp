@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "DialogTesting.h"
+#include "common/LogCaptureScope.h"
+
+#include <orv/EnvTools.h>
+#include <orv/XNode.h>
+#include <orv/XProcess.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XPanel.h>
+#include <orv/lumex/dialogs/DiaStartProcess.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+using namespace orv;
+using dialogtest::answerModal;
+using dialogtest::waitFor;
+
+namespace {
+
+CommandLine fromUrl(const QString& url)
+{
+    CommandLine cmd;
+    cmd.fromURL(url);
+    return cmd;
+}
+
+// starts the call and returns what the child printed (empty when it did not start)
+QString runAndRead(XProgramStraight program)
+{
+    QPointer<XProcess> p(program.startProgram());
+    if (!p)
+        return QString();
+    auto out = std::make_shared<QString>();
+    auto done = std::make_shared<bool>(false);
+    p->listenerExit.add([p, out, done](bool) {
+        *out = QString::fromLocal8Bit(p->readAllStandardOutput());
+        *done = true;
+    });
+    if (!waitFor([done] { return *done; }))
+        return QStringLiteral("<no exit>");
+    return *out;
+}
+
+} // namespace
+
+TEST(DiaStartProcess, BuildsArgvAndEnvironmentFromUrlAndStartsEcho)
+{
+    DiaStartProcess dia(nullptr);
+    dia.setupGui(fromUrl(QStringLiteral("orv://run?/bin/echo;hello;beta=two words;alpha=1")));
+    EXPECT_EQ(dia.getProgramField()->text(), QStringLiteral("/bin/echo"));
+    EXPECT_EQ(dia.getCommandField()->text(), QStringLiteral("hello"));
+    ASSERT_EQ(dia.getParameterFields().size(), 2u); // in key order
+    EXPECT_EQ(dia.getParameterFields()[0]->objectName(), QStringLiteral("alpha"));
+    EXPECT_EQ(dia.getParameterFields()[1]->objectName(), QStringLiteral("beta"));
+    dia.getEnvironmentField()->setText(QStringLiteral("ORV_DIA_TEST_A=42;ORV_DIA_TEST_B=x y"));
+
+    XProgramStraight program = dia.fromGUI();
+    EXPECT_EQ(program.getCmd().getProgram(), QStringLiteral("/bin/echo"));
+    EXPECT_EQ(program.arguments(), QStringList({"hello", "--alpha", "1", "--beta", "two words"}));
+    const XRecord env = program.getRecEnv();
+    EXPECT_EQ(env.getString(QStringLiteral("ORV_DIA_TEST_A")), QStringLiteral("42"));
+    EXPECT_EQ(env.getString(QStringLiteral("ORV_DIA_TEST_B")), QStringLiteral("x y"));
+    EXPECT_EQ(env.getString(QStringLiteral("HOME")), getEnv(QStringLiteral("HOME"))); // inherited
+    EXPECT_EQ(runAndRead(program), QStringLiteral("hello --alpha 1 --beta two words\n"));
+
+    // a removed row is gone 200 ms later, and from the call
+    auto* removeBeta = dia.getParameterPanel()->findChild<XPanel*>(QStringLiteral("beta"));
+    ASSERT_NE(removeBeta, nullptr);
+    XButton* remove = removeBeta->findChild<XButton*>();
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    ASSERT_TRUE(waitFor([&dia] { return dia.getParameterFields().size() == 1; }));
+    EXPECT_EQ(dia.getParameterPanel()->findChild<XPanel*>(QStringLiteral("beta")), nullptr);
+    EXPECT_EQ(dia.fromGUI().arguments(), QStringList({"hello", "--alpha", "1"}));
+    // an empty environment field passes the environment on unchanged
+    dia.getEnvironmentField()->setText(QString());
+    XRecord inherited;
+    inherited.fromEnvironment();
+    EXPECT_EQ(dia.fromGUI().getRecEnv().getAttributes(), inherited.getAttributes());
+}
+
+TEST(DiaStartProcess, ProgramIsResolvedToAnAbsoluteExecutable)
+{
+    const QString echo = QStandardPaths::findExecutable(QStringLiteral("echo"));
+    ASSERT_FALSE(echo.isEmpty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("plain.sh"));
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const struct
+    {
+        const char* given;
+        QString expected;
+    } cases[] = {
+        {"echo", QFileInfo(echo).absoluteFilePath()},
+        {"/bin/echo", QStringLiteral("/bin/echo")},
+        {"bin/echo", QString()},                   // relative with a folder
+        {"./echo", QString()},
+        {"no-such-program-xyz", QString()},
+        {"/tmp", QString()},                       // a folder
+        {"", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DiaStartProcess::resolveProgram(QString::fromLatin1(c.given)), c.expected) << c.given;
+    EXPECT_EQ(DiaStartProcess::resolveProgram(plain), QString()); // no execute bit
+
+    DiaStartProcess dia(nullptr);
+    dia.setupGui(fromUrl(QStringLiteral("orv://run?echo;x")));
+    EXPECT_EQ(dia.getProgramField()->text(), QFileInfo(echo).absoluteFilePath());
+    dia.getProgramField()->setText(QStringLiteral("no-such-program-xyz"));
+    EXPECT_EQ(dia.fromGUI().getCmd().getProgram(), QStringLiteral("no-such-program-xyz"));
+}
+
+TEST(DiaStartProcess, CancelIsTheDefaultAndUnknownProgramsAreRefused)
+{
+    std::unique_ptr<XNode> node(XNode::createRoot(QStringLiteral("Win"), QString()));
+    // Enter answers Cancel
+    bool cancelDefault = false;
+    answerModal([&cancelDefault](QWidget* w) {
+        auto* dia = dynamic_cast<DiaStartProcess*>(w);
+        cancelDefault = dia && dia->getCancelButton()->isDefault() && !dia->getReplaceButton()->isDefault()
+                        && !dia->getReplaceButton()->autoDefault();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, node.get(), QStringLiteral("orv://run?/bin/echo;x")),
+              nullptr);
+    EXPECT_TRUE(cancelDefault);
+    EXPECT_NE(node->query(QStringLiteral("Dialog")), nullptr);
+
+    // Escape gives the cancel result too
+    answerModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, node.get(), QStringLiteral("orv://run?/bin/echo;x")),
+              nullptr);
+
+    // a program that does not resolve is never started
+    {
+        LogCaptureScope log;
+        answerModal([](QWidget* w) { dynamic_cast<DiaStartProcess*>(w)->getNewButton()->click(); });
+        EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, node.get(),
+                                                            QStringLiteral("orv://run?no-such-program-xyz;x")),
+                  nullptr);
+        EXPECT_TRUE(log.has(QStringLiteral("no executable program 'no-such-program-xyz': refused")));
+    }
+
+    // Start new Process starts the program shown
+    answerModal([](QWidget* w) { dynamic_cast<DiaStartProcess*>(w)->getNewButton()->click(); });
+    QPointer<XProcess> p(
+        DiaStartProcess::start_or_restart_Process(nullptr, node.get(), QStringLiteral("orv://run?/bin/echo;started")));
+    ASSERT_FALSE(p.isNull());
+    EXPECT_EQ(p->program(), QStringLiteral("/bin/echo"));
+    EXPECT_EQ(p->arguments(), QStringList({"started"}));
+    ASSERT_TRUE(waitFor([&p] { return p.isNull() || p->state() == QProcess::NotRunning; }));
+}
+
+TEST(DiaStartProcess, AddedParametersMustHaveNewNames)
+{
+    DiaStartProcess dia(nullptr);
+    dia.setupGui(fromUrl(QStringLiteral("orv://run?/bin/echo;x;alpha=1")));
+    // a new name adds an empty row
+    answerModal([](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        if (!input) {
+            w->close();
+            return;
+        }
+        input->setTextValue(QStringLiteral("gamma"));
+        input->accept();
+    });
+    dia.addParameter();
+    ASSERT_EQ(dia.getParameterFields().size(), 2u);
+    EXPECT_EQ(dia.getParameterFields()[1]->objectName(), QStringLiteral("gamma"));
+    EXPECT_EQ(dia.fromGUI().arguments(), QStringList({"x", "--alpha", "1", "--gamma"}));
+
+    // a name already there gives the warning and adds nothing
+    bool warned = false;
+    answerModal([&warned](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        if (!input) {
+            w->close();
+            return;
+        }
+        input->setTextValue(QStringLiteral("alpha"));
+        input->accept();
+        answerModal([&warned](QWidget* box) {
+            warned = box->windowTitle() == QStringLiteral("Error");
+            box->close();
+        });
+    });
+    dia.addParameter();
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(dia.getParameterFields().size(), 2u);
+
+    // cancelled: nothing
+    answerModal([](QWidget* w) {
+        if (auto* input = qobject_cast<QInputDialog*>(w))
+            input->reject();
+        else
+            w->close();
+    });
+    dia.addParameter();
+    EXPECT_EQ(dia.getParameterFields().size(), 2u);
+}
