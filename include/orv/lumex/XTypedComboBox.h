@@ -87,6 +87,18 @@ public:
         return true;
     }
 
+    // the value at the current index (a negative index counts as 0); an index without a value
+    // logs an ERROR and gives 0
+    T selected() const
+    {
+        const int index = qMax(0, currentIndex());
+        if (index >= count()) {
+            logError("XTypedComboBox_inline::selected, index:$ - type problem", index);
+            return T{};
+        }
+        return static_cast<T>(itemData(index).template value<Stored>());
+    }
+
     static QString typeName()
     {
         if constexpr (std::is_enum<T>::value)

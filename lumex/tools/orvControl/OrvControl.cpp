@@ -73,18 +73,9 @@ void OrvControl::applyAccepted(XDiaOrvControl& dialog, QWidget* parent, int font
         XPanel::colFrameDebug = KernelGUI::isOrvStyleDark() ? QColor(Qt::white) : QColor(Qt::black);
     XTools::setDebug(dialog.boxDebug->isChecked());
 
-    int index = dialog.comboFontScale->currentIndex();
-    if (index < 0)
-        index = 0;
-    const std::vector<unsigned int> scales = dialog.comboFontScale->values();
-    unsigned int fontScale = 0;
-    if (index < static_cast<int>(scales.size())) {
-        fontScale = scales[static_cast<size_t>(index)];
-        if (fontScale >= 50 && fontScale <= 300)
-            root->set_font_scale(static_cast<int>(fontScale));
-    } else {
-        logError("XTypedComboBox_inline::selected, index:$ - type problem", index);
-    }
+    const unsigned int fontScale = dialog.comboFontScale->selected();
+    if (fontScale >= 50 && fontScale <= 300)
+        root->set_font_scale(static_cast<int>(fontScale));
 
     const QString styleNow = KernelGUI::isOrvStyleDark() ? QStringLiteral("dark") : QStringLiteral("standard");
     const QString styleChosen = dialog.comboStyle->currentText();

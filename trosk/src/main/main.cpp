@@ -23,6 +23,7 @@
 #include <orv/lumex/XTools.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace troskar {
 
@@ -32,6 +33,10 @@ constexpr unsigned int LIB_ID = 2070;
 // Sets the environment that the program and every process it starts see.
 void set_env_variables()
 {
+    // without TZ glibc re-reads /etc/localtime for every local time (a date sort of 10^6 files takes
+    // seconds); set once here, before any thread starts
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     orv::setEnv(QStringLiteral("TROSKAR_VERSION"), TroskarBuild::version());
     orv::setEnv(QStringLiteral("BUILD_DATE"), TroskarBuild::buildDate());
     orv::setEnv(QStringLiteral("BUILD_TIME"), TroskarBuild::buildTime());

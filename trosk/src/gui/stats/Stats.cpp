@@ -131,11 +131,7 @@ void private_Stats::on_go()
         return;
     }
     const QString countText = checkAll->isChecked() ? QStringLiteral("0") : editCount->text();
-    unsigned int len = 0;
-    if (!comboLen->selected(len)) {
-        orv::logError("XTypedComboBox_inline::selected, index:$ - type problem", comboLen->currentIndex());
-        len = 0;
-    }
+    const unsigned int len = comboLen->selected();
     bool ok = false;
     const unsigned int countShow = countText.toUInt(&ok, 10);
     if (!ok) {

@@ -1,5 +1,7 @@
 #include "PanelSearch.h"
 
+#include <orv/lumex/XTypedComboBox.h>
+
 #include "gui/IconPath.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -72,13 +74,13 @@ void PanelSearch::ini(unsigned int n)
     colorLabel = createColorLabel(24);
     colorLabel->setCol(default_color(n, orv::XTools::isOrvStyleDark()));
 
-    scopeCombo = create<orv::XComboBox>();
+    scopeCombo = create<orv::XTypedComboBox<unsigned int>>();
     if (scopeCombo == nullptr)
         ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
     scopeCombo->setToolTip(orv::xt(QStringLiteral("Scope")));
-    scopeCombo->add(orv::xt(QStringLiteral("File")), QVariant(0u), QString());
-    scopeCombo->add(orv::xt(QStringLiteral("Paragraph")), QVariant(1u), QString());
-    scopeCombo->add(orv::xt(QStringLiteral("Sentence")), QVariant(2u), QString());
+    scopeCombo->add(0u, orv::xt(QStringLiteral("File")));
+    scopeCombo->add(1u, orv::xt(QStringLiteral("Paragraph")));
+    scopeCombo->add(2u, orv::xt(QStringLiteral("Sentence")));
     scopeCombo->setCurrentIndex(0, false);
 
     hitsLabel = createLabel(QStringLiteral("0"), false);
@@ -155,26 +157,12 @@ QColor PanelSearch::color() const
 
 unsigned int PanelSearch::scope() const
 {
-    const int index = qMax(0, scopeCombo->currentIndex());
-    const QVariant value = scopeCombo->itemData(index);
-    if (!value.isValid()) {
-        orv::logError("XTypedComboBox_inline::selected, index:$ - type problem", index);
-        return 0;
-    }
-    return value.toUInt();
+    return scopeCombo->selected();
 }
 
 bool PanelSearch::select_scope(unsigned int value)
 {
-    for (int i = 0; i < scopeCombo->count(); ++i) {
-        const QVariant data = scopeCombo->itemData(i);
-        if (data.isValid() && data.toUInt() == value) {
-            scopeCombo->setCurrentIndex(i, true);
-            return true;
-        }
-    }
-    orv::logWarning("XTypedComboBox<$>::select, value '$' not found", QStringLiteral("uint32"), value);
-    return false;
+    return scopeCombo->select(value);
 }
 
 bool PanelSearch::is_reg_ex() const

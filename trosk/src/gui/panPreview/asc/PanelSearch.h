@@ -12,6 +12,8 @@ namespace orv {
 class XButton;
 class XColorLabel;
 class XComboBox;
+template <typename T>
+class XTypedComboBox;
 class XLabel;
 struct XNode;
 namespace dadi {
@@ -61,7 +63,7 @@ public:
     orv::XColorLabel* colorLabel = nullptr;
     orv::XButton* clearButton = nullptr;
     orv::XButton* searchButton = nullptr;
-    orv::XComboBox* scopeCombo = nullptr;
+    orv::XTypedComboBox<unsigned int>* scopeCombo = nullptr;
 
 private:
     unsigned int number = 0;
