@@ -1,6 +1,8 @@
 // Helpers of the dialog tests: answering modal dialogs from a timer.
 #pragma once
 
+#include "common/ProcessUntil.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -32,18 +34,6 @@ inline void answerModal(std::function<void(QWidget*)> answer)
             answer(modal);
     });
     timer->start();
-}
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return pred();
 }
 
 } // namespace dialogtest

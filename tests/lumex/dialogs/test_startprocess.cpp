@@ -24,7 +24,6 @@
 
 using namespace orv;
 using dialogtest::answerModal;
-using dialogtest::waitFor;
 
 namespace {
 
@@ -47,7 +46,7 @@ QString runAndRead(XProgramStraight program)
         *out = QString::fromLocal8Bit(p->readAllStandardOutput());
         *done = true;
     });
-    if (!waitFor([done] { return *done; }))
+    if (!orvtest::processUntil([done] { return *done; }))
         return QStringLiteral("<no exit>");
     return *out;
 }
@@ -80,7 +79,7 @@ TEST(DiaStartProcess, BuildsArgvAndEnvironmentFromUrlAndStartsEcho)
     XButton* remove = removeBeta->findChild<XButton*>();
     ASSERT_NE(remove, nullptr);
     remove->click();
-    ASSERT_TRUE(waitFor([&dia] { return dia.getParameterFields().size() == 1; }));
+    ASSERT_TRUE(orvtest::processUntil([&dia] { return dia.getParameterFields().size() == 1; }));
     EXPECT_EQ(dia.getParameterPanel()->findChild<XPanel*>(QStringLiteral("beta")), nullptr);
     EXPECT_EQ(dia.fromGUI().arguments(), QStringList({"hello", "--alpha", "1"}));
     // an empty environment field passes the environment on unchanged
@@ -164,7 +163,7 @@ TEST(DiaStartProcess, CancelIsTheDefaultAndUnknownProgramsAreRefused)
     ASSERT_FALSE(p.isNull());
     EXPECT_EQ(p->program(), QStringLiteral("/bin/echo"));
     EXPECT_EQ(p->arguments(), QStringList({"started"}));
-    ASSERT_TRUE(waitFor([&p] { return p.isNull() || p->state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(orvtest::processUntil([&p] { return p.isNull() || p->state() == QProcess::NotRunning; }));
 }
 
 TEST(DiaStartProcess, AddedParametersMustHaveNewNames)

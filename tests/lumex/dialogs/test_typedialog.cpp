@@ -87,7 +87,7 @@ TEST(XTypeDialog, SkippedFieldsAreWarnedAbout)
     // the refused editor flashes red for a second
     AbstractEditor* count = dia.getPanelEditors()->getEditorByName(QStringLiteral("count"));
     EXPECT_EQ(count->palette().color(QPalette::Window), QColor(Qt::red));
-    EXPECT_TRUE(dialogtest::waitFor([count] { return count->palette().color(QPalette::Window) != QColor(Qt::red); }));
+    EXPECT_TRUE(orvtest::processUntil([count] { return count->palette().color(QPalette::Window) != QColor(Qt::red); }));
 }
 
 TEST(XTypeDialog, OkClosesOnlyWhenEverythingParsesAndAcceptStaysOpen)

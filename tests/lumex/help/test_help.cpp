@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/LogCaptureScope.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/XNode.h>
 #include <orv/lumex/AbstractWindow.h>
@@ -40,18 +41,6 @@ const QString kA = QStringLiteral(":/helptest/pages/a.html");
 const QString kB = QStringLiteral(":/helptest/pages/b.html");
 const QString kC = QStringLiteral(":/helptest/pages/c.html");
 const QString kD = QStringLiteral(":/helptest/pages/d.html");
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return pred();
-}
 
 // a link of the page clicked as the browser sees it
 void follow(XBrowserWindow* w, const QString& href)
@@ -280,10 +269,10 @@ TEST_F(HelpWindow, ContextMenuCopiesAndSearchesTheSelectionEncoded)
     std::unique_ptr<XMenu> menu(w->createContextMenu(QPoint(1, 1)));
     QApplication::clipboard()->clear();
     actionNamed(menu.get(), QStringLiteral("Copy Selected Text"))->trigger();
-    ASSERT_TRUE(waitFor([] { return QApplication::clipboard()->text() == QStringLiteral("Grüße & more"); }));
+    ASSERT_TRUE(orvtest::processUntil([] { return QApplication::clipboard()->text() == QStringLiteral("Grüße & more"); }));
 
     actionNamed(menu.get(), QStringLiteral("Search Selected Text"))->trigger();
-    ASSERT_TRUE(waitFor([this] { return !opened.empty(); }));
+    ASSERT_TRUE(orvtest::processUntil([this] { return !opened.empty(); }));
     EXPECT_EQ(opened.back().scheme(), QStringLiteral("https"));
     const QString query = opened.back().toString(QUrl::FullyEncoded);
     EXPECT_TRUE(query.endsWith(QStringLiteral("?q=Gr%C3%BC%C3%9Fe%20%26%20more"))) << query.toStdString();
@@ -306,9 +295,9 @@ TEST_F(HelpWindow, WebLinksGetOpenAndCopyEntriesOtherSchemesDoNot)
     std::unique_ptr<XMenu> menu(w->createContextMenu(web));
     ASSERT_EQ(menu->actions().size(), 4);
     actionNamed(menu.get(), QStringLiteral("Copy URL"))->trigger();
-    ASSERT_TRUE(waitFor([] { return QApplication::clipboard()->text() == QStringLiteral("https://example.org/x?y=1"); }));
+    ASSERT_TRUE(orvtest::processUntil([] { return QApplication::clipboard()->text() == QStringLiteral("https://example.org/x?y=1"); }));
     actionNamed(menu.get(), QStringLiteral("Open URL"))->trigger();
-    ASSERT_TRUE(waitFor([this] { return !opened.empty(); }));
+    ASSERT_TRUE(orvtest::processUntil([this] { return !opened.empty(); }));
     EXPECT_EQ(opened.back(), QUrl(QStringLiteral("https://example.org/x?y=1")));
 }
 

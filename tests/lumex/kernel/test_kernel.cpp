@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/Kernel.h>
 #include <orv/Log.h>
@@ -27,19 +28,6 @@
 using namespace orv;
 
 namespace {
-
-// Processes events until pred holds or the deadline passes.
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return pred();
-}
 
 // A configuration tree with the application's element, set as the kernel's node for one test.
 class KernelNodes : public ::testing::Test
@@ -199,7 +187,7 @@ TEST(KernelGui, KeyPressesAreCoalescedAndFiredInTheGuiThread)
     for (int i = 0; i < presses; ++i)
         QTest::keyPress(&edit, Qt::Key_A, Qt::ShiftModifier);
     EXPECT_EQ(KernelGUI::modifier(), static_cast<unsigned int>(Qt::ShiftModifier));
-    ASSERT_TRUE(waitFor([&] { return fired > 0; }));
+    ASSERT_TRUE(orvtest::processUntil([&] { return fired > 0; }));
     QTest::qWait(100); // let a second, late firing arrive if there is one
     EXPECT_LT(fired, presses);
     EXPECT_TRUE(allInGui);
@@ -207,7 +195,7 @@ TEST(KernelGui, KeyPressesAreCoalescedAndFiredInTheGuiThread)
     // a later press fires again
     const int before = fired;
     QTest::keyPress(&edit, Qt::Key_C);
-    EXPECT_TRUE(waitFor([&] { return fired > before; }));
+    EXPECT_TRUE(orvtest::processUntil([&] { return fired > before; }));
     k.listenerKeyPressed.remove(id);
 }
 

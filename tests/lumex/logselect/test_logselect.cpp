@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/Appender.h>
 #include <orv/CommandLine.h>
@@ -49,19 +50,6 @@
 using namespace orv;
 
 namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
-    }
-    return pred();
-}
 
 // numbered message on the main thread; times 250 µs apart from 1000 s after the epoch
 LogMessage* message(unsigned int number, const QString& text, unsigned int level = 0x10)
@@ -134,7 +122,11 @@ TEST(LogMessageWindow, ShowsTheFieldsOnceOnTheBackground)
     auto* ok = window->findChild<QPushButton*>(QStringLiteral("OK"));
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_TRUE(waitFor([&] { return guard.isNull(); }));
+    // the window deletes itself later: deferred deletes are delivered explicitly
+    EXPECT_TRUE(orvtest::processUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull();
+    }));
 }
 
 TEST(LogMessageWindow, AnAttachedImageAddsBlockRowsAndAnImagePreview)
@@ -387,7 +379,7 @@ TEST_F(LogSelection, MenuEntriesCopyWhatTheMenuWasBuiltWith)
         ASSERT_NE(a, nullptr) << c.entry;
         a->trigger();
         EXPECT_EQ(clipboard->text(), QStringLiteral("-")) << "runs later: " << c.entry;
-        EXPECT_TRUE(waitFor([&] { return clipboard->text() == c.expected; }))
+        EXPECT_TRUE(orvtest::processUntil([&] { return clipboard->text() == c.expected; }))
             << c.entry << ": " << clipboard->text().toStdString();
     }
     // the message to show is gone: no window
@@ -414,7 +406,7 @@ TEST_F(LogSelection, DragOnTheLastVisibleRowScrollsDown)
     mouse(QEvent::MouseMove, component, bottom, Qt::NoButton, Qt::LeftButton);
     EXPECT_TRUE(window->getAutoScrollTimer().isActive());
     EXPECT_TRUE(window->isAutoScrollDown());
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(orvtest::processUntil([&] {
         view()->repaint();
         return view()->firstVisibleRow.load() >= 2;
     }));

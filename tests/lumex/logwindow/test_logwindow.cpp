@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/AppenderConsole.h>
 #include <orv/Log.h>
@@ -36,18 +37,6 @@
 using namespace orv;
 
 namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return pred();
-}
 
 LogMessage* message(unsigned int level, const QString& text, unsigned long long us = 0)
 {
@@ -242,7 +231,7 @@ TEST(LogWindow, ThousandRecordsFromFourThreadsShowInOrder)
                 out.push_back(m);
         return out;
     };
-    ASSERT_TRUE(waitFor([&] { return records().size() == 1000u; })) << records().size();
+    ASSERT_TRUE(orvtest::processUntil([&] { return records().size() == 1000u; })) << records().size();
     std::map<int, int> next;
     unsigned int lastNumber = 0;
     bool first = true;
@@ -260,7 +249,7 @@ TEST(LogWindow, ThousandRecordsFromFourThreadsShowInOrder)
     }
     // the view follows the end
     RendererModelLogMessages* view = window->getLoggerComponent()->getScrollLogger();
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(orvtest::processUntil([&] {
         view->repaint();
         return view->lastVisibleRow.load() == view->getRows() - 1;
     })) << view->firstVisibleRow.load() << " " << view->lastVisibleRow.load() << " " << view->getRows() << " "
@@ -309,7 +298,7 @@ TEST(LogActions, KeysPauseClearToggleConsoleAndWindow)
     EXPECT_EQ(Logger::getLogger().IsConsoleAppenderEnabled(), console);
 
     logInfo("to be cleared");
-    ASSERT_TRUE(waitFor([&] { return model.countAll() > 0; }));
+    ASSERT_TRUE(orvtest::processUntil([&] { return model.countAll() > 0; }));
     auto* clear = window->findChild<QAction*>(QStringLiteral("orv.tools.log.clear"));
     ASSERT_NE(clear, nullptr);
     model.setPause(true);

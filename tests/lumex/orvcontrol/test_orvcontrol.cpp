@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/Logger.h>
 #include <orv/XNode.h>
@@ -41,18 +42,6 @@
 using namespace orv;
 
 namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return pred();
-}
 
 // The logger (into memory) and a default configuration on the kernel for one test.
 class ControlFixture : public ::testing::Test
@@ -347,7 +336,7 @@ TEST(XPropertiesTest, SetsFromAWorkerReachTheGuiThreadWithTheValuesOfTheCall)
     worker.join();
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_FALSE(store.getProperty(QStringLiteral("b")).value.isValid());
-    ASSERT_TRUE(waitFor([&] { return seen.size() == 2u; }));
+    ASSERT_TRUE(orvtest::processUntil([&] { return seen.size() == 2u; }));
     EXPECT_EQ(seen.back().key, QStringLiteral("b"));
     EXPECT_TRUE(seen.back().value.toBool());
     EXPECT_TRUE(store.getProperty(QStringLiteral("b")).value.toBool());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/LogCaptureScope.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/StringTools.h>
 #include <orv/XNode.h>
@@ -33,18 +34,6 @@
 using namespace orv;
 
 namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return pred();
-}
 
 void flushDeletes()
 {
@@ -320,7 +309,7 @@ TEST(DemoTasks, ForegroundAndBackgroundSlotsGetTheirTypesAndTimes)
         }
         return true;
     };
-    ASSERT_TRUE(waitFor(allStopped));
+    ASSERT_TRUE(orvtest::processUntil(allStopped));
     snap = XTimeStats::getInstance()->getSortedSlotsCopy(XTimeStats::SORT::NUMBER, true);
     std::map<QString, const XTimeSlot_Impl*> byText;
     for (const auto& s : snap)
