@@ -185,7 +185,13 @@ TEST(LoggerIni, RotationPerSecond)
         }
     }
     EXPECT_EQ(static_cast<int>(seen.size()), i);
-    const QStringList newest = readLines(dir + "/" + files.last());
+    // the last record is the last line of the newest file that has any; a rotation at the second
+    // boundary just before the quit may leave one newer, empty file
+    int last = files.size() - 1;
+    while (last > 0 && readLines(dir + "/" + files.at(last)).isEmpty())
+        --last;
+    EXPECT_GE(last, files.size() - 2) << files.join(' ').toStdString();
+    const QStringList newest = readLines(dir + "/" + files.at(last));
     ASSERT_FALSE(newest.isEmpty());
     EXPECT_TRUE(newest.last().endsWith(QString("] rec %1").arg(i - 1)));
 }
