@@ -6,6 +6,7 @@
 #include "XAppRunner.h"
 #include "XType_App.h"
 
+#include "gui/IconPath.h"
 #include "gui/dia/ListViewTools.h"
 
 #include <orv/ErrorHandling.h>
@@ -105,10 +106,7 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
     column->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* columnLayout = new QVBoxLayout(column);
     auto add = [&](const char* image, const char* tip, const char* name, void (WinEditorApps::*slot)()) {
-        QPushButton* b = imageButton(column, QString::fromLatin1(image), orv::xt(QString::fromLatin1(tip)),
-                                     QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, slot);
-        columnLayout->addWidget(b);
+        addImageButton(columnLayout, column, image, tip, name, [this, slot] { (this->*slot)(); });
     };
     add("ar_up.svg", "Move Application up", "btUp", &WinEditorApps::on_move_up);
     add("ar_down.svg", "Move Application down", "btDown", &WinEditorApps::on_move_down);

@@ -44,10 +44,7 @@ void DiaEditBookmarks::setup()
 
     auto* column = new QVBoxLayout;
     auto add = [&](const char* image, const char* tip, const char* name, void (DiaEditBookmarks::*slot)()) {
-        QPushButton* b = imageButton(this, QString::fromLatin1(image), orv::xt(QString::fromLatin1(tip)),
-                                     QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, slot);
-        column->addWidget(b);
+        addImageButton(column, this, image, tip, name, [this, slot] { (this->*slot)(); });
     };
     add("ar_up.svg", "Move Bookmark up", "btUp", &DiaEditBookmarks::on_move_up);
     add("ar_down.svg", "Move Bookmark down", "btDown", &DiaEditBookmarks::on_move_down);

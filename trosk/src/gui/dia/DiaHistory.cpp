@@ -56,10 +56,7 @@ void DiaHistory::setup(const QStringList& list)
 
     auto* column = new QVBoxLayout;
     auto add = [&](const char* image, const char* tip, const char* name, void (DiaHistory::*slot)()) {
-        QPushButton* b = imageButton(this, QString::fromLatin1(image), orv::xt(QString::fromLatin1(tip)),
-                                     QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, slot);
-        column->addWidget(b);
+        addImageButton(column, this, image, tip, name, [this, slot] { (this->*slot)(); });
     };
     add("ar_up.svg", "Move History Item up", "btUp", &DiaHistory::on_move_up);
     add("ar_down.svg", "Move History Item down", "btDown", &DiaHistory::on_move_down);

@@ -1,5 +1,7 @@
 #include "ListViewTools.h"
 
+#include "gui/IconPath.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QBoxLayout>
@@ -58,9 +60,14 @@ QIcon iconIfPresent(const QString& path)
     return !path.isEmpty() && QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
-QString iconPath(const QString& name)
+QPushButton* addImageButton(QBoxLayout* into, QWidget* parent, const char* image, const char* toolTip,
+                            const char* objectName, const std::function<void()>& onClick)
 {
-    return QStringLiteral(":/tro/icons/") + name;
+    QPushButton* b = imageButton(parent, QString::fromLatin1(image), orv::xt(QString::fromLatin1(toolTip)),
+                                 QString::fromLatin1(objectName));
+    QObject::connect(b, &QPushButton::clicked, parent, onClick);
+    into->addWidget(b);
+    return b;
 }
 
 QPushButton* imageButton(QWidget* parent, const QString& image, const QString& toolTip, const QString& objectName)

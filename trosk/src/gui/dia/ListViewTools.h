@@ -29,10 +29,11 @@ int currentRow(const QListView* view);
 QBrush rowBrush(int row);
 // the icon of an image file or resource, an empty icon when it does not exist
 QIcon iconIfPresent(const QString& path);
-// the icon resource of the program
-QString iconPath(const QString& name);
 // a flat button with a 16 x 16 image and a tool tip
 QPushButton* imageButton(QWidget* parent, const QString& image, const QString& toolTip, const QString& objectName);
+// an image button (the tool tip translated) appended to the layout, calling onClick when clicked
+QPushButton* addImageButton(QBoxLayout* into, QWidget* parent, const char* image, const char* toolTip,
+                            const char* objectName, const std::function<void()>& onClick);
 // a text button with an image
 QPushButton* textButton(QWidget* parent, const QString& text, const QString& image, const QString& objectName);
 // the "OK" and "Cancel" buttons ("btOK", "btCancel") in a row at the end of the layout

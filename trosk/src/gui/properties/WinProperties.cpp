@@ -208,7 +208,7 @@ bool WinProperties::is_calculating() const
 
 void WinProperties::stop_calculation()
 {
-    // the spec's pause of 200 ms, spent waiting for the workers themselves
+    // a pause of at most 200 ms, spent waiting for the workers themselves
     for (const auto& t : threads) {
         if (t->busy.load()) {
             t->stop(200);
