@@ -5,6 +5,7 @@
 #include <orv/XMemFile.h>
 #include <orv/lumex/AbstractWindow.h>
 #include <orv/lumex/XMainPanel.h>
+#include <orv/lumex/SplitLayout.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XSplitter.h>
 #include <orv/lumex/Orvane.h>
@@ -211,8 +212,16 @@ bool XTools::widgetReplace(QLayout* layout, QWidget* oldWidget, QWidget* newWidg
     if (!newWidget)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("wNew == NULL"));
     logDebug("XTools::::widgetReplace, layout with $ widgets", layout->count());
-    QLayoutItem* item = layout->replaceWidget(oldWidget, newWidget, Qt::FindChildrenRecursively);
-    if (item)
+    // Qt's replaceWidget works only for its own layouts
+    QLayoutItem* item = nullptr;
+    bool replaced = false;
+    if (auto* split = dynamic_cast<SplitLayout*>(layout)) {
+        replaced = split->replace(oldWidget, newWidget);
+    } else {
+        item = layout->replaceWidget(oldWidget, newWidget, Qt::FindChildrenRecursively);
+        replaced = item != nullptr;
+    }
+    if (replaced)
         logDebug("XTools::::widgetReplace, replaced !");
     else
         logWarning("XTools::::widgetReplace, NOT replaced !");

@@ -2,40 +2,50 @@
 #define ORV_LUMEX_XVSCROLLPANEL_H
 
 #include <orv/XEventListener.h>
+#include <orv/lumex/XGrowable.h>
+#include <orv/lumex/XPanel.h>
 #include <orv/lumex/lumex_export.h>
-
-#include <QScrollArea>
 
 #include <functional>
 #include <vector>
 
-class QTimer;
-
 namespace orv {
 
-class XPanel;
+class XScrollArea;
 
-// A vertically scrolled panel: children go into panelChildren(); the scroll listener fires at most once
-// per interval while the view scrolls or its range changes.
-class ORV_LUMEX_EXPORT XVScrollPanel : public QScrollArea
+// A panel around a scroll area that holds a vertical content panel. listenerViewChanged fires
+// when the visible part may have changed: after a reported scroll and 50 ms after a resize.
+class ORV_LUMEX_EXPORT XVScrollPanel : public XPanel
 {
 public:
-    // added to parent as growable when parent is given
-    explicit XVScrollPanel(XPanel* parent);
+    // content null: a new vertical panel
+    explicit XVScrollPanel(XPanel* content);
     ~XVScrollPanel() override;
 
-    XPanel* panelChildren() const { return inner; }
-    // the descendants of the inner panel with a non-empty visible region
+    XPanel* panelChildren() { return content; }
+    const XPanel* panelChildren() const { return content; }
+    XScrollArea* scrollArea() const { return area; }
+    // the widgets below the scroll area whose visible region is not empty
     std::vector<QWidget*> get_visible_components() const;
-    void setScrollInterval(int ms);
+    // one-shot: the next range change of the vertical bar scrolls to the start / the end
+    void setFirstElementVisible() { firstRequested = true; }
+    void setLastElementVisible() { lastRequested = true; }
+    unsigned betweenEvents() const;
+    void setBetweenEvents(unsigned ms);
+    XVScrollPanel* set_args(XGrowable g);
+    void set_no_frame_scroll_area();
 
-    XEventListener<std::function<void()>> listenerScroll;
+    QString toString() override;
+
+    XEventListener<std::function<void()>> listenerViewChanged;
 
 private:
-    void scrolled();
+    void onRangeChanged(int min, int max);
 
-    XPanel* inner;
-    QTimer* throttle;
+    XScrollArea* area;
+    bool lastRequested = false;
+    bool firstRequested = false;
+    XPanel* content;
 };
 
 } // namespace orv

@@ -6,9 +6,9 @@
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XSplitter.h>
+#include <orv/lumex/XVScrollPanel.h>
 #include <orv/lumex/panel/XScrollPane.h>
 #include <orv/lumex/editors/XPanelTypeEditors.h>
-#include <orv/lumex/editors/XScrollEditorPanel.h>
 #include <orv/lumex/xmlComponent/XMLTreeConfig.h>
 
 #include <QFileDialog>
@@ -55,7 +55,10 @@ void XmlEditor::ini(XMLTreeConfig* cfg)
     m_tree = new XMLTreeComponent;
     m_treePane = new XScrollPane(m_tree);
     m_tree->setCfg(cfg, false);
-    m_editorPane = new XScrollEditorPanel;
+    auto* editors = new XPanelTypeEditors(true);
+    // the editors keep the size of their contents; the scroll panel scrolls them
+    editors->listenerChanged += [editors] { editors->adaptMinimumMaximumSize(); };
+    m_editorPane = new XVScrollPanel(editors);
     m_splitter = createSplitter(true, m_treePane, m_editorPane, true);
     m_splitter->listenerSplitterMoved.add([this](int pos, int) { m_deviderPos = pos; });
     // the editors keep room for a label and a field beside the tree
@@ -161,7 +164,7 @@ void XmlEditor::onUndoReset()
 
 XPanelTypeEditors* XmlEditor::panelTypeEditors() const
 {
-    XPanelTypeEditors* p = m_editorPane ? m_editorPane->getPanelEditor() : nullptr;
+    XPanelTypeEditors* p = m_editorPane ? dynamic_cast<XPanelTypeEditors*>(m_editorPane->panelChildren()) : nullptr;
     if (!p)
         nullPointerHandling(kFile, __LINE__, "panEdit == NULL");
     return p;

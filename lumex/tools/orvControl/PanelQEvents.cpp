@@ -82,7 +82,8 @@ void PanelQEvents::setup()
     titles->createLabelBold(QStringLiteral("Black"));
     titles->createSpacer();
 
-    scroll = new XVScrollPanel(this);
+    scroll = add(new XVScrollPanel(nullptr), true);
+    scroll->set_no_frame_scroll_area();
     XPanel* inner = scroll->panelChildren();
     inner->setMargins(0, 0, 0, 0);
     inner->setSpacing(0);

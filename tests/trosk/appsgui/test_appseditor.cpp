@@ -11,6 +11,7 @@
 #include "common/TestFiles.h"
 
 #include <orv/XNode.h>
+#include <orv/lumex/XListView.h>
 
 #include <gtest/gtest.h>
 

@@ -91,7 +91,7 @@ TEST_F(ThumbPanels, VisibleTilesLoadAndShowTheirSize)
 {
     ThumbLoader loader;
     std::vector<PanThumb*> visible;
-    panel->scrollArea()->listenerScroll = [&]() { visible = queueVisible(loader); };
+    panel->scrollArea()->listenerViewChanged = [&]() { visible = queueVisible(loader); };
     panel->set_dir(nullptr, src.path(), 100);
     ASSERT_EQ(panel->thumbs().size(), size_t(kPictures + 1));
     panel->trigger_thumbs_appear_event();

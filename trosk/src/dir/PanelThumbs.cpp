@@ -8,6 +8,7 @@
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XThumb.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XScrollArea.h>
 #include <orv/lumex/XVScrollPanel.h>
 
 #include <QPointer>
@@ -27,7 +28,8 @@ PanelThumbs::ContextMenuOpener& contextMenuOpener()
 PanelThumbs::PanelThumbs() : orv::XPanel(true)
 {
     scroll = new orv::XVScrollPanel(nullptr);
-    scroll->setScrollInterval(500);
+    scroll->setBetweenEvents(500);
+    scroll->set_no_frame_scroll_area();
     add(scroll, true);
     tiles = scroll->panelChildren();
     tiles->set_flow_layout();
@@ -87,7 +89,7 @@ void PanelThumbs::trigger_thumbs_appear_event()
     orv::XTools::run_in_gui_thread(
         [area]() {
             if (area)
-                area->listenerScroll.fire();
+                area->scrollArea()->listenerScroll.fire();
         },
         100);
 }

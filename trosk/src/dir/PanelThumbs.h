@@ -19,7 +19,7 @@ class PanThumb;
 class WinTroskar;
 
 // A folder's entries as thumbnail tiles in a flowing, vertically scrolled panel. The tiles that
-// become visible are reported through the scroll area's listener (at most every 500 ms).
+// become visible are reported through the scroll panel's view-changed listener (scrolls at most every 500 ms).
 class PanelThumbs : public orv::XPanel
 {
 public:

@@ -19,9 +19,9 @@ namespace orv {
 class Scheme;
 class XMLTreeConfig;
 class XPanelTypeEditors;
-class XScrollEditorPanel;
 class XScrollPane;
 class XSplitter;
+class XVScrollPanel;
 class XmlNodeCreator;
 
 // One recorded state: a deep copy of the document and the path of the selected element.
@@ -125,7 +125,7 @@ private:
     XAtomic<bool> debug{false};
     XMLTreeComponent* m_tree = nullptr;
     XScrollPane* m_treePane = nullptr;
-    XScrollEditorPanel* m_editorPane = nullptr;
+    XVScrollPanel* m_editorPane = nullptr;
     XSplitter* m_splitter = nullptr;
     int m_deviderPos = -1;
 };

@@ -76,7 +76,7 @@ void PreviewDir::Impl::ini()
     stacked->add(static_cast<QWidget*>(table), true);
     stacked->add(static_cast<QWidget*>(thumbs), true);
     stacked->setCurrentWidget(table);
-    thumbs->scrollArea()->listenerScroll.set([this]() { onTilesVisible(); });
+    thumbs->scrollArea()->listenerViewChanged.set([this]() { onTilesVisible(); });
 
     containerLimited = new LimitedPreviewContainer();
     containerLimited->addStandardPreviews();

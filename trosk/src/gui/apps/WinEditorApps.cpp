@@ -7,24 +7,25 @@
 #include "XType_App.h"
 
 #include "gui/IconPath.h"
+#include "gui/dia/ListEditorPanels.h"
 #include "gui/dia/ListViewTools.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/XNode.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XCheckBox.h>
+#include <orv/lumex/XListView.h>
+#include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XTools.h>
 
+#include <QBoxLayout>
 #include <QCheckBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QFile>
 #include <QIcon>
 #include <QKeySequence>
-#include <QListView>
 #include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 #include <atomic>
 
@@ -89,22 +90,14 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
     setWindowTitle(orv::xt(QStringLiteral("Edit Applications")));
     setCloseOnKeyEscape();
 
-    auto* central = new QWidget(this);
-    auto* main = new QVBoxLayout(central);
-    auto* top = new QHBoxLayout;
+    orv::XMainPanel& main = create_main_panelRef(Qt::Vertical);
+    orv::XPanel* top = main.createPanelHorizontal(true);
 
     m_model = new ListModelPrograms(tree);
-    m_listView = new QListView(central);
-    m_listView->setObjectName(QStringLiteral("listApps"));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    policy.setHorizontalStretch(1);
-    policy.setVerticalStretch(1);
-    m_listView->setSizePolicy(policy);
-    top->addWidget(m_listView);
+    m_listView = ListEditorPanels::addListView(top, nullptr, QStringLiteral("listApps"), 0);
 
-    auto* column = new QFrame(central);
-    column->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    auto* columnLayout = new QVBoxLayout(column);
+    orv::XPanel* column = ListEditorPanels::addButtonColumn(top, true);
+    QBoxLayout* columnLayout = ListEditorPanels::boxOf(column);
     auto add = [&](const char* image, const char* tip, const char* name, void (WinEditorApps::*slot)()) {
         addImageButton(columnLayout, column, image, tip, name, [this, slot] { (this->*slot)(); });
     };
@@ -116,33 +109,33 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
     add("r.svg", "Reset Application List", "btReset", &WinEditorApps::on_reset);
     columnLayout->addStretch(1);
     add("delete_all.svg", "Delete all Applications", "btDeleteAll", &WinEditorApps::on_delete_all);
-    top->addWidget(column);
 
-    auto* formColumn = new QVBoxLayout;
-    formColumn->setContentsMargins(0, 0, 0, 0);
-    m_form = new PanelProgram(central);
+    // the form column takes two shares of the width for the list's one
+    orv::XPanel* formColumn = top->createPanelVertical(false);
+    formColumn->setMargins(0, 0, 0, 0);
+    QSizePolicy formPolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    formPolicy.setHorizontalStretch(2);
+    formColumn->setSizePolicy(formPolicy);
+    m_form = formColumn->add(new PanelProgram(), false);
     if (m_model->rowCount() > 0)
         m_form->set_gui_from_app(m_model->app_at(0));
     m_listView->setModel(m_model);
-    formColumn->addWidget(m_form);
-    formColumn->addStretch(1);
+    ListEditorPanels::boxOf(formColumn)->addStretch(1);
 
-    auto* actions = new QHBoxLayout;
-    QPushButton* apply = textButton(central, orv::xt(QStringLiteral("Apply")), QString(), QStringLiteral("btApply"));
-    m_test = textButton(central, orv::xt(QStringLiteral("Test/Execute")), iconPath(QStringLiteral("app.svg")),
+    orv::XPanel* actions = formColumn->createPanelHorizontal(false);
+    actions->setMargins(0, 0, 0, 0);
+    QPushButton* apply = textButton(actions, orv::xt(QStringLiteral("Apply")), QString(), QStringLiteral("btApply"));
+    m_test = textButton(actions, orv::xt(QStringLiteral("Test/Execute")), iconPath(QStringLiteral("app.svg")),
                         QStringLiteral("btTest"));
-    m_enabled = new QCheckBox(orv::xt(QStringLiteral("Enabled")), central);
-    m_enabled->setObjectName(QStringLiteral("checkEnabled"));
+    m_enabled = new orv::XCheckBox(orv::xt(QStringLiteral("Enabled")), QString());
     m_enabled->setChecked(true);
+    m_enabled->setObjectName(QStringLiteral("checkEnabled"));
     for (QWidget* w : {static_cast<QWidget*>(apply), static_cast<QWidget*>(m_test), static_cast<QWidget*>(m_enabled)})
         w->setMinimumHeight(50);
-    actions->addWidget(apply);
-    actions->addWidget(m_test);
-    actions->addStretch(1);
-    actions->addWidget(m_enabled);
-    formColumn->addLayout(actions);
-    top->addLayout(formColumn, 2);
-    main->addLayout(top, 1);
+    actions->add(apply, false);
+    actions->add(m_test, false);
+    ListEditorPanels::boxOf(actions)->addStretch(1);
+    actions->add(m_enabled, false);
 
     connect(apply, &QPushButton::clicked, this, &WinEditorApps::on_apply);
     connect(m_test, &QPushButton::clicked, this, &WinEditorApps::on_test_exec);
@@ -150,8 +143,7 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
     connect(m_listView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { on_row_changed(current.row()); });
 
-    addOkCancelRow(main, central, [this]() { on_ok(); }, [this]() { on_cancel(); });
-    setCentralWidget(central);
+    ListEditorPanels::addOkCancelRow(&main, [this]() { on_ok(); }, [this]() { on_cancel(); });
 
     setNodeWin(node);
 }

@@ -6,12 +6,12 @@
 #include "gui/WindowBase.h"
 
 class QCheckBox;
-class QListView;
 class QPushButton;
 
 namespace orv {
+class XListView;
 struct XNode;
-}
+} // namespace orv
 
 namespace troskar {
 
@@ -37,7 +37,7 @@ public:
 
     ListModelPrograms* model() const { return m_model; }
     PanelProgram* form() const { return m_form; }
-    QListView* listView() const { return m_listView; }
+    orv::XListView* listView() const { return m_listView; }
     QCheckBox* enabledBox() const { return m_enabled; }
     QPushButton* testButton() const { return m_test; }
 
@@ -62,7 +62,7 @@ private:
     orv::XTree m_startList;
     QCheckBox* m_enabled = nullptr;
     QPushButton* m_test = nullptr;
-    QListView* m_listView = nullptr;
+    orv::XListView* m_listView = nullptr;
 };
 
 } // namespace troskar

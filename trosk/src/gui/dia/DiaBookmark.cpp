@@ -1,14 +1,13 @@
 #include "DiaBookmark.h"
 
-#include "ListViewTools.h"
+#include "ListEditorPanels.h"
 
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XTools.h>
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace troskar {
 
@@ -20,29 +19,21 @@ void DiaBookmark::setup(const BookmarkPair& pair)
 {
     m_name = pair.first;
     m_path = pair.second;
-    auto* main = new QVBoxLayout(this);
+    orv::XMainPanel& main = create_main_panelRef(Qt::Vertical);
 
-    auto* rowName = new QHBoxLayout;
-    auto* labelName = new QLabel(orv::xt(QStringLiteral("Name")), this);
-    labelName->setMinimumWidth(120);
-    m_nameEdit = new QLineEdit(m_name, this);
+    orv::XPanel* rowName = main.createPanelHorizontal(false);
+    rowName->createLabel(orv::xt(QStringLiteral("Name")), false)->setMinimumWidth(120);
+    m_nameEdit = rowName->createLineEdit(m_name, true);
     m_nameEdit->setObjectName(QStringLiteral("editName"));
-    rowName->addWidget(labelName);
-    rowName->addWidget(m_nameEdit, 1);
-    main->addLayout(rowName);
 
-    auto* rowPath = new QHBoxLayout;
-    auto* labelPath = new QLabel(orv::xt(QStringLiteral("Path")), this);
-    labelPath->setMinimumWidth(120);
-    auto* pathEdit = new QLineEdit(m_path, this);
+    orv::XPanel* rowPath = main.createPanelHorizontal(false);
+    rowPath->createLabel(orv::xt(QStringLiteral("Path")), false)->setMinimumWidth(120);
+    orv::XLineEdit* pathEdit = rowPath->createLineEdit(m_path, true);
     pathEdit->setObjectName(QStringLiteral("editPath"));
     pathEdit->setMinimumWidth(600);
     pathEdit->setReadOnly(true);
-    rowPath->addWidget(labelPath);
-    rowPath->addWidget(pathEdit, 1);
-    main->addLayout(rowPath);
 
-    ListViewTools::addOkCancelRow(main, this, [this]() { on_ok(); }, [this]() { reject(); });
+    ListEditorPanels::addOkCancelRow(&main, [this]() { on_ok(); }, [this]() { reject(); });
 }
 
 void DiaBookmark::on_ok()

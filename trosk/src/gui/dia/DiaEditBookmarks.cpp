@@ -1,18 +1,19 @@
 #include "DiaEditBookmarks.h"
 
 #include "DiaBookmark.h"
+#include "ListEditorPanels.h"
 #include "ListModelBookmarks.h"
 #include "ListViewTools.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XListView.h>
+#include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XTools.h>
 
-#include <QHBoxLayout>
-#include <QListView>
+#include <QBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace troskar {
 
@@ -30,32 +31,23 @@ void DiaEditBookmarks::setup()
 {
     m_model.reset(new ListModelBookmarks(Bookmarks::from_tree(Bookmarks::get_tree())));
 
-    auto* main = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    m_listView = new QListView(this);
-    m_listView->setObjectName(QStringLiteral("listBookmarks"));
-    m_listView->setMinimumWidth(480);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    policy.setHorizontalStretch(1);
-    policy.setVerticalStretch(1);
-    m_listView->setSizePolicy(policy);
-    m_listView->setModel(m_model.get());
-    top->addWidget(m_listView);
+    orv::XMainPanel& main = create_main_panelRef(Qt::Vertical);
+    orv::XPanel* top = main.createPanelHorizontal(true);
+    m_listView = ListEditorPanels::addListView(top, m_model.get(), QStringLiteral("listBookmarks"), 480);
 
-    auto* column = new QVBoxLayout;
+    orv::XPanel* column = ListEditorPanels::addButtonColumn(top, false);
+    QBoxLayout* box = ListEditorPanels::boxOf(column);
     auto add = [&](const char* image, const char* tip, const char* name, void (DiaEditBookmarks::*slot)()) {
-        addImageButton(column, this, image, tip, name, [this, slot] { (this->*slot)(); });
+        addImageButton(box, column, image, tip, name, [this, slot] { (this->*slot)(); });
     };
     add("ar_up.svg", "Move Bookmark up", "btUp", &DiaEditBookmarks::on_move_up);
     add("ar_down.svg", "Move Bookmark down", "btDown", &DiaEditBookmarks::on_move_down);
     add("edit.svg", "Edit Bookmark", "btEdit", &DiaEditBookmarks::on_edit_bookmark);
     add("delete.svg", "Delete Bookmark", "btDelete", &DiaEditBookmarks::delete_row);
-    column->addStretch(1);
+    box->addStretch(1);
     add("delete_all.svg", "Delete all Bookmark", "btDeleteAll", &DiaEditBookmarks::delete_all);
-    top->addLayout(column);
-    main->addLayout(top, 1);
 
-    addOkCancelRow(main, this, [this]() { on_accept(); }, [this]() { reject(); });
+    ListEditorPanels::addOkCancelRow(&main, [this]() { on_accept(); }, [this]() { reject(); });
 }
 
 void DiaEditBookmarks::on_move_up()

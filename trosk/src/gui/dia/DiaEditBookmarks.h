@@ -5,7 +5,9 @@
 
 #include <memory>
 
-class QListView;
+namespace orv {
+class XListView;
+}
 
 namespace troskar {
 
@@ -21,7 +23,7 @@ public:
 
     void setup();
 
-    QListView* listView() const { return m_listView; }
+    orv::XListView* listView() const { return m_listView; }
     ListModelBookmarks* model() const { return m_model.get(); }
 
     void on_move_up();
@@ -34,7 +36,7 @@ public:
 private:
     // created without a Qt parent; lives as long as the dialog and so as long as the view
     std::unique_ptr<ListModelBookmarks> m_model;
-    QListView* m_listView = nullptr;
+    orv::XListView* m_listView = nullptr;
 };
 
 } // namespace troskar

@@ -1,17 +1,18 @@
 #include "DiaHistory.h"
 
+#include "ListEditorPanels.h"
 #include "ListModelHistory.h"
 #include "ListViewTools.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XListView.h>
+#include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XTools.h>
 
-#include <QHBoxLayout>
-#include <QListView>
+#include <QBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace troskar {
 
@@ -42,32 +43,23 @@ void DiaHistory::setup(const QStringList& list)
     orv::logDebug("DiaHistory::setup");
     m_model = new ListModelHistory(list);
 
-    auto* main = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    m_listView = new QListView(this);
-    m_listView->setObjectName(QStringLiteral("listHistory"));
-    m_listView->setMinimumWidth(480);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    policy.setHorizontalStretch(1);
-    policy.setVerticalStretch(1);
-    m_listView->setSizePolicy(policy);
-    m_listView->setModel(m_model);
-    top->addWidget(m_listView);
+    orv::XMainPanel& main = create_main_panelRef(Qt::Vertical);
+    orv::XPanel* top = main.createPanelHorizontal(true);
+    m_listView = ListEditorPanels::addListView(top, m_model, QStringLiteral("listHistory"), 480);
 
-    auto* column = new QVBoxLayout;
+    orv::XPanel* column = ListEditorPanels::addButtonColumn(top, false);
+    QBoxLayout* box = ListEditorPanels::boxOf(column);
     auto add = [&](const char* image, const char* tip, const char* name, void (DiaHistory::*slot)()) {
-        addImageButton(column, this, image, tip, name, [this, slot] { (this->*slot)(); });
+        addImageButton(box, column, image, tip, name, [this, slot] { (this->*slot)(); });
     };
     add("ar_up.svg", "Move History Item up", "btUp", &DiaHistory::on_move_up);
     add("ar_down.svg", "Move History Item down", "btDown", &DiaHistory::on_move_down);
     add("edit.svg", "Edit History Item", "btEdit", &DiaHistory::on_edit);
     add("delete.svg", "Delete History Item", "btDelete", &DiaHistory::on_delete);
-    column->addStretch(1);
+    box->addStretch(1);
     add("delete_all.svg", "Delete all History Items", "btDeleteAll", &DiaHistory::on_delete_all);
-    top->addLayout(column);
-    main->addLayout(top, 1);
 
-    addOkCancelRow(main, this, [this]() { accept(); }, [this]() { reject(); });
+    ListEditorPanels::addOkCancelRow(&main, [this]() { accept(); }, [this]() { reject(); });
 }
 
 void DiaHistory::on_move_up()

@@ -6,7 +6,9 @@
 
 #include <utility>
 
-class QListView;
+namespace orv {
+class XListView;
+}
 
 namespace troskar {
 
@@ -25,7 +27,7 @@ public:
 
     void setup(const QStringList& list);
 
-    QListView* listView() const { return m_listView; }
+    orv::XListView* listView() const { return m_listView; }
     ListModelHistory* model() const { return m_model; }
 
     void on_move_up();
@@ -35,7 +37,7 @@ public:
     void on_delete_all();
 
 private:
-    QListView* m_listView = nullptr;
+    orv::XListView* m_listView = nullptr;
     ListModelHistory* m_model = nullptr;
 };
 
