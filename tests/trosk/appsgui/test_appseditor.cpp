@@ -12,9 +12,12 @@
 
 #include <orv/XNode.h>
 #include <orv/lumex/XListView.h>
+#include <orv/lumex/XMainPanel.h>
+#include <orv/lumex/XPanel.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
@@ -141,6 +144,25 @@ TEST(ListModelPrograms, NewAppsAreInsertedWithUniqueNames)
     EXPECT_EQ(model.app_at(0).countEntries(), 11u);
     const orv::XTree back = model.to_tree();
     EXPECT_EQ(XAppManager::records(back).size(), 4u);
+}
+
+TEST_F(AppsEditor, ListAndFormShareTheWidthInPanels)
+{
+    QApplication::processEvents();
+    orv::XListView* list = win->listView();
+    auto* listPanel = dynamic_cast<orv::XPanel*>(list->parentWidget());
+    ASSERT_NE(listPanel, nullptr);
+    EXPECT_EQ(listPanel->parentWidget(), win->contentPanel());
+    EXPECT_TRUE(orv::XPanel::isGrowable(list));
+    // the form column right of the buttons, twice as wide as the list
+    auto* formColumn = dynamic_cast<orv::XPanel*>(win->form()->parentWidget());
+    ASSERT_NE(formColumn, nullptr);
+    EXPECT_EQ(formColumn->parentWidget(), listPanel);
+    EXPECT_GT(formColumn->x(), list->geometry().right());
+    EXPECT_GT(formColumn->width(), list->width());
+    auto* up = win->findChild<QPushButton*>(QStringLiteral("btUp"));
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->parentWidget()->parentWidget(), listPanel);
 }
 
 TEST_F(AppsEditor, OneEditorAtATime)

@@ -10,6 +10,7 @@
 #include <orv/XNode.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XVScrollPanel.h>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,27 @@ TEST_F(LangEditor, RemovingLanguages)
     for (orv::XNode* m : win->workingTable()->children())
         EXPECT_EQ(LangTable::firstChild(m, QStringLiteral("ru")), nullptr);
     EXPECT_EQ(field(QStringLiteral("Apply"))->toPlainText(), QStringLiteral("Uebernehmen")) << "typed text kept";
+}
+
+TEST_F(LangEditor, MessagesScrollInAThrottledScrollPanel)
+{
+    orv::XVScrollPanel* scroll = win->panelLang()->scrollPanel();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->betweenEvents(), 500u);
+    // every listed field lives in a row of the scroll panel's content panel, and only those rows
+    orv::XPanel* content = scroll->panelChildren();
+    int rows = 0;
+    for (int i = 0; i < content->countChildren(); i++)
+        rows += content->widgetAt(i) != nullptr ? 1 : 0;
+    EXPECT_EQ(rows, win->panelLang()->countMessages());
+    for (QPlainTextEdit* f : win->panelLang()->fields())
+        EXPECT_TRUE(content->isAncestorOf(f));
+    // switching the language rebuilds the rows instead of adding to them
+    win->on_combo_lang_changed(QStringLiteral("ru"));
+    rows = 0;
+    for (int i = 0; i < content->countChildren(); i++)
+        rows += content->widgetAt(i) != nullptr ? 1 : 0;
+    EXPECT_EQ(rows, win->panelLang()->countMessages());
 }
 
 TEST_F(LangEditor, FocusExpandsTheRow)

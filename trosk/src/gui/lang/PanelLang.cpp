@@ -5,14 +5,22 @@
 
 #include <orv/Log.h>
 #include <orv/XNode.h>
+#include <orv/lumex/XVScrollPanel.h>
 
-#include <QVBoxLayout>
+#include <QBoxLayout>
 
 namespace troskar {
 
-PanelLang::PanelLang(QWidget* parent) : QScrollArea(parent)
+PanelLang::PanelLang(QWidget* parent) : orv::XPanel(true)
 {
-    setWidgetResizable(true);
+    if (parent != nullptr)
+        setParent(parent);
+    setMargins(0, 0, 0, 0);
+    m_scroll = add(new orv::XVScrollPanel(nullptr), true);
+    m_scroll->setBetweenEvents(500);
+    orv::XPanel* content = m_scroll->panelChildren();
+    content->setMargins(2, 2, 2, 2);
+    content->setSpacing(2);
 }
 
 PanelLang::~PanelLang() = default;
@@ -20,12 +28,10 @@ PanelLang::~PanelLang() = default;
 void PanelLang::set_lang_root(orv::XNode* root, const QString& code)
 {
     m_fields.clear();
-    // a fresh content widget: the old rows go with the old one
-    m_content = new QWidget;
-    m_layout = new QVBoxLayout(m_content);
-    m_layout->setContentsMargins(2, 2, 2, 2);
-    m_layout->setSpacing(2);
-    setWidget(m_content);
+    orv::XPanel* content = m_scroll->panelChildren();
+    // the old rows go, and so does the stretch after them
+    content->removeAll(true);
+    content->removeSpacerLast();
     if (root == nullptr)
         return;
     int count = 0;
@@ -38,12 +44,12 @@ void PanelLang::set_lang_root(orv::XNode* root, const QString& code)
         orv::XNode* en = LangTable::firstChild(message, LangTable::ENGLISH);
         if (en == nullptr || en->getText().trimmed().isEmpty())
             continue;
-        auto* panel = new PanelMessage(m_content);
+        auto* panel = content->add(new PanelMessage(), false);
         panel->set_message(message, code);
-        m_layout->addWidget(panel);
         m_fields.insert(message, panel->translationField());
     }
-    m_layout->addStretch(1);
+    if (auto* box = qobject_cast<QBoxLayout*>(content->panelLayout()))
+        box->addStretch(1);
 }
 
 } // namespace troskar

@@ -1,22 +1,24 @@
 #ifndef TROSKAR_PANELLANG_H
 #define TROSKAR_PANELLANG_H
 
+#include <orv/lumex/XPanel.h>
+
 #include <QHash>
-#include <QScrollArea>
 
 class QPlainTextEdit;
-class QVBoxLayout;
 
 namespace orv {
+class XVScrollPanel;
 struct XNode;
-}
+} // namespace orv
 
 namespace troskar {
 
 class PanelMessage;
 
-// The message list of the language editor, one row per message with an English text.
-class PanelLang : public QScrollArea
+// The message list of the language editor, one row per message with an English text, in a
+// vertical scroll panel.
+class PanelLang : public orv::XPanel
 {
 public:
     explicit PanelLang(QWidget* parent = nullptr);
@@ -28,10 +30,10 @@ public:
     QPlainTextEdit* fieldOf(const orv::XNode* message) const { return m_fields.value(message, nullptr); }
     const QHash<const orv::XNode*, QPlainTextEdit*>& fields() const { return m_fields; }
     int countMessages() const { return m_fields.size(); }
+    orv::XVScrollPanel* scrollPanel() const { return m_scroll; }
 
 private:
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_layout = nullptr;
+    orv::XVScrollPanel* m_scroll = nullptr;
     QHash<const orv::XNode*, QPlainTextEdit*> m_fields;
 };
 
