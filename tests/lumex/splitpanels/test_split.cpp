@@ -21,12 +21,6 @@
 
 using namespace orv;
 
-// readable rectangles in failures
-void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << "(" << r.x() << "," << r.y() << "," << r.width() << "," << r.height() << ")";
-}
-
 namespace {
 
 struct ComputeCase
@@ -170,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SplitDrag,
     ::testing::Values(
         // the extent is 400 - 8 = 392 pixels
-        DragCase{98, 75.f, XSplitPanelEvent::AREA_NEUTRAL, 294}, DragCase{-98, 25.f, XSplitPanelEvent::AREA_NEUTRAL, 98},
+        DragCase{98, 75.f, XSplitPanelEvent::AREA_NEUTRAL, 294},
+        DragCase{-98, 25.f, XSplitPanelEvent::AREA_NEUTRAL, 98},
         DragCase{0, 50.f, XSplitPanelEvent::AREA_NEUTRAL, 196},
         // beyond a limit: the limit is reported and the divider stays at the last step (half way)
         DragCase{196, 95.f, XSplitPanelEvent::MAX_REACHED, 294},
