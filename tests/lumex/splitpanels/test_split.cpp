@@ -372,6 +372,11 @@ TEST_F(SplitInPlace, SplitTakesThePlaceAndRemoveGivesItBack)
     EXPECT_EQ(split->getWidget1(), current);
     EXPECT_EQ(split->getWidget2(), added);
     EXPECT_FLOAT_EQ(split->getPercentDevider(), 50.f);
+    // in the parent's layout the split panel takes the room below the label
+    QApplication::processEvents();
+    EXPECT_GT(split->height(), 300 - top->height() - 40);
+    EXPECT_EQ(current->height(), split->height());
+    EXPECT_EQ(current->width() + 8 + added->width(), split->width());
 
     // the kept component returns to the split panel's place; the removed one is deleted
     EXPECT_EQ(XPanelOldSplit::removeComponent(added, true), current);
