@@ -26,6 +26,7 @@
 #include <atomic>
 #include <vector>
 
+class QComboBox;
 class QMenu;
 
 namespace orv {
@@ -155,6 +156,20 @@ public:
     void setUp_shift_control();
     void on_shift_control_key();
     void on_treeView_selectFile_tree_forceView(const QFileInfo& fi);
+
+    // ---- configuration ----
+    // runs the configuration dialog and applies an accepted record; asks about a restart
+    void on_config();
+    // the text of the restart question asked after an accepted dialog
+    static QString restart_question();
+    // what a restart does: the reboot request and the end of the event loop (replaceable for tests)
+    static std::function<void()>& restart_action();
+    // opens the language editor, one at a time
+    static void on_lang_editor();
+    // the search panel's histories in the window node
+    void saveSearchHistory();
+    void restoreSearchHistory();
+    static void manage_combo_History(QComboBox* combo, const QString& text);
 
     // ---- members ----
     unsigned int treeMode = 0;
