@@ -299,7 +299,9 @@ void WinTroskar::on_progress_timer()
             progressDadiContents->setValue(static_cast<int>(part));
         }
     }
-    // the folder scan's progress line comes with the search flow
+    if (dadiState == 1)
+        show_scan_progress();
+    update_dadi_counters();
 }
 
 void WinTroskar::hide_window()
