@@ -48,6 +48,11 @@ void WinTroskar::ThreadScanDir::runCustom()
 {
     if (!pFilterCurrent)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pFilterCurrent == NULL"));
+    if (isCancelled()) {
+        if (feedEngine)
+            feedEngine->endFeed();
+        return;
+    }
     if (feedEngine) {
         Trosk* engine = feedEngine;
         dirInfo.keepList = false;
@@ -59,7 +64,8 @@ void WinTroskar::ThreadScanDir::runCustom()
     }
     dirInfo.keepList = true;
     dirInfo.scan_dir(dirInfo.root);
-    stats = dirInfo.setup_filtered_files(*pFilterCurrent, true);
+    if (!isCancelled())
+        stats = dirInfo.setup_filtered_files(*pFilterCurrent, true);
 }
 
 // ---------------------------------------------------------------- construction

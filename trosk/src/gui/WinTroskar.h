@@ -74,6 +74,9 @@ public:
 
         // starts the scan on the global pool; wait_done waits at most ms (-1: no limit)
         void launch();
+        // stops the walk early; the scan then counts as cancelled, however far it got
+        void cancel();
+        bool isCancelled() const { return cancelled.load(); }
         bool wait_done(int ms);
         bool isActive() const;
 
@@ -82,6 +85,7 @@ public:
 
     private:
         std::atomic<bool> launched{false};
+        std::atomic<bool> cancelled{false};
     };
 
     // One hot key of the window: the Qt key code and what it does, for the log and the tests.

@@ -57,6 +57,7 @@ constexpr int kQuitWaitMs = 5000;
 void WinTroskar::ThreadScanDir::launch()
 {
     dirInfo.atomicFlagCancel = false;
+    cancelled.store(false);
     setFinished(false);
     launched.store(true);
     orv::XThreadPool::start_global(this, false);
@@ -78,9 +79,15 @@ bool WinTroskar::ThreadScanDir::isActive() const
     return launched.load() && !isFinished();
 }
 
+void WinTroskar::ThreadScanDir::cancel()
+{
+    cancelled.store(true);
+    dirInfo.atomicFlagCancel = true;
+}
+
 void WinTroskar::cancel_background_work()
 {
-    threadScanDir.dirInfo.atomicFlagCancel = true;
+    threadScanDir.cancel();
     engine.stop_search();
     timer.stop();
     for (XContainerPreviews* c : {containerPreview, panelResults ? panelResults->previews() : nullptr}) {

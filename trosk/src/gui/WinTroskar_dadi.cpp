@@ -180,7 +180,7 @@ void WinTroskar::on_dadi()
         orv::logDebug("WinTroskar::on_dadi - a search runs: stop it, then start anew");
         dadiRestart = true;
         dadiStopRequested = true;
-        threadScanDir.dirInfo.atomicFlagCancel = true;
+        threadScanDir.cancel();
         engine.stop_search();
         return;
     }
@@ -261,7 +261,7 @@ void WinTroskar::on_dadi_dir_scanned()
     dadiScanRunning = false;
     const bool fed = threadScanDir.feedEngine != nullptr;
     threadScanDir.feedEngine = nullptr;
-    if (threadScanDir.dirInfo.atomicFlagCancel.load()) {
+    if (threadScanDir.isCancelled()) {
         orv::logDebug("WinTroskar_dadi::on_dadi_dir_scanned - CANCEL");
         if (dadiRestart && !isDadiBusy())
             QTimer::singleShot(0, this, [this]() { on_dadi(); });
@@ -414,8 +414,7 @@ void WinTroskar::on_escape_key()
         dadiStopRequested = true;
         dadiRestart = false;
     }
-    bool expected = false;
-    threadScanDir.dirInfo.atomicFlagCancel.compareExchange(expected, true);
+    threadScanDir.cancel();
     engine.stop_search();
     dadiState = DADI_IDLE;
     timer.stop();
