@@ -14,6 +14,7 @@
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XCheckBox.h>
+#include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTypedComboBox.h>
 
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -211,4 +213,51 @@ TEST_F(ConfigCommand, ThemeChangeEmptiesTheCache)
         w->close();
         troskar::cfg.flagDarkTheme = false;
     }
+}
+
+TEST_F(ConfigCommand, ConfigButtonOpensTheDialogWithTheDadiModes)
+{
+    WinTroskar* w = openWindow();
+    auto* button = w->findChild<orv::XButton*>(QStringLiteral("buttonConfig"));
+    ASSERT_NE(button, nullptr);
+    size_t rows = 0;
+    for (const WinTroskar::DadiMode& m : WinTroskar::dadi_modes())
+        rows += m.flag == WinTroskar::FLAG_SEPARATOR ? 0 : 1;
+    size_t shown = 0;
+    ModalDriver driver({[&shown](QWidget* m) {
+        auto* d = dynamic_cast<DiaTroskarConfig*>(m);
+        ASSERT_NE(d, nullptr);
+        shown = d->filterChecks.size();
+        d->reject();
+    }});
+    QTimer::singleShot(0, button, [button] { button->click(); });
+    ASSERT_TRUE(orvtest::processUntil([&driver] { return driver.done() == 1; }));
+    EXPECT_EQ(shown, rows);
+    EXPECT_GT(rows, 0u);
+}
+
+TEST_F(ConfigCommand, SearchHistoryFollowsTheWindowNode)
+{
+    {
+        WinTroskar* w = openWindow();
+        ASSERT_NE(w->comboPattern, nullptr);
+        w->comboPattern->clear();
+        for (const char* p : {"*.cpp", "*.größe", "*.h"})
+            WinTroskar::manage_combo_History(w->comboPattern, QString::fromUtf8(p));
+        WinTroskar::manage_combo_History(w->comboPattern, QStringLiteral("*.cpp"));
+        w->comboPattern->setCurrentIndex(2);
+        w->comboContent->clear();
+        w->comboContent->addItem(QStringLiteral("alpha AND beta"));
+        w->comboScope->setCurrentIndex(2);
+        w->close(); // saves into the window node
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WinTroskar* again = openWindow();
+    std::vector<QString> items;
+    for (int i = 0; i < again->comboPattern->count(); ++i)
+        items.push_back(again->comboPattern->itemText(i));
+    EXPECT_EQ(items, (std::vector<QString>{QStringLiteral("*.cpp"), QStringLiteral("*.größe"), QStringLiteral("*.h")}));
+    EXPECT_EQ(again->comboPattern->currentIndex(), 2);
+    EXPECT_EQ(again->comboContent->currentText(), QStringLiteral("alpha AND beta"));
+    EXPECT_EQ(again->comboScope->currentIndex(), 2);
 }

@@ -11,6 +11,7 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XButton.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
@@ -33,12 +34,20 @@ std::function<void()>& WinTroskar::restart_action()
     return action;
 }
 
+void WinTroskar::connect_config_commands()
+{
+    if (auto* button = findChild<orv::XButton*>(QStringLiteral("buttonConfig")))
+        *button += [this]() { on_config(); };
+}
+
 void WinTroskar::on_config()
 {
     // the style the next start uses: the record's flag is not read from the configuration file
     const bool darkBefore = orv::KernelGUI::orvStyleNew() == QLatin1String("dark");
 
     DiaTroskarConfig dia(this);
+    for (const DadiMode& mode : dadi_modes())
+        dia.modes.push_back({mode.flag, mode.title, mode.toolTip});
     dia.setup(cfg);
     dia.setBounds(50, 50, 600, 400);
     if (dia.exec() != QDialog::Accepted) {

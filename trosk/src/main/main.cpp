@@ -93,6 +93,8 @@ const orv::TestGuiContextAdder addApp(&DadiApplication::trosk, QStringLiteral("a
 int main(int argc, char** argv, char** envp)
 {
     troskar::initResources();
+    // the folder scan makes an object per file: the heap grows in large steps
+    orv::setLargeHeapSteps();
     orv::OrvLibraries::addLib(troskar::LIB_ID, "troskar");
     troskar::set_env_variables();
     if (qEnvironmentVariableIsSet("ORVALWAYS"))
