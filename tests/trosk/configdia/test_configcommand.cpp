@@ -305,8 +305,14 @@ int langEditors()
 
 TEST_F(ConfigCommand, LanguageEditorOnceAndOnlyWithATable)
 {
-    WinTroskar::on_lang_editor(); // no table yet
-    EXPECT_EQ(langEditors(), 0);
+    {
+        // no table: an earlier dialog may have loaded the program's own, so it is set aside here
+        orv::XNode* loaded = orv::XTools::nGUI;
+        orv::XTools::nGUI = nullptr;
+        WinTroskar::on_lang_editor();
+        EXPECT_EQ(langEditors(), 0);
+        orv::XTools::nGUI = loaded;
+    }
     {
         LangTableInUse table;
         ASSERT_NE(orv::XTools::nGUI, nullptr);
