@@ -3,6 +3,8 @@
 //   ORVTESTING=1 troskar winProperties --file PATH
 //   ORVTESTING=1 troskar winView --file PATH [--dadi EXPRESSION] [--stats true]
 
+#include "ContextSupport.h"
+
 #include "dadi/FileResult.h"
 #include "dadi/Trosk.h"
 #include "gui/WinDetails.h"
@@ -28,17 +30,6 @@ namespace {
 
 const QString WIN_EXAMPLE = QStringLiteral("--file /data/myData/hello.jpg [--dadi Vector3]");
 
-// 0 when the keys are there, else the usage code
-int checkKeys(orv::KernelGUI& kernel, const QString& mustHave, const QString& optional, const QString& example)
-{
-    kernel.addMustHaveKeys(mustHave);
-    if (!optional.isEmpty())
-        kernel.addOptionalKeys(optional);
-    if (kernel.checkKeys())
-        return 0;
-    return kernel.showExample(example, QString());
-}
-
 void logTimeToShow(orv::AbstractWindow& win)
 {
     win.listenerFirstShown +=
@@ -50,14 +41,14 @@ orv::XNode* stateNode(orv::KernelGUI& kernel, const QString& type)
 {
     orv::XNode* nTest = kernel.getCreateNodeTest(QString());
     if (!nTest)
-        ::nullPointerHandling("srcTesting/basic/TestWindowContexts", __LINE__, QStringLiteral("nTest == NULL"));
+        ::nullPointerHandling("srcTesting/basic/ContextsWindows", __LINE__, QStringLiteral("nTest == NULL"));
     return nTest->getCreateNode(type, QString());
 }
 
 int test_show_WinLang(orv::KernelGUI& kernel)
 {
-    if (const int rc = checkKeys(kernel, QStringLiteral("file"), QString(), QStringLiteral("--file /tmp/myLang.xml")))
-        return rc;
+    if (!checkOptions(kernel, QStringLiteral("file"), QString(), QStringLiteral("--file /tmp/myLang.xml")))
+        return RESULT_USAGE;
     orv::XNode* nLang = orv::XTools::nGUI;
     if (!nLang)
         ::nullPointerHandling("srcTesting/basic/test_WinLang", __LINE__, QStringLiteral("nLang == NULL"));
@@ -73,7 +64,7 @@ int test_show_WinLang(orv::KernelGUI& kernel)
 // the file option, or an empty info after the error line when nothing exists there
 QFileInfo existingFile(orv::KernelGUI& kernel)
 {
-    const QFileInfo fi(kernel.getStringExt(QStringLiteral("file")));
+    const QFileInfo fi(optionText(kernel, QStringLiteral("file")));
     if (fi.exists())
         return fi;
     orv::logError("file <<<$>>> does not exist", orv::qt::toString(fi));
@@ -82,11 +73,11 @@ QFileInfo existingFile(orv::KernelGUI& kernel)
 
 int test_show_WinProperties(orv::KernelGUI& kernel)
 {
-    if (const int rc = checkKeys(kernel, QStringLiteral("file"), QString(), WIN_EXAMPLE))
-        return rc;
+    if (!checkOptions(kernel, QStringLiteral("file"), QString(), WIN_EXAMPLE))
+        return RESULT_USAGE;
     const QFileInfo fi = existingFile(kernel);
     if (fi.filePath().isEmpty())
-        return orv::ORV_EXIT_FILE_NOT_FOUND;
+        return RESULT_MISSING_FILE;
     orv::XNode* node = stateNode(kernel, QStringLiteral("WinProperties"));
     auto* win = new troskar::WinProperties(); // deletes itself when closed
     win->setup(node, true);
@@ -100,12 +91,12 @@ int test_show_WinProperties(orv::KernelGUI& kernel)
 
 int test_show_WinView(orv::KernelGUI& kernel)
 {
-    if (const int rc = checkKeys(kernel, QStringLiteral("file"), QStringLiteral("dadi,stats"), WIN_EXAMPLE))
-        return rc;
+    if (!checkOptions(kernel, QStringLiteral("file"), QStringLiteral("dadi,stats"), WIN_EXAMPLE))
+        return RESULT_USAGE;
     const QFileInfo fi = existingFile(kernel);
     if (fi.filePath().isEmpty())
-        return orv::ORV_EXIT_FILE_NOT_FOUND;
-    const QString expression = kernel.getStringExt(QStringLiteral("dadi"));
+        return RESULT_MISSING_FILE;
+    const QString expression = optionText(kernel, QStringLiteral("dadi"));
     const bool stats = kernel.isBool(QStringLiteral("stats"));
     orv::logDebug("sFile <<<$>>>", fi.filePath());
     orv::logDebug("sDadi <<<$>>>", expression);
@@ -115,7 +106,7 @@ int test_show_WinView(orv::KernelGUI& kernel)
     if (!expression.isEmpty()) {
         if (!request.contentFilter.createSymbols(expression, false)) {
             orv::logDebug("::test_show_WinView, problems with symbols");
-            return orv::ORV_EXIT_FILE_NOT_FOUND;
+            return RESULT_MISSING_FILE;
         }
         result = troskar::Trosk::dadi(fi, request.contentFilter);
     }

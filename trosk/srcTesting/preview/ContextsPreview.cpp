@@ -4,6 +4,8 @@
 //   ORVTESTING=1 troskar preview.hex   --file PATH --flagMemory (true|false)
 //   ORVTESTING=1 troskar preview.stats --file PATH
 
+#include "ContextSupport.h"
+
 #include "dir/PreviewDir.h"
 #include "gui/stats/Stats.h"
 
@@ -28,28 +30,6 @@ namespace testTroskar {
 
 namespace {
 
-// the key check of every preview context; 0 when the keys are there, else the usage code
-int checkKeys(orv::KernelGUI& kernel, const QString& mustHave, const QString& example)
-{
-    kernel.addMustHaveKeys(mustHave);
-    if (kernel.checkKeys())
-        return 0;
-    return kernel.showExample(example, QString());
-}
-
-// the bottom row, with a spacer first when nothing else goes to its left
-orv::XPanel* addBottomRow(orv::XMainPanel* content, bool spacer)
-{
-    orv::XPanel* row = content->createPanelHorizontal(false);
-    if (spacer)
-        row->createSpacer();
-    return row;
-}
-
-void addEndButton(orv::XTestWindow& win, orv::XPanel* row)
-{
-    row->createButton(QStringLiteral("&end"), QString())->listenerClicked += [&win] { win.close(); };
-}
 
 int showAndRun(orv::KernelGUI& kernel, orv::XTestWindow& win)
 {
@@ -61,14 +41,14 @@ int showAndRun(orv::KernelGUI& kernel, orv::XTestWindow& win)
 int missing(const QString& path)
 {
     orv::logError("file '$' does not exist", path);
-    return orv::ORV_EXIT_FILE_NOT_FOUND;
+    return RESULT_MISSING_FILE;
 }
 
 int test_previewAscii(orv::KernelGUI& kernel)
 {
-    if (const int rc = checkKeys(kernel, QStringLiteral("file"), QStringLiteral("--file /tmp/bla.txt")))
-        return rc;
-    const QString path = kernel.getStringExt(QStringLiteral("file"));
+    if (!checkOptions(kernel, QStringLiteral("file"), QString(), QStringLiteral("--file /tmp/bla.txt")))
+        return RESULT_USAGE;
+    const QString path = optionText(kernel, QStringLiteral("file"));
     if (!orv::fileExists(path))
         return missing(path);
     // the preview outlives the window, which deletes the preview's widget
@@ -78,11 +58,11 @@ int test_previewAscii(orv::KernelGUI& kernel)
     preview.ini();
     preview.open_file(QFileInfo(path));
     content->add(preview.widget_preview(), true);
-    orv::XPanel* row = addBottomRow(content, false);
+    orv::XPanel* row = content->createPanelHorizontal(false);
     row->createCheckBox(QStringLiteral("Ruler"), false, QString())->listenerChecked +=
         [&preview](bool on) { preview.set_ruler(on); };
     row->createSpacer();
-    addEndButton(win, row);
+    row->createButton(QStringLiteral("&end"), QString())->listenerClicked += [&win] { win.close(); };
     return showAndRun(kernel, win);
 }
 
@@ -93,15 +73,15 @@ void showPath(orv::XLineEdit* field, const QFileInfo& fi)
 
 int test_previewDir(orv::KernelGUI& kernel)
 {
-    if (const int rc = checkKeys(kernel, QStringLiteral("dir,hiddenFiles"),
-                                 QStringLiteral("--dir /tmp --hiddenFiles true")))
-        return rc;
-    const QString path = kernel.getStringExt(QStringLiteral("dir"));
+    if (!checkOptions(kernel, QStringLiteral("dir,hiddenFiles"), QString(),
+                      QStringLiteral("--dir /tmp --hiddenFiles true")))
+        return RESULT_USAGE;
+    const QString path = optionText(kernel, QStringLiteral("dir"));
     if (!orv::dirExists(path))
         return missing(path);
     troskar::PreviewDir preview;
     orv::XTestWindow win(nullptr, Qt::WindowFlags());
-    win.setTestingStandard(kernel, true, QString(), true, QString());
+    setTestingStandard(win, kernel);
     orv::XMainPanel* content = win.createContentPanel(true);
     preview.ini();
     preview.set_hidden_files(kernel.isBool(QStringLiteral("hiddenFiles")));
@@ -124,7 +104,7 @@ int test_previewDir(orv::KernelGUI& kernel)
 
     preview.listenerWillAppear += [](orv::Preview* appeared) {
         if (!appeared)
-            ::nullPointerHandling("srcTesting/preview/TestPreviews", __LINE__, QStringLiteral("preview == NULL"));
+            ::nullPointerHandling("srcTesting/preview/ContextsPreview", __LINE__, QStringLiteral("preview == NULL"));
         orv::logDebug("preview Appeared:$", appeared->toString());
     };
     preview.listenerHovered += [hover](const QFileInfo& fi) {
@@ -141,12 +121,11 @@ int test_previewDir(orv::KernelGUI& kernel)
     };
     preview.open_file(QFileInfo(path));
 
-    orv::XPanel* row = addBottomRow(content, true);
-    addEndButton(win, row);
+    addEndRow(win);
 
     orv::XNode* nWin = win.getNodeWin();
     if (!nWin)
-        ::nullPointerHandling("srcTesting/preview/TestPreviews", __LINE__, QStringLiteral("nWin == NULL"));
+        ::nullPointerHandling("srcTesting/preview/ContextsPreview", __LINE__, QStringLiteral("nWin == NULL"));
     preview.from_node(nWin->getCreateNode(QStringLiteral("PreviewDir"), QString()));
     win.listenerClosing += [&preview] { preview.to_node(); };
     return showAndRun(kernel, win);
@@ -154,16 +133,16 @@ int test_previewDir(orv::KernelGUI& kernel)
 
 int test_previewHex(orv::KernelGUI& kernel)
 {
-    if (const int rc = checkKeys(kernel, QStringLiteral("file,flagMemory"),
-                                 QStringLiteral("--file /tmp/bla.txt --flagMemory TRUE")))
-        return rc;
-    const QString path = kernel.getStringExt(QStringLiteral("file"));
+    if (!checkOptions(kernel, QStringLiteral("file,flagMemory"), QString(),
+                      QStringLiteral("--file /tmp/bla.txt --flagMemory TRUE")))
+        return RESULT_USAGE;
+    const QString path = optionText(kernel, QStringLiteral("file"));
     if (!orv::fileExists(path))
         return missing(path);
     orv::XMemFile mem;
     orv::PreviewHex preview;
     orv::XTestWindow win(nullptr, Qt::WindowFlags());
-    win.setTestingStandard(kernel, true, QString(), true, QString());
+    setTestingStandard(win, kernel);
     orv::XMainPanel* content = win.createContentPanel(true);
     preview.ini();
     if (kernel.isBool(QStringLiteral("flagMemory"))) {
@@ -180,15 +159,15 @@ int test_previewHex(orv::KernelGUI& kernel)
         preview.open_file(QFileInfo(path));
     }
     content->add(preview.widget_preview(), true);
-    addEndButton(win, addBottomRow(content, true));
+    addEndRow(win);
     return showAndRun(kernel, win);
 }
 
 int test_previewStats(orv::KernelGUI& kernel)
 {
-    if (const int rc = checkKeys(kernel, QStringLiteral("file"), QStringLiteral("--file /tmp/bla.txt")))
-        return rc;
-    const QString path = kernel.getStringExt(QStringLiteral("file"));
+    if (!checkOptions(kernel, QStringLiteral("file"), QString(), QStringLiteral("--file /tmp/bla.txt")))
+        return RESULT_USAGE;
+    const QString path = optionText(kernel, QStringLiteral("file"));
     if (!orv::fileExists(path))
         return missing(path);
     troskar::Stats preview;
@@ -197,7 +176,7 @@ int test_previewStats(orv::KernelGUI& kernel)
     preview.ini();
     preview.open_file(QFileInfo(path));
     content->add(preview.widget_preview(), true);
-    addEndButton(win, addBottomRow(content, true));
+    addEndRow(win);
     return showAndRun(kernel, win);
 }
 

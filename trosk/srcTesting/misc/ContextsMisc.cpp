@@ -3,7 +3,8 @@
 //   ORVTESTING=1 troskar misc.dir_preview_simple [--select PATH] [--openDir FOLDER]
 //   ORVTESTING=1 troskar misc.showShelp                     the English help page
 
-#include "prev_simple/WinPreview.h"
+#include "ContextSupport.h"
+#include "misc/prev_simple/WinPreview.h"
 
 #include "dir/PanThumb.h"
 #include "dir/PanelThumbs.h"
@@ -42,12 +43,11 @@ void loadVisibleTiles(troskar::PanelThumbs& panel, troskar::ThumbLoader& loader)
 
 int test_thumbs(orv::KernelGUI& kernel)
 {
-    kernel.addMustHaveKeys(QStringLiteral("open"));
-    if (!kernel.checkKeys())
-        return kernel.showExample(QStringLiteral("--open /data/myData"), QString());
-    const QString folder = kernel.getStringExt(QStringLiteral("open"));
+    if (!checkOptions(kernel, QStringLiteral("open"), QString(), QStringLiteral("--open /data/myData")))
+        return RESULT_USAGE;
+    const QString folder = optionText(kernel, QStringLiteral("open"));
     orv::XTestWindow win(nullptr, Qt::WindowFlags());
-    win.setTestingStandard(kernel, true, QString(), true, QString());
+    setTestingStandard(win, kernel);
     win.setTitle(folder);
     orv::XMainPanel* content = win.createContentPanel(true);
     auto* panel = content->add(new troskar::PanelThumbs(), true);
@@ -72,10 +72,10 @@ int test_thumbs(orv::KernelGUI& kernel)
 int test_dir_preview_simple(orv::KernelGUI& kernel)
 {
     kernel.addOptionalKeys(QStringLiteral("select,openDir"));
-    const QString select = kernel.getStringExt(QStringLiteral("select"));
-    const QString openDir = kernel.getStringExt(QStringLiteral("openDir"));
+    const QString select = optionText(kernel, QStringLiteral("select"));
+    const QString openDir = optionText(kernel, QStringLiteral("openDir"));
     testLumex::showPreview::WinPreview win;
-    win.setTestingStandard(kernel, true, QString(), true, QString());
+    setTestingStandard(win, kernel);
     win.setUp(select, openDir);
     win.setBounds(50, 50, 840, 600);
     win.show();

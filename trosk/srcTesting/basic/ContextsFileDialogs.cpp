@@ -2,7 +2,8 @@
 //   ORVTESTING=1 troskar dialogs.selectFile.pluginTest   standard dialog, and one with the "xyz" plug-in
 //   ORVTESTING=1 troskar dia.selFile                     static calls and a dialog set up step by step
 
-#include "PreviewXYZ.h"
+#include "ContextSupport.h"
+#include "misc/PreviewXYZ.h"
 
 #include "dialogs/DiaSelectFile.h"
 
@@ -24,6 +25,8 @@ namespace diaSelImageExtendedPlugin_Test {
 
 namespace {
 
+using testTroskar::setTestingStandard;
+
 const QString F1 = QStringLiteral("Text files (*.txt *.cpp *.h *.c *.hpp *.html *.xml *.nas *.pc *.ses)");
 const QString F2 = QStringLiteral("Image files (*.png *.gif *.jpg *.svg *.gif *.bmp)");
 const QString F3 = QStringLiteral("Any files (*)");
@@ -36,9 +39,9 @@ class WinSelect
 public:
     explicit WinSelect(orv::KernelGUI& kernel) : kernel(kernel)
     {
-        win.setTestingStandard(kernel, true, QString(), true, QString());
+        setTestingStandard(win, kernel);
         if (!win.getNodeTest())
-            ::nullPointerHandling("srcTesting/misc/TestSelectFile", __LINE__, QStringLiteral("nTest == NULL"));
+            ::nullPointerHandling("srcTesting/basic/ContextsFileDialogs", __LINE__, QStringLiteral("nTest == NULL"));
         orv::XMainPanel* content = win.createContentPanel(true);
         label = content->createLabel(QStringLiteral("file"), false);
         orv::XPanel::setGrowable(label);

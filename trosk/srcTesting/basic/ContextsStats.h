@@ -1,5 +1,5 @@
-#ifndef TROSKAR_TESTSTAT_H
-#define TROSKAR_TESTSTAT_H
+#ifndef TESTTROSKAR_CONTEXTSSTATS_H
+#define TESTTROSKAR_CONTEXTSSTATS_H
 
 #include <QChar>
 #include <QString>

@@ -1,4 +1,6 @@
-#include "TestStat.h"
+#include "ContextsStats.h"
+
+#include "ContextSupport.h"
 
 #include <orv/ArrayTools.h>
 #include <orv/ErrorHandling.h>
@@ -176,12 +178,12 @@ int test_stat(orv::KernelGUI& kernel)
     if (!kernel.checkKeys()) {
         orv::logError("Argument Problems");
         logUsage();
-        return orv::ORV_EXIT_ARGUMENT;
+        return RESULT_USAGE;
     }
-    const QString path = kernel.getStringExt(QStringLiteral("file"));
+    const QString path = optionText(kernel, QStringLiteral("file"));
     if (!orv::fileExists(path)) {
         orv::logError("File '$' does not exist", path);
-        return orv::ORV_EXIT_FILE_NOT_FOUND;
+        return RESULT_MISSING_FILE;
     }
     unsigned long long lineLenMax = LINE_LEN_DEFAULT;
     if (kernel.hasKey(QStringLiteral("lineLenMax")))
@@ -190,7 +192,7 @@ int test_stat(orv::KernelGUI& kernel)
         orv::logError("lineLenMax is too big, max is $ and we have here $", orv::format1000(qint64(LINE_LEN_LIMIT)),
                       lineLenMax > 0x7fffffffffffffffull ? QString::number(lineLenMax)
                                                          : orv::format1000(qint64(lineLenMax)));
-        return orv::ORV_EXIT_ARGUMENT;
+        return RESULT_USAGE;
     }
     const auto show = static_cast<unsigned int>(readULong(kernel.getString(QStringLiteral("show"))));
     const int wordLen = kernel.getInt(QStringLiteral("wordLen"), 2);
