@@ -17,14 +17,17 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/PreviewAscii.h>
 #include <orv/lumex/PreviewHex.h>
+#include <orv/lumex/filePreview/hexViewer/LineComponent.h>
 #include <orv/lumex/TestGuiContext.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XCheckBox.h>
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XTestWindow.h>
+#include <orv/lumex/XTools.h>
 
 #include <QFileInfo>
+#include <QFontMetrics>
 
 namespace testTroskar {
 
@@ -42,6 +45,21 @@ int missing(const QString& path)
 {
     orv::logError("file '$' does not exist", path);
     return RESULT_MISSING_FILE;
+}
+
+// The hex lines keep their horizontal scroll bar hidden: in a narrow window the largest font
+// (16 down to 8) whose whole line (offset, hex and text columns) fits the view is taken.
+void fitHexFont(orv::PreviewHex& preview)
+{
+    const QWidget* view = preview.line_view();
+    if (!view)
+        return;
+    const QString line = QString(9 + 2 + 48 + 1 + 16 + 1, QLatin1Char('W'));
+    int size = preview.font_size();
+    while (size > 8 && QFontMetrics(orv::XTools::getMonoFont(size)).horizontalAdvance(line) > view->width())
+        --size;
+    if (size != preview.font_size())
+        preview.set_font_size(size);
 }
 
 int test_previewAscii(orv::KernelGUI& kernel)
@@ -160,6 +178,7 @@ int test_previewHex(orv::KernelGUI& kernel)
     }
     content->add(preview.widget_preview(), true);
     addEndRow(win);
+    win.listenerFirstShown += [&preview](unsigned long long) { fitHexFont(preview); };
     return showAndRun(kernel, win);
 }
 
