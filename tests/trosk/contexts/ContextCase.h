@@ -3,6 +3,8 @@
 
 #include "ContextWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -15,19 +17,49 @@ namespace ctxtest {
 // One run of a context and what it must give. Each group of contexts keeps its own table in its
 // own file and instantiates the shared test over it:
 //   CASE_TABLE(Name, table) registers the table for the catalogue check and runs every row.
+// A row: ContextCase("label", "context", {args}, exitCode).shows({...}).never({...}) ...
 struct ContextCase
 {
+    using Check = std::function<void(const ContextRunResult&, const ContextWorld&)>;
+    using Prepare = std::function<void(const ContextWorld&)>;
+
+    ContextCase(const QString& label, const QString& context, const QStringList& args, int exitCode)
+        : label(label), context(context), args(args), exitCode(exitCode)
+    {
+    }
+
+    // texts the output holds (placeholders of the world are replaced)
+    ContextCase shows(const QStringList& texts) const { return with(&ContextCase::mustContain, texts); }
+    // texts the output never holds
+    ContextCase never(const QStringList& texts) const { return with(&ContextCase::mustNotContain, texts); }
+    // more checks of the output and of the world after the run
+    ContextCase checkedBy(const Check& fn) const { return with(&ContextCase::check, fn); }
+    // prepares the world before the run
+    ContextCase preparedBy(const Prepare& fn) const { return with(&ContextCase::prepare, fn); }
+    // windows close this long after they are shown
+    ContextCase quitAfter(int ms) const { return with(&ContextCase::quitMs, ms); }
+    // more environment of the run, "NAME=value"
+    ContextCase withEnvironment(const QStringList& entries) const { return with(&ContextCase::environment, entries); }
+
     QString label;   // unique: names the test case (letters, digits, '_')
     QString context; // the registered name
     QStringList args;
     int exitCode = 0;
-    QStringList mustContain;    // texts of the output
-    QStringList mustNotContain; // texts the output never holds
-    // optional: more checks of the output and of the world after the run
-    std::function<void(const ContextRunResult&, const ContextWorld&)> check;
-    // optional: prepares the world before the run
-    std::function<void(const ContextWorld&)> prepare;
+    QStringList mustContain;
+    QStringList mustNotContain;
+    Check check;
+    Prepare prepare;
     int quitMs = 100;
+    QStringList environment;
+
+private:
+    template <typename T>
+    ContextCase with(T ContextCase::*member, const T& value) const
+    {
+        ContextCase c = *this;
+        c.*member = value;
+        return c;
+    }
 };
 
 inline void PrintTo(const ContextCase& c, std::ostream* os)
@@ -43,20 +75,16 @@ struct CaseTableAdder
     explicit CaseTableAdder(const std::vector<ContextCase>& table) { caseTables().push_back(&table); }
 };
 
-// the test case's name: the row's label
-struct CaseLabel
-{
-    template <typename Info>
-    std::string operator()(const Info& info) const
-    {
-        return info.param.label.toStdString();
-    }
-};
+// Runs the rows of a table, a few processes at a time, and checks each row.
+void runTable(const std::vector<ContextCase>& table);
 
 } // namespace ctxtest
 
 #define CASE_TABLE(NAME, TABLE)                                                                      \
     static const ::ctxtest::CaseTableAdder addTable_##NAME(TABLE);                                   \
-    INSTANTIATE_TEST_SUITE_P(NAME, ContextRun, ::testing::ValuesIn(TABLE), ::ctxtest::CaseLabel())
+    TEST(ContextRuns, NAME)                                                                          \
+    {                                                                                                \
+        ::ctxtest::runTable(TABLE);                                                                  \
+    }
 
 #endif

@@ -66,27 +66,40 @@ QProcessEnvironment ContextWorld::environment() const
     return e;
 }
 
-ContextRunResult ContextWorld::run(const QString& context, const QStringList& args, int quitMs) const
+std::unique_ptr<QProcess> ContextWorld::start(const QString& context, const QStringList& args, int quitMs,
+                                              const QStringList& more) const
 {
     QProcessEnvironment e = environment();
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QString::number(quitMs));
+    for (const QString& entry : more) {
+        const int eq = entry.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            e.insert(entry.left(eq), expand(entry.mid(eq + 1)));
+    }
     QStringList argv{context};
     for (const QString& a : args)
         argv << expand(a);
-    QProcess p;
-    p.setProcessEnvironment(e);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setWorkingDirectory(m_tmp.path());
-    p.start(QStringLiteral(TROSKAR_EXE), argv);
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(e);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->setWorkingDirectory(m_tmp.path());
+    p->start(QStringLiteral(TROSKAR_EXE), argv);
+    return p;
+}
+
+ContextRunResult ContextWorld::finish(QProcess& p)
+{
     ContextRunResult result;
-    if (!p.waitForStarted(30000))
+    if (p.state() == QProcess::Starting)
+        p.waitForStarted(30000);
+    if (p.error() == QProcess::FailedToStart)
         return result;
     const bool done = orvtest::processUntil(
         [&] {
             result.out += QString::fromUtf8(p.readAll());
             return p.state() == QProcess::NotRunning;
         },
-        120000);
+        180000);
     if (!done) {
         p.kill();
         p.waitForFinished();
@@ -95,6 +108,13 @@ ContextRunResult ContextWorld::run(const QString& context, const QStringList& ar
     if (done && p.exitStatus() == QProcess::NormalExit)
         result.exitCode = p.exitCode();
     return result;
+}
+
+ContextRunResult ContextWorld::run(const QString& context, const QStringList& args, int quitMs,
+                                   const QStringList& more) const
+{
+    std::unique_ptr<QProcess> p = start(context, args, quitMs, more);
+    return finish(*p);
 }
 
 QString ContextWorld::configFile() const

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class QProcess;
+
 namespace ctxtest {
 
 // The outcome of one run of the program.
@@ -36,7 +40,14 @@ public:
 
     // Runs the program in test mode with the context and its (expanded) arguments; windows are
     // closed quitMs after they are shown, modal dialogs at once.
-    ContextRunResult run(const QString& context, const QStringList& args, int quitMs = 100) const;
+    // The same, started only: finish() waits for the end.
+    std::unique_ptr<QProcess> start(const QString& context, const QStringList& args, int quitMs = 100,
+                                    const QStringList& environment = {}) const;
+    static ContextRunResult finish(QProcess& process);
+
+    // environment: more variables of the run, "NAME=value"
+    ContextRunResult run(const QString& context, const QStringList& args, int quitMs = 100,
+                         const QStringList& environment = {}) const;
 
     // the program's configuration file and folder (empty before the first run)
     QString configFile() const;

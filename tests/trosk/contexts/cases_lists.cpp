@@ -1,6 +1,5 @@
 // Application-list and data-tree contexts.
 #include "ContextCase.h"
-#include "ContextRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,16 +35,19 @@ void listSavedAtQuit(const ContextRunResult& run, const ContextWorld& world)
 }
 
 const std::vector<ContextCase> kListCases = {
-    {QStringLiteral("appsRun"), QStringLiteral("apps.run"), {}, 0,
-     {QStringLiteral("main window shown 800x500"), QStringLiteral("title 'apps.run'"),
-      QStringLiteral("*** 'apps.run' executed in")},
-     {}, nullptr, nullptr, 100},
-    {QStringLiteral("appsEdit"), QStringLiteral("apps.edit"), {}, 0,
-     {QStringLiteral("main window shown"), QStringLiteral("programs")}, {}, &listSavedAtQuit, nullptr, 100},
-    {QStringLiteral("prog"), QStringLiteral("prog"), {}, 0, {QStringLiteral("MD5 sums are equal")},
-     {QStringLiteral("NOT equal")}, &programListInConfigFolder, nullptr, 100},
-    {QStringLiteral("writeReadTree2"), QStringLiteral("xtree.writeReadTree2"), {}, 0,
-     {QStringLiteral("trees are equal")}, {}, &treesDumpedTwiceAlike, nullptr, 100},
+    ContextCase(QStringLiteral("appsRun"), QStringLiteral("apps.run"), {}, 0)
+        .shows({QStringLiteral("main window shown 800x500"), QStringLiteral("title 'apps.run'"),
+                QStringLiteral("*** 'apps.run' executed in")}),
+    ContextCase(QStringLiteral("appsEdit"), QStringLiteral("apps.edit"), {}, 0)
+        .shows({QStringLiteral("main window shown"), QStringLiteral("programs")})
+        .checkedBy(&listSavedAtQuit),
+    ContextCase(QStringLiteral("prog"), QStringLiteral("prog"), {}, 0)
+        .shows({QStringLiteral("MD5 sums are equal")})
+        .never({QStringLiteral("NOT equal")})
+        .checkedBy(&programListInConfigFolder),
+    ContextCase(QStringLiteral("writeReadTree2"), QStringLiteral("xtree.writeReadTree2"), {}, 0)
+        .shows({QStringLiteral("trees are equal")})
+        .checkedBy(&treesDumpedTwiceAlike),
 };
 
 } // namespace

@@ -1,17 +1,17 @@
 // Window contexts: the detail window on a file.
 #include "ContextCase.h"
-#include "ContextRun.h"
 
 namespace {
 
 using ctxtest::ContextCase;
 
 const std::vector<ContextCase> kWindowCases = {
-    {QStringLiteral("winView"), QStringLiteral("winView"), {QStringLiteral("--file"), QStringLiteral("{file}")}, 0,
-     {QStringLiteral("main window shown")}, {}, nullptr, nullptr, 100},
-    {QStringLiteral("winViewSearch"), QStringLiteral("winView"),
-     {QStringLiteral("--file"), QStringLiteral("{file}"), QStringLiteral("--dadi"), QStringLiteral("hallo")}, 0,
-     {QStringLiteral("main window shown")}, {}, nullptr, nullptr, 100},
+    ContextCase(QStringLiteral("winView"), QStringLiteral("winView"), {QStringLiteral("--file"), QStringLiteral("{file}")},
+                0)
+        .shows({QStringLiteral("main window shown")}),
+    ContextCase(QStringLiteral("winViewSearch"), QStringLiteral("winView"),
+                {QStringLiteral("--file"), QStringLiteral("{file}"), QStringLiteral("--dadi"), QStringLiteral("hallo")}, 0)
+        .shows({QStringLiteral("main window shown")}),
 };
 
 } // namespace
