@@ -48,8 +48,24 @@ void WinTroskar::ThreadScanDir::runCustom()
 {
     if (!pFilterCurrent)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pFilterCurrent == NULL"));
+    if (isCancelled()) {
+        if (feedEngine)
+            feedEngine->endFeed();
+        return;
+    }
+    if (feedEngine) {
+        Trosk* engine = feedEngine;
+        dirInfo.keepList = false;
+        dirInfo.scan_dir(dirInfo.root, *pFilterCurrent,
+                         [engine](std::vector<QString>&& paths) { engine->feedFiles(std::move(paths)); });
+        // also after a cancel: the workers wait for the feed until it ends
+        engine->endFeed();
+        return;
+    }
+    dirInfo.keepList = true;
     dirInfo.scan_dir(dirInfo.root);
-    stats = dirInfo.setup_filtered_files(*pFilterCurrent, true);
+    if (!isCancelled())
+        stats = dirInfo.setup_filtered_files(*pFilterCurrent, true);
 }
 
 // ---------------------------------------------------------------- construction
@@ -61,6 +77,7 @@ WinTroskar::WinTroskar() : WindowBase(nullptr)
     set_icon(QStringLiteral(":/tro/icons/dadi2.svg"), QSize(64, 64));
     timer.setInterval(200);
     timer.listenerTimeout += [this]() { on_progress_timer(); };
+    timerLive.listenerTimeout += [this]() { show_live_results(); };
 }
 
 WinTroskar::~WinTroskar()
@@ -208,14 +225,14 @@ void WinTroskar::setUp(const QString& sSelectFile)
     connect_preview_dir_listeners();
     treeView->showHeaderDetails(cfg.flagTreeDateSize);
 
-    // the search panel, its pages and the search history are built here once they exist;
-    // until then the window gets its status bar and applies "flagHiddenFiles" on its own
-    statusBar = get_status_bar();
-    setup_status_bar();
-    const bool hidden = nWin->getBool(QStringLiteral("flagHiddenFiles"), false);
-    treeView->set_hidden_files(hidden);
-    if (previewDir)
-        previewDir->set_hidden_files(hidden);
+    setup_panel_dadi();
+    restoreSearchHistory();
+    connect_config_commands();
+    setup_panel_scanDir();
+    setup_panel_scanDir_result();
+    setup_panel_dadiContents();
+    setup_panel_dadiContents_result();
+    setup_thread_scan_dir();
 
     orv::logDebug("WinTroskar::setUp, selectFile:<<<$>>>", sSelectFile);
     treeView->listenerRootPathChanged = [this](const QString& path) { on_root_changed(path); };
@@ -226,9 +243,8 @@ void WinTroskar::setUp(const QString& sSelectFile)
 
     containerPreview->from_node(nWin->getCreateNode(QStringLiteral("Previews"), QString()));
     connect_result_listeners();
-    // the search panel's dadi-mode handler joins this listener with the search flow
-    filterFlags.listenerChanges += [this](const orv::BitFlags<unsigned int>&, const orv::BitFlags<unsigned int>& now) {
-        on_hidden_files(now.isFlag(64));
+    filterFlags.listenerChanges += [this](const orv::BitFlags<unsigned int>&, const orv::BitFlags<unsigned int>&) {
+        on_filter_flags_changed(filterFlags);
     };
 
     if (cfg.flagUseRootFolder && cfg.sRootFolder.length() > 1) {
@@ -376,7 +392,7 @@ void WinTroskar::save_states()
     treeView->saveStates(nWin->getCreateNode(QStringLiteral("XTreeView"), QString()));
     containerPreview->to_node();
     nWin->setUInt(QStringLiteral("filterFlags"), filterFlags.flags());
-    // the search history is saved here with the search panel
+    saveSearchHistory();
 }
 
 } // namespace troskar

@@ -26,17 +26,26 @@
 #include <atomic>
 #include <vector>
 
+class QComboBox;
 class QMenu;
 
 namespace orv {
 class Preview;
+class XButton;
+class XComboBox;
+class XDateEdit;
 class XLabel;
+class XLineEdit;
+class XMenu;
+class XPanel;
 class XPanelStacked;
 class XProgressBar;
 class XSplitter;
 class XStatusBar;
 class XTreeViewFiles;
 struct XNode;
+template <typename T>
+class XTypedComboBox;
 } // namespace orv
 
 namespace troskar {
@@ -60,9 +69,15 @@ public:
         orv::XDadiStats stats;
         const orv::XFileFilter* pFilterCurrent = nullptr;
         unsigned long long startTime = 0;
+        // set: the files that pass the filter go to this engine while the walk goes on (no list
+        // is kept), and its feed is ended when the walk is over, also after a cancel
+        Trosk* feedEngine = nullptr;
 
         // starts the scan on the global pool; wait_done waits at most ms (-1: no limit)
         void launch();
+        // stops the walk early; the scan then counts as cancelled, however far it got
+        void cancel();
+        bool isCancelled() const { return cancelled.load(); }
         bool wait_done(int ms);
         bool isActive() const;
 
@@ -71,6 +86,7 @@ public:
 
     private:
         std::atomic<bool> launched{false};
+        std::atomic<bool> cancelled{false};
     };
 
     // One hot key of the window: the Qt key code and what it does, for the log and the tests.
@@ -156,6 +172,78 @@ public:
     void on_shift_control_key();
     void on_treeView_selectFile_tree_forceView(const QFileInfo& fi);
 
+    // ---- search panel ----
+    // The rows of the search panel that take part in a search (bits of filterFlags).
+    enum DadiFlag : unsigned int {
+        FLAG_PATTERN = 2,
+        FLAG_NOT_PATTERN = 4,
+        FLAG_TIME = 8,
+        FLAG_SIZE = 16,
+        FLAG_TEXT_FILES = 32,
+        FLAG_HIDDEN = 64,
+        FLAG_CONTENT = 128,
+        FLAG_SEPARATOR = 0x40000000
+    };
+    // State of the search flow; the page of stackDadi follows it.
+    enum DadiState : unsigned int {
+        DADI_IDLE = 0,
+        DADI_SCAN = 1,
+        DADI_CONTENT = 3,
+        DADI_DONE = 4,
+        DADI_CANCELLED = 5 // a content search stopped by the user: partial results, labelled so
+    };
+    enum TreeMode : unsigned int { TREE_NORMAL = 0, TREE_DETAILS = 1, TREE_NONE = 2 };
+
+    void setup_panel_dadi();
+    void setup_panel_scanDir();
+    void setup_panel_scanDir_result();
+    void setup_panel_dadiContents();
+    void setup_panel_dadiContents_result();
+    orv::dadi::XFilter filter_from_GUI();
+    void on_tree_views();
+    static unsigned int next_tree_mode(unsigned int mode);
+
+    // ---- search flow ----
+    struct DadiMode
+    {
+        unsigned int flag;
+        QString title;
+        QString toolTip;
+    };
+    static std::vector<DadiMode> dadi_modes();
+    void on_dadi();
+    void on_dadi_dir_scanned();
+    void on_dadi_done();
+    void on_escape_key();
+    void setup_thread_scan_dir();
+    void show_scan_progress();
+    void on_filter_menu();
+    // the dadi-mode entries and "Set to favorite filter", without showing the menu
+    void fill_filter_menu(orv::XMenu& menu);
+    void on_filter_flags_changed(orv::AtomicBits& flags);
+    // the folder scan or the content search is still at work
+    bool isDadiBusy() const;
+    // moves what the running content search found so far into the result table
+    void show_live_results();
+    // the status line's files, bytes and hits of the running or last content search
+    void update_dadi_counters();
+
+    // ---- configuration ----
+    // the search panel's configuration button runs on_config
+    void connect_config_commands();
+    // runs the configuration dialog and applies an accepted record; asks about a restart
+    void on_config();
+    // the text of the restart question asked after an accepted dialog
+    static QString restart_question();
+    // what a restart does: the reboot request and the end of the event loop (replaceable for tests)
+    static std::function<void()>& restart_action();
+    // opens the language editor, one at a time
+    static void on_lang_editor();
+    // the search panel's histories in the window node
+    void saveSearchHistory();
+    void restoreSearchHistory();
+    static void manage_combo_History(QComboBox* combo, const QString& text);
+
     // ---- members ----
     unsigned int treeMode = 0;
     orv::AtomicBits viewFlags{0};
@@ -169,13 +257,53 @@ public:
     PanelResults* panelResults = nullptr;
     ContextPreviews contextMain;
     std::vector<ContextPreviews*> contexts;
-    // the search panel's widgets join here with the search panel
+    orv::XPanelStacked* stackDadi = nullptr;
+    orv::XPanel* panelDadi = nullptr;
+    orv::XPanel* panelScanDir = nullptr;
+    orv::XPanel* panelScanDir_result = nullptr;
+    orv::XPanel* panelDadiContents = nullptr;
+    orv::XPanel* panelDadiContents_result = nullptr;
+    orv::XButton* buttonFilter = nullptr;
+    orv::XComboBox* comboPattern = nullptr;
+    orv::XComboBox* comboNotPattern = nullptr;
+    orv::XPanel* panelTime = nullptr;
+    orv::XTypedComboBox<unsigned int>* comboTimeArea = nullptr;
+    orv::XDateEdit* dateTime1 = nullptr;
+    orv::XDateEdit* dateTime2 = nullptr;
+    orv::XPanel* panelSize = nullptr;
+    orv::XTypedComboBox<unsigned int>* comboSizeArea = nullptr;
+    orv::XLineEdit* editSize1 = nullptr;
+    orv::XLineEdit* editSize2 = nullptr;
+    orv::XPanel* panelContent = nullptr;
+    orv::XComboBox* comboContent = nullptr;
+    orv::XButton* buttonRegEx = nullptr;
+    orv::XTypedComboBox<unsigned int>* comboScope = nullptr;
+    orv::XButton* buttonDadi = nullptr;
+    orv::XButton* buttonBookmarks = nullptr;
+    orv::XButton* buttonCollapse = nullptr;
+    orv::XButton* buttonFullScreen = nullptr;
+    orv::XButton* buttonCancelScan = nullptr;
+    orv::XLabel* labelScanDir = nullptr;
+    orv::XLabel* labelScanDir_result = nullptr;
+    orv::XLabel* labelScanDir_resultRight = nullptr;
+    orv::XLabel* labelDadiContents = nullptr;
+    orv::XLabel* labelDadiContents_result = nullptr;
+    orv::XButton* buttonScope = nullptr;
+    orv::XLineEdit* editPattern = nullptr;
+    orv::XButton* buttonResults = nullptr;
+    orv::XLabel* labelDadiCounters = nullptr;
     orv::XStatusBar* statusBar = nullptr;
     orv::XLabel* labelStatus = nullptr;
     orv::XProgressBar* progressDadiContents = nullptr;
     std::array<int, 2> kernelListenerIds{{-1, -1}};
     orv::XPropBool regEx{false};
     orv::XTimer timer;
+    // polls the running content search for new results: rows appear while it runs
+    orv::XTimer timerLive;
+    std::vector<FileResult> liveResults;
+    bool dadiStopRequested = false; // the user (or a new search) stopped the running search
+    bool dadiRestart = false;       // a search was asked for while one ran: it starts when that one ends
+    bool dadiScanRunning = false;
     Trosk engine;
     unsigned long long dadiStartTime = 0;
     QFileInfo currentFileInfo;

@@ -57,6 +57,7 @@ constexpr int kQuitWaitMs = 5000;
 void WinTroskar::ThreadScanDir::launch()
 {
     dirInfo.atomicFlagCancel = false;
+    cancelled.store(false);
     setFinished(false);
     launched.store(true);
     orv::XThreadPool::start_global(this, false);
@@ -78,9 +79,15 @@ bool WinTroskar::ThreadScanDir::isActive() const
     return launched.load() && !isFinished();
 }
 
+void WinTroskar::ThreadScanDir::cancel()
+{
+    cancelled.store(true);
+    dirInfo.atomicFlagCancel = true;
+}
+
 void WinTroskar::cancel_background_work()
 {
-    threadScanDir.dirInfo.atomicFlagCancel = true;
+    threadScanDir.cancel();
     engine.stop_search();
     timer.stop();
     for (XContainerPreviews* c : {containerPreview, panelResults ? panelResults->previews() : nullptr}) {
@@ -299,7 +306,9 @@ void WinTroskar::on_progress_timer()
             progressDadiContents->setValue(static_cast<int>(part));
         }
     }
-    // the folder scan's progress line comes with the search flow
+    if (dadiState == 1)
+        show_scan_progress();
+    update_dadi_counters();
 }
 
 void WinTroskar::hide_window()

@@ -20,13 +20,14 @@ constexpr int KEYPAD = 0x20000000;
 
 const std::vector<WinTroskar::HotKey>& WinTroskar::hotkey_table()
 {
-    // Escape stops a running search and Return outside the path field starts one: both come with
-    // the search flow, as do Alt+B (bookmarks), Alt+F (dadi-mode menu) and F2 (rename)
+    // Alt+B (bookmarks) and F2 (rename) come with the window's menus
     static const auto onReturn = [](WinTroskar& w) {
         if (w.navigationBar && w.navigationBar->is_edit_path_focused()) {
             orv::logDebug("WinTroskar::setup_hotkeys - FOCUS ON EDIT PATH");
             w.navigationBar->on_key_return();
+            return;
         }
+        w.on_dadi();
     };
     static const std::vector<HotKey> table = {
         {CTRL | Qt::Key_1, "thumbnail view", [](WinTroskar& w) { w.on_view_mode(2); }},
@@ -44,8 +45,10 @@ const std::vector<WinTroskar::HotKey>& WinTroskar::hotkey_table()
              if (const auto& help = orv::AbstractWindow::helpWindow())
                  help(&w, QStringLiteral(":/tro/html/FirstMessage.html"), QString());
          }},
-        {Qt::Key_Return, "path field", onReturn},
-        {Qt::Key_Enter | KEYPAD, "path field (keypad)", onReturn},
+        {Qt::Key_Return, "search (or the path field)", onReturn},
+        {Qt::Key_Enter | KEYPAD, "search (or the path field, keypad)", onReturn},
+        {Qt::Key_Escape, "stop the search", [](WinTroskar& w) { w.on_escape_key(); }},
+        {ALT | Qt::Key_F, "dadi-mode menu", [](WinTroskar& w) { w.on_filter_menu(); }},
         {ALT | Qt::Key_H, "minimise", [](WinTroskar& w) { w.hide_window(); }},
         {ALT | Qt::Key_Left, "back",
          [](WinTroskar& w) {

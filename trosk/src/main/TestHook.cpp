@@ -2,15 +2,20 @@
 
 #include "FirstWindow.h"
 
+#include "gui/WinTroskar.h"
 #include "gui/config/DiaFirstMessage.h"
 
 #include <orv/Kernel.h>
 #include <orv/Logger.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XTreeViewFiles.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -27,6 +32,53 @@ void say(const QString& text)
 {
     orv::Logger::printToCout(QString::fromLatin1(kPrefix) + text);
 }
+
+// TROSKAR_TEST_SEARCH=<folder>|<name patterns>|<content expression> selects the folder once the
+// window is shown and starts that search (the empty parts take no part in it).
+class SearchHook : public QObject
+{
+public:
+    SearchHook(WinTroskar* w, const QStringList& parts) : window(w), request(parts)
+    {
+        connect(&poll, &QTimer::timeout, this, [this] { step(); });
+        poll.start(50);
+    }
+
+private:
+    void step()
+    {
+        if (!window) {
+            poll.stop();
+            return;
+        }
+        const QFileInfo folder(request.value(0));
+        if (!selected) {
+            selected = true;
+            window->treeView->selectFile(folder.absoluteFilePath(), true);
+            return;
+        }
+        if (window->currentFile() != folder)
+            return;
+        poll.stop();
+        const QString pattern = request.value(1);
+        const QString content = request.value(2);
+        unsigned int flags = window->filterFlags.flags() & ~(WinTroskar::FLAG_PATTERN | WinTroskar::FLAG_CONTENT);
+        if (!pattern.isEmpty())
+            flags |= WinTroskar::FLAG_PATTERN;
+        if (!content.isEmpty())
+            flags |= WinTroskar::FLAG_CONTENT;
+        window->filterFlags.set_flags(flags, true);
+        window->comboPattern->setCurrentText(pattern);
+        window->comboContent->setCurrentText(content);
+        say(QStringLiteral("search '%1' '%2' in %3").arg(pattern, content, folder.absoluteFilePath()));
+        window->on_dadi();
+    }
+
+    QPointer<WinTroskar> window;
+    const QStringList request;
+    QTimer poll;
+    bool selected = false;
+};
 
 class QuitHook : public QObject
 {
@@ -47,7 +99,7 @@ private:
     void poll()
     {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (answerHint(modal))
+            if (answerHint(modal) || answerYes(modal))
                 return;
             say(QStringLiteral("closing dialog '%1'").arg(modal->windowTitle()));
             if (auto* dia = qobject_cast<QDialog*>(modal))
@@ -72,6 +124,9 @@ private:
                     .arg(area.width())
                     .arg(area.height())
                     .arg(m_window->windowTitle()));
+            const QStringList search = qEnvironmentVariable("TROSKAR_TEST_SEARCH").split(QLatin1Char('|'));
+            if (auto* main = dynamic_cast<WinTroskar*>(m_window.data()); main && search.size() == 3)
+                (new SearchHook(main, search))->setParent(this);
             if (m_quitFile.isEmpty()) {
                 QTimer::singleShot(m_delayMs, this, [this] { quit(); });
                 return;
@@ -114,6 +169,21 @@ private:
             hint->btOkSave->click();
         else
             hint->btOk->click();
+        return true;
+    }
+
+    // TROSKAR_TEST_YES=<title>[,<title>...] answers the question boxes of those titles with Yes
+    static bool answerYes(QWidget* modal)
+    {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        const QStringList titles = qEnvironmentVariable("TROSKAR_TEST_YES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!box || !titles.contains(box->windowTitle()))
+            return false;
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        if (!yes)
+            return false;
+        say(QStringLiteral("answering '%1' with Yes").arg(box->windowTitle()));
+        yes->click();
         return true;
     }
 

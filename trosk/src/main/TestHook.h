@@ -13,7 +13,8 @@ namespace troskar {
 // While on, every modal dialog is rejected as it opens (the first-start hint counts as closed), and
 // lines starting with "TROSKAR-TEST-HOOK:" go to standard output. Quitting is the user's quit without
 // its question. TROSKAR_TEST_HINT=<language 0..2>,<1 OK|2 OK + save> answers the first-start
-// hint instead of closing it.
+// hint instead of closing it. TROSKAR_TEST_SEARCH=<folder>|<name patterns>|<content expression> starts
+// that search in the main window once it is shown.
 namespace TestHook {
 
 // Starts the hook when the environment asks for it; needs the application object.

@@ -92,21 +92,10 @@ int prog(orv::Kernel&)
     quietStateAllLevels();
     ProgramListCheck check(troskar::XAppManager::supporter());
     const QString path = programListFile();
-    switch (check.run(path)) {
-    case ProgramListCheck::NOT_WRITTEN:
+    const ProgramListCheck::Outcome outcome = check.run(path);
+    if (outcome == ProgramListCheck::NOT_WRITTEN)
         orv::exitApp(QStringLiteral("cannot write tree"), 3);
-    case ProgramListCheck::NOT_READ:
-        orv::logError("cannot read tree '$'", path);
-        return RESULT_CHECKSUM;
-    case ProgramListCheck::NOT_EQUAL:
-        orv::logError("MD5 sums are NOT equal, written:$ read:$", check.sumWritten().toString(),
-                      check.sumRead().toString());
-        return RESULT_CHECKSUM;
-    case ProgramListCheck::EQUAL:
-        break;
-    }
-    orv::logDebug("MD5 sums are equal, MD5:$", check.sumWritten().toString());
-    return RESULT_OK;
+    return check.report(outcome, path);
 }
 
 orv::XTree bikeTree()

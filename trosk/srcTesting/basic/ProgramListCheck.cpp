@@ -58,4 +58,23 @@ ProgramListCheck::Outcome ProgramListCheck::run(const QString& path,
     return m_sumWritten == m_sumRead ? EQUAL : NOT_EQUAL;
 }
 
+int ProgramListCheck::report(Outcome outcome, const QString& path) const
+{
+    switch (outcome) {
+    case EQUAL:
+        orv::logDebug("MD5 sums are equal, MD5:$", m_sumWritten.toString());
+        return 0;
+    case NOT_WRITTEN:
+        orv::logError("cannot write tree '$'", path);
+        return 1;
+    case NOT_READ:
+        orv::logError("cannot read tree '$'", path);
+        return 10;
+    case NOT_EQUAL:
+        break;
+    }
+    orv::logError("MD5 sums are NOT equal, written:$ read:$", m_sumWritten.toString(), m_sumRead.toString());
+    return 10;
+}
+
 } // namespace testTroskar

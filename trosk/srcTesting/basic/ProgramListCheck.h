@@ -30,6 +30,10 @@ public:
     // Writes the tree to path, calls afterWrite (may be empty) and reads the file back.
     Outcome run(const QString& path, const std::function<void(const QString&)>& afterWrite = {});
 
+    // Logs the outcome of the last run and gives the context's result: 0 when the sums agree,
+    // 10 when the file cannot be read back or its sum differs, 1 when it was not written.
+    int report(Outcome outcome, const QString& path) const;
+
     const orv::MD5& sumWritten() const { return m_sumWritten; }
     const orv::MD5& sumRead() const { return m_sumRead; }
 

@@ -1,0 +1,459 @@
+// The search panel of the main window: the rows that say what to look for, the tool strip and the
+// four bars that replace the panel while a search runs and after it ended.
+#include "gui/WinTroskar.h"
+
+#include "dir/AbstractPreviewDir.h"
+#include "gui/IconPath.h"
+#include "gui/PanelResults.h"
+#include "gui/XContainerPreviews.h"
+#include "gui/config/WinTroskarConfig.h"
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XDateEdit.h>
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XMainPanel.h>
+#include <orv/lumex/XPanel.h>
+#include <orv/lumex/XPanelStacked.h>
+#include <orv/lumex/XProgressBar.h>
+#include <orv/lumex/XStatusBar.h>
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/XTreeViewFiles.h>
+#include <orv/lumex/XTypedComboBox.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QSizePolicy>
+#include <QTime>
+
+namespace troskar {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("MMMM dd yyyy");
+const QString kYearFormat = QStringLiteral("yyyy");
+const QSize kIconSize(16, 16);
+
+long long startOfDayMs(const QDate& date)
+{
+    return QDateTime(date, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+// the last millisecond of the day: a range that ends on this day includes all of it
+long long endOfDayMs(const QDate& date)
+{
+    return startOfDayMs(date.addDays(1)) - 1;
+}
+
+void setRowPolicy(QWidget* w)
+{
+    QSizePolicy p(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    p.setHorizontalStretch(1);
+    w->setSizePolicy(p);
+}
+
+void fillAreas(orv::XTypedComboBox<unsigned int>* combo, bool withYear)
+{
+    combo->add(orv::XFileFilter::BEFORE, QStringLiteral("<="));
+    combo->add(orv::XFileFilter::EQUAL, QStringLiteral("="));
+    combo->add(orv::XFileFilter::AFTER, QStringLiteral(">="));
+    combo->add(orv::XFileFilter::BETWEEN, withYear ? QStringLiteral(">.<") : QStringLiteral("<.>"));
+    if (withYear)
+        combo->add(orv::XFileFilter::MARK, QStringLiteral("year"));
+}
+
+orv::XPanel* subPanel(orv::XPanel* parent, bool vertical, const QMargins& m, int spacing)
+{
+    orv::XPanel* p = vertical ? parent->createPanelVertical(false) : parent->createPanelHorizontal(false);
+    p->setMargins(m);
+    if (spacing >= 0)
+        p->setSpacing(spacing);
+    return p;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- building the panel
+
+void WinTroskar::setup_panel_dadi()
+{
+    orv::XNode* nWin = getNodeWin();
+    if (!nWin)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
+    orv::XMainPanel* content = contentPanel();
+    if (!content)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("content == NULL"));
+
+    stackDadi = new orv::XPanelStacked(false);
+    stackDadi->setObjectName(QStringLiteral("stackDadi"));
+    content->add_widget(stackDadi);
+    stackDadi->setMargins(0, 0, 0, 0);
+    stackDadi->setSpacing(0);
+
+    panelDadi = stackDadi->createPanelHorizontal(false);
+    panelScanDir = stackDadi->createPanelHorizontal(false);
+    panelScanDir_result = stackDadi->createPanelHorizontal(false);
+    panelDadiContents = stackDadi->createPanelHorizontal(false);
+    panelDadiContents_result = stackDadi->createPanelHorizontal(false);
+    panelDadi->setMargins(0, 4, 0, 4);
+    panelDadi->setSpacing(0);
+
+    orv::XPanel* rows = subPanel(panelDadi, true, QMargins(0, 0, 0, 0), 6);
+
+    // the content row stands above the filter row
+    panelContent = subPanel(rows, false, QMargins(0, 5, 0, 0), -1);
+    panelContent->setObjectName(QStringLiteral("panelContent"));
+    comboContent = panelContent->create<orv::XComboBox>();
+    comboContent->setObjectName(QStringLiteral("comboContent"));
+    comboContent->setEditable(true);
+    comboContent->setInsertPolicy(QComboBox::NoInsert);
+    setRowPolicy(comboContent);
+    buttonRegEx = panelContent->createButtonImageIcon(iconPath(QStringLiteral("brackets.svg")),
+                                                      orv::xt(QStringLiteral("Regular Expressions")), kIconSize);
+    regEx.registerButton(buttonRegEx, true, false);
+    regEx.listenerChanged += [this](const bool& on) {
+        const bool dark = orv::KernelGUI::isOrvStyleDark();
+        const QColor off = dark ? QColor(QStringLiteral("#2d3339")) : QColor(Qt::white);
+        const QColor lit = dark ? QColor(QStringLiteral("#1a057b")) : QColor(QStringLiteral("#fcfbed"));
+        orv::XTools::setBackgroundColor(comboContent, on ? lit : off);
+        comboContent->setToolTip(on ? orv::xt(QStringLiteral("Type your regular expression"))
+                                    : orv::xt(QStringLiteral("Type simple expression")));
+    };
+    comboContent->setToolTip(orv::xt(QStringLiteral("Type simple expression")));
+    orv::XLabel* gap = panelContent->createLabel(QString(), false);
+    gap->setMinimumWidth(200);
+    orv::XPanel* scopeRow = subPanel(panelContent, false, QMargins(10, 0, 0, 0), -1);
+    scopeRow->setMinimumWidth(180);
+    scopeRow->createLabel(orv::xt(QStringLiteral("Scope")) + QLatin1Char(':'), false);
+    comboScope = scopeRow->create<orv::XTypedComboBox<unsigned int>>();
+    comboScope->setObjectName(QStringLiteral("comboScope"));
+    comboScope->add(orv::dadi::XContentFilter::File, orv::xt(QStringLiteral("File")));
+    comboScope->add(orv::dadi::XContentFilter::Paragraph, orv::xt(QStringLiteral("Paragraph")));
+    comboScope->add(orv::dadi::XContentFilter::Sentence, orv::xt(QStringLiteral("Sentence")));
+    panelContent->hide();
+
+    // the filter row
+    orv::XPanel* filterRow = subPanel(rows, false, QMargins(0, 0, 0, 0), -1);
+    buttonFilter = filterRow->createButtonImageIcon(QStringLiteral(":/tro/icons/filter_plus.svg"),
+                                                    QStringLiteral("Filter [ Alt+F ]"), kIconSize);
+    buttonFilter->setObjectName(QStringLiteral("buttonFilter"));
+    *buttonFilter += [this]() { on_filter_menu(); };
+
+    comboPattern = filterRow->create<orv::XComboBox>();
+    comboPattern->setObjectName(QStringLiteral("comboPattern"));
+    comboPattern->setEditable(true);
+    comboPattern->setInsertPolicy(QComboBox::NoInsert);
+    comboPattern->setToolTip(QStringLiteral("Filter: File Pattern"));
+    setRowPolicy(comboPattern);
+    comboPattern->hide();
+
+    comboNotPattern = filterRow->create<orv::XComboBox>();
+    comboNotPattern->setObjectName(QStringLiteral("comboNotPattern"));
+    comboNotPattern->setEditable(true);
+    comboNotPattern->setInsertPolicy(QComboBox::NoInsert);
+    setRowPolicy(comboNotPattern);
+    comboNotPattern->setStyleSheet(
+        orv::xprintF("QComboBox { background-color: $; }",
+                     orv::KernelGUI::isOrvStyleDark() ? QStringLiteral("#57461A") : QStringLiteral("#F3E2C6")));
+    comboNotPattern->setToolTip(orv::xt(QStringLiteral("Filter: File NOT Pattern")));
+    comboNotPattern->hide();
+    // the combo boxes' context-menu entries are added with the window's menus
+
+    // hidden files: the tree, the dadi-mode bit and the directory preview follow the window's node
+    const bool hidden = nWin->getBool(QStringLiteral("flagHiddenFiles"), false);
+    if (treeView)
+        treeView->set_hidden_files(hidden);
+    filterFlags.setFlag(FLAG_HIDDEN, hidden);
+    if (containerPreview) {
+        if (AbstractPreviewDir* previewDir = containerPreview->previewDirectory())
+            previewDir->set_hidden_files(hidden);
+    }
+
+    // time row
+    panelTime = subPanel(filterRow, false, QMargins(0, 0, 0, 0), -1);
+    panelTime->setObjectName(QStringLiteral("panelTime"));
+    panelTime->hide();
+    comboTimeArea = panelTime->create<orv::XTypedComboBox<unsigned int>>();
+    comboTimeArea->setObjectName(QStringLiteral("comboTimeArea"));
+    fillAreas(comboTimeArea, true);
+    dateTime1 = panelTime->create<orv::XDateEdit>();
+    dateTime2 = panelTime->create<orv::XDateEdit>();
+    for (orv::XDateEdit* d : {dateTime1, dateTime2}) {
+        d->setTimePattern(kDateFormat, true);
+        d->setDate(QDate::currentDate());
+    }
+    dateTime2->hide();
+    comboTimeArea->listenerValue += [this](unsigned int v) {
+        orv::logDebug("WinTroskar::setup_panel_dadi, time, area:$",
+                      orv::XFileFilter::area_to_String(static_cast<orv::XFileFilter::Area>(v)));
+        dateTime1->setTimePattern(v == orv::XFileFilter::MARK ? kYearFormat : kDateFormat, true);
+        dateTime2->setVisible(v == orv::XFileFilter::BETWEEN);
+    };
+
+    // size row
+    panelSize = subPanel(filterRow, false, QMargins(0, 0, 0, 0), -1);
+    panelSize->setObjectName(QStringLiteral("panelSize"));
+    panelSize->hide();
+    comboSizeArea = panelSize->create<orv::XTypedComboBox<unsigned int>>();
+    comboSizeArea->setObjectName(QStringLiteral("comboSizeArea"));
+    fillAreas(comboSizeArea, false);
+    editSize1 = panelSize->createLineEdit(QString(), false);
+    editSize2 = panelSize->createLineEdit(QString(), false);
+    for (orv::XLineEdit* e : {editSize1, editSize2}) {
+        e->setToolTip(orv::xt(QStringLiteral("Input: pure number as bytes, or number kb,mb or gb")));
+        e->setMaximumWidth(80);
+    }
+    editSize2->hide();
+    comboSizeArea->listenerValue += [this](unsigned int v) {
+        orv::logDebug("WinTroskar::setup_panel_dadi, size, area:$",
+                      orv::XFileFilter::area_to_String(static_cast<orv::XFileFilter::Area>(v)));
+        editSize2->setVisible(v == orv::XFileFilter::BETWEEN);
+    };
+
+    filterRow->createSpacer();
+
+    // the tool strip
+    orv::XPanel* tools = subPanel(filterRow, false, QMargins(0, 0, 0, 0), -1);
+    tools->setMinimumWidth(180);
+    auto tool = [tools](const QString& icon, const char* tip) {
+        const QString path = icon.startsWith(QLatin1Char(':')) ? icon : iconPath(icon);
+        return tools->createButtonImageIcon(path, orv::xt(QString::fromLatin1(tip)), kIconSize);
+    };
+    buttonDadi = tool(QStringLiteral("dadi.svg"), "Search for Files and Contents");
+    buttonDadi->setObjectName(QStringLiteral("buttonDadi"));
+    *buttonDadi += [this]() { on_dadi(); };
+    // bookmarks, applications and configuration get their clicks with the window's menus
+    buttonBookmarks = tool(QStringLiteral("bookmark.svg"), "Bookmarks [ Alt + b]");
+    buttonBookmarks->setObjectName(QStringLiteral("buttonBookmarks"));
+    buttonCollapse = tool(QStringLiteral("collapse.svg"), "Collapse Tree");
+    *buttonCollapse += [this]() {
+        if (treeView)
+            treeView->collapse_all_except_root();
+    };
+    orv::XButton* treeViews = tool(QStringLiteral(":/tro/icons/tree3.svg"), "Tree Views (Normal, Details, No Tree)");
+    treeViews->setObjectName(QStringLiteral("buttonTreeViews"));
+    *treeViews += [this]() { on_tree_views(); };
+    orv::XButton* apps = tool(QStringLiteral("app.svg"), "Custom Applications");
+    apps->setObjectName(QStringLiteral("buttonApps"));
+    orv::XButton* config = tool(QStringLiteral("wheel.svg"), "Troskar Configuration");
+    config->setObjectName(QStringLiteral("buttonConfig"));
+    orv::XButton* help = tool(QStringLiteral("help.svg"), "Help");
+    *help += [this]() { helpProgram(); };
+    orv::XButton* window = tool(QStringLiteral("window.svg"), "New Window");
+    *window += []() { new_win(QString()); };
+    buttonFullScreen = tool(QStringLiteral("expand.svg"), "Toggle Full Screen");
+    buttonFullScreen->setObjectName(QStringLiteral("buttonFullScreen"));
+    buttonFullScreen->setCheckable(true);
+    *buttonFullScreen += [this]() { buttonFullScreen->setChecked(toggle_full_screen()); };
+    listenerFullScreen += [this](bool on) {
+        orv::logDebug("WinTroskar_setup_panel_dadi::setup_panel_dadi, fullscreen:$", on ? "true" : "false");
+        if (buttonFullScreen)
+            buttonFullScreen->setChecked(on);
+    };
+    orv::XButton* hide = tool(QStringLiteral("hide.svg"), "Hide to Tray Menu [ Alt + h ]");
+    *hide += [this]() { hide_window(); };
+
+    // the status bar below the stack; the tick shows the search's progress
+    content->setSpacing(0);
+    content->setMargins(4, 4, 4, 0);
+    statusBar = get_status_bar();
+    setup_status_bar();
+    labelDadiCounters = new orv::XLabel(QString(), QString());
+    labelDadiCounters->setObjectName(QStringLiteral("labelDadiCounters"));
+    statusBar->addPermanentWidget(labelDadiCounters);
+    // search history: the saved patterns and content expressions are restored into the combos here
+}
+
+void WinTroskar::setup_panel_scanDir()
+{
+    buttonCancelScan = panelScanDir->createButton(orv::xt(QStringLiteral("Cancel")), QString());
+    buttonCancelScan->setObjectName(QStringLiteral("buttonCancelScan"));
+    *buttonCancelScan += [this]() { on_escape_key(); };
+    labelScanDir = panelScanDir->createLabel(QString(), false);
+    labelScanDir->setObjectName(QStringLiteral("labelScanDir"));
+    panelScanDir->createSpacer();
+}
+
+void WinTroskar::setup_panel_scanDir_result()
+{
+    orv::XButton* back = panelScanDir_result->createButton(orv::xt(QStringLiteral("Back")), QString());
+    *back += [this]() { on_escape_key(); };
+    orv::XButton* results = panelScanDir_result->createButton(orv::xt(QStringLiteral("Results")), QString());
+    *results += [this]() {
+        orv::logDebug("WinTroskar::setup_panel_scanDir_result, Results");
+        stacked->setCurrentWidget(panelResults);
+    };
+    labelScanDir_result = panelScanDir_result->createLabel(QString(), false);
+    labelScanDir_result->setObjectName(QStringLiteral("labelScanDir_result"));
+    panelScanDir_result->createSpacer();
+    labelScanDir_resultRight = panelScanDir_result->createLabel(QString(), false);
+    labelScanDir_resultRight->setObjectName(QStringLiteral("labelScanDir_resultRight"));
+    labelScanDir_resultRight->setAlignmentRightV();
+}
+
+void WinTroskar::setup_panel_dadiContents()
+{
+    orv::XButton* cancel = panelDadiContents->createButton(orv::xt(QStringLiteral("Cancel")), QString());
+    cancel->setObjectName(QStringLiteral("buttonCancelContents"));
+    *cancel += [this]() { on_escape_key(); };
+    progressDadiContents = panelDadiContents->createProgressBar(0, 100, 0, Qt::Horizontal);
+    progressDadiContents->setObjectName(QStringLiteral("progressDadiContents"));
+    QSizePolicy p(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    p.setHorizontalStretch(1);
+    p.setVerticalStretch(1);
+    progressDadiContents->setSizePolicy(p);
+    labelDadiContents = panelDadiContents->createLabel(orv::xt(QStringLiteral("...dadi contents")), false);
+    labelDadiContents->setObjectName(QStringLiteral("labelDadiContents"));
+}
+
+void WinTroskar::setup_panel_dadiContents_result()
+{
+    orv::XPanel* page = panelDadiContents_result;
+    orv::XButton* back = page->createButton(orv::xt(QStringLiteral("Back")), QString());
+    *back += [this]() { on_escape_key(); };
+    buttonResults = page->createButton(orv::xt(QStringLiteral("Results")), QString());
+    buttonResults->setObjectName(QStringLiteral("buttonResults"));
+    *buttonResults += [this]() {
+        orv::logDebug("WinTroskar::setup_panel_dadiContents_result, Content Dadi Results");
+        stacked->setCurrentWidget(panelResults);
+    };
+    labelDadiContents_result = page->createLabel(QString(), false);
+    labelDadiContents_result->setObjectName(QStringLiteral("labelDadiContents_result"));
+    page->createSpacer();
+    buttonScope = page->createButton(orv::xt(QStringLiteral("Paragraph")), QString());
+    buttonScope->setEnabled(false);
+    buttonScope->setToolTip(orv::xt(QStringLiteral("Scope")));
+    editPattern = page->createLineEdit(QString(), false);
+    editPattern->setReadOnly(true);
+    editPattern->setMinimumWidth(200);
+    editPattern->setToolTip(orv::xt(QStringLiteral("Pattern")));
+    orv::XButton* full = page->createButtonImageIcon(iconPath(QStringLiteral("expand.svg")),
+                                                     orv::xt(QStringLiteral("Toggle Full Screen")), kIconSize);
+    full->setCheckable(true);
+    *full += [this, full]() { full->setChecked(toggle_full_screen()); };
+    orv::XButton* hide = page->createButtonImageIcon(iconPath(QStringLiteral("hide.svg")),
+                                                     orv::xt(QStringLiteral("Hide to Tray Menu")), kIconSize);
+    *hide += [this]() { hide_window(); };
+}
+
+// ---------------------------------------------------------------- tree views
+
+unsigned int WinTroskar::next_tree_mode(unsigned int mode)
+{
+    switch (mode) {
+    case TREE_NORMAL:
+        return TREE_DETAILS;
+    case TREE_DETAILS:
+        return TREE_NONE;
+    default:
+        return TREE_NORMAL;
+    }
+}
+
+void WinTroskar::on_tree_views()
+{
+    orv::logDebug("WinTroskar_setup_panel_dadi::setup_panel_dadi, TREE VIEW");
+    treeMode = next_tree_mode(treeMode);
+    if (!treeView)
+        return;
+    switch (treeMode) {
+    case TREE_NORMAL:
+        orv::logDebug("NORMAL");
+        treeView->show();
+        treeView->showHeaderDetails(false);
+        break;
+    case TREE_DETAILS:
+        orv::logDebug("DETAILS");
+        treeView->show();
+        treeView->showHeaderDetails(true);
+        break;
+    default:
+        orv::logDebug("NO_TREE");
+        treeView->hide();
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- the filter
+
+orv::dadi::XFilter WinTroskar::filter_from_GUI()
+{
+    orv::dadi::XFilter filter;
+    filter.widgetProblem = nullptr;
+    orv::XFileFilter& ff = filter.fileFilter;
+
+    if (filterFlags.isFlag(FLAG_PATTERN) && comboPattern) {
+        const QString text = comboPattern->currentText().trimmed();
+        if (!text.isEmpty())
+            ff.setPattern(text, false);
+    }
+    if (filterFlags.isFlag(FLAG_NOT_PATTERN) && comboNotPattern) {
+        const QString text = comboNotPattern->currentText().trimmed();
+        if (!text.isEmpty())
+            ff.setPattern(text, true);
+    }
+    if (filterFlags.isFlag(FLAG_TIME) && comboTimeArea && comboTimeArea->count() > 0) {
+        const unsigned int a = comboTimeArea->selected();
+        if (a != orv::XFileFilter::NO_AREA) {
+            const QDate d1 = dateTime1->date();
+            ff.areaTime = static_cast<orv::XFileFilter::Area>(a);
+            ff.time1 = startOfDayMs(d1);
+            if (a == orv::XFileFilter::MARK) {
+                // the whole year, up to its last millisecond
+                ff.time1 = startOfDayMs(QDate(d1.year(), 1, 1));
+                ff.time2 = startOfDayMs(QDate(d1.year() + 1, 1, 1)) - 1;
+                ff.areaTime = orv::XFileFilter::BETWEEN;
+            } else if (a == orv::XFileFilter::BETWEEN) {
+                // the range includes its last day
+                ff.time2 = endOfDayMs(dateTime2->date());
+            }
+        }
+    }
+    if (filterFlags.isFlag(FLAG_SIZE) && comboSizeArea && comboSizeArea->count() > 0) {
+        const unsigned int a = comboSizeArea->selected();
+        if (a != orv::XFileFilter::NO_AREA && a != orv::XFileFilter::MARK) {
+            const QString text1 = editSize1->text().trimmed();
+            if (text1.isEmpty()) {
+                orv::logWarning("WinTroskar::filter_from_GUI, size 1 - empty");
+            } else {
+                ff.areaSize = static_cast<orv::XFileFilter::Area>(a);
+                ff.size1 = orv::get_bytes_number(text1);
+                if (a == orv::XFileFilter::BETWEEN) {
+                    const QString text2 = editSize2->text().trimmed();
+                    if (text2.isEmpty()) {
+                        orv::logWarning("WinTroskar::filter_from_GUI, size 2 - empty");
+                        ff.areaSize = orv::XFileFilter::NO_AREA;
+                    } else {
+                        ff.size2 = orv::get_bytes_number(text2);
+                    }
+                }
+            }
+        }
+    }
+    if (filterFlags.isFlag(FLAG_CONTENT) && comboContent) {
+        const QString text = comboContent->currentText().trimmed();
+        if (text.isEmpty()) {
+            orv::logWarning("WinTroskar::filter_from_GUI, search for text but text ist empty");
+        } else {
+            orv::dadi::XContentFilter content;
+            content.scope = static_cast<orv::dadi::XContentFilter::Scope>(comboScope ? comboScope->selected() : 1u);
+            if (content.createSymbols(text, regEx.get())) {
+                filter.contentFilter = std::move(content);
+            } else {
+                filter.widgetProblem = comboContent;
+                orv::logWarning("WinTroskar::filter_from_GUI, problems with expression '$'", text);
+            }
+        }
+    }
+    if (filterFlags.isFlag(FLAG_TEXT_FILES))
+        ff.textFileExtensions = cfg.textFileExtensions;
+    return filter;
+}
+
+} // namespace troskar
