@@ -95,6 +95,16 @@ const std::vector<ContextCase> kDialogCases = {
     ContextCase(QStringLiteral("dirInfoMissingFolder"), QStringLiteral("dirInfo"),
                 {QStringLiteral("--open"), QStringLiteral("{missing}")}, 0)
         .checkedBy(scanAndCopyShow(QStringLiteral("dirs:0, files:0,"))),
+    // an apostrophe in a folder name stays as it is
+    ContextCase(QStringLiteral("dirInfoApostrophe"), QStringLiteral("dirInfo"),
+                {QStringLiteral("--open"), QStringLiteral("{tmp}/it's here")}, 0)
+        .preparedBy([](const ContextWorld& world) {
+            ASSERT_TRUE(world.root().mkpath(QStringLiteral("it's here/sub")));
+            QFile f(world.path(QStringLiteral("it's here/sub/one.txt")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        })
+        .shows({QStringLiteral("Recursive scan <<<{tmp}/it's here>>>")})
+        .checkedBy(scanAndCopyShow(QStringLiteral("dirs:1, files:1,"))),
     // environment variables in the folder are replaced
     ContextCase(QStringLiteral("dirInfoVariable"), QStringLiteral("dirInfo"),
                 {QStringLiteral("--open"), QStringLiteral("$(SAMPLE_ROOT)/folder")}, 0)
