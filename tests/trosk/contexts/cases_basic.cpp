@@ -1,6 +1,7 @@
 // Dialog, folder-scan, result-window and item-view contexts.
 #include "ContextCase.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -30,9 +31,45 @@ std::function<void(const ContextRunResult&, const ContextWorld&)> scanAndCopySho
 }
 
 const QString kUsage = QStringLiteral("EXIT_ORV_ERROR 6");
+const QString kConfigDialog = QStringLiteral("Troskar -  Configuraton");
+
+// the test node of "dia.config" in the configuration file
+QString configTestNode(const ContextWorld& world)
+{
+    QFile f(world.configFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QString xml = QString::fromUtf8(f.readAll());
+    const int from = xml.indexOf(QStringLiteral("<dia-config>"));
+    const int to = xml.indexOf(QStringLiteral("</dia-config>"));
+    return from < 0 || to < from ? QString() : xml.mid(from, to - from);
+}
+
+void cfgNodeEmpty(const ContextRunResult& run, const ContextWorld& world)
+{
+    const QString node = configTestNode(world);
+    EXPECT_TRUE(node.contains(QStringLiteral("<cfg"))) << run.out.toStdString();
+    EXPECT_FALSE(node.contains(QStringLiteral("countThreads="))) << node.toStdString();
+}
+
+void cfgNodeFilled(const ContextRunResult& run, const ContextWorld& world)
+{
+    const QString node = configTestNode(world);
+    for (const char* key : {"countThreads=", "fontSize=", "flagUseFilter=", "<TextFiles "})
+        EXPECT_TRUE(node.contains(QString::fromLatin1(key))) << key << '\n' << node.toStdString();
+}
 const QString kShown = QStringLiteral("TROSKAR-TEST-HOOK: main window shown");
 
 const std::vector<ContextCase> kDialogCases = {
+    ContextCase(QStringLiteral("configCancelled"), QStringLiteral("dia.config"), {}, 0)
+        .shows({QStringLiteral("closing dialog '") + kConfigDialog + QLatin1Char('\''),
+                QStringLiteral("dialog cancelled")})
+        .checkedBy(&cfgNodeEmpty),
+    ContextCase(QStringLiteral("configAccepted"), QStringLiteral("dia.config"), {}, 0)
+        .withEnvironment({QStringLiteral("TROSKAR_TEST_ACCEPT=") + kConfigDialog})
+        .shows({QStringLiteral("accepting dialog '") + kConfigDialog + QLatin1Char('\'')})
+        .never({QStringLiteral("dialog cancelled")})
+        .checkedBy(&cfgNodeFilled),
     ContextCase(QStringLiteral("hintCancelled"), QStringLiteral("dia.showFirstMessage"), {}, 0)
         .shows({QStringLiteral("closing dialog 'Hinweis'"), QStringLiteral("sLang:CANCEL")})
         .never({QStringLiteral("return:")}),
@@ -58,6 +95,16 @@ const std::vector<ContextCase> kDialogCases = {
     ContextCase(QStringLiteral("dirInfoMissingFolder"), QStringLiteral("dirInfo"),
                 {QStringLiteral("--open"), QStringLiteral("{missing}")}, 0)
         .checkedBy(scanAndCopyShow(QStringLiteral("dirs:0, files:0,"))),
+    // an apostrophe in a folder name stays as it is
+    ContextCase(QStringLiteral("dirInfoApostrophe"), QStringLiteral("dirInfo"),
+                {QStringLiteral("--open"), QStringLiteral("{tmp}/it's here")}, 0)
+        .preparedBy([](const ContextWorld& world) {
+            ASSERT_TRUE(world.root().mkpath(QStringLiteral("it's here/sub")));
+            QFile f(world.path(QStringLiteral("it's here/sub/one.txt")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        })
+        .shows({QStringLiteral("Recursive scan <<<{tmp}/it's here>>>")})
+        .checkedBy(scanAndCopyShow(QStringLiteral("dirs:1, files:1,"))),
     // environment variables in the folder are replaced
     ContextCase(QStringLiteral("dirInfoVariable"), QStringLiteral("dirInfo"),
                 {QStringLiteral("--open"), QStringLiteral("$(SAMPLE_ROOT)/folder")}, 0)
@@ -67,6 +114,32 @@ const std::vector<ContextCase> kDialogCases = {
 };
 
 CASE_TABLE(Dialogs, kDialogCases);
+
+// a value stored by an earlier run is what the dialog opens with, and an accept keeps it
+TEST(DiaConfig, StoredValuesComeBack)
+{
+    ContextWorld world;
+    ASSERT_TRUE(world.isValid());
+    const QStringList accept{QStringLiteral("TROSKAR_TEST_ACCEPT=") + kConfigDialog};
+    ContextRunResult run = world.run(QStringLiteral("dia.config"), {}, 100, accept);
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    QFile f(world.configFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(f.readAll());
+    f.close();
+    const QRegularExpression fontSize(QStringLiteral("(<cfg [^>]*\\bfontSize=\")(\\d+)(\")"));
+    const QRegularExpressionMatch m = fontSize.match(xml);
+    ASSERT_TRUE(m.hasMatch()) << xml.toStdString();
+    ASSERT_NE(m.captured(2), QStringLiteral("23"));
+    xml.replace(m.capturedStart(2), m.capturedLength(2), QStringLiteral("23"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml.toUtf8());
+    f.close();
+
+    run = world.run(QStringLiteral("dia.config"), {}, 100, accept);
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(configTestNode(world).contains(QStringLiteral("fontSize=\"23\""))) << configTestNode(world).toStdString();
+}
 
 QStringList searchArgs(const QString& folder, const QString& expression)
 {

@@ -88,19 +88,26 @@ TEST_F(Catalogue, EveryListedContextIsCataloguedWithItsKind)
     EXPECT_TRUE(run.out.contains(QStringLiteral("all   tests:%1").arg(listed.size()))) << run.out.toStdString();
 }
 
-TEST_F(Catalogue, EveryContextOfTheCaseTablesIsListed)
+TEST_F(Catalogue, TheWholeCatalogueIsListed)
 {
-    std::set<QString> expected{QStringLiteral("app")};
-    for (const auto* table : ctxtest::caseTables()) {
-        for (const ctxtest::ContextCase& c : *table) {
-            EXPECT_TRUE(catalogue().count(c.context)) << "not catalogued: " << c.context.toStdString();
-            expected.insert(c.context);
-        }
-    }
     std::set<QString> names;
     for (const auto& entry : listed)
         names.insert(entry.first);
+    std::set<QString> expected;
+    for (const auto& entry : catalogue())
+        expected.insert(entry.first);
     EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.size(), 26u);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("basic tests:25"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("extra tests:1"))) << run.out.toStdString();
+}
+
+TEST_F(Catalogue, EveryContextOfTheCaseTablesIsListed)
+{
+    for (const auto* table : ctxtest::caseTables()) {
+        for (const ctxtest::ContextCase& c : *table)
+            EXPECT_TRUE(listed.count(c.context)) << "not listed: " << c.context.toStdString();
+    }
 }
 
 TEST_F(Catalogue, AnUnknownNameRunsNothing)

@@ -99,7 +99,7 @@ private:
     void poll()
     {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (answerHint(modal) || answerYes(modal))
+            if (answerHint(modal) || answerYes(modal) || acceptDialog(modal))
                 return;
             say(QStringLiteral("closing dialog '%1'").arg(modal->windowTitle()));
             if (auto* dia = qobject_cast<QDialog*>(modal))
@@ -184,6 +184,19 @@ private:
             return false;
         say(QStringLiteral("answering '%1' with Yes").arg(box->windowTitle()));
         yes->click();
+        return true;
+    }
+
+    // TROSKAR_TEST_ACCEPT=<title>[,<title>...] accepts the dialogs of those titles as they stand
+    static bool acceptDialog(QWidget* modal)
+    {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        const QStringList titles =
+            qEnvironmentVariable("TROSKAR_TEST_ACCEPT").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!dialog || !titles.contains(dialog->windowTitle()))
+            return false;
+        say(QStringLiteral("accepting dialog '%1'").arg(dialog->windowTitle()));
+        dialog->accept();
         return true;
     }
 

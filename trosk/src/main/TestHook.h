@@ -14,7 +14,8 @@ namespace troskar {
 // lines starting with "TROSKAR-TEST-HOOK:" go to standard output. Quitting is the user's quit without
 // its question. TROSKAR_TEST_HINT=<language 0..2>,<1 OK|2 OK + save> answers the first-start
 // hint instead of closing it. TROSKAR_TEST_SEARCH=<folder>|<name patterns>|<content expression> starts
-// that search in the main window once it is shown.
+// that search in the main window once it is shown. TROSKAR_TEST_ACCEPT=<title>[,<title>...] accepts
+// the dialogs of those titles as they stand instead of closing them.
 namespace TestHook {
 
 // Starts the hook when the environment asks for it; needs the application object.

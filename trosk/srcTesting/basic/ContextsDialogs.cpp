@@ -1,9 +1,12 @@
 // Run contexts that open one of the program's dialogs on its own, or time a folder scan:
-//   dia.showFirstMessage, dia.editHist, dirInfo
+//   dia.config, dia.showFirstMessage, dia.editHist, dirInfo
 
 #include "ContextSupport.h"
 
+#include "gui/WinTroskar.h"
 #include "gui/config/DiaFirstMessage.h"
+#include "gui/config/DiaTroskarConfig.h"
+#include "gui/config/WinTroskarConfig.h"
 #include "gui/dia/DiaHistory.h"
 #include "main/DadiApplication.h"
 
@@ -11,7 +14,9 @@
 #include <orv/StringTools.h>
 #include <orv/TimeTools.h>
 #include <orv/XDirInfo.h>
+#include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/TestGuiContext.h>
 #include <orv/lumex/XTools.h>
 
@@ -22,6 +27,33 @@
 namespace testTroskar {
 
 namespace {
+
+// the configuration dialog on a record of the test's own node "cfg"; saved when accepted
+int diaConfig(orv::KernelGUI& kernel)
+{
+    orv::XNode* test = kernel.getNodeTest(QString());
+    if (!test) {
+        orv::logError("dia.config, no test node");
+        return RESULT_MISSING_FILE;
+    }
+    orv::XNode* node = test->getCreateNode(QStringLiteral("cfg"), QString());
+    troskar::WinTroskarConfig record;
+    record.fromNode(node);
+    record.show(4);
+    orv::logDebug("---------------------");
+    std::vector<troskar::DiaTroskarConfig::FilterMode> modes;
+    for (const troskar::WinTroskar::DadiMode& mode : troskar::WinTroskar::dadi_modes())
+        modes.push_back({mode.flag, mode.title, mode.toolTip});
+    const troskar::WinTroskarConfig edited = troskar::DiaTroskarConfig::edit_config(nullptr, record, modes);
+    if (edited.countThreads == 0) {
+        orv::logDebug("dialog cancelled");
+        return RESULT_OK;
+    }
+    edited.show(4);
+    edited.toNode(node);
+    orv::LumexTesting::saveConfig();
+    return RESULT_OK;
+}
 
 int showFirstMessage(orv::KernelGUI&)
 {
@@ -71,6 +103,7 @@ int dirInfo(orv::KernelGUI& kernel)
     return RESULT_OK;
 }
 
+const orv::TestGuiContextAdder addDiaConfig(&diaConfig, QStringLiteral("dia.config"), QString());
 const orv::TestGuiContextAdder addShowFirstMessage(&showFirstMessage, QStringLiteral("dia.showFirstMessage"),
                                                    QString());
 const orv::TestGuiContextAdder addEditHist(&editHist, QStringLiteral("dia.editHist"), QString());
