@@ -5,6 +5,7 @@
 #include "gui/WinTroskar.h"
 #include "gui/config/DiaFirstMessage.h"
 
+#include <orv/Kernel.h>
 #include <orv/Logger.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
@@ -88,13 +89,17 @@ public:
         m_poll.start(50);
     }
 
-    void watch(QWidget* w) { m_window = w; }
+    void watch(QWidget* w)
+    {
+        m_window = w;
+        m_watched = true;
+    }
 
 private:
     void poll()
     {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (answerHint(modal) || answerYes(modal))
+            if (answerHint(modal) || answerYes(modal) || acceptDialog(modal))
                 return;
             say(QStringLiteral("closing dialog '%1'").arg(modal->windowTitle()));
             if (auto* dia = qobject_cast<QDialog*>(modal))
@@ -104,6 +109,8 @@ private:
             return;
         }
         if (!m_shown) {
+            if (!m_window && !m_watched && isRunContext())
+                m_window = firstShownWindow();
             if (!m_window || !m_window->isVisible() || !m_window->windowHandle()
                 || !m_window->windowHandle()->isExposed())
                 return;
@@ -127,6 +134,22 @@ private:
         }
         if (!m_quitFile.isEmpty() && !m_quitting && QFileInfo::exists(m_quitFile))
             quit();
+    }
+
+    static bool isRunContext()
+    {
+        const orv::Kernel* kernel = orv::Kernel::kernel();
+        return kernel && kernel->getCommand() != QLatin1String("app");
+    }
+
+    // a run context's window: the first visible top-level window that is exposed
+    static QWidget* firstShownWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
+                return w;
+        }
+        return nullptr;
     }
 
     // TROSKAR_TEST_HINT=<language 0..2>,<button 1 OK or 2 OK + save> answers the first-start hint
@@ -164,19 +187,37 @@ private:
         return true;
     }
 
+    // TROSKAR_TEST_ACCEPT=<title>[,<title>...] accepts the dialogs of those titles as they stand
+    static bool acceptDialog(QWidget* modal)
+    {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        const QStringList titles =
+            qEnvironmentVariable("TROSKAR_TEST_ACCEPT").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!dialog || !titles.contains(dialog->windowTitle()))
+            return false;
+        say(QStringLiteral("accepting dialog '%1'").arg(dialog->windowTitle()));
+        dialog->accept();
+        return true;
+    }
+
     void quit()
     {
         if (m_quitting)
             return;
         m_quitting = true;
         say(QStringLiteral("quit"));
-        FirstWindow::quit();
+        // the application quits its own way; a run context ends when its last window closes
+        if (m_watched)
+            FirstWindow::quit();
+        else
+            QApplication::closeAllWindows();
     }
 
     QTimer m_poll;
     QPointer<QWidget> m_window;
     const int m_delayMs;
     const QString m_quitFile;
+    bool m_watched = false;
     bool m_shown = false;
     bool m_quitting = false;
 };

@@ -1,0 +1,124 @@
+#include "ContextRun.h"
+
+#include "common/ProcessUntil.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace ctxtest {
+
+const QString SHOWN = QStringLiteral("TROSKAR-TEST-HOOK: main window shown");
+
+bool makeWorld(const QString& folder)
+{
+    for (const char* sub : {"home", "data", "config", "cache", "runtime"}) {
+        if (!QDir(folder).mkpath(QString::fromLatin1(sub)))
+            return false;
+    }
+    return QFile::setPermissions(QDir(folder).filePath(QStringLiteral("runtime")),
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QProcessEnvironment environment(const Run& run)
+{
+    const QDir w(run.world);
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("HOME"), w.filePath(QStringLiteral("home")));
+    e.insert(QStringLiteral("XDG_DATA_HOME"), w.filePath(QStringLiteral("data")));
+    e.insert(QStringLiteral("XDG_CONFIG_HOME"), w.filePath(QStringLiteral("config")));
+    e.insert(QStringLiteral("XDG_CACHE_HOME"), w.filePath(QStringLiteral("cache")));
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), w.filePath(QStringLiteral("runtime")));
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    e.insert(QStringLiteral("ORVTESTING"), QStringLiteral("X"));
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("200"));
+    e.remove(QStringLiteral("TROSKAR_TEST_QUIT_FILE"));
+    e.remove(QStringLiteral("ORVPATH"));
+    for (const QString& pair : run.extraEnv) {
+        const int eq = pair.indexOf(QLatin1Char('='));
+        e.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return e;
+}
+
+void runAll(std::vector<Run>& runs, int parallel)
+{
+    struct Active
+    {
+        std::unique_ptr<QProcess> process;
+        Run* run;
+        QString out;
+    };
+    std::vector<Active> active;
+    std::size_t next = 0;
+    auto finish = [](Active& a, bool done) {
+        a.out += QString::fromUtf8(a.process->readAll());
+        if (!done) {
+            a.process->kill();
+            a.process->waitForFinished();
+        }
+        a.run->out = a.out + QString::fromUtf8(a.process->readAll());
+        a.run->exitCode =
+            done && a.process->exitStatus() == QProcess::NormalExit ? a.process->exitCode() : -1;
+    };
+    while (next < runs.size() || !active.empty()) {
+        while (next < runs.size() && int(active.size()) < parallel) {
+            Run& run = runs[next++];
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(environment(run));
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->setWorkingDirectory(run.world);
+            p->start(QStringLiteral(TROSKAR_EXE), run.args);
+            if (!p->waitForStarted(30000)) {
+                run.exitCode = -1;
+                continue;
+            }
+            active.push_back(Active{std::move(p), &run, QString()});
+        }
+        // wait until one of them ends (each has two minutes from here at most)
+        const bool oneEnded = orvtest::processUntil(
+            [&] {
+                for (Active& a : active) {
+                    a.out += QString::fromUtf8(a.process->readAll());
+                    if (a.process->state() == QProcess::NotRunning)
+                        return true;
+                }
+                return active.empty();
+            },
+            120000);
+        for (auto it = active.begin(); it != active.end();) {
+            const bool ended = it->process->state() == QProcess::NotRunning;
+            if (ended || !oneEnded) {
+                finish(*it, ended);
+                it = active.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+QString configFile(const QString& world)
+{
+    QDirIterator it(QDir(world).filePath(QStringLiteral("data")), {QStringLiteral("*-config.xml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+QStringList logTexts(const QString& out)
+{
+    static const QRegularExpression line(QStringLiteral("^\\[\\d+\\] \\[[^\\]]*\\] \\[[^\\]]*\\] \\[\\d+\\] ?(.*)$"));
+    QStringList texts;
+    for (const QString& l : out.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (m.hasMatch())
+            texts << m.captured(1);
+    }
+    return texts;
+}
+
+} // namespace ctxtest
