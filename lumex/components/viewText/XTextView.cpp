@@ -384,7 +384,7 @@ int XTextView::sizeHintForRow(int row) const
 {
     for (unsigned int i = 0; i < 4; ++i)
         logDebug(i, "XTextView::sizeHintForRow, row:$", row);
-    return XStringListView::sizeHintForRow(row);
+    return XUniformRowView::sizeHintForRow(row);
 }
 
 void XTextView::set_standard_selection_behaviour(int category)

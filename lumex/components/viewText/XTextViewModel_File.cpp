@@ -145,6 +145,9 @@ void XTextViewModel_File::startIndexJob(unsigned int maxLen)
     QThreadPool::globalInstance()->start([job, guard] {
         std::unique_ptr<XLineReaderDA> built(new XLineReaderDA);
         const bool ok = built->openFile(job->path, job->maxLen, true);
+        // the longest row is measured here, not by the first paint in the GUI thread
+        if (ok)
+            built->longestLine();
         {
             QMutexLocker lock(&job->mutex);
             job->result = std::move(built);
