@@ -178,12 +178,16 @@ void XTextViewModel_File::finishIndexJob(void* which)
         logError("XTextViewModel_File::open, problems with '$'", d->path);
     } else {
         beginResetModel();
+        std::unique_ptr<XLineReaderDA> old = std::move(reader);
         reader = std::move(job->result);
         d->head = false;
         d->headRows = std::vector<XLineInfo>();
         d->headReader.reset();
         d->headBytes = XByteArray();
         endResetModel();
+        // returning a large index and its mapping to the system takes a while: not here
+        XLineReaderDA* retired = old.release();
+        QThreadPool::globalInstance()->start([retired] { delete retired; });
     }
     if (d->pendingMaxLen != 0) {
         const unsigned int next = d->pendingMaxLen;
