@@ -339,13 +339,15 @@ public:
     // output bytes faulted in ahead of the scan at most, and per call
     static constexpr size_t kAhead = 16u << 20;
     static constexpr size_t kStep = 2u << 20;
+    // smaller indexes are faulted in by the scan alone
+    static constexpr unsigned long long kFromBytes = 8ull << 20;
 
     IndexPrefaulter(std::vector<XLineInfo>& out, unsigned long long expectedBytes)
         : m_out(out)
         , m_faulted(out.size() * sizeof(XLineInfo))
     {
 #ifdef MADV_POPULATE_WRITE
-        if (expectedBytes >= 64ull << 20)
+        if (expectedBytes >= kFromBytes)
             m_thread = std::thread([this] { run(); });
 #else
         (void)expectedBytes;
