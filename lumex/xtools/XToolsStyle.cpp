@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -90,6 +91,15 @@ QFont XTools::getMonoFont(int pixelSize)
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace, QFont::PreferDefault);
     f.setPixelSize(pixelSize);
+    if (!QFontInfo(f).fixedPitch()) {
+        // some platforms (offscreen among them) name a proportional font as the fixed one
+        QFont mono(QStringLiteral("monospace"));
+        mono.setStyleHint(QFont::Monospace, QFont::PreferDefault);
+        mono.setFixedPitch(true);
+        mono.setPixelSize(pixelSize);
+        if (QFontInfo(mono).fixedPitch())
+            return mono;
+    }
     return f;
 }
 

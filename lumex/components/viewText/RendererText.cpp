@@ -6,6 +6,8 @@
 #include <orv/lumex/XListView.h>
 #include <orv/lumex/viewText/XTextViewModel.h>
 
+#include "CharAdvances_p.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
@@ -25,18 +27,21 @@ constexpr size_t kScanMarks = 64;
 
 // The measured part of a row: x and UTF-8 byte offset where each character starts, up to the
 // first character past the right edge of the viewport. A row of ASCII characters without tabs
-// in a fixed-pitch font is measured by multiplication.
+// in a fixed-pitch font is measured by multiplication, others by the advances of single
+// characters.
 struct RowGeometry
 {
     std::vector<int> xs{0};
     std::vector<quint64> bytes{0};
     bool complete = true;
+    bool tabs = false;
     qreal pitch = 0; // > 0: every character has this advance
     int length = 0;
 
-    RowGeometry(const QString& text, const QFontMetricsF& fm, int tabStop, int limit)
+    RowGeometry(const QString& text, CharAdvances& advances, int tabStop, int limit)
     {
         length = text.size();
+        const QFontMetricsF& fm = advances.metrics();
         if (fm.horizontalAdvance(QLatin1Char('i')) == fm.horizontalAdvance(QLatin1Char('W'))) {
             const QChar* p = text.constData();
             bool plain = true;
@@ -60,13 +65,14 @@ struct RowGeometry
             if (u == '\t') {
                 x = tabStop > 0 ? (static_cast<int>(x) / tabStop + 1) * tabStop : x;
                 b += 1;
+                tabs = true;
             } else if (c.isHighSurrogate() && k + 1 < length) {
-                x += fm.horizontalAdvance(text.mid(k, 2));
+                x += advances.at(text, k);
                 b += 4;
             } else if (c.isLowSurrogate()) {
                 // counted with its high surrogate
             } else {
-                x += fm.horizontalAdvance(c);
+                x += advances.at(text, k);
                 b += u < 0x80 ? 1 : (u < 0x800 ? 2 : 3);
             }
             xs.push_back(qRound(x));
@@ -99,8 +105,20 @@ struct RowGeometry
             const int end = std::min(length, static_cast<int>(to / pitch) + 2);
             return {std::min(first, end), end};
         }
-        // tabs and mixed widths: drawn from the start so that tab stops stay in place
-        return {0, static_cast<int>(xs.size()) - 1};
+        const int measured = static_cast<int>(xs.size()) - 1;
+        // tabs: drawn from the start so that tab stops stay in place
+        if (tabs)
+            return {0, measured};
+        const int first = std::max(0, static_cast<int>(std::upper_bound(xs.begin(), xs.end(), from) - xs.begin()) - 2);
+        const int end = std::min(measured, static_cast<int>(std::lower_bound(xs.begin(), xs.end(), to) - xs.begin()) + 1);
+        return {std::min(first, end), end};
+    }
+    // x where the character at k starts
+    int xOfChar(int k) const
+    {
+        if (pitch > 0)
+            return qRound(pitch * k);
+        return xs[static_cast<size_t>(std::min<int>(k, static_cast<int>(xs.size()) - 1))];
     }
 };
 
@@ -163,6 +181,7 @@ class RendererTextPrivate
 {
 public:
     mutable std::unordered_map<const dadi::XRamLayer*, MarkIndex> indexes;
+    mutable CharAdvances advances;
 
     // Calls visit(mark, inStartOrder) for the marks that may overlap [lo, hi]; large layers come
     // in the order of their starts. visit returns false to stop.
@@ -288,9 +307,9 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect, bool 
         painter->fillRect(QRect(rect.x(), rect.y(), maximum + viewportWidth, rect.height()), colorLineMark);
     }
 
-    const QFontMetricsF fm(listView->font());
-    const int tabStop = qRound(fm.horizontalAdvance(QLatin1Char('\t')));
-    const RowGeometry geo(text, fm, tabStop, scroll + viewportWidth);
+    d->advances.setFont(listView->font());
+    const int tabStop = qRound(d->advances.metrics().horizontalAdvance(QLatin1Char('\t')));
+    const RowGeometry geo(text, d->advances, tabStop, scroll + viewportWidth);
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layerMisc);
     for (const dadi::XRamLayer& layer : layerGroup.layers())
         d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layer);
@@ -298,8 +317,10 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect, bool 
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layerSelection);
 
     // only the characters that reach into the viewport are laid out
-    const std::pair<int, int> shown = geo.visibleChars(scroll, scroll + viewportWidth);
-    const int x0 = geo.pitch > 0 ? qRound(geo.pitch * shown.first) : 0;
+    std::pair<int, int> shown = geo.visibleChars(scroll, scroll + viewportWidth);
+    if (shown.first > 0 && shown.first < text.size() && text.at(shown.first).isLowSurrogate())
+        --shown.first;
+    const int x0 = geo.xOfChar(shown.first);
     QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(tabStop);
@@ -314,9 +335,10 @@ void RendererText::draw_row_layers(QPainter* painter, const QRect& rect, const Q
 {
     if (listView == nullptr)
         return;
-    const QFontMetricsF fm(listView->font());
+    d->advances.setFont(listView->font());
     const int viewportWidth = listView->viewport()->width();
-    const RowGeometry geo(text, fm, qRound(fm.horizontalAdvance(QLatin1Char('\t'))), scroll + viewportWidth);
+    const RowGeometry geo(text, d->advances, qRound(d->advances.metrics().horizontalAdvance(QLatin1Char('\t'))),
+                          scroll + viewportWidth);
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layer);
 }
 

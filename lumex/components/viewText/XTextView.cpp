@@ -10,6 +10,8 @@
 #include <orv/lumex/viewText/XLinesMetric.h>
 #include <orv/lumex/viewText/XTextViewModel.h>
 
+#include "CharAdvances_p.h"
+
 #include <QCursor>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -39,6 +41,20 @@ int utf8Bytes(const QString& text, int pos, int len)
     if (len <= 0)
         return 0;
     return text.midRef(pos, len).toUtf8().size();
+}
+
+// Characters laid out at once to find a column; longer prefixes are summed from the advances
+// of single characters, as the renderer places them.
+constexpr int kShapedPrefix = 4096;
+
+int columnX(const QString& text, int chars, const QFont& font)
+{
+    if (chars <= kShapedPrefix)
+        return QFontMetrics(font).horizontalAdvance(text.left(chars));
+    CharAdvances advances;
+    advances.setFont(font);
+    const int tabStop = qRound(advances.metrics().horizontalAdvance(QLatin1Char('\t')));
+    return qRound(advances.width(text, chars, tabStop));
 }
 
 } // namespace
@@ -339,14 +355,13 @@ void XTextView::scrollToRam(const dadi::XRam& mark)
     int x1 = 0;
     int x2 = 0;
     if (static_cast<quint64>(start) >= info.posMemory) {
-        const QFontMetrics fm(font());
         const unsigned int b1 = static_cast<unsigned int>(static_cast<quint64>(start) - info.posMemory);
         const unsigned int b2 = static_cast<unsigned int>(
             std::min<quint64>(static_cast<quint64>(std::max(mark.end, start)) - info.posMemory, info.lenBytes));
         const int c1 = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, b1));
         const int c2 = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, b2));
-        x1 = fm.horizontalAdvance(text.left(c1));
-        x2 = fm.horizontalAdvance(text.left(c2));
+        x1 = columnX(text, c1, font());
+        x2 = columnX(text, c2, font());
     }
     QScrollBar* scrollBar = horizontalScrollBar();
     if (scrollBar == nullptr)
@@ -384,7 +399,7 @@ int XTextView::sizeHintForRow(int row) const
 {
     for (unsigned int i = 0; i < 4; ++i)
         logDebug(i, "XTextView::sizeHintForRow, row:$", row);
-    return XStringListView::sizeHintForRow(row);
+    return XUniformRowView::sizeHintForRow(row);
 }
 
 void XTextView::set_standard_selection_behaviour(int category)

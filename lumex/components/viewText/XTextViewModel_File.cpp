@@ -145,6 +145,9 @@ void XTextViewModel_File::startIndexJob(unsigned int maxLen)
     QThreadPool::globalInstance()->start([job, guard] {
         std::unique_ptr<XLineReaderDA> built(new XLineReaderDA);
         const bool ok = built->openFile(job->path, job->maxLen, true);
+        // the longest row is measured here, not by the first paint in the GUI thread
+        if (ok)
+            built->longestLine();
         {
             QMutexLocker lock(&job->mutex);
             job->result = std::move(built);
@@ -175,12 +178,16 @@ void XTextViewModel_File::finishIndexJob(void* which)
         logError("XTextViewModel_File::open, problems with '$'", d->path);
     } else {
         beginResetModel();
+        std::unique_ptr<XLineReaderDA> old = std::move(reader);
         reader = std::move(job->result);
         d->head = false;
         d->headRows = std::vector<XLineInfo>();
         d->headReader.reset();
         d->headBytes = XByteArray();
         endResetModel();
+        // returning a large index and its mapping to the system takes a while: not here
+        XLineReaderDA* retired = old.release();
+        QThreadPool::globalInstance()->start([retired] { delete retired; });
     }
     if (d->pendingMaxLen != 0) {
         const unsigned int next = d->pendingMaxLen;

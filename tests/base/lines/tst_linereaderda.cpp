@@ -380,3 +380,34 @@ TEST(LineIndexFile, OffsetsBeyondFourGiB)
     EXPECT_EQ(r.lineAt(static_cast<unsigned int>(r.countLines() - 1)), QStringLiteral("last line"));
     EXPECT_EQ(r.lineInfoAtRamPos(static_cast<long long>(tailAt + 3)).posMemory, tailAt + 1);
 }
+
+// A file of more records than the first guess of their count: the index grows several times
+// while its next pages are faulted in ahead of the scan, and still equals the one built in memory.
+TEST(LineIndexFile, IndexGrowingPastItsGuessEqualsMemoryIndex)
+{
+    std::string bytes;
+    unsigned int seed = 777;
+    while (bytes.size() < (20u << 20)) {
+        seed = seed * 1103515245u + 12345u;
+        bytes += std::string((seed >> 16) % 24, 'a' + static_cast<char>((seed >> 8) % 26));
+        bytes += (seed & 0x100) ? "\n" : "\r\n";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, "many.txt", QByteArray(bytes.data(), int(bytes.size())));
+    ExactBlock block(bytes);
+    XLineReaderDA fromFile;
+    ASSERT_TRUE(fromFile.openFile(path, 65536, true));
+    XLineReaderDA fromMemory(block, 65536, true);
+    ASSERT_EQ(indexProblem(fromFile.lineInfos(), bytes.size(), 65536), "");
+    // about one record per 13 bytes: far more than the guess of one per 64
+    ASSERT_GT(fromFile.countLines(), bytes.size() / 20);
+    ASSERT_EQ(fromFile.countLines(), fromMemory.countLines());
+    for (size_t i = 0; i < fromFile.lineInfos().size(); ++i) {
+        const XLineInfo& a = fromFile.lineInfos()[i];
+        const XLineInfo& b = fromMemory.lineInfos()[i];
+        ASSERT_TRUE(a.posMemory == b.posMemory && a.lenBytes == b.lenBytes && a.lenTotal == b.lenTotal
+                    && a.lineNumber == b.lineNumber && a.wrapIndex == b.wrapIndex && a.flagLF == b.flagLF)
+            << i << ": " << recText(a) << " vs " << recText(b);
+    }
+}

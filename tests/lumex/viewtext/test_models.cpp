@@ -276,3 +276,73 @@ TEST(TextModelFile, FileTruncatedWhileShown)
 }
 
 } // namespace
+
+namespace {
+
+// One line without line feed, larger than the size indexed at once: words and sentences.
+QByteArray hugeLine()
+{
+    QByteArray bytes;
+    const QByteArray sentence("a few words of a sentence that ends here. ");
+    const int n = static_cast<int>(XTextViewModel_File::SYNC_INDEX_BYTES / sentence.size()) + 1000;
+    bytes.reserve(n * sentence.size());
+    for (int i = 0; i < n; ++i)
+        bytes += sentence;
+    return bytes;
+}
+
+} // namespace
+
+// The wrapped rows of one huge line: every byte position maps to the row that holds it by
+// binary search, a position at a row end belongs to that row, and the joined text around any
+// row stays within the window.
+TEST(TextModelFile, WrappedRowsOfAHugeLine)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = hugeLine();
+    std::unique_ptr<XTextViewModel_File> m(XTextViewModel_File::openFile(writeFile(dir, "line.txt", bytes)));
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->waitIndexed(120000));
+    ASSERT_TRUE(m->reset(100));
+    ASSERT_TRUE(m->waitIndexed(120000));
+    const int rows = m->rowCount();
+    ASSERT_GT(rows, bytes.size() / 100);
+    EXPECT_EQ(m->countRealLines(), 1);
+    EXPECT_EQ(m->bytesCount(), bytes.size());
+
+    const XLineInfo& first = m->lineInfoAt(0);
+    const XLineInfo& last = m->lineInfoAt(static_cast<unsigned int>(rows - 1));
+    const quint64 size = static_cast<quint64>(bytes.size());
+    struct Case
+    {
+        quint64 pos;
+        int row;
+    } cases[] = {
+        {0, 0},
+        {first.posEnd() - 1, 0},
+        {first.posEnd(), 0}, // the end of row 0 is also the start of row 1: it stays in row 0
+        {first.posEnd() + 1, 1},
+        {last.posMemory + 1, rows - 1},
+        {size - 1, rows - 1},
+        {size, rows - 1},
+        {size + 1, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m->logicalRow(c.pos), c.row) << c.pos;
+    // any position lies in the row it maps to
+    for (quint64 pos = 7; pos < size; pos += size / 97) {
+        const int row = m->logicalRow(pos);
+        ASSERT_GE(row, 0) << pos;
+        EXPECT_TRUE(m->lineInfoAt(static_cast<unsigned int>(row)).isInRange(pos)) << pos;
+    }
+
+    EXPECT_EQ(m->paragraphRows(static_cast<unsigned int>(rows / 2)), std::make_pair(0, rows - 1));
+    int index = 0;
+    quint64 start = 0;
+    const XLineInfo middle = m->lineInfoAt(static_cast<unsigned int>(rows / 2));
+    const QString joined = m->paragraphAtRow(rows / 2, middle, index, &start);
+    EXPECT_LE(static_cast<quint64>(joined.size()), 2 * XTextViewModel::PARAGRAPH_WINDOW + 3 * 100);
+    EXPECT_GE(static_cast<quint64>(joined.size()), 2 * XTextViewModel::PARAGRAPH_WINDOW);
+    EXPECT_EQ(joined.mid(index, 5), m->stringAtRow(rows / 2).left(5));
+    EXPECT_LE(start, middle.posMemory - XTextViewModel::PARAGRAPH_WINDOW + 1);
+}

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
@@ -358,3 +359,58 @@ TEST(MarkTypes, TextForms)
 }
 
 } // namespace
+
+TEST(MonoFont, IsFixedPitch)
+{
+    for (int size : {10, 14, 16}) {
+        const QFont f = orv::XTools::getMonoFont(size);
+        EXPECT_TRUE(QFontInfo(f).fixedPitch()) << size << " " << qPrintable(QFontInfo(f).family());
+        const QFontMetricsF fm(f);
+        EXPECT_EQ(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('W'))) << size;
+    }
+}
+
+// A long row in a proportional font, scrolled to its end: the hit is painted under its
+// characters and the text there is drawn, without laying out the whole row.
+TEST_F(TextViewFixture, HitAtTheEndOfALongRowInAProportionalFont)
+{
+    QString row;
+    for (int i = 0; i < 3000; ++i)
+        row += QStringLiteral("word%1 ").arg(i % 10);
+    row += QStringLiteral("HIT");
+    show(row + QStringLiteral("\nnext\n"));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    ASSERT_FALSE(QFontInfo(font).fixedPitch());
+    view.setFont(font);
+    auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+    const long long at = row.indexOf(QStringLiteral("HIT"));
+    layer.add_mark(XRam(at, at + 3, XRam::CATEGORY_SEARCH_RESULT, kRed));
+    view.scrollToRam(XRam(at, at + 3));
+    QCoreApplication::processEvents();
+    const int scroll = view.horizontalScrollBar()->value();
+    ASSERT_GT(scroll, 10000);
+    // the mark's span from the advances of single characters
+    QFontMetricsF fm(font);
+    qreal x = 0;
+    for (int k = 0; k < at; ++k)
+        x += fm.horizontalAdvance(row.at(k));
+    const int left = qRound(x) - scroll;
+    const int right = qRound(x + fm.horizontalAdvance(QStringLiteral("H")) + fm.horizontalAdvance(QStringLiteral("I"))
+                             + fm.horizontalAdvance(QStringLiteral("T")))
+                      - scroll;
+    ASSERT_GE(left, 0);
+    ASSERT_LE(right, view.viewport()->width());
+    const QImage img = grab();
+    EXPECT_EQ(probe(img, 0, (left + right) / 2).rgba(), kRed);
+    EXPECT_NE(probe(img, 0, left - 30).rgba(), kRed);
+    // glyphs are drawn left of the hit: some pixel of the row is neither background nor red
+    const QRect r = rowRect(0);
+    int ink = 0;
+    for (int px = std::max(0, left - 200); px < left - 2; ++px)
+        for (int py = r.top(); py <= r.bottom(); ++py) {
+            const QRgb c = img.pixel(px, py);
+            ink += c != kRed && c != view.renderer.colorBackground.rgba();
+        }
+    EXPECT_GT(ink, 20);
+}

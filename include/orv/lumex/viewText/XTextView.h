@@ -3,7 +3,7 @@
 
 #include <orv/XEventListener.h>
 #include <orv/dadi/XRam.h>
-#include <orv/lumex/XStringListView.h>
+#include <orv/lumex/XUniformRowView.h>
 #include <orv/lumex/viewText/MouseOverMark.h>
 #include <orv/lumex/viewText/RendererText.h>
 #include <orv/lumex/viewText/XActiveMark.h>
@@ -22,7 +22,7 @@ class XTextViewModel;
 
 // A text file or a text in memory shown as one list row per text row, over a line index.
 // Positions crossing the interface are byte offsets into the text's UTF-8 bytes.
-class ORV_LUMEX_EXPORT XTextView : public XStringListView
+class ORV_LUMEX_EXPORT XTextView : public XUniformRowView
 {
 public:
     // Text copied out ("Copy all", get_string) is capped at this many bytes.

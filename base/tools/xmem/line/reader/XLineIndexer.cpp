@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -326,6 +330,111 @@ size_t readFully(int fd, char* buf, size_t count, unsigned long long offset)
 
 constexpr size_t kReadChunk = 4u << 20;
 
+// Faults in the index's next pages on a second thread while the scan fills the ones before:
+// the kernel zeroes fresh pages on first touch, which costs about as much as the scan itself.
+// The block is only reallocated through grow(), under the lock the helper holds while it works.
+class IndexPrefaulter
+{
+public:
+    // output bytes faulted in ahead of the scan at most, and per call
+    static constexpr size_t kAhead = 16u << 20;
+    static constexpr size_t kStep = 2u << 20;
+    // smaller indexes are faulted in by the scan alone
+    static constexpr unsigned long long kFromBytes = 8ull << 20;
+
+    IndexPrefaulter(std::vector<XLineInfo>& out, unsigned long long expectedBytes)
+        : m_out(out)
+        , m_faulted(out.size() * sizeof(XLineInfo))
+    {
+#ifdef MADV_POPULATE_WRITE
+        if (expectedBytes >= kFromBytes)
+            m_thread = std::thread([this] { run(); });
+#else
+        (void)expectedBytes;
+#endif
+    }
+
+    ~IndexPrefaulter()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+        // pages faulted in past the last record go back
+        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const uintptr_t base = reinterpret_cast<uintptr_t>(m_out.data());
+        const uintptr_t from = (base + m_out.size() * sizeof(XLineInfo) + page - 1) & ~(page - 1);
+        const uintptr_t to = (base + m_faulted) & ~(page - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+
+    IndexPrefaulter(const IndexPrefaulter&) = delete;
+    IndexPrefaulter& operator=(const IndexPrefaulter&) = delete;
+
+    // Appends a record; a full block grows while the helper waits.
+    void append(const XLineInfo& li)
+    {
+        if (m_out.size() == m_out.capacity())
+            grow();
+        m_out.push_back(li);
+    }
+
+    void progress()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_written.store(m_out.size() * sizeof(XLineInfo), std::memory_order_relaxed);
+        m_wake.notify_one();
+    }
+
+private:
+    void grow()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_out.reserve(std::max<size_t>(m_out.capacity() * 2, 1024));
+        hintLargeBuffer(m_out.data(), m_out.capacity() * sizeof(XLineInfo));
+        m_faulted = m_out.size() * sizeof(XLineInfo);
+    }
+
+    void run()
+    {
+#ifdef MADV_POPULATE_WRITE
+        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            const size_t written = m_written.load(std::memory_order_relaxed);
+            // a slow scan (long lines) gets few pages ahead, a fast one up to kAhead
+            const size_t ahead = std::min(kAhead, kStep + written / 4);
+            const size_t target = std::min(m_out.capacity() * sizeof(XLineInfo), written + ahead);
+            if (m_faulted + page > target) {
+                m_wake.wait_for(lock, std::chrono::milliseconds(2));
+                continue;
+            }
+            const size_t to = std::min(target, m_faulted + kStep);
+            const uintptr_t base = reinterpret_cast<uintptr_t>(m_out.data());
+            const uintptr_t from = (base + m_faulted) & ~(page - 1);
+            const uintptr_t end = (base + to + page - 1) & ~(page - 1);
+            if (end > from && ::madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE) != 0)
+                return; // not supported here: the scan faults its pages itself
+            m_faulted = std::max(m_faulted, static_cast<size_t>(end - base));
+        }
+#endif
+    }
+
+    std::vector<XLineInfo>& m_out;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<size_t> m_written{0};
+    size_t m_faulted; // bytes from the block start that may be faulted in
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 bool fileLooksBinary(int fd, unsigned long long fileLen)
@@ -351,6 +460,7 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
     bool complete = true;
     XLineInfo li;
     LineFeedScanner scanner(nullptr);
+    IndexPrefaulter prefaulter(out, (out.capacity() - out.size()) * sizeof(XLineInfo));
     cur.pos = buffer.get();
     for (;;) {
         const unsigned long long rest = fileLen - (bufOffset + have);
@@ -367,7 +477,8 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
         scanner = LineFeedScanner(cur.end);
         const char* stop = atEnd ? cur.end : cur.end - keep;
         while (cur.pos < stop && nextRecordWith(cur, li, wrap, scanner))
-            out.push_back(li);
+            prefaulter.append(li);
+        prefaulter.progress();
         if (atEnd)
             break;
         // move the unread tail to the front and read on

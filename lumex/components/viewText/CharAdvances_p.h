@@ -1,0 +1,70 @@
+#ifndef ORV_LUMEX_VIEWTEXT_CHARADVANCES_P_H
+#define ORV_LUMEX_VIEWTEXT_CHARADVANCES_P_H
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace orv {
+namespace viewText {
+
+// Advances of single characters in one font, each measured once: a long row is measured by
+// table look-ups instead of a text layout of the whole row.
+class CharAdvances
+{
+public:
+    // A new font empties the table.
+    void setFont(const QFont& font)
+    {
+        if (m_metrics && font == m_font)
+            return;
+        m_font = font;
+        m_metrics.reset(new QFontMetricsF(font));
+        m_table.assign(0x10000, -1.0f);
+    }
+
+    const QFontMetricsF& metrics() const { return *m_metrics; }
+
+    // Advance of the character at k; a surrogate pair counts at its first half, its second
+    // half is 0.
+    qreal at(const QString& text, int k)
+    {
+        const QChar c = text.at(k);
+        if (c.isHighSurrogate() && k + 1 < text.size())
+            return m_metrics->horizontalAdvance(text.mid(k, 2));
+        if (c.isLowSurrogate() && k > 0 && text.at(k - 1).isHighSurrogate())
+            return 0;
+        float& slot = m_table[c.unicode()];
+        if (slot < 0)
+            slot = static_cast<float>(m_metrics->horizontalAdvance(c));
+        return slot;
+    }
+
+    // x after the first n characters, tabs stepping to the next multiple of tabStop.
+    qreal width(const QString& text, int n, int tabStop)
+    {
+        qreal x = 0;
+        n = std::min(n, text.size());
+        for (int k = 0; k < n; ++k) {
+            if (text.at(k) == QLatin1Char('\t'))
+                x = tabStop > 0 ? (static_cast<int>(x) / tabStop + 1) * tabStop : x;
+            else
+                x += at(text, k);
+        }
+        return x;
+    }
+
+private:
+    QFont m_font;
+    std::unique_ptr<QFontMetricsF> m_metrics;
+    std::vector<float> m_table;
+};
+
+} // namespace viewText
+} // namespace orv
+
+#endif
