@@ -28,6 +28,19 @@ void treesDumpedTwiceAlike(const ContextRunResult& run, const ContextWorld&)
         EXPECT_EQ(ctxtest::linesWith(run.out, QString::fromLatin1(key)).size(), 2) << key;
 }
 
+// the run wrote the configuration file with the window's state below the test node
+void windowStateStored(const ContextRunResult& run, const ContextWorld& world)
+{
+    QFile f(world.configFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << run.out.toStdString();
+    const QString xml = QString::fromUtf8(f.readAll());
+    const int node = xml.indexOf(QStringLiteral("<apps-run>"));
+    ASSERT_GE(node, 0) << xml.toStdString();
+    const int window = xml.indexOf(QStringLiteral("<Window "), node);
+    EXPECT_GT(window, node) << xml.toStdString();
+    EXPECT_LT(window, xml.indexOf(QStringLiteral("</apps-run>"), node)) << xml.toStdString();
+}
+
 void listSavedAtQuit(const ContextRunResult& run, const ContextWorld& world)
 {
     ASSERT_FALSE(world.configDir().isEmpty()) << run.out.toStdString();
@@ -37,7 +50,8 @@ void listSavedAtQuit(const ContextRunResult& run, const ContextWorld& world)
 const std::vector<ContextCase> kListCases = {
     ContextCase(QStringLiteral("appsRun"), QStringLiteral("apps.run"), {}, 0)
         .shows({QStringLiteral("main window shown 800x500"), QStringLiteral("title 'apps.run'"),
-                QStringLiteral("*** 'apps.run' executed in")}),
+                QStringLiteral("*** 'apps.run' executed in")})
+        .checkedBy(&windowStateStored),
     ContextCase(QStringLiteral("appsEdit"), QStringLiteral("apps.edit"), {}, 0)
         .shows({QStringLiteral("main window shown"), QStringLiteral("programs")})
         .checkedBy(&listSavedAtQuit),

@@ -1,10 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <QApplication>
+#include "common/GuiKernelMain.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return orvtest::runWithGuiKernel(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <orv/lumex/XTestWindow.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSizePolicy>
@@ -57,8 +58,8 @@ int qtreeViewDirs(orv::KernelGUI& kernel)
     grow.setVerticalStretch(1);
     view->setSizePolicy(grow);
     content->add(view, true);
-    // lives until the process ends, like the view's owner expects of a model without parent
-    auto* model = new QFileSystemModel();
+    // lives until the application object goes, after the window
+    auto* model = new QFileSystemModel(QCoreApplication::instance());
     view->setModel(model);
     hideHeaderFields(*view, {1, 2, 3});
     model->setRootPath(QStringLiteral("/"));
