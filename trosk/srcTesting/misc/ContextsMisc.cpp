@@ -55,7 +55,7 @@ int test_thumbs(orv::KernelGUI& kernel)
     panel->set_dir(nullptr, folder, 180);
     // declared after the window: ends its loading before the tiles go
     troskar::ThumbLoader loader;
-    panel->scrollArea()->listenerScroll += [panel, &loader] { loadVisibleTiles(*panel, loader); };
+    panel->scrollArea()->listenerViewChanged += [panel, &loader] { loadVisibleTiles(*panel, loader); };
 
     orv::XPanel* row = content->createPanelHorizontal(false);
     row->createLabel(orv::xt(QStringLiteral("thumbs")), false);
@@ -65,7 +65,7 @@ int test_thumbs(orv::KernelGUI& kernel)
     win.setBounds(50, 50, 800, 500);
     win.show();
     const int rc = kernel.execute();
-    panel->scrollArea()->listenerScroll.clear();
+    panel->scrollArea()->listenerViewChanged.clear();
     return rc;
 }
 
