@@ -293,8 +293,8 @@ void WinTroskar::on_dadi_dir_scanned()
     std::vector<QFileInfo> files = Trosk::files_from_view(view);
     const unsigned long long kept = files.size();
     statistics.files = kept;
-    panelResults->create_html_search_summary(threadScanDir.startTime, statistics, threadScanDir.dirInfo.root,
-                                              filterCurrent.contentFilter.dadiString);
+    // no content expression: the summary names the folder and the files, no pattern found "0 times"
+    panelResults->create_html_dadi_summary(threadScanDir.startTime, statistics, threadScanDir.dirInfo.root);
     panelResults->set_right_view(PanelResults::VIEW_SUMMARY);
     panelResults->setFileResultsSimple(files);
     setLabel(labelScanDir_result,
