@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -162,11 +163,12 @@ struct GuiRun
 GuiRun runGui(troskar::WinTroskar& w, const Options& o)
 {
     GuiRun r;
-    std::atomic<bool> done{false};
+    QEventLoop loop;
     std::atomic<bool> watching{true};
     std::atomic<unsigned long long> firstHitUs{0};
     unsigned long long firstRowUs = 0;
-    const unsigned int listener = w.engine.listenerDone.add([&done]() { done = true; });
+    // after the window's own listener: the table is filled when this one runs
+    const unsigned int listener = w.engine.listenerDone.add([&loop]() { loop.quit(); });
     troskar::FileResultModel& model = w.panelResults->resultModel();
     auto onRows = [&]() {
         if (firstRowUs == 0 && model.rowCount() > 0)
@@ -188,18 +190,20 @@ GuiRun runGui(troskar::WinTroskar& w, const Options& o)
     QElapsedTimer t;
     t.start();
     w.on_dadi();
-    while (!done.load())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    loop.exec();
     r.ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
     watching = false;
     watcher.join();
     QObject::disconnect(c1);
     QObject::disconnect(c2);
+
     w.engine.listenerDone.remove(listener);
     r.rows = model.rowCount();
     if (firstHitUs.load() != 0 && firstRowUs != 0)
         r.firstRowDelayMs = (static_cast<double>(firstRowUs) - static_cast<double>(firstHitUs.load())) / 1000.0;
-    // the table is painted before the next round
+    // the table is painted and the scan's end is taken before the next round
+    while (w.isDadiBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
     return r;
 }

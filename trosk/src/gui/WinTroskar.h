@@ -230,6 +230,8 @@ public:
     void show_live_results();
     // the status line's files, bytes and hits of the running or last content search
     void update_dadi_counters();
+    // shows a page of stackDadi: 0 the form, 1 scan, 2 files found, 3 content search, 4 its end
+    void show_dadi_page(int page);
 
     // ---- members ----
     unsigned int treeMode = 0;

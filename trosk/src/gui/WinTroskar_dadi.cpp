@@ -159,6 +159,19 @@ void WinTroskar::on_filter_flags_changed(orv::AtomicBits& flags)
 
 // ---------------------------------------------------------------- starting
 
+void WinTroskar::show_dadi_page(int page)
+{
+    // the bars of a search keep the height of the form they replace: the window above them is not
+    // laid out anew (with a long result list and its preview that costs a few hundred milliseconds)
+    if (page == PAGE_FORM) {
+        stackDadi->setMinimumHeight(0);
+        stackDadi->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else if (stackDadi->currentIndex() == PAGE_FORM && stackDadi->height() > 0) {
+        stackDadi->setFixedHeight(stackDadi->height());
+    }
+    stackDadi->setCurrentIndex(page);
+}
+
 bool WinTroskar::isDadiBusy() const
 {
     return dadiScanRunning || engine.isSearching();
@@ -222,7 +235,7 @@ void WinTroskar::on_dadi()
     dadiStopRequested = false;
     liveResults.clear();
     dadiState = DADI_SCAN;
-    stackDadi->setCurrentIndex(PAGE_SCAN);
+    show_dadi_page(PAGE_SCAN);
     labelScanDir->setText(QString());
     timer.start();
 
@@ -278,7 +291,7 @@ void WinTroskar::on_dadi_dir_scanned()
         // the engine may have ended already (few files): then its end has been shown
         if (dadiState == DADI_SCAN && engine.isSearching()) {
             dadiState = DADI_CONTENT;
-            stackDadi->setCurrentIndex(PAGE_CONTENT);
+            show_dadi_page(PAGE_CONTENT);
             // fed files come without their sizes: the bar shows that the search goes on
             progressDadiContents->setRange(0, 0);
             on_progress_timer();
@@ -302,7 +315,7 @@ void WinTroskar::on_dadi_dir_scanned()
                           orv::format1000(static_cast<long long>(kept))));
     setLabel(labelScanDir_resultRight, filterCurrent.toString(false));
     stacked->setCurrentWidget(panelResults);
-    stackDadi->setCurrentIndex(PAGE_SCAN_RESULT);
+    show_dadi_page(PAGE_SCAN_RESULT);
     // search history: the used patterns are kept in the combos' lists (added when the search started)
 }
 
@@ -382,7 +395,7 @@ void WinTroskar::on_dadi_done()
     update_dadi_counters();
     liveResults.clear();
     dadiState = cancelled ? DADI_CANCELLED : DADI_DONE;
-    stackDadi->setCurrentIndex(PAGE_CONTENT_RESULT);
+    show_dadi_page(PAGE_CONTENT_RESULT);
     if (engine.hasResults()) {
         buttonResults->setEnabled(true);
         const QString form = cancelled
@@ -420,7 +433,7 @@ void WinTroskar::on_escape_key()
     engine.stop_search();
     dadiState = DADI_IDLE;
     timer.stop();
-    stackDadi->setCurrentIndex(PAGE_FORM);
+    show_dadi_page(PAGE_FORM);
     if (entry.exists())
         on_treeView_selectFile(entry);
 }
