@@ -187,6 +187,12 @@ GuiRun runGui(troskar::WinTroskar& w, const Options& o)
     });
 
     w.comboContent->setCurrentText(o.expr);
+    // what waited while search_bench ran (the last round's deferred preview steps, paints) is done
+    // before the clock starts
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QElapsedTimer t;
     t.start();
     w.on_dadi();
