@@ -214,3 +214,27 @@ TEST_F(MenuWindow, RenameAndDeleteEntriesComeInOrder)
     w->create_rename_delete(&menu, QFileInfo(path(QStringLiteral("f.txt"))));
     EXPECT_EQ(entryTexts(menu), (QStringList{"Rename", "Delete"}));
 }
+
+TEST_F(MenuWindow, RenameHotKeyRenamesTheFileOfThePreview)
+{
+    WinTroskar* w = openWindow();
+    const QString file = path(QStringLiteral("f.txt"));
+    w->treeView->selectFile(file, false);
+    ASSERT_TRUE(processUntil([&]() {
+        orv::Preview* p = troskar::ContextPreviews::currentPreview();
+        return p && p->file_info().absoluteFilePath() == file;
+    }, 10000));
+    QString preset;
+    const QString answer = QStringLiteral("renamed.txt");
+    ModalDriver driver;
+    driver.then([&preset, inner = answerRename(&answer)](QWidget* dlg) {
+        if (auto* input = qobject_cast<QInputDialog*>(dlg))
+            preset = input->textValue();
+        inner(dlg);
+    });
+    QTest::keyClick(w, Qt::Key_F2);
+    ASSERT_TRUE(processUntil([&driver]() { return driver.done(); }, 5000));
+    EXPECT_EQ(preset, QStringLiteral("f.txt"));
+    EXPECT_TRUE(processUntil([&]() { return QFile::exists(path(answer)); }, 5000));
+    EXPECT_FALSE(QFile::exists(file));
+}

@@ -6,10 +6,13 @@
 #include "dir/AbstractPreviewDir.h"
 #include "gui/XContainerPreviews.h"
 
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XStatusBar.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -394,4 +397,54 @@ TEST_F(MenuWindow, EditHistoryReplacesTheItems)
         EXPECT_EQ(items, c.items) << c.name;
         EXPECT_EQ(combo.currentText(), c.currentAfter) << c.name;
     }
+}
+
+// ---------------------------------------------------------------- where the menus are opened
+
+TEST_F(MenuWindow, HotKeyButtonsAndComboEditorsOpenTheMenus)
+{
+    WinTroskar* w = openWindow();
+    // Alt+B and the bookmarks button: with no bookmarks, the information box
+    for (int round = 0; round < 2; ++round) {
+        QString text;
+        ModalDriver driver;
+        driver.then([&text](QWidget* box) {
+            if (auto* mb = qobject_cast<QMessageBox*>(box))
+                text = mb->text();
+            ModalDriver::press(QMessageBox::Ok)(box);
+        });
+        if (round == 0)
+            QTest::keyClick(w, Qt::Key_B, Qt::AltModifier);
+        else
+            w->buttonBookmarks->click();
+        EXPECT_TRUE(processUntil([&driver]() { return driver.done(); }, 5000)) << round;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("There are actually no bookmarks!"))) << round;
+    }
+
+    // a right click into a search combo's editor
+    for (QComboBox* combo : {static_cast<QComboBox*>(w->comboPattern), static_cast<QComboBox*>(w->comboContent)}) {
+        ASSERT_NE(combo, nullptr);
+        ASSERT_NE(combo->lineEdit(), nullptr);
+        QStringList texts;
+        withShownMenu(
+            [combo]() {
+                QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2));
+                QApplication::sendEvent(combo->lineEdit(), &e);
+            },
+            [&texts](QMenu* m) { texts = entryTexts(*m); });
+        EXPECT_TRUE(texts.contains(QStringLiteral("Edit History"))) << texts.join("|").toStdString();
+    }
+
+    // a right press on the configuration button
+    auto* config = w->findChild<QWidget*>(QStringLiteral("buttonConfig"));
+    ASSERT_NE(config, nullptr);
+    QStringList texts;
+    withShownMenu(
+        [&]() {
+            QTest::mousePress(config, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+            processUntil([&texts]() { return !texts.isEmpty(); }, 5000);
+            QTest::mouseRelease(config, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+        },
+        [&texts](QMenu* m) { texts = entryTexts(*m); });
+    EXPECT_EQ(texts.value(0), QStringLiteral("Mouse Over Info"));
 }
