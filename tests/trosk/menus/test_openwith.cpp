@@ -1,10 +1,14 @@
 // The "Open with ..." submenu and the start of an application on a file.
 #include "MenuWindow.h"
 
+#include "gui/apps/WinEditorApps.h"
 #include "gui/apps/XApp.h"
 #include "gui/apps/XAppManager.h"
 
 #include <orv/EnvTools.h>
+
+#include <QAbstractButton>
+#include <QPointer>
 
 using troskar::WinTroskar;
 using troskar::XApp;
@@ -160,4 +164,36 @@ TEST_F(OpenWith, EntryRunsOnlyWhileItsWindowLives)
     ASSERT_TRUE(w.isNull());
     processUntil([]() { return false; }, 1000);
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(OpenWith, WhileTheEditorIsOpenItsEntryAndButtonDoNothing)
+{
+    WinTroskar* w = openWindow();
+    troskar::XAppManager::apps() = troskar::XAppManager::make_list({makeApp("ED", "Editor", true)});
+    auto editorEntry = [&]() {
+        QMenu* sub = nullptr;
+        openWithEntries(w, QFileInfo(path(QStringLiteral("f.txt"))), &sub);
+        return sub ? findEntry(*sub, QStringLiteral("Application Editor")) : nullptr;
+    };
+    auto editors = []() {
+        int n = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            n += dynamic_cast<troskar::WinEditorApps*>(t) != nullptr && t->isVisible() ? 1 : 0;
+        return n;
+    };
+    QAction* entry = editorEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEnabled());
+    entry->trigger();
+    ASSERT_TRUE(processUntil([&]() { return troskar::WinEditorApps::is_open(); }, 5000));
+    EXPECT_EQ(editors(), 1);
+
+    entry = editorEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled());
+    auto* apps = w->findChild<QAbstractButton*>(QStringLiteral("buttonApps"));
+    ASSERT_NE(apps, nullptr);
+    apps->click();
+    processUntil([]() { return false; }, 300);
+    EXPECT_EQ(editors(), 1);
 }
