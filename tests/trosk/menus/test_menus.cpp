@@ -448,3 +448,29 @@ TEST_F(MenuWindow, HotKeyButtonsAndComboEditorsOpenTheMenus)
         [&texts](QMenu* m) { texts = entryTexts(*m); });
     EXPECT_EQ(texts.value(0), QStringLiteral("Mouse Over Info"));
 }
+
+TEST_F(MenuWindow, RightClickInTheTreeOpensItsMenuForThatEntry)
+{
+    WinTroskar* w = openWindow();
+    const QString target = path(QStringLiteral("sub"));
+    w->treeView->selectFile(target, false);
+    ASSERT_TRUE(processUntil([&]() { return w->currentFile().absoluteFilePath() == target; }, 10000));
+    ASSERT_TRUE(processUntil(
+        [&]() {
+            const QModelIndex i = w->treeView->selected_ModelIndex();
+            w->treeView->scrollTo(i);
+            return w->treeView->viewport()->rect().contains(w->treeView->visualRect(i).center());
+        },
+        5000));
+    const QPoint at = w->treeView->visualRect(w->treeView->selected_ModelIndex()).center();
+    QStringList texts;
+    withShownMenu(
+        [&]() {
+            QTest::mousePress(w->treeView->viewport(), Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(w->treeView->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        },
+        [&texts](QMenu* m) { texts = entryTexts(*m); });
+    // a folder's menu
+    EXPECT_EQ(texts.value(texts.size() - 1), QStringLiteral("Deep Info")) << texts.join("|").toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Properties")));
+}
