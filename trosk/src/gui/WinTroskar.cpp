@@ -28,6 +28,9 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
+#include <thread>
+
 namespace troskar {
 
 namespace {
@@ -56,6 +59,8 @@ void WinTroskar::ThreadScanDir::runCustom()
     if (feedEngine) {
         Trosk* engine = feedEngine;
         dirInfo.keepList = false;
+        // the walk leaves half of the processors to the search it feeds
+        dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
         dirInfo.scan_dir(dirInfo.root, *pFilterCurrent,
                          [engine](std::vector<QString>&& paths) { engine->feedFiles(std::move(paths)); });
         // also after a cancel: the workers wait for the feed until it ends
@@ -63,6 +68,7 @@ void WinTroskar::ThreadScanDir::runCustom()
         return;
     }
     dirInfo.keepList = true;
+    dirInfo.walkThreads = 0;
     dirInfo.scan_dir(dirInfo.root);
     if (!isCancelled())
         stats = dirInfo.setup_filtered_files(*pFilterCurrent, true);

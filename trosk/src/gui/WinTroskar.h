@@ -20,6 +20,7 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QString>
+#include <QThreadPool>
 
 #include <array>
 #include <functional>
@@ -89,6 +90,9 @@ public:
     private:
         std::atomic<bool> launched{false};
         std::atomic<bool> cancelled{false};
+        // a thread of its own: a content search fills the global pool with workers that wait for
+        // the files this scan hands them
+        QThreadPool pool;
     };
 
     // One hot key of the window: the Qt key code and what it does, for the log and the tests.

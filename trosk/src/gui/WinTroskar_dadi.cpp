@@ -34,7 +34,9 @@ namespace troskar {
 
 namespace {
 
-constexpr int kLiveIntervalMs = 25;
+// the first rows are looked for often, later ones in larger steps: the table is refilled each time
+constexpr int kFirstRowsIntervalMs = 10;
+constexpr int kLiveIntervalMs = 250;
 
 // a translated format filled like xprintF
 template <typename... Args>
@@ -244,7 +246,7 @@ void WinTroskar::on_dadi()
         engine.prepareFiles(std::vector<const QFileInfo*>());
         engine.start_search_stream();
         threadScanDir.feedEngine = &engine;
-        timerLive.setInterval(kLiveIntervalMs);
+        timerLive.setInterval(kFirstRowsIntervalMs);
         timerLive.start();
     } else {
         threadScanDir.feedEngine = nullptr;
@@ -291,8 +293,8 @@ void WinTroskar::on_dadi_dir_scanned()
     std::vector<QFileInfo> files = Trosk::files_from_view(view);
     const unsigned long long kept = files.size();
     statistics.files = kept;
-    panelResults->create_html_search_summary(threadScanDir.startTime, statistics, threadScanDir.dirInfo.root,
-                                              filterCurrent.contentFilter.dadiString);
+    // no content expression: the summary names the folder and the files, no pattern found "0 times"
+    panelResults->create_html_dadi_summary(threadScanDir.startTime, statistics, threadScanDir.dirInfo.root);
     panelResults->set_right_view(PanelResults::VIEW_SUMMARY);
     panelResults->setFileResultsSimple(files);
     setLabel(labelScanDir_result,
@@ -328,7 +330,7 @@ void WinTroskar::show_live_results()
     update_dadi_counters();
     // many rows take longer to show: the table is then refilled less often
     const auto costMs = static_cast<int>((orv::getMicrosecondsSteady() - start) / 1000);
-    timerLive.setInterval(std::max(kLiveIntervalMs, 4 * costMs));
+    timerLive.setInterval(std::max(kLiveIntervalMs, 8 * costMs));
 }
 
 void WinTroskar::update_dadi_counters()
