@@ -4,6 +4,7 @@
 #include "gui/WinTroskar.h"
 #include "gui/config/DiaTroskarConfig.h"
 #include "gui/config/WinTroskarConfig.h"
+#include "gui/lang/WinLang.h"
 
 #include "common/ProcessUntil.h"
 
@@ -260,4 +261,93 @@ TEST_F(ConfigCommand, SearchHistoryFollowsTheWindowNode)
     EXPECT_EQ(again->comboPattern->currentIndex(), 2);
     EXPECT_EQ(again->comboContent->currentText(), QStringLiteral("alpha AND beta"));
     EXPECT_EQ(again->comboScope->currentIndex(), 2);
+}
+
+namespace {
+
+const char* const LANG_TABLE = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<GUI version="3">
+    <Message>
+        <en>Apply</en>
+        <de>Anwenden</de>
+        <ru>Primenit</ru>
+    </Message>
+</GUI>
+)";
+
+// a language table in use for the test's lifetime
+struct LangTableInUse
+{
+    LangTableInUse() : old(orv::XTools::nGUI), oldLang(orv::XTools::lang)
+    {
+        orv::XTools::nGUI = orv::XNode::parseString(QString::fromUtf8(LANG_TABLE));
+        orv::XTools::lang = QStringLiteral("en");
+    }
+    ~LangTableInUse()
+    {
+        delete orv::XTools::nGUI;
+        orv::XTools::nGUI = old;
+        orv::XTools::lang = oldLang;
+    }
+    orv::XNode* old;
+    QString oldLang;
+};
+
+int langEditors()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += dynamic_cast<troskar::WinLang*>(w) && w->isVisible() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ConfigCommand, LanguageEditorOnceAndOnlyWithATable)
+{
+    {
+        // no table: an earlier dialog may have loaded the program's own, so it is set aside here
+        orv::XNode* loaded = orv::XTools::nGUI;
+        orv::XTools::nGUI = nullptr;
+        WinTroskar::on_lang_editor();
+        EXPECT_EQ(langEditors(), 0);
+        orv::XTools::nGUI = loaded;
+    }
+    {
+        LangTableInUse table;
+        ASSERT_NE(orv::XTools::nGUI, nullptr);
+        WinTroskar::on_lang_editor();
+        EXPECT_EQ(langEditors(), 1);
+        WinTroskar::on_lang_editor(); // refused while one is open
+        EXPECT_EQ(langEditors(), 1);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (dynamic_cast<troskar::WinLang*>(w))
+                w->close();
+        }
+        ASSERT_TRUE(orvtest::processUntil([] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !troskar::WinLang::atomicOpen;
+        }));
+    }
+}
+
+TEST_F(ConfigCommand, LanguageBoxWritesTheChosenCode)
+{
+    LangTableInUse table;
+    const std::vector<DiaTroskarConfig::FilterMode> none;
+    for (const char* code : {"de", "ru"}) {
+        SCOPED_TRACE(code);
+        root->set_lang(QStringLiteral("en"));
+        ModalDriver driver({[code](QWidget* m) {
+            auto* d = dynamic_cast<DiaTroskarConfig*>(m);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->comboLang->count(), 3);
+            EXPECT_EQ(d->comboLang->currentText(), QStringLiteral("en"));
+            d->comboLang->setCurrentText(QString::fromLatin1(code));
+            d->findChild<orv::XButton*>(QStringLiteral("OK"))->click();
+        }});
+        DiaTroskarConfig::edit_config(nullptr, troskar::cfg, none);
+        EXPECT_EQ(driver.done(), 1u);
+        EXPECT_EQ(root->get_lang(), QString::fromLatin1(code));
+    }
 }

@@ -48,7 +48,7 @@ public:
     explicit DiaTroskarConfig(QWidget* parent);
     ~DiaTroskarConfig() override;
 
-    // Builds the pages around a copy of the record.
+    // Builds the pages around a copy of the record; the style's dark flag replaces the record's.
     void setup(const WinTroskarConfig& record);
     // Copies the widgets into the copy; OK calls it before accepting.
     void set_cfg_from_gui();
@@ -118,8 +118,9 @@ private:
     void on_select_root_folder();
     void show_filter_text();
 
-    // a row: name label (minimum width 140) and the edit widget made by make
+    // a row of a page with its name label (minimum width 140); the label is handed out when asked
     orv::XPanel* row(orv::XPanel* page, const QString& name, orv::XLabel** label = nullptr);
+    // a spacer and the disabled explanation at the end of a row
     static void explain(orv::XPanel* rowPanel, const QString& text);
     Box* typed_box(orv::XPanel* parent, const std::vector<unsigned int>& values, unsigned int value,
                    int minWidth);
