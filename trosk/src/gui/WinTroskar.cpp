@@ -232,10 +232,13 @@ void WinTroskar::setUp(const QString& sSelectFile)
     treeView->showHeaderDetails(cfg.flagTreeDateSize);
 
     setup_panel_dadi();
+    restoreSearchHistory();
+    connect_config_commands();
     setup_panel_scanDir();
     setup_panel_scanDir_result();
     setup_panel_dadiContents();
     setup_panel_dadiContents_result();
+    connect_search_panel_menus();
     setup_thread_scan_dir();
 
     orv::logDebug("WinTroskar::setUp, selectFile:<<<$>>>", sSelectFile);
@@ -244,6 +247,8 @@ void WinTroskar::setUp(const QString& sSelectFile)
     listenerFirstShown += [this, path](unsigned long long mc) { setup_window_appear_first_time(mc, path); };
     listenerClosing += [this]() { save_states(); };
     setup_hotkeys();
+    addHotKeyMethod(static_cast<int>(Qt::ALT) | Qt::Key_B, [this]() { on_bookmarks(); });
+    addHotKeyMethod(Qt::Key_F2, [this]() { on_rename(); });
 
     containerPreview->from_node(nWin->getCreateNode(QStringLiteral("Previews"), QString()));
     connect_result_listeners();
@@ -285,7 +290,7 @@ void WinTroskar::connect_tree_listeners()
         on_treeView_selectFile(fi);
     };
     treeView->listenerDoubleClickedFile = [this](const QFileInfo& fi) { on_double_click_file(fi); };
-    // the tree's context menu comes with the window's menus
+    treeView->listenerContextMenuFile = [this](const QFileInfo& fi) { on_contextMenu_treeView(fi); };
     treeView->listenerEnteredFile = [this](const QFileInfo& fi) { on_tree_entered(fi); };
 }
 
@@ -294,7 +299,7 @@ void WinTroskar::connect_preview_dir_listeners()
     AbstractPreviewDir* previewDir = containerPreview->previewDirectory();
     if (!previewDir)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDir == NULL"));
-    // the directory preview's context menu comes with the window's menus
+    previewDir->listenerContextMenu = [this, previewDir](const QFileInfo& fi) { on_contextMenu_rightSide(fi, previewDir); };
     previewDir->listenerDoubleClicked = [this](const QFileInfo& fi) {
         orv::logDebug("WinTroskar::setUp, doubleClick:$", fi.absoluteFilePath());
         if (fi.isDir())
@@ -307,7 +312,10 @@ void WinTroskar::connect_preview_dir_listeners()
 
 void WinTroskar::connect_result_listeners()
 {
-    // the context menus of the result panel come with the window's menus
+    panelResults->listenerContextFileInfo = [this](const QFileInfo& fi) {
+        orv::logDebug("WinTroskar::setUp, context menu for <$>", fi.absoluteFilePath());
+        on_contextMenu_rightSide(fi, nullptr);
+    };
     panelResults->listenerOpenFileInfo = [this](const QFileInfo& fi) {
         orv::logDebug("WinTroskar::setUp, double click for <$>", fi.absoluteFilePath());
         on_open_stand_alone_preview(fi, FileResult());
@@ -396,7 +404,7 @@ void WinTroskar::save_states()
     treeView->saveStates(nWin->getCreateNode(QStringLiteral("XTreeView"), QString()));
     containerPreview->to_node();
     nWin->setUInt(QStringLiteral("filterFlags"), filterFlags.flags());
-    // search history: the combos' patterns and content expressions are saved here
+    saveSearchHistory();
 }
 
 } // namespace troskar

@@ -10,9 +10,11 @@
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -92,7 +94,7 @@ private:
     void poll()
     {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (answerHint(modal))
+            if (answerHint(modal) || answerYes(modal))
                 return;
             say(QStringLiteral("closing dialog '%1'").arg(modal->windowTitle()));
             if (auto* dia = qobject_cast<QDialog*>(modal))
@@ -144,6 +146,21 @@ private:
             hint->btOkSave->click();
         else
             hint->btOk->click();
+        return true;
+    }
+
+    // TROSKAR_TEST_YES=<title>[,<title>...] answers the question boxes of those titles with Yes
+    static bool answerYes(QWidget* modal)
+    {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        const QStringList titles = qEnvironmentVariable("TROSKAR_TEST_YES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!box || !titles.contains(box->windowTitle()))
+            return false;
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        if (!yes)
+            return false;
+        say(QStringLiteral("answering '%1' with Yes").arg(box->windowTitle()));
+        yes->click();
         return true;
     }
 

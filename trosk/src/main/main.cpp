@@ -10,6 +10,7 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Logger.h>
 #include <orv/OrvLibraries.h>
+#include <orv/OrvVersion.h>
 #include <orv/StringTools.h>
 #include <orv/SystemTools.h>
 #include <orv/XNode.h>
@@ -64,6 +65,22 @@ bool lang_ini_hook(orv::KernelGUI& kernel)
     return true;
 }
 
+// The configuration question tells what a start runs with: it is asked when the program or the
+// framework differs from the one that last ran on this configuration (a first start included),
+// not at every start.
+bool askConfigInfoWhenChanged()
+{
+    orv::Orvane* root = orv::KernelGUI::kernelGui().getNodeRoot();
+    const QString build = orv::xprintF("$ $ $ / $ $ $", TroskarBuild::version(), TroskarBuild::buildDate(),
+                                       TroskarBuild::buildTime(), orv::OrvVersion::getVersion(),
+                                       orv::OrvVersion::buildDate, orv::OrvVersion::buildTime);
+    const QString key = QStringLiteral("configInfoBuild");
+    if (root->getString(key, QString()) == build)
+        return true; // unchanged: nothing to tell, and still wanted after the next change
+    root->setString(key, build);
+    return orv::LumexTesting::askShowConfigInfoDefault();
+}
+
 namespace {
 
 // "app" is the normal start; the test contexts of the program register themselves beside it
@@ -95,7 +112,7 @@ int main(int argc, char** argv, char** envp)
     orv::KernelGUIConfig::askShowConfigInfo = [] {
         if (orv::KernelGUIConfig::flagTesting || !troskar::DadiApplication::claimInstance())
             return true; // asked another time
-        return orv::LumexTesting::askShowConfigInfoDefault();
+        return troskar::askConfigInfoWhenChanged();
     };
     orv::setEnv(QStringLiteral("NOCONSOLE"), QStringLiteral("true"));
     return orv::XRuntime::runStandard(argc, argv, envp, QStringLiteral("orvane"), QStringLiteral("app"), nullptr);

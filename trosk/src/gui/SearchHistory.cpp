@@ -1,0 +1,109 @@
+#include "SearchHistory.h"
+
+#include <orv/ErrorHandling.h>
+#include <orv/Log.h>
+#include <orv/XNode.h>
+
+#include <QComboBox>
+
+#include <vector>
+
+namespace troskar {
+
+namespace {
+
+const QString kHistory = QStringLiteral("SearchHistory");
+const QString kPattern = QStringLiteral("pattern");
+const QString kCurrIndex = QStringLiteral("currIndex");
+const QString kScopeIndex = QStringLiteral("scopeIndex");
+
+struct Entry
+{
+    const char* type;
+    QComboBox* SearchHistoryCombos::*combo;
+};
+
+const Entry kEntries[] = {
+    {"PatternFile", &SearchHistoryCombos::pattern},
+    {"NPatternFile", &SearchHistoryCombos::notPattern},
+    {"Content", &SearchHistoryCombos::content},
+};
+
+orv::XNode* child(orv::XNode* nHistory, const char* type)
+{
+    return nHistory->getCreateNode(QString::fromLatin1(type), QString());
+}
+
+std::vector<QString> itemTexts(const QComboBox* combo)
+{
+    std::vector<QString> texts;
+    texts.reserve(static_cast<size_t>(combo->count()));
+    for (int i = 0; i < combo->count(); ++i)
+        texts.push_back(combo->itemText(i));
+    return texts;
+}
+
+void setIndex(QComboBox* combo, int index)
+{
+    if (index < 0 || index >= combo->count()) {
+        orv::logDebug("WinTroskar::restoreSearchHistory, index:$, but $ items", index, combo->count());
+        return;
+    }
+    combo->setCurrentIndex(index);
+}
+
+orv::XNode* historyNode(orv::XNode* nWin)
+{
+    if (!nWin)
+        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
+    return nWin->getCreateNode(kHistory, QString());
+}
+
+} // namespace
+
+void SearchHistory::save(orv::XNode* nWin, const SearchHistoryCombos& combos)
+{
+    orv::XNode* nHistory = historyNode(nWin);
+    for (const Entry& e : kEntries) {
+        const QComboBox* combo = combos.*e.combo;
+        if (!combo)
+            continue;
+        orv::XNode* n = child(nHistory, e.type);
+        n->set_string_array(kPattern, itemTexts(combo));
+        n->setInt(kCurrIndex, combo->currentIndex());
+    }
+    if (combos.scope)
+        child(nHistory, "Content")->setInt(kScopeIndex, combos.scope->currentIndex());
+}
+
+void SearchHistory::restore(orv::XNode* nWin, const SearchHistoryCombos& combos, unsigned int defaultScope)
+{
+    orv::XNode* nHistory = historyNode(nWin);
+    for (const Entry& e : kEntries) {
+        orv::XNode* n = child(nHistory, e.type);
+        QComboBox* combo = combos.*e.combo;
+        if (!combo)
+            continue;
+        combo->clear();
+        for (const QString& text : n->get_string_array(kPattern))
+            combo->addItem(text);
+        setIndex(combo, n->getInt(kCurrIndex, 0));
+    }
+    if (combos.scope)
+        setIndex(combos.scope, child(nHistory, "Content")->getInt(kScopeIndex, static_cast<int>(defaultScope)));
+}
+
+bool SearchHistory::add(QComboBox* combo, const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    if (!combo)
+        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("comboBox == NULL"));
+    if (combo->findData(text, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return false;
+    orv::logDebug("WinTroskar::manage_combo_History, add:$", text);
+    combo->insertItem(combo->count(), text);
+    return true;
+}
+
+} // namespace troskar
