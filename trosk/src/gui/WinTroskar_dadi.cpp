@@ -316,7 +316,7 @@ void WinTroskar::on_dadi_dir_scanned()
     setLabel(labelScanDir_resultRight, filterCurrent.toString(false));
     stacked->setCurrentWidget(panelResults);
     show_dadi_page(PAGE_SCAN_RESULT);
-    // search history: the used patterns are kept in the combos' lists (added when the search started)
+    // the used patterns joined the combos' histories when the search started
 }
 
 // ---------------------------------------------------------------- rows while the search runs
