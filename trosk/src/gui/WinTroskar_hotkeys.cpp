@@ -20,7 +20,7 @@ constexpr int KEYPAD = 0x20000000;
 
 const std::vector<WinTroskar::HotKey>& WinTroskar::hotkey_table()
 {
-    // Alt+B (bookmarks) comes with the window's menus
+    // Alt+B (bookmarks) and F2 (rename) are bound with the window's menus in setUp
     static const auto onReturn = [](WinTroskar& w) {
         if (w.navigationBar && w.navigationBar->is_edit_path_focused()) {
             orv::logDebug("WinTroskar::setup_hotkeys - FOCUS ON EDIT PATH");
@@ -48,7 +48,6 @@ const std::vector<WinTroskar::HotKey>& WinTroskar::hotkey_table()
         {Qt::Key_Return, "search (or the path field)", onReturn},
         {Qt::Key_Enter | KEYPAD, "search (or the path field, keypad)", onReturn},
         {Qt::Key_Escape, "stop the search", [](WinTroskar& w) { w.on_escape_key(); }},
-        {Qt::Key_F2, "rename the file of the preview", [](WinTroskar& w) { w.on_rename(); }},
         {ALT | Qt::Key_F, "dadi-mode menu", [](WinTroskar& w) { w.on_filter_menu(); }},
         {ALT | Qt::Key_H, "minimise", [](WinTroskar& w) { w.hide_window(); }},
         {ALT | Qt::Key_Left, "back",
