@@ -31,7 +31,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -363,6 +365,25 @@ TEST_F(Search, ContentSearchEndsDoneWithRowsSortedByHits)
     ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
     EXPECT_EQ(w->comboContent->item_index(QStringLiteral("needle")) >= 0, true);
     EXPECT_EQ(w->comboContent->count(), 1);
+}
+
+TEST_F(Search, ContentSearchEndsWhenItsWorkersFillTheThreadPool)
+{
+    // the workers wait on pool threads for the files the scan hands them: the scan must not wait
+    // behind them for a pool thread of its own
+    writeWorkload(20, "needle");
+    troskar::cfg.countThreads = static_cast<unsigned int>(std::max(2, QThreadPool::globalInstance()->maxThreadCount()));
+    WinTroskar* w = openWindow();
+    ASSERT_TRUE(selectAndWait(w, dir.path()));
+    fill(w, kContent, QString(), QStringLiteral("needle"));
+    // the workers may or may not get their threads before the scan does: a few rounds
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        w->on_dadi();
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 20000));
+        EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+        EXPECT_EQ(w->panelResults->resultModel().rowCount(), 20);
+    }
 }
 
 TEST_F(Search, ContentSearchWithoutHitsSaysNothingFound)

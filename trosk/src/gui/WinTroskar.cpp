@@ -28,6 +28,9 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
+#include <thread>
+
 namespace troskar {
 
 namespace {
@@ -56,6 +59,8 @@ void WinTroskar::ThreadScanDir::runCustom()
     if (feedEngine) {
         Trosk* engine = feedEngine;
         dirInfo.keepList = false;
+        // the walk leaves half of the processors to the search it feeds
+        dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
         dirInfo.scan_dir(dirInfo.root, *pFilterCurrent,
                          [engine](std::vector<QString>&& paths) { engine->feedFiles(std::move(paths)); });
         // also after a cancel: the workers wait for the feed until it ends
@@ -63,6 +68,7 @@ void WinTroskar::ThreadScanDir::runCustom()
         return;
     }
     dirInfo.keepList = true;
+    dirInfo.walkThreads = 0;
     dirInfo.scan_dir(dirInfo.root);
     if (!isCancelled())
         stats = dirInfo.setup_filtered_files(*pFilterCurrent, true);
@@ -232,6 +238,7 @@ void WinTroskar::setUp(const QString& sSelectFile)
     setup_panel_scanDir_result();
     setup_panel_dadiContents();
     setup_panel_dadiContents_result();
+    connect_search_panel_menus();
     setup_thread_scan_dir();
 
     orv::logDebug("WinTroskar::setUp, selectFile:<<<$>>>", sSelectFile);
@@ -240,6 +247,8 @@ void WinTroskar::setUp(const QString& sSelectFile)
     listenerFirstShown += [this, path](unsigned long long mc) { setup_window_appear_first_time(mc, path); };
     listenerClosing += [this]() { save_states(); };
     setup_hotkeys();
+    addHotKeyMethod(static_cast<int>(Qt::ALT) | Qt::Key_B, [this]() { on_bookmarks(); });
+    addHotKeyMethod(Qt::Key_F2, [this]() { on_rename(); });
 
     containerPreview->from_node(nWin->getCreateNode(QStringLiteral("Previews"), QString()));
     connect_result_listeners();
@@ -281,7 +290,7 @@ void WinTroskar::connect_tree_listeners()
         on_treeView_selectFile(fi);
     };
     treeView->listenerDoubleClickedFile = [this](const QFileInfo& fi) { on_double_click_file(fi); };
-    // the tree's context menu comes with the window's menus
+    treeView->listenerContextMenuFile = [this](const QFileInfo& fi) { on_contextMenu_treeView(fi); };
     treeView->listenerEnteredFile = [this](const QFileInfo& fi) { on_tree_entered(fi); };
 }
 
@@ -290,7 +299,7 @@ void WinTroskar::connect_preview_dir_listeners()
     AbstractPreviewDir* previewDir = containerPreview->previewDirectory();
     if (!previewDir)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDir == NULL"));
-    // the directory preview's context menu comes with the window's menus
+    previewDir->listenerContextMenu = [this, previewDir](const QFileInfo& fi) { on_contextMenu_rightSide(fi, previewDir); };
     previewDir->listenerDoubleClicked = [this](const QFileInfo& fi) {
         orv::logDebug("WinTroskar::setUp, doubleClick:$", fi.absoluteFilePath());
         if (fi.isDir())
@@ -303,7 +312,10 @@ void WinTroskar::connect_preview_dir_listeners()
 
 void WinTroskar::connect_result_listeners()
 {
-    // the context menus of the result panel come with the window's menus
+    panelResults->listenerContextFileInfo = [this](const QFileInfo& fi) {
+        orv::logDebug("WinTroskar::setUp, context menu for <$>", fi.absoluteFilePath());
+        on_contextMenu_rightSide(fi, nullptr);
+    };
     panelResults->listenerOpenFileInfo = [this](const QFileInfo& fi) {
         orv::logDebug("WinTroskar::setUp, double click for <$>", fi.absoluteFilePath());
         on_open_stand_alone_preview(fi, FileResult());

@@ -20,12 +20,14 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QString>
+#include <QThreadPool>
 
 #include <array>
 #include <functional>
 #include <atomic>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QMenu;
 
@@ -50,6 +52,7 @@ class XTypedComboBox;
 
 namespace troskar {
 
+class AbstractPreviewDir;
 class PanelResults;
 class PreviewDir;
 class WinTray;
@@ -87,6 +90,9 @@ public:
     private:
         std::atomic<bool> launched{false};
         std::atomic<bool> cancelled{false};
+        // a thread of its own: a content search fills the global pool with workers that wait for
+        // the files this scan hands them
+        QThreadPool pool;
     };
 
     // One hot key of the window: the Qt key code and what it does, for the log and the tests.
@@ -227,6 +233,8 @@ public:
     void show_live_results();
     // the status line's files, bytes and hits of the running or last content search
     void update_dadi_counters();
+    // shows a page of stackDadi: 0 the form, 1 scan, 2 files found, 3 content search, 4 its end
+    void show_dadi_page(int page);
 
     // ---- configuration ----
     // the search panel's configuration button runs on_config
@@ -243,6 +251,47 @@ public:
     void saveSearchHistory();
     void restoreSearchHistory();
     static void manage_combo_History(QComboBox* combo, const QString& text);
+
+    // ---- menus ----
+    // Each on_… menu is built on the heap (the window its parent), shown at the cursor and deleted
+    // once the chosen entry's delayed work has run; the fill_… functions build without showing.
+    void on_bookmarks();
+    bool fill_bookmarks_menu(orv::XMenu& menu);
+    void on_edit_bookmarks();
+    void on_contextMenu_treeView(const QFileInfo& fi);
+    void fill_contextMenu_treeView(orv::XMenu& menu, const QFileInfo& fi);
+    void on_contextMenu_rightSide(const QFileInfo& fi, AbstractPreviewDir* previewDir);
+    void fill_contextMenu_rightSide(orv::XMenu& menu, const QFileInfo& fi, AbstractPreviewDir* previewDir);
+    void context_menu_bookmark(orv::XMenu& menu, const QFileInfo& fi);
+    void context_menu_fi_path_to_clipboard(orv::XMenu& menu, const QFileInfo& fi);
+    void context_menu_fi_name_to_clipboard(orv::XMenu& menu, const QFileInfo& fi);
+    void context_menu_webSearchFile(orv::XMenu& menu, const QFileInfo& fi);
+    void on_add_bookmark(const QFileInfo& fi);
+    // (title, path)
+    void on_edit_bookmark(const std::pair<QString, QString>& bookmark);
+    void on_remove_bookmark(const QFileInfo& fi);
+    void on_config_menu();
+    void fill_config_menu(orv::XMenu& menu);
+    QAction* on_context_menu_combo(QComboBox* combo);
+    // the standard entries of the combo's editor when it has one, "Edit History" and, while regEx
+    // is on, the presets that fill content (when not null)
+    void fill_context_menu_combo(QMenu& menu, QComboBox* combo, QComboBox* content);
+    void edit_combo_history(QComboBox* combo);
+    // the search panel's bookmarks, applications and configuration buttons and its combo menus
+    void connect_search_panel_menus();
+    // shows a menu made by new_menu at the cursor; the chosen action, null when none
+    QAction* show_menu(orv::XMenu* menu);
+    orv::XMenu* new_menu();
+    // rename and delete
+    void create_rename_delete(QMenu* menu, const QFileInfo& fi);
+    void rename(const QFileInfo& fi);
+    void on_delete(const QFileInfo& fi);
+    void on_rename();
+    // the path that renaming fi to name gives, in fi's own folder; empty when the name is refused
+    static QString rename_target(const QFileInfo& fi, const QString& name);
+    // open with
+    void create_open_with_app(QMenu* menu, const QFileInfo& fi);
+    static void open_editor_apps();
 
     // ---- members ----
     unsigned int treeMode = 0;

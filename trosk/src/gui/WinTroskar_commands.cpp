@@ -60,7 +60,9 @@ void WinTroskar::ThreadScanDir::launch()
     cancelled.store(false);
     setFinished(false);
     launched.store(true);
-    orv::XThreadPool::start_global(this, false);
+    setAutoDelete(false);
+    pool.setMaxThreadCount(1);
+    pool.start(this);
 }
 
 bool WinTroskar::ThreadScanDir::wait_done(int ms)

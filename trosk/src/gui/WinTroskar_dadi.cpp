@@ -34,7 +34,9 @@ namespace troskar {
 
 namespace {
 
-constexpr int kLiveIntervalMs = 25;
+// the first rows are looked for often, later ones in larger steps: the table is refilled each time
+constexpr int kFirstRowsIntervalMs = 10;
+constexpr int kLiveIntervalMs = 250;
 
 // a translated format filled like xprintF
 template <typename... Args>
@@ -157,6 +159,19 @@ void WinTroskar::on_filter_flags_changed(orv::AtomicBits& flags)
 
 // ---------------------------------------------------------------- starting
 
+void WinTroskar::show_dadi_page(int page)
+{
+    // the bars of a search keep the height of the form they replace: the window above them is not
+    // laid out anew (with a long result list and its preview that costs a few hundred milliseconds)
+    if (page == PAGE_FORM) {
+        stackDadi->setMinimumHeight(0);
+        stackDadi->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else if (stackDadi->currentIndex() == PAGE_FORM && stackDadi->height() > 0) {
+        stackDadi->setFixedHeight(stackDadi->height());
+    }
+    stackDadi->setCurrentIndex(page);
+}
+
 bool WinTroskar::isDadiBusy() const
 {
     return dadiScanRunning || engine.isSearching();
@@ -220,7 +235,7 @@ void WinTroskar::on_dadi()
     dadiStopRequested = false;
     liveResults.clear();
     dadiState = DADI_SCAN;
-    stackDadi->setCurrentIndex(PAGE_SCAN);
+    show_dadi_page(PAGE_SCAN);
     labelScanDir->setText(QString());
     timer.start();
 
@@ -244,7 +259,7 @@ void WinTroskar::on_dadi()
         engine.prepareFiles(std::vector<const QFileInfo*>());
         engine.start_search_stream();
         threadScanDir.feedEngine = &engine;
-        timerLive.setInterval(kLiveIntervalMs);
+        timerLive.setInterval(kFirstRowsIntervalMs);
         timerLive.start();
     } else {
         threadScanDir.feedEngine = nullptr;
@@ -276,7 +291,7 @@ void WinTroskar::on_dadi_dir_scanned()
         // the engine may have ended already (few files): then its end has been shown
         if (dadiState == DADI_SCAN && engine.isSearching()) {
             dadiState = DADI_CONTENT;
-            stackDadi->setCurrentIndex(PAGE_CONTENT);
+            show_dadi_page(PAGE_CONTENT);
             // fed files come without their sizes: the bar shows that the search goes on
             progressDadiContents->setRange(0, 0);
             on_progress_timer();
@@ -291,8 +306,8 @@ void WinTroskar::on_dadi_dir_scanned()
     std::vector<QFileInfo> files = Trosk::files_from_view(view);
     const unsigned long long kept = files.size();
     statistics.files = kept;
-    panelResults->create_html_search_summary(threadScanDir.startTime, statistics, threadScanDir.dirInfo.root,
-                                              filterCurrent.contentFilter.dadiString);
+    // no content expression: the summary names the folder and the files, no pattern found "0 times"
+    panelResults->create_html_dadi_summary(threadScanDir.startTime, statistics, threadScanDir.dirInfo.root);
     panelResults->set_right_view(PanelResults::VIEW_SUMMARY);
     panelResults->setFileResultsSimple(files);
     setLabel(labelScanDir_result,
@@ -300,8 +315,8 @@ void WinTroskar::on_dadi_dir_scanned()
                           orv::format1000(static_cast<long long>(kept))));
     setLabel(labelScanDir_resultRight, filterCurrent.toString(false));
     stacked->setCurrentWidget(panelResults);
-    stackDadi->setCurrentIndex(PAGE_SCAN_RESULT);
-    // search history: the used patterns are kept in the combos' lists (added when the search started)
+    show_dadi_page(PAGE_SCAN_RESULT);
+    // the used patterns joined the combos' histories when the search started
 }
 
 // ---------------------------------------------------------------- rows while the search runs
@@ -328,7 +343,7 @@ void WinTroskar::show_live_results()
     update_dadi_counters();
     // many rows take longer to show: the table is then refilled less often
     const auto costMs = static_cast<int>((orv::getMicrosecondsSteady() - start) / 1000);
-    timerLive.setInterval(std::max(kLiveIntervalMs, 4 * costMs));
+    timerLive.setInterval(std::max(kLiveIntervalMs, 8 * costMs));
 }
 
 void WinTroskar::update_dadi_counters()
@@ -380,7 +395,7 @@ void WinTroskar::on_dadi_done()
     update_dadi_counters();
     liveResults.clear();
     dadiState = cancelled ? DADI_CANCELLED : DADI_DONE;
-    stackDadi->setCurrentIndex(PAGE_CONTENT_RESULT);
+    show_dadi_page(PAGE_CONTENT_RESULT);
     if (engine.hasResults()) {
         buttonResults->setEnabled(true);
         const QString form = cancelled
@@ -418,7 +433,7 @@ void WinTroskar::on_escape_key()
     engine.stop_search();
     dadiState = DADI_IDLE;
     timer.stop();
-    stackDadi->setCurrentIndex(PAGE_FORM);
+    show_dadi_page(PAGE_FORM);
     if (entry.exists())
         on_treeView_selectFile(entry);
 }

@@ -20,7 +20,7 @@ constexpr int KEYPAD = 0x20000000;
 
 const std::vector<WinTroskar::HotKey>& WinTroskar::hotkey_table()
 {
-    // Alt+B (bookmarks) and F2 (rename) come with the window's menus
+    // Alt+B (bookmarks) and F2 (rename) are bound with the window's menus in setUp
     static const auto onReturn = [](WinTroskar& w) {
         if (w.navigationBar && w.navigationBar->is_edit_path_focused()) {
             orv::logDebug("WinTroskar::setup_hotkeys - FOCUS ON EDIT PATH");

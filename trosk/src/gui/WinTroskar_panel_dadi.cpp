@@ -267,7 +267,7 @@ void WinTroskar::setup_panel_dadi()
     labelDadiCounters = new orv::XLabel(QString(), QString());
     labelDadiCounters->setObjectName(QStringLiteral("labelDadiCounters"));
     statusBar->addPermanentWidget(labelDadiCounters);
-    // search history: the saved patterns and content expressions are restored into the combos here
+    // the combos' saved histories are restored by setUp once the whole window is built
 }
 
 void WinTroskar::setup_panel_scanDir()

@@ -1,0 +1,310 @@
+// The main window's content search (offscreen, driven as the search button drives it) against
+// search_bench, the headless search, on the same tree and expression in the same run.
+//   bench_gui_search [--root DIR] [--expr TERM] [--threads N] [--rounds R] [--files N]
+// Without --root a tree of generated text files is made (and kept) under /tmp. Prints the median
+// time of each side, their ratio (goal <= 1.2) and the delay from the first hit found by the
+// engine to the first row in the result table (goal <= 100 ms).
+#include <dadi/ThreadControllerDadi.h>
+#include <dadi/Trosk.h>
+#include <gui/FileResultModel.h>
+#include <gui/PanelResults.h>
+#include <gui/WinTroskar.h>
+#include <gui/config/WinTroskarConfig.h>
+
+#include <orv/TimeTools.h>
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XTreeViewFiles.h>
+#include <orv/lumex/XTypedComboBox.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Options
+{
+    QString root;
+    QString expr = QStringLiteral("zebrafish");
+    unsigned int threads = 0;
+    int rounds = 3;
+    int files = 30000;
+};
+
+bool parseArgs(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (i + 1 >= argc)
+            return false;
+        const QString v = QString::fromLocal8Bit(argv[++i]);
+        bool ok = true;
+        if (a == QLatin1String("--root"))
+            o.root = QFileInfo(v).absoluteFilePath();
+        else if (a == QLatin1String("--expr"))
+            o.expr = v;
+        else if (a == QLatin1String("--threads"))
+            o.threads = v.toUInt(&ok);
+        else if (a == QLatin1String("--rounds"))
+            o.rounds = v.toInt(&ok);
+        else if (a == QLatin1String("--files"))
+            o.files = v.toInt(&ok);
+        else
+            return false;
+        if (!ok)
+            return false;
+    }
+    if (o.threads == 0)
+        o.threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    return o.rounds > 0 && o.files > 0;
+}
+
+// 100 files per folder, 4-32 KB of words each; the term in about one file of 30, 1-5 times
+QString makeTree(int files, const QString& term)
+{
+    const QString root = QStringLiteral("/tmp/orv-gui-search-tree-%1").arg(files);
+    if (QFileInfo::exists(root + QStringLiteral("/.done")))
+        return root;
+    QDir(root).removeRecursively();
+    static const char* const words[] = {"alpha", "beta", "gamma", "delta", "river", "stone", "cloud", "amber",
+                                        "copper", "meadow", "signal", "harbor", "lantern", "orbit", "pepper", "quartz"};
+    QRandomGenerator rnd(4711);
+    for (int i = 0; i < files; ++i) {
+        const QString folder = QStringLiteral("%1/d%2/e%3").arg(root).arg(i / 1000).arg((i / 100) % 10);
+        if (i % 100 == 0)
+            QDir().mkpath(folder);
+        const int size = 4096 + static_cast<int>(rnd.bounded(28 * 1024));
+        QByteArray text;
+        text.reserve(size + 64);
+        const int hits = rnd.bounded(30) == 0 ? 1 + static_cast<int>(rnd.bounded(5)) : 0;
+        std::vector<int> at;
+        for (int h = 0; h < hits; ++h)
+            at.push_back(static_cast<int>(rnd.bounded(size)));
+        std::sort(at.begin(), at.end());
+        size_t next = 0;
+        int column = 0;
+        while (text.size() < size) {
+            if (next < at.size() && text.size() >= at[next]) {
+                text += term.toUtf8();
+                ++next;
+            } else {
+                text += words[rnd.bounded(16)];
+            }
+            column += 8;
+            text += column > 70 ? '\n' : ' ';
+            if (column > 70)
+                column = 0;
+        }
+        QFile f(QStringLiteral("%1/f%2.txt").arg(folder).arg(i));
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) {
+            std::fprintf(stderr, "bench_gui_search: cannot write %s\n", qPrintable(f.fileName()));
+            return QString();
+        }
+    }
+    QFile stamp(root + QStringLiteral("/.done"));
+    stamp.open(QIODevice::WriteOnly);
+    return root;
+}
+
+struct PeerRun
+{
+    double ms = -1;     // as search_bench measures itself (scan and search)
+    double wallMs = -1; // the whole process
+    long long matched = -1;
+};
+
+PeerRun runPeer(const Options& o)
+{
+    PeerRun r;
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral(SEARCH_BENCH_EXE),
+            {QStringLiteral("--threads"), QString::number(o.threads), QStringLiteral("--scope"),
+             QStringLiteral("paragraph"), QStringLiteral("--quiet"), o.root, o.expr});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "bench_gui_search: search_bench failed: %s\n", p.readAllStandardError().constData());
+        return r;
+    }
+    r.wallMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("matched:(\\d+).*ms:(\\d+)")).match(err);
+    if (m.hasMatch()) {
+        r.matched = m.captured(1).toLongLong();
+        r.ms = m.captured(2).toDouble();
+    }
+    return r;
+}
+
+struct GuiRun
+{
+    double ms = -1;
+    double firstRowDelayMs = -1;
+    long long rows = -1;
+};
+
+GuiRun runGui(troskar::WinTroskar& w, const Options& o)
+{
+    GuiRun r;
+    QEventLoop loop;
+    std::atomic<bool> watching{true};
+    std::atomic<unsigned long long> firstHitUs{0};
+    unsigned long long firstRowUs = 0;
+    // after the window's own listener: the table is filled when this one runs
+    const unsigned int listener = w.engine.listenerDone.add([&loop]() { loop.quit(); });
+    troskar::FileResultModel& model = w.panelResults->resultModel();
+    auto onRows = [&]() {
+        if (firstRowUs == 0 && model.rowCount() > 0)
+            firstRowUs = orv::getMicrosecondsSteady();
+    };
+    const QMetaObject::Connection c1 = QObject::connect(&model, &QAbstractItemModel::rowsInserted, onRows);
+    const QMetaObject::Connection c2 = QObject::connect(&model, &QAbstractItemModel::modelReset, onRows);
+    // the moment the engine holds its first result, seen from outside the GUI thread
+    std::thread watcher([&]() {
+        while (watching.load() && firstHitUs.load() == 0) {
+            if (w.engine.isSearching() && w.engine.countResults() > 0)
+                firstHitUs = orv::getMicrosecondsSteady();
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+
+    w.comboContent->setCurrentText(o.expr);
+    // what waited while search_bench ran (the last round's deferred preview steps, paints) is done
+    // before the clock starts
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QElapsedTimer t;
+    t.start();
+    w.on_dadi();
+    loop.exec();
+    r.ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    watching = false;
+    watcher.join();
+    QObject::disconnect(c1);
+    QObject::disconnect(c2);
+
+    w.engine.listenerDone.remove(listener);
+    r.rows = model.rowCount();
+    if (firstHitUs.load() != 0 && firstRowUs != 0)
+        r.firstRowDelayMs = (static_cast<double>(firstRowUs) - static_cast<double>(firstHitUs.load())) / 1000.0;
+    // the table is painted and the scan's end is taken before the next round
+    while (w.isDadiBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return r;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!parseArgs(argc, argv, o)) {
+        std::fputs("usage: bench_gui_search [--root DIR] [--expr TERM] [--threads N] [--rounds R] [--files N]\n", stderr);
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_DATA_HOME");
+    int kernelArgc = 1;
+    char* kernelArgv[] = {argv[0], nullptr};
+    orv::KernelGUI kernel(kernelArgc, kernelArgv, environ, false);
+
+    if (o.root.isEmpty()) {
+        std::fprintf(stderr, "making the tree of %d files ...\n", o.files);
+        o.root = makeTree(o.files, o.expr);
+        if (o.root.isEmpty())
+            return 1;
+    }
+    if (!QFileInfo(o.root).isDir()) {
+        std::fprintf(stderr, "bench_gui_search: no such folder: %s\n", qPrintable(o.root));
+        return 1;
+    }
+
+    std::unique_ptr<orv::XNode> root(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
+    kernel.setNodeApp(root.get());
+    orv::XNode* nWin = kernel.getCreateNodeApplication()
+                           ->getCreateNode(QStringLiteral("GUI"), QString())
+                           ->getCreateNode(QStringLiteral("Window"), QString());
+    troskar::cfg.countThreads = o.threads;
+    auto* w = new troskar::WinTroskar();
+    w->ini(nWin);
+    w->setUp(QString());
+    w->resize(1200, 700);
+    w->show();
+    w->treeView->selectFile(o.root, false);
+    QElapsedTimer wait;
+    wait.start();
+    while (w->currentFile().absoluteFilePath() != o.root && wait.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (w->currentFile().absoluteFilePath() != o.root) {
+        std::fprintf(stderr, "bench_gui_search: the window did not take the folder\n");
+        return 1;
+    }
+    w->filterFlags.set_flags(troskar::WinTroskar::FLAG_CONTENT, true);
+    w->comboScope->select(orv::dadi::XContentFilter::Paragraph);
+
+    // one run of each to warm the page cache, then the measured rounds alternate
+    runPeer(o);
+    runGui(*w, o);
+    std::vector<double> peerMs, peerWallMs, guiMs, delays;
+    long long peerMatched = -1;
+    long long guiRows = -1;
+    for (int i = 0; i < o.rounds; ++i) {
+        const PeerRun p = runPeer(o);
+        const GuiRun g = runGui(*w, o);
+        peerMs.push_back(p.ms);
+        peerWallMs.push_back(p.wallMs);
+        guiMs.push_back(g.ms);
+        delays.push_back(g.firstRowDelayMs);
+        peerMatched = p.matched;
+        guiRows = g.rows;
+        std::printf("round %d: gui %.1f ms, search_bench %.1f ms (process %.1f ms), first row %.1f ms after the first hit\n",
+                    i + 1, g.ms, p.ms, p.wallMs, g.firstRowDelayMs);
+    }
+    const double gui = median(guiMs);
+    const double peer = median(peerMs);
+    std::printf("tree: %s, expression '%s', %u threads\n", qPrintable(o.root), qPrintable(o.expr), o.threads);
+    std::printf("files with hits: gui %lld, search_bench %lld%s\n", guiRows, peerMatched,
+                guiRows == peerMatched ? "" : "  MISMATCH");
+    std::printf("gui search:   %.1f ms (median of %d)\n", gui, o.rounds);
+    std::printf("search_bench: %.1f ms (its own time; whole process %.1f ms)\n", peer, median(peerWallMs));
+    std::printf("ratio gui/search_bench: %.2f (goal <= 1.2)\n", peer > 0 ? gui / peer : -1.0);
+    std::printf("first row after first hit: %.1f ms median, %.1f ms worst (goal <= 100 ms)\n", median(delays),
+                *std::max_element(delays.begin(), delays.end()));
+    std::fflush(stdout);
+    w->close();
+    delete w;
+    kernel.setNodeApp(nullptr);
+    return guiRows == peerMatched ? 0 : 3;
+}

@@ -1,0 +1,123 @@
+#ifndef TROSK_TEST_MENUWINDOW_H
+#define TROSK_TEST_MENUWINDOW_H
+
+#include "gui/WebSearchMenu.h"
+#include "gui/WinTroskar.h"
+#include "gui/apps/Bookmarks.h"
+#include "gui/config/WinTroskarConfig.h"
+
+#include "common/ProcessUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Orvane.h>
+#include <orv/lumex/XAction.h>
+#include <orv/lumex/XMenu.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// A main window on a configuration root of its own, over a temporary folder with a file and a
+// folder; the bookmark store lives in the folder too.
+class MenuWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // the configuration folder (web searches) is the temporary folder
+        root.reset(orv::LumexTesting::createDefaultConfig());
+        root->setFile(path(QStringLiteral("troskar-config.xml")));
+        orv::XNode* app = root->query(QCoreApplication::applicationName());
+        ASSERT_NE(app, nullptr);
+        orv::KernelGUI::kernelGui().setNodeApp(app);
+        troskar::useProgramSearchMachines();
+        nWin = orv::KernelGUI::kernelGui()
+                   .getCreateNodeApplication()
+                   ->getCreateNode(QStringLiteral("GUI"), QString())
+                   ->getCreateNode(QStringLiteral("Window"), QString());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+        writeFile(path(QStringLiteral("f.txt")), "hello\n");
+        troskar::cfg.flagConfirmQuit = false;
+        troskar::cfg.flag_tro_read_only = false;
+        troskar::Bookmarks::set_file(QFileInfo(path(QStringLiteral("trosk-bookmarks.bin"))));
+        troskar::Bookmarks::get_tree().clear();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
+    }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    static void writeFile(const QString& p, const QByteArray& bytes)
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << p.toStdString();
+        f.write(bytes);
+        f.close();
+    }
+
+    troskar::WinTroskar* openWindow()
+    {
+        auto* w = new troskar::WinTroskar();
+        w->ini(nWin);
+        w->setUp(dir.path());
+        w->resize(900, 500);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        return w;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<orv::Orvane> root;
+    orv::XNode* nWin = nullptr;
+};
+
+// The entries of a menu: texts, "-" for a separator, "title>" for a submenu.
+inline QStringList entryTexts(const QMenu& menu)
+{
+    QStringList out;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator())
+            out << QStringLiteral("-");
+        else if (a->menu())
+            out << a->text() + QLatin1Char('>');
+        else
+            out << a->text();
+    }
+    return out;
+}
+
+inline QAction* findEntry(const QMenu& menu, const QString& text)
+{
+    for (QAction* a : menu.actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+inline QMenu* findSubMenu(const QMenu& menu, const QString& title)
+{
+    QAction* a = findEntry(menu, title);
+    return a ? a->menu() : nullptr;
+}
+
+#endif
