@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -320,4 +321,99 @@ TEST_F(ResultModelTest, UncleanAndRelativePathsSortByTheirAbsoluteForm)
     model.set_file_infos(std::move(list));
     model.sort_column(4, true);
     EXPECT_EQ(names(), "a.md A.txt b.txt c.txt");
+}
+
+// Names and paths in Qt's case-insensitive order: letters that fold outside ASCII (the Kelvin
+// sign folds to 'k'), letters outside the basic plane, units above the surrogates, names that
+// begin with other names, and long common beginnings that take several rounds to tell apart.
+TEST_F(ResultModelTest, NamesAndPathsFollowQtsCaseInsensitiveOrder)
+{
+    const char* const names[] = {
+        "\xE2\x84\xAA" "elvin", "kelvin", "KELVIN.txt", "Kelvin", "\xC3\x84rger", "\xC3\xA4rmel", "zebra", "\xC3\x89" "clair",
+        "\xC3\x9F", "ss", "\xCE\xA3\xCE\xB1", "\xCF\x83\xCE\xB1", "\xCF\x82", "\xF0\x90\x90\x80" "x", "\xF0\x90\x90\xA8" "y",
+        "\xEE\x80\x80" "private", "a", "A", "ab", "a-very-long-common-beginning-1", "A-VERY-LONG-COMMON-BEGINNING-10",
+        "a-very-long-common-beginning-2", "a-very-long-common-beginning-", "a-very-long-common-beginning-1.txt",
+        "[bracket]", "_under", "~tilde", "0digit", "\xE6\x97\xA5\xE6\x9C\xAC"};
+    const char* const folders[] = {"/r/x", "/r/X/sub", "/r/x-y", "/r/\xC3\x84", "/r/\xC3\xA4/b", "/r"};
+    std::vector<QFileInfo> list;
+    int i = 0;
+    for (const char* name : names) {
+        for (int copy = 0; copy < 2; ++copy)
+            list.emplace_back(QString::fromUtf8(folders[(i++) % 6]) + '/' + QString::fromUtf8(name));
+    }
+    model.setRowCount(int(list.size()));
+    model.setColumnCount(5);
+    model.set_file_infos(std::move(list));
+
+    struct Case
+    {
+        int column;
+        bool ascending;
+    };
+    for (const Case c : {Case{0, true}, Case{0, false}, Case{4, true}, Case{4, false}}) {
+        SCOPED_TRACE("column " + std::to_string(c.column) + (c.ascending ? " up" : " down"));
+        model.sort_column(c.column, c.ascending);
+        auto key = [&](int row) {
+            const QFileInfo fi = model.fromRow(row);
+            return c.column == 0 ? fi.fileName() : fi.absoluteFilePath();
+        };
+        for (int row = 1; row < model.rowCount(); ++row) {
+            const int order = QString::compare(key(row - 1), key(row), Qt::CaseInsensitive);
+            EXPECT_TRUE(c.ascending ? order <= 0 : order >= 0)
+                << key(row - 1).toStdString() << " / " << key(row).toStdString();
+        }
+    }
+}
+
+// Dates sort by the instant, also across a change of daylight-saving time where the local
+// wall clock runs back: 02:30 summer time comes before 02:10 winter time of the same night.
+TEST_F(ResultModelTest, DatesSortByTheInstantAcrossDaylightSavingChanges)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin")))
+        GTEST_SKIP() << "no zone data for Europe/Berlin";
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    ::tzset();
+
+    struct Stamp
+    {
+        const char* name;
+        const char* utc;
+    };
+    // listed out of order; names spell the expected order
+    const std::vector<Stamp> stamps = {
+        {"5-winter-0210", "2024-10-27T01:10:00Z"}, {"3-summer-0230", "2024-10-27T00:30:00Z"},
+        {"6-winter-0240", "2024-10-27T01:40:00Z"}, {"1-winter-0159", "2024-03-31T00:59:00Z"},
+        {"4-summer-0250", "2024-10-27T00:50:00Z"}, {"2-summer-0301", "2024-03-31T01:01:00Z"},
+        {"7-winter-0230", "2024-10-27T01:30:00Z"},
+    };
+    std::vector<QFileInfo> list;
+    for (const Stamp& s : stamps) {
+        const QString path = dir.filePath(QStringLiteral("dst/") + QLatin1String(s.name));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("dst")));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromString(QLatin1String(s.utc), Qt::ISODate),
+                                  QFileDevice::FileModificationTime));
+        f.close();
+        QFileInfo fi(path);
+        fi.size(); // the metadata is read here, as the scan does
+        list.push_back(fi);
+    }
+    model.setRowCount(int(list.size()));
+    model.setColumnCount(5);
+    model.set_file_infos(std::move(list));
+    model.sort_column(2, true);
+    const std::string up = names();
+    model.sort_column(2, false);
+    const std::string down = names();
+
+    if (hadTz)
+        qputenv("TZ", oldTz);
+    else
+        qunsetenv("TZ");
+    ::tzset();
+    EXPECT_EQ(up, "1-winter-0159 2-summer-0301 3-summer-0230 4-summer-0250 5-winter-0210 7-winter-0230 6-winter-0240");
+    EXPECT_EQ(down, "6-winter-0240 7-winter-0230 5-winter-0210 4-summer-0250 3-summer-0230 2-summer-0301 1-winter-0159");
 }

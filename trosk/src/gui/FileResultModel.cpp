@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <thread>
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace troskar {
@@ -59,145 +61,218 @@ private:
     std::vector<QIcon> icons;
 };
 
-// Case-insensitive order of "folder/name" from the interned folder key (with its closing '/')
-// and the name key, both case-folded; the same order as comparing the folded full paths.
-int compareJoined(QStringView a1, QStringView a2, QStringView b1, QStringView b2)
+// The unit at i of a text case-folded, as QString::compare with Qt::CaseInsensitive folds it:
+// simple folding per character; a letter outside the basic plane folds in its low surrogate.
+ushort foldedUnit(QStringView text, qsizetype i)
 {
-    QStringView a = a1, b = b1;
-    bool aSecond = false, bSecond = false;
-    for (;;) {
-        if (a.isEmpty() && !aSecond) {
-            a = a2;
-            aSecond = true;
-            continue;
+    const ushort u = text[i].unicode();
+    if (u < 0x80)
+        return u >= 'A' && u <= 'Z' ? ushort(u + 32) : u;
+    if (QChar::isLowSurrogate(u) && i > 0 && text[i - 1].isHighSurrogate())
+        return QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(text[i - 1].unicode(), u)));
+    if (QChar::isSurrogate(u))
+        return u;
+    return QChar::toCaseFolded(u);
+}
+
+// Appends a text case-folded in a byte form whose bytewise order is the order of the folded
+// UTF-16 units: a unit below 0x80 as one byte, any other as three (0x80 | bits 12-15, then two
+// bytes 0x40 | six bits). Most names take one byte per character.
+void appendFolded(std::string& out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const ushort u = foldedUnit(text, i);
+        if (u < 0x80) {
+            out.push_back(char(u));
+        } else {
+            out.push_back(char(0x80 | (u >> 12)));
+            out.push_back(char(0x40 | ((u >> 6) & 0x3F)));
+            out.push_back(char(0x40 | (u & 0x3F)));
         }
-        if (b.isEmpty() && !bSecond) {
-            b = b2;
-            bSecond = true;
-            continue;
-        }
-        if (a.isEmpty() || b.isEmpty())
-            return a.isEmpty() ? (b.isEmpty() ? 0 : -1) : 1;
-        const qsizetype n = std::min(a.size(), b.size());
-        const int c = a.left(n).compare(b.left(n), Qt::CaseSensitive);
-        if (c != 0)
-            return c;
-        a = a.mid(n);
-        b = b.mid(n);
     }
 }
 
-// The first eight UTF-16 units of a text as two numbers: ordered like the texts themselves, so
-// most comparisons never touch the texts.
-struct Prefix
+std::string folded(QStringView text)
 {
-    quint64 high = 0;
-    quint64 low = 0;
-
-    bool operator!=(const Prefix& o) const { return high != o.high || low != o.low; }
-    bool operator<(const Prefix& o) const { return high != o.high ? high < o.high : low < o.low; }
-};
-
-Prefix prefixKey(const QString& text)
-{
-    Prefix key;
-    for (int i = 0; i < 8; ++i) {
-        quint64& part = i < 4 ? key.high : key.low;
-        part = (part << 16) | (i < text.size() ? text.at(i).unicode() : 0u);
-    }
-    return key;
+    std::string out;
+    out.reserve(std::size_t(text.size()));
+    appendFolded(out, text);
+    return out;
 }
 
-struct NameItem
+// Folded texts back to back in one buffer: no allocation per text.
+struct FoldedTexts
 {
-    Prefix prefix;
-    RowIndex index;
+    std::string bytes;
+    std::vector<std::uint32_t> start{0}; // text i is bytes[start[i], start[i + 1])
+
+    void append(QStringView text)
+    {
+        appendFolded(bytes, text);
+        start.push_back(std::uint32_t(bytes.size()));
+    }
+    std::size_t size() const { return start.size() - 1; }
+    std::string_view at(std::size_t i) const
+    {
+        return std::string_view(bytes.data() + start[i], start[i + 1] - start[i]);
+    }
 };
+
+// Order of "folder/name" from the folded folder key (with its closing '/') and the folded name;
+// the same order as comparing the folded full paths.
+int compareJoined(std::string_view folderA, std::string_view nameA, std::string_view folderB,
+                  std::string_view nameB)
+{
+    auto byteAt = [](std::string_view folder, std::string_view name, std::size_t i) {
+        return static_cast<unsigned char>(i < folder.size() ? folder[i] : name[i - folder.size()]);
+    };
+    const std::size_t lengthA = folderA.size() + nameA.size();
+    const std::size_t lengthB = folderB.size() + nameB.size();
+    for (std::size_t i = 0; i < std::min(lengthA, lengthB); ++i) {
+        const unsigned char a = byteAt(folderA, nameA, i);
+        const unsigned char b = byteAt(folderB, nameB, i);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return lengthA < lengthB ? -1 : (lengthA > lengthB ? 1 : 0);
+}
+
+// A text's place in a sort: twelve bytes of it as two numbers, ordered like the bytes
+// themselves (bytes past the end count as 0, so a text sorts before any longer text that begins
+// with it), and the text's index. Sixteen bytes: a million of them sort in cache-sized blocks.
+struct TextItem
+{
+    quint64 high;
+    quint32 low;
+    std::uint32_t index;
+
+    bool samePrefix(const TextItem& o) const { return high == o.high && low == o.low; }
+    bool operator<(const TextItem& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+constexpr std::size_t kPrefixBytes = 12;
+
+// Sets the item's prefix to the text's bytes from `from` on.
+void setPrefix(TextItem& item, std::string_view text, std::size_t from)
+{
+    item.high = 0;
+    item.low = 0;
+    for (std::size_t i = from; i < from + 8; ++i)
+        item.high = (item.high << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    for (std::size_t i = from + 8; i < from + kPrefixBytes; ++i)
+        item.low = (item.low << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+}
 
 struct PathItem
 {
-    Prefix prefix;
     std::uint32_t folderRank;
+    std::uint32_t nameRank;
     RowIndex index;
 };
 
-// The name after the last '/', case-folded, in one allocation.
-QString foldedName(const QString& path)
+// The order of folded texts. They are sorted by their first twelve bytes, then each run of
+// equal bytes by the next twelve while any text of the run goes on: every comparison is one of
+// two numbers, and a text is read once per round in which it is tied. equalToPrevious[p]
+// tells whether the text at place p equals the one before it.
+std::vector<std::uint32_t> textOrder(const FoldedTexts& texts, std::vector<bool>& equalToPrevious)
 {
-    const int start = path.lastIndexOf(QLatin1Char('/')) + 1;
-    QString name(path.constData() + start, path.size() - start);
-    QChar* c = name.data();
-    for (int i = 0; i < name.size(); ++i) {
-        if (c[i].isSurrogate())
-            return name.toCaseFolded();
-        c[i] = c[i].toCaseFolded();
+    const std::size_t n = texts.size();
+    std::vector<TextItem> items(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        items[i].index = std::uint32_t(i);
+        setPrefix(items[i], texts.at(i), 0);
     }
-    return name;
-}
-
-// Building keys and sorting a million rows: spread over a few threads, joined before returning.
-unsigned int workerCount(std::size_t n)
-{
-    if (n < 50000)
-        return 1;
-    return std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-}
-
-template <typename F>
-void parallelFor(std::size_t n, F fn)
-{
-    const unsigned int workers = workerCount(n);
-    if (workers == 1) {
-        fn(std::size_t(0), n);
-        return;
-    }
-    const std::size_t chunk = (n + workers - 1) / workers;
-    std::vector<std::thread> threads;
-    for (std::size_t begin = chunk; begin < n; begin += chunk)
-        threads.emplace_back(fn, begin, std::min(n, begin + chunk));
-    fn(std::size_t(0), std::min(n, chunk));
-    for (std::thread& t : threads)
-        t.join();
-}
-
-// Sorts chunks on their own threads, then merges neighbours pairwise.
-template <typename E, typename Less>
-void parallelSort(std::vector<E>& v, Less less)
-{
-    const unsigned int workers = workerCount(v.size());
-    if (workers == 1) {
-        std::sort(v.begin(), v.end(), less);
-        return;
-    }
-    const std::size_t chunk = (v.size() + workers - 1) / workers;
-    std::vector<std::size_t> bounds;
-    for (std::size_t b = 0; b < v.size(); b += chunk)
-        bounds.push_back(b);
-    bounds.push_back(v.size());
+    std::sort(items.begin(), items.end());
+    struct Run
     {
-        std::vector<std::thread> threads;
-        for (std::size_t i = 0; i + 1 < bounds.size(); ++i)
-            threads.emplace_back([&v, &less, b = bounds[i], e = bounds[i + 1]] { std::sort(v.begin() + b, v.begin() + e, less); });
-        for (std::thread& t : threads)
-            t.join();
-    }
-    while (bounds.size() > 2) {
-        std::vector<std::size_t> next;
-        std::vector<std::thread> threads;
-        std::size_t i = 0;
-        for (; i + 2 < bounds.size(); i += 2) {
-            threads.emplace_back([&v, &less, b = bounds[i], m = bounds[i + 1], e = bounds[i + 2]] {
-                std::inplace_merge(v.begin() + b, v.begin() + m, v.begin() + e, less);
-            });
-            next.push_back(bounds[i]);
+        std::size_t begin, end;
+        std::size_t depth; // bytes the run has in common
+    };
+    std::vector<Run> runs;
+    auto pushRuns = [&items, &runs](std::size_t begin, std::size_t end, std::size_t depth) {
+        for (std::size_t i = begin; i < end;) {
+            std::size_t j = i + 1;
+            while (j < end && items[j].samePrefix(items[i]))
+                ++j;
+            if (j - i > 1)
+                runs.push_back({i, j, depth});
+            i = j;
         }
-        for (; i < bounds.size(); ++i)
-            next.push_back(bounds[i]);
-        for (std::thread& t : threads)
-            t.join();
-        bounds = std::move(next);
+    };
+    pushRuns(0, n, kPrefixBytes);
+    equalToPrevious.assign(n, false);
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        bool goesOn = false;
+        for (std::size_t i = run.begin; i < run.end; ++i) {
+            const std::string_view text = texts.at(items[i].index);
+            goesOn = goesOn || text.size() > run.depth;
+            setPrefix(items[i], text, run.depth);
+        }
+        if (!goesOn) {
+            for (std::size_t i = run.begin + 1; i < run.end; ++i)
+                equalToPrevious[i] = true;
+            continue;
+        }
+        std::sort(items.begin() + std::ptrdiff_t(run.begin), items.begin() + std::ptrdiff_t(run.end));
+        pushRuns(run.begin, run.end, run.depth + kPrefixBytes);
     }
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = items[i].index;
+    return order;
 }
+
+// Modification times as milliseconds since the epoch, in QDateTime's order. QFileInfo hands out
+// local times, and turning each back costs a mktime under the C library's time-zone lock. Within
+// one local hour of one daylight-saving state the offset from UTC is the same for every file,
+// unless the zone changes it inside that hour: the offset is found once per such hour and
+// checked at both ends of it; an hour whose ends disagree converts each of its files.
+class EpochTimes
+{
+public:
+    qint64 of(const QDateTime& t)
+    {
+        if (!t.isValid())
+            return std::numeric_limits<qint64>::min();
+        const qint64 local = localMSecs(t);
+        const qint64 hour = floorDiv(local, kHour);
+        const qint64 key = hour * 2 + (t.isDaylightTime() ? 1 : 0);
+        auto it = offsetByHour.find(key);
+        if (it == offsetByHour.end()) {
+            const qint64 offset = local - t.toMSecsSinceEpoch();
+            const bool even = offsetAt(hour * kHour) == offset && offsetAt(hour * kHour + kHour - 1) == offset;
+            it = offsetByHour.emplace(key, even ? offset : kUneven).first;
+        }
+        return it->second == kUneven ? t.toMSecsSinceEpoch() : local - it->second;
+    }
+
+private:
+    static constexpr qint64 kHour = 3600 * 1000;
+    static constexpr qint64 kDay = 24 * kHour;
+    static constexpr qint64 kUneven = std::numeric_limits<qint64>::min();
+
+    static qint64 floorDiv(qint64 a, qint64 b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+    // The local wall-clock time as milliseconds since the epoch of the Julian day count.
+    static qint64 localMSecs(const QDateTime& t)
+    {
+        return t.date().toJulianDay() * kDay + t.time().msecsSinceStartOfDay();
+    }
+
+    // The offset of a local wall-clock time, as the zone gives it; kUneven when it does not exist.
+    static qint64 offsetAt(qint64 local)
+    {
+        const QDateTime t(QDate::fromJulianDay(floorDiv(local, kDay)),
+                          QTime::fromMSecsSinceStartOfDay(int(local - floorDiv(local, kDay) * kDay)), Qt::LocalTime);
+        if (!t.isValid() || localMSecs(t) != local)
+            return kUneven;
+        return local - t.toMSecsSinceEpoch();
+    }
+
+    std::unordered_map<qint64, qint64> offsetByHour;
+};
 
 } // namespace
 
@@ -207,16 +282,27 @@ struct SortKeys
     std::vector<qint64> size;
     std::vector<qint64> date;
     std::vector<unsigned long long> hits;
-    std::vector<QString> nameFolded;
-    std::vector<Prefix> namePrefix;
+    // Folded name texts: 0..n-1 the file names; n and on the names of absolute paths that
+    // differ from the file name (a path ending in "." or "..").
+    FoldedTexts names;
+
+    std::vector<std::uint32_t> nameOrder; // all name texts in order
+    std::vector<std::uint32_t> nameRank;  // by text: its place in that order, equal texts equal
+    // by position: its name text in the absolute path, where that is not the file name
+    std::unordered_map<std::uint32_t, std::uint32_t> pathNameOther;
     std::vector<std::uint32_t> folder;
-    std::vector<QString> folders; // interned, case-folded, ending in '/'
+    std::vector<std::string> folders; // interned, folded, ending in '/'
     // by folder: its place among the sorted folders; by place: the last place of a folder that
     // begins with this one (a subfolder, or the same text)
     std::vector<std::uint32_t> folderRank;
     std::vector<std::uint32_t> folderSubtreeEnd;
-    bool hasName = false;
-    bool hasPath = false;
+    bool hasTexts = false;
+
+    std::uint32_t pathName(std::uint32_t position) const
+    {
+        const auto it = pathNameOther.find(position);
+        return it == pathNameOther.end() ? position : it->second;
+    }
     // per column: the position of each entry in the ascending order, once sorted by it
     std::vector<std::uint32_t> rank[5];
 
@@ -257,70 +343,71 @@ public:
     static const QFileInfo& infoOf(const FileResult& r) { return r.fileInfo; }
     static const QFileInfo& infoOf(const QFileInfo& fi) { return fi; }
 
-    // The absolute paths, read one by one: copies of a QFileInfo share its caches, so no two
-    // threads may ask them; the texts are then folded on several threads.
-    template <typename T>
-    static std::vector<QString> absolutePaths(const RowList<T>& list)
+    // True for an absolute path without "//", "." or ".." parts and without a closing '/'.
+    static bool isCleanAbsolute(QStringView path)
     {
-        std::vector<QString> paths(list.items.size());
-        for (std::size_t i = 0; i < list.items.size(); ++i) {
-            const QFileInfo& fi = infoOf(list.items[i]);
-            // a clean absolute path as it is: QFileInfo makes its absolute form slowly
-            const QString path = fi.filePath();
-            const bool clean = path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("//"))
-                               && !path.contains(QLatin1String("/./")) && !path.contains(QLatin1String("/../"))
-                               && !path.endsWith(QLatin1String("/.")) && !path.endsWith(QLatin1String("/.."))
-                               && (path.size() == 1 || !path.endsWith(QLatin1Char('/')));
-            paths[i] = clean ? path : fi.absoluteFilePath();
+        if (path.isEmpty() || path[0] != QLatin1Char('/'))
+            return false;
+        if (path.size() == 1)
+            return true;
+        qsizetype partStart = 1;
+        for (qsizetype i = 1; i <= path.size(); ++i) {
+            if (i < path.size() && path[i] != QLatin1Char('/'))
+                continue;
+            const QStringView part = path.mid(partStart, i - partStart);
+            if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+                return false;
+            partStart = i + 1;
         }
-        return paths;
+        return true;
     }
 
-    static int lastSeparator(const QString& path) { return path.lastIndexOf(QLatin1Char('/')); }
+    static int lastSeparator(QStringView path) { return int(path.lastIndexOf(QLatin1Char('/'))); }
 
+    // The name of a path: what follows its last '/', as QFileInfo::fileName() gives it.
+    static QStringView nameOf(QStringView path) { return path.mid(lastSeparator(path) + 1); }
+
+    // The folded file names and the folders of the absolute paths, in one pass over the list in
+    // its own order: reading the entries is the costly part.
     template <typename T>
-    static void buildNameKeys(RowList<T>& list, const std::vector<QString>& paths)
+    static void buildTexts(RowList<T>& list)
     {
         SortKeys& k = list.keys;
-        if (k.hasName)
+        if (k.hasTexts)
             return;
-        k.nameFolded.resize(paths.size());
-        k.namePrefix.resize(paths.size());
-        parallelFor(paths.size(), [&paths, &k](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                k.nameFolded[i] = foldedName(paths[i]);
-                k.namePrefix[i] = prefixKey(k.nameFolded[i]);
-            }
-        });
-        k.hasName = true;
-    }
-
-    template <typename T>
-    static void buildNameKeys(RowList<T>& list)
-    {
-        if (!list.keys.hasName)
-            buildNameKeys(list, absolutePaths(list));
-    }
-
-    template <typename T>
-    static void buildPathKeys(RowList<T>& list)
-    {
-        SortKeys& k = list.keys;
-        if (k.hasPath)
-            return;
-        const std::vector<QString> paths = absolutePaths(list);
-        buildNameKeys(list, paths);
-        QHash<QStringView, std::uint32_t> interned;
-        k.folder.resize(paths.size());
-        for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::size_t n = list.items.size();
+        k.names.bytes.reserve(n * 32); // pages are taken as they are written
+        k.names.start.reserve(n + 1);
+        k.folder.resize(n);
+        QHash<QString, std::uint32_t> interned;
+        QString lastFolder; // neighbours mostly share their folder
+        std::uint32_t lastFolderIndex = 0;
+        std::vector<std::pair<std::uint32_t, QString>> otherNames;
+        for (std::size_t i = 0; i < n; ++i) {
+            const QFileInfo& fi = infoOf(list.items[i]);
+            const QString filePath = fi.filePath();
+            k.names.append(nameOf(filePath));
+            const QString path = isCleanAbsolute(filePath) ? filePath : fi.absoluteFilePath();
+            const int separator = lastSeparator(path);
             // the folder with its closing '/': "/" for a file in the root
-            const QStringView folder = QStringView(paths[i]).left(std::max(1, lastSeparator(paths[i]) + 1));
-            auto it = interned.constFind(folder);
-            if (it == interned.constEnd()) {
-                k.folders.push_back(folder.toString().toCaseFolded());
-                it = interned.insert(folder, std::uint32_t(k.folders.size() - 1));
+            const QStringView folder = QStringView(path).left(std::max(1, separator + 1));
+            if (lastFolder.isNull() || folder != lastFolder) {
+                lastFolder = folder.toString();
+                auto it = interned.constFind(lastFolder);
+                if (it == interned.constEnd()) {
+                    k.folders.push_back(folded(folder));
+                    it = interned.insert(lastFolder, std::uint32_t(k.folders.size() - 1));
+                }
+                lastFolderIndex = it.value();
             }
-            k.folder[i] = it.value();
+            k.folder[i] = lastFolderIndex;
+            const QStringView name = QStringView(path).mid(separator + 1);
+            if (name != nameOf(filePath))
+                otherNames.emplace_back(std::uint32_t(i), name.toString());
+        }
+        for (const auto& other : otherNames) {
+            k.names.append(other.second);
+            k.pathNameOther.emplace(other.first, std::uint32_t(k.names.size() - 1));
         }
         const std::size_t count = k.folders.size();
         std::vector<std::uint32_t> byRank(count);
@@ -334,13 +421,31 @@ public:
         // the folders that begin with a folder follow it in sorted order
         k.folderSubtreeEnd.resize(count);
         for (std::size_t r = count; r-- > 0;) {
-            const QString& key = k.folders[byRank[r]];
+            const std::string& key = k.folders[byRank[r]];
             std::size_t next = r + 1;
-            while (next < count && k.folders[byRank[next]].startsWith(key))
+            while (next < count && k.folders[byRank[next]].compare(0, key.size(), key) == 0)
                 next = k.folderSubtreeEnd[next] + 1;
             k.folderSubtreeEnd[r] = std::uint32_t(next - 1);
         }
-        k.hasPath = true;
+        k.hasTexts = true;
+    }
+
+    template <typename T>
+    static void buildNameOrder(RowList<T>& list)
+    {
+        SortKeys& k = list.keys;
+        buildTexts(list);
+        if (!k.nameOrder.empty() || k.names.size() == 0)
+            return;
+        std::vector<bool> equalToPrevious;
+        k.nameOrder = textOrder(k.names, equalToPrevious);
+        k.nameRank.resize(k.names.size());
+        std::uint32_t rank = 0;
+        for (std::size_t place = 0; place < k.nameOrder.size(); ++place) {
+            if (place > 0 && !equalToPrevious[place])
+                ++rank;
+            k.nameRank[k.nameOrder[place]] = rank;
+        }
     }
 
     template <typename T>
@@ -355,10 +460,9 @@ public:
         } else if (column == FileResultModel::COLUMN_DATE && k.date.size() != n) {
             k.date.resize(n);
             // serial: the conversion to local time holds the C library's time-zone lock
-            for (std::size_t i = 0; i < n; ++i) {
-                const QDateTime t = infoOf(list.items[i]).lastModified();
-                k.date[i] = t.isValid() ? t.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-            }
+            EpochTimes epoch;
+            for (std::size_t i = 0; i < n; ++i)
+                k.date[i] = epoch.of(infoOf(list.items[i]).lastModified());
         }
     }
 
@@ -396,16 +500,13 @@ public:
         SortKeys& k = list.keys;
         switch (column) {
         case FileResultModel::COLUMN_NAME: {
-            buildNameKeys(list);
-            const auto& names = k.nameFolded;
-            std::vector<NameItem> items(asc.size());
-            for (std::size_t i = 0; i < asc.size(); ++i)
-                items[i] = {k.namePrefix[asc[i]], asc[i]};
-            parallelSort(items, [&names](const NameItem& a, const NameItem& b) {
-                return a.prefix != b.prefix ? a.prefix < b.prefix : names[a.index] < names[b.index];
-            });
-            for (std::size_t i = 0; i < asc.size(); ++i)
-                asc[i] = items[i].index;
+            buildNameOrder(list);
+            // the names of absolute paths behind the file names are left out
+            std::size_t at = 0;
+            for (std::uint32_t text : k.nameOrder) {
+                if (text < asc.size())
+                    asc[at++] = text;
+            }
             return true;
         }
         case FileResultModel::COLUMN_SIZE:
@@ -424,19 +525,19 @@ public:
             }
             return false;
         case FileResultModel::COLUMN_PATH: {
-            buildPathKeys(list);
+            buildNameOrder(list);
             const SortKeys& ck = k;
             std::vector<PathItem> items(asc.size());
             for (std::size_t i = 0; i < asc.size(); ++i)
-                items[i] = {k.namePrefix[asc[i]], k.folderRank[k.folder[asc[i]]], asc[i]};
+                items[i] = {k.folderRank[k.folder[asc[i]]], k.nameRank[k.pathName(asc[i])], asc[i]};
             auto joinedLess = [&ck](const PathItem& a, const PathItem& b) {
-                return compareJoined(ck.folders[ck.folder[a.index]], ck.nameFolded[a.index],
-                                     ck.folders[ck.folder[b.index]], ck.nameFolded[b.index])
+                return compareJoined(ck.folders[ck.folder[a.index]], ck.names.at(ck.pathName(a.index)),
+                                     ck.folders[ck.folder[b.index]], ck.names.at(ck.pathName(b.index)))
                        < 0;
             };
-            parallelSort(items, [&ck, &joinedLess](const PathItem& a, const PathItem& b) {
+            std::sort(items.begin(), items.end(), [&ck, &joinedLess](const PathItem& a, const PathItem& b) {
                 if (a.folderRank == b.folderRank)
-                    return a.prefix != b.prefix ? a.prefix < b.prefix : ck.nameFolded[a.index] < ck.nameFolded[b.index];
+                    return a.nameRank < b.nameRank;
                 // folders that differ inside both texts decide alone
                 if (a.folderRank < b.folderRank)
                     return b.folderRank > ck.folderSubtreeEnd[a.folderRank] || joinedLess(a, b);
