@@ -32,7 +32,10 @@ TEST(Clock, SteadyClockNeverGoesBack)
         ASSERT_GE(now, last);
         last = now;
     }
-    EXPECT_LE(orv::getMillisecondsSteady(), orv::getMicrosecondsSteady() / 1000);
+    // read in a fixed order: the arguments of one call may be evaluated right to left
+    const unsigned long long ms = orv::getMillisecondsSteady();
+    const unsigned long long us = orv::getMicrosecondsSteady();
+    EXPECT_LE(ms, us / 1000);
 }
 
 TEST(Clock, SleepLastsAtLeastItsTime)

@@ -189,6 +189,20 @@ TEST_F(MainWin, ClosingRemovesTheKernelKeyListeners)
     EXPECT_EQ(k.listenerKeyPressed.size(), pressed);
 }
 
+TEST_F(MainWin, DeletingWithoutClosingRemovesTheKernelKeyListeners)
+{
+    orv::KernelGUI& k = orv::KernelGUI::kernelGui();
+    const std::size_t pressed = k.listenerKeyPressed.size();
+    const std::size_t released = k.listenerKeyReleased.size();
+    WinTroskar* w = openWindow(QString());
+    ASSERT_EQ(k.listenerKeyPressed.size(), pressed + 1);
+    delete w;
+    EXPECT_EQ(k.listenerKeyPressed.size(), pressed);
+    EXPECT_EQ(k.listenerKeyReleased.size(), released);
+    // a key after the window went must not reach it (ASan: use after free before)
+    k.listenerKeyPressed.fire();
+}
+
 TEST_F(MainWin, TreeStyleSheetNamesTheColour)
 {
     EXPECT_EQ(WinTroskar::tree_style_sheet(QColor(QStringLiteral("#f3e7e3"))),

@@ -114,6 +114,45 @@ TEST_F(MenuWindow, ContextMenuEntriesPerFileFolderAndSide)
     }
 }
 
+TEST_F(MenuWindow, ResultRowMenuEntriesAndItsTreeEntry)
+{
+    WinTroskar* w = openWindow();
+    const QStringList tail = {"-", "Copy Path to Clipboard", "Copy Filename to Clipboard", "-", "Web Search>", "-",
+                              "Add Bookmark"};
+    const QStringList head = {"Tree", "-", "Window", "File Manager", "Terminal", "-", "Open with ...>",
+                              "Open With Default Program"};
+    struct Case
+    {
+        const char* name;
+        bool readOnly;
+        QString file;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"file", false, path(QStringLiteral("f.txt")),
+         QStringList{"View"} + head + QStringList{"-", "Rename", "Delete"} + tail + QStringList{"-", "Properties"}},
+        {"file, read-only", true, path(QStringLiteral("f.txt")),
+         QStringList{"View"} + head + tail + QStringList{"-", "Properties"}},
+        {"folder", false, path(QStringLiteral("sub")), head + QStringList{"-", "Rename", "Delete"} + tail},
+    };
+    for (const Case& c : cases) {
+        troskar::cfg.flag_tro_read_only = c.readOnly;
+        troskar::FileResult r;
+        r.fileInfo = QFileInfo(c.file);
+        orv::XMenu menu(w);
+        w->fill_contextMenu_rightSide_FileResults(menu, r);
+        EXPECT_EQ(entryTexts(menu), c.expected) << c.name << "\n  got: " << entryTexts(menu).join("|").toStdString();
+    }
+    troskar::cfg.flag_tro_read_only = false;
+    troskar::FileResult r;
+    r.fileInfo = QFileInfo(path(QStringLiteral("sub")));
+    orv::XMenu menu(w);
+    w->fill_contextMenu_rightSide_FileResults(menu, r);
+    findEntry(menu, QStringLiteral("Tree"))->trigger();
+    const QString target = r.fileInfo.absoluteFilePath();
+    EXPECT_TRUE(processUntil([w, target]() { return w->currentFile().absoluteFilePath() == target; }, 10000));
+}
+
 TEST_F(MenuWindow, DeepInfoOfTheRightSideHasItsToolTip)
 {
     WinTroskar* w = openWindow();

@@ -441,15 +441,25 @@ TEST_F(Search, BadExpressionStartsNothing)
 
 TEST_F(Search, EscapeMidSearchIsCancelledWithPartialRowsLabelled)
 {
-    writeWorkload(400, "needle");
     troskar::cfg.countThreads = 1;
     WinTroskar* w = openWindow();
     ASSERT_TRUE(selectAndWait(w, dir.path()));
     fill(w, kContent, QString(), QStringLiteral("needle"));
-    w->on_dadi();
-    // rows appear while the search runs
-    ASSERT_TRUE(processUntil([w]() { return w->panelResults->resultModel().rowCount() > 0; }, 30000));
-    ASSERT_TRUE(w->isDadiBusy()) << "the search ended before it could be cancelled";
+    // a loaded machine can finish a small workload before the first row is seen: grow it and search again
+    int files = 0;
+    bool busy = false;
+    for (int round = 0; round < 3 && !busy; ++round) {
+        files = 400 << (2 * round);
+        writeWorkload(files, "needle");
+        w->on_dadi();
+        // rows appear while the search runs
+        ASSERT_TRUE(processUntil([w]() { return w->panelResults->resultModel().rowCount() > 0; }, 60000));
+        busy = w->isDadiBusy();
+        if (!busy) {
+            ASSERT_TRUE(processUntil([w]() { return w->dadiState == WinTroskar::DADI_DONE; }, 30000));
+        }
+    }
+    ASSERT_TRUE(busy) << "the search ended before it could be cancelled, even on " << files << " files";
     QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_EQ(w->stackDadi->currentIndex(), 0) << "the form comes back at once";
     ASSERT_TRUE(processUntil([w]() { return !w->isDadiBusy(); }, 30000));
@@ -460,7 +470,7 @@ TEST_F(Search, EscapeMidSearchIsCancelledWithPartialRowsLabelled)
     EXPECT_TRUE(w->labelDadiContents_result->text().startsWith(QStringLiteral("CANCELLED")))
         << w->labelDadiContents_result->text().toStdString();
     EXPECT_GT(w->panelResults->resultModel().rowCount(), 0);
-    EXPECT_LE(w->panelResults->resultModel().rowCount(), 400);
+    EXPECT_LE(w->panelResults->resultModel().rowCount(), files);
 }
 
 TEST_F(Search, EscapeDuringTheScanLeavesTheFormShown)

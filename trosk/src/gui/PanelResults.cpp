@@ -117,6 +117,8 @@ void PanelResults::setHeader(int sortColumn, bool descending)
     h->resizeSection(FileResultModel::COLUMN_NAME, 240);
     h->setSectionResizeMode(FileResultModel::COLUMN_PATH, QHeaderView::Stretch);
     h->show();
+    // a narrow Path column keeps both the start and the last folders of a path in sight
+    tableResult->setTextElideMode(Qt::ElideMiddle);
     // sorting 0 (up arrow) goes with a descending sort in this panel
     tableResult->setSortColum(sortColumn, descending ? orv::XHeaderView::SORT::UP : orv::XHeaderView::SORT::DOWN);
     tableResult->setColumnHidden(FileResultModel::COLUMN_HITS, !flagShowHits);

@@ -89,6 +89,8 @@ WinTroskar::WinTroskar() : WindowBase(nullptr)
 WinTroskar::~WinTroskar()
 {
     orv::logDebug("WinTroskar::~WinTroskar");
+    // a window deleted without being closed must not stay in the kernel's key listeners
+    remove_kernel_listeners();
     cancel_background_work();
     // the scan thread is a member: it must be off the pool before the window goes
     threadScanDir.wait_done(-1);
@@ -316,6 +318,7 @@ void WinTroskar::connect_result_listeners()
         orv::logDebug("WinTroskar::setUp, context menu for <$>", fi.absoluteFilePath());
         on_contextMenu_rightSide(fi, nullptr);
     };
+    panelResults->listenerContextResult = [this](const FileResult& r) { onContextMenu_rightSide_FileResults(r); };
     panelResults->listenerOpenFileInfo = [this](const QFileInfo& fi) {
         orv::logDebug("WinTroskar::setUp, double click for <$>", fi.absoluteFilePath());
         on_open_stand_alone_preview(fi, FileResult());
@@ -384,7 +387,7 @@ void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QSt
     update_tree_background();
 }
 
-void WinTroskar::save_states()
+void WinTroskar::remove_kernel_listeners()
 {
     orv::KernelGUI* kernel = orv::KernelGUI::kernelGuiOrNull();
     if (kernelListenerIds[0] >= 0) {
@@ -397,6 +400,11 @@ void WinTroskar::save_states()
             kernel->listenerKeyReleased.remove(static_cast<unsigned int>(kernelListenerIds[1]));
         kernelListenerIds[1] = -1;
     }
+}
+
+void WinTroskar::save_states()
+{
+    remove_kernel_listeners();
     orv::XNode* nWin = getNodeWin();
     if (!nWin || !treeView)
         return;

@@ -262,6 +262,9 @@ public:
     void fill_contextMenu_treeView(orv::XMenu& menu, const QFileInfo& fi);
     void on_contextMenu_rightSide(const QFileInfo& fi, AbstractPreviewDir* previewDir);
     void fill_contextMenu_rightSide(orv::XMenu& menu, const QFileInfo& fi, AbstractPreviewDir* previewDir);
+    // the context menu of a result row with hits
+    void onContextMenu_rightSide_FileResults(const FileResult& result);
+    void fill_contextMenu_rightSide_FileResults(orv::XMenu& menu, const FileResult& result);
     void context_menu_bookmark(orv::XMenu& menu, const QFileInfo& fi);
     void context_menu_fi_path_to_clipboard(orv::XMenu& menu, const QFileInfo& fi);
     void context_menu_fi_name_to_clipboard(orv::XMenu& menu, const QFileInfo& fi);
@@ -374,6 +377,7 @@ private:
     void on_root_changed(const QString& path);
     void setup_window_appear_first_time(unsigned long long mc, const QString& path);
     void save_states();
+    void remove_kernel_listeners();
 
     bool centreFirstSelection = false;
 

@@ -367,6 +367,47 @@ void WinTroskar::on_contextMenu_rightSide(const QFileInfo& fi, AbstractPreviewDi
     show_menu(menu);
 }
 
+void WinTroskar::fill_contextMenu_rightSide_FileResults(orv::XMenu& menu, const FileResult& result)
+{
+    const QFileInfo fi = result.fileInfo;
+    if (fi.isFile())
+        entry(menu, orv::xt(QStringLiteral("View")), [this, fi, result]() { on_open_stand_alone_preview(fi, result); });
+    entry(menu, orv::xt(QStringLiteral("Tree")), [this, path = fi.absoluteFilePath()]() {
+        if (treeView)
+            treeView->selectFile(path, true);
+    });
+    menu.addSeparator();
+    entry(menu, orv::xt(QStringLiteral("Window")), [this, fi]() { on_open_new_win_here(fi); });
+    entry(menu, orv::xt(QStringLiteral("File Manager")),
+          [path = fi.absoluteFilePath()]() { orv::XTools::showFolderInFileManager(path); });
+    entry(menu, orv::xt(QStringLiteral("Terminal")), [fi]() { Terminal::open_here(fi); });
+    menu.addSeparator();
+    addOpenEntries(this, menu, fi);
+    if (!cfg.flag_tro_read_only) {
+        menu.addSeparator();
+        create_rename_delete(&menu, fi);
+    }
+    menu.addSeparator();
+    context_menu_fi_path_to_clipboard(menu, fi);
+    context_menu_fi_name_to_clipboard(menu, fi);
+    menu.addSeparator();
+    context_menu_webSearchFile(menu, fi);
+    menu.addSeparator();
+    context_menu_bookmark(menu, fi);
+    if (!fi.isDir()) {
+        menu.addSeparator();
+        entry(menu, orv::xt(QStringLiteral("Properties")), [this, fi]() { on_open_stand_alone_preview(fi); });
+    }
+}
+
+void WinTroskar::onContextMenu_rightSide_FileResults(const FileResult& result)
+{
+    orv::logDebug("WinTroskar::onContextMenu_rightSide_FileResults, fResult:$ hits:$", result.fileInfo.absoluteFilePath(), result.hits_as_string());
+    orv::XMenu* menu = new_menu();
+    fill_contextMenu_rightSide_FileResults(*menu, result);
+    show_menu(menu);
+}
+
 // ---------------------------------------------------------------- configuration menu
 
 void WinTroskar::fill_config_menu(orv::XMenu& menu)
