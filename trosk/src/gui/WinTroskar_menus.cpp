@@ -232,20 +232,32 @@ void WinTroskar::context_menu_webSearchFile(orv::XMenu& menu, const QFileInfo& f
 
 namespace {
 
-// the entries shared by both context menus from "Window" to the bookmark entries
-void addCommonEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
+// "Window", "File Manager" and "Terminal" at the file
+void addPlaceEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
 {
     entry(menu, orv::xt(QStringLiteral("Window")), [win, fi]() { win->on_open_new_win_here(fi); });
     entry(menu, orv::xt(QStringLiteral("File Manager")),
           [path = fi.absoluteFilePath()]() { orv::XTools::showFolderInFileManager(path); });
     entry(menu, orv::xt(QStringLiteral("Terminal")), [fi]() { Terminal::open_here(fi); });
-    menu.addSeparator();
+}
+
+// the clipboard, web-search and bookmark entries
+void addCopyEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
+{
     win->context_menu_fi_path_to_clipboard(menu, fi);
     win->context_menu_fi_name_to_clipboard(menu, fi);
     menu.addSeparator();
     win->context_menu_webSearchFile(menu, fi);
     menu.addSeparator();
     win->context_menu_bookmark(menu, fi);
+}
+
+// the entries shared by both context menus from "Window" to the bookmark entries
+void addCommonEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
+{
+    addPlaceEntries(win, menu, fi);
+    menu.addSeparator();
+    addCopyEntries(win, menu, fi);
 }
 
 void addOpenEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
@@ -377,10 +389,7 @@ void WinTroskar::fill_contextMenu_rightSide_FileResults(orv::XMenu& menu, const 
             treeView->selectFile(path, true);
     });
     menu.addSeparator();
-    entry(menu, orv::xt(QStringLiteral("Window")), [this, fi]() { on_open_new_win_here(fi); });
-    entry(menu, orv::xt(QStringLiteral("File Manager")),
-          [path = fi.absoluteFilePath()]() { orv::XTools::showFolderInFileManager(path); });
-    entry(menu, orv::xt(QStringLiteral("Terminal")), [fi]() { Terminal::open_here(fi); });
+    addPlaceEntries(this, menu, fi);
     menu.addSeparator();
     addOpenEntries(this, menu, fi);
     if (!cfg.flag_tro_read_only) {
@@ -388,12 +397,7 @@ void WinTroskar::fill_contextMenu_rightSide_FileResults(orv::XMenu& menu, const 
         create_rename_delete(&menu, fi);
     }
     menu.addSeparator();
-    context_menu_fi_path_to_clipboard(menu, fi);
-    context_menu_fi_name_to_clipboard(menu, fi);
-    menu.addSeparator();
-    context_menu_webSearchFile(menu, fi);
-    menu.addSeparator();
-    context_menu_bookmark(menu, fi);
+    addCopyEntries(this, menu, fi);
     if (!fi.isDir()) {
         menu.addSeparator();
         entry(menu, orv::xt(QStringLiteral("Properties")), [this, fi]() { on_open_stand_alone_preview(fi); });
