@@ -118,6 +118,8 @@ void PanelResults::setHeader(int sortColumn, bool descending)
     h->setSectionResizeMode(FileResultModel::COLUMN_PATH, QHeaderView::Stretch);
     h->show();
     // a narrow Path column keeps both the start and the last folders of a path in sight
+    // (without wrapping: a wrapped cell elides only its last line part)
+    tableResult->setWordWrap(false);
     tableResult->setTextElideMode(Qt::ElideMiddle);
     // sorting 0 (up arrow) goes with a descending sort in this panel
     tableResult->setSortColum(sortColumn, descending ? orv::XHeaderView::SORT::UP : orv::XHeaderView::SORT::DOWN);
