@@ -1,4 +1,4 @@
-#include "common/ProcessUntil.h"
+#include "common/ProgramSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -17,71 +17,10 @@ namespace {
 const QString SHOWN = QStringLiteral("TROSKAR-TEST-HOOK: main window shown");
 
 // troskar in a fresh per-user world: its own HOME and XDG folders in a temporary folder.
-class Program : public ::testing::Test
+class Program : public orvtest::ProgramSandboxTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        for (const char* sub : {"home", "data", "config", "cache", "runtime"})
-            ASSERT_TRUE(QDir(tmp.path()).mkpath(QString::fromLatin1(sub)));
-        QFile::setPermissions(tmp.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    QProcessEnvironment env() const
-    {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("HOME"), tmp.filePath(QStringLiteral("home")));
-        e.insert(QStringLiteral("XDG_DATA_HOME"), tmp.filePath(QStringLiteral("data")));
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
-        e.insert(QStringLiteral("XDG_CACHE_HOME"), tmp.filePath(QStringLiteral("cache")));
-        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.filePath(QStringLiteral("runtime")));
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        e.remove(QStringLiteral("ORVTESTING"));
-        e.remove(QStringLiteral("TROSKAR_TEST_QUIT"));
-        e.remove(QStringLiteral("TROSKAR_TEST_QUIT_FILE"));
-        return e;
-    }
-
-    std::unique_ptr<QProcess> start(const QProcessEnvironment& e, const QStringList& args = {})
-    {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(e);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->setWorkingDirectory(tmp.path());
-        p->start(QStringLiteral(TROSKAR_EXE), args);
-        EXPECT_TRUE(p->waitForStarted(30000));
-        return p;
-    }
-
-    // waits for the end (at most two minutes) and returns the whole output
-    static QString finish(QProcess& p, int* exitCode)
-    {
-        QString out;
-        const bool done = orvtest::processUntil(
-            [&] {
-                out += QString::fromUtf8(p.readAll());
-                return p.state() == QProcess::NotRunning;
-            },
-            120000);
-        if (!done) {
-            p.kill();
-            p.waitForFinished();
-        }
-        out += QString::fromUtf8(p.readAll());
-        *exitCode = done && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return out;
-    }
-
-    QString configFile() const
-    {
-        QDirIterator it(tmp.filePath(QStringLiteral("data")), {QStringLiteral("*-config.xml")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-
-    QTemporaryDir tmp;
+    Program() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
 };
 
 } // namespace

@@ -241,6 +241,24 @@ void addPlaceEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
     entry(menu, orv::xt(QStringLiteral("Terminal")), [fi]() { Terminal::open_here(fi); });
 }
 
+// "Tree": selects the file in the folder tree
+void addTreeEntry(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
+{
+    entry(menu, orv::xt(QStringLiteral("Tree")), [win, path = fi.absoluteFilePath()]() {
+        if (win->treeView)
+            win->treeView->selectFile(path, true);
+    });
+}
+
+// rename and delete, unless the program is read-only
+void addModifyEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
+{
+    if (cfg.flag_tro_read_only)
+        return;
+    menu.addSeparator();
+    win->create_rename_delete(&menu, fi);
+}
+
 // the clipboard, web-search and bookmark entries
 void addCopyEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
 {
@@ -292,10 +310,7 @@ void WinTroskar::fill_contextMenu_treeView(orv::XMenu& menu, const QFileInfo& fi
     }
     if (!dir)
         addOpenEntries(this, menu, fi);
-    if (!cfg.flag_tro_read_only) {
-        menu.addSeparator();
-        create_rename_delete(&menu, fi);
-    }
+    addModifyEntries(this, menu, fi);
     menu.addSeparator();
     addCommonEntries(this, menu, fi);
     if (dir) {
@@ -338,18 +353,12 @@ void WinTroskar::fill_contextMenu_rightSide(orv::XMenu& menu, const QFileInfo& f
             }
         }
     }
-    entry(menu, orv::xt(QStringLiteral("Tree")), [this, path = fi.absoluteFilePath()]() {
-        if (treeView)
-            treeView->selectFile(path, true);
-    });
+    addTreeEntry(this, menu, fi);
     if (!dir) {
         menu.addSeparator();
         addOpenEntries(this, menu, fi);
     }
-    if (!cfg.flag_tro_read_only) {
-        menu.addSeparator();
-        create_rename_delete(&menu, fi);
-    }
+    addModifyEntries(this, menu, fi);
     menu.addSeparator();
     addCommonEntries(this, menu, fi);
     if (dir) {
@@ -384,18 +393,12 @@ void WinTroskar::fill_contextMenu_rightSide_FileResults(orv::XMenu& menu, const 
     const QFileInfo fi = result.fileInfo;
     if (fi.isFile())
         entry(menu, orv::xt(QStringLiteral("View")), [this, fi, result]() { on_open_stand_alone_preview(fi, result); });
-    entry(menu, orv::xt(QStringLiteral("Tree")), [this, path = fi.absoluteFilePath()]() {
-        if (treeView)
-            treeView->selectFile(path, true);
-    });
+    addTreeEntry(this, menu, fi);
     menu.addSeparator();
     addPlaceEntries(this, menu, fi);
     menu.addSeparator();
     addOpenEntries(this, menu, fi);
-    if (!cfg.flag_tro_read_only) {
-        menu.addSeparator();
-        create_rename_delete(&menu, fi);
-    }
+    addModifyEntries(this, menu, fi);
     menu.addSeparator();
     addCopyEntries(this, menu, fi);
     if (!fi.isDir()) {
