@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <type_traits>
 #include <vector>
@@ -45,6 +46,24 @@ constexpr int kFilesPerFolder = 1000;
 double ms(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of all threads of the process: with the wall time it shows what the load took
+double cpuMs()
+{
+    struct timespec ts;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Resident memory now, in MiB
+double rssMiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 const char* const kSuffixes[] = {"txt", "cpp", "h", "md", "log", "xml", "json", "html", "py", "csv",
@@ -237,7 +256,10 @@ struct Figures
     double firstPaint = 0;
     double paint = 0;
     double sort[5][2] = {};
+    double sortCpu[5] = {}; // of the first sort
     double sortPaint[5][2] = {};
+    double rssBefore = 0; // with the results built, before the hand-over
+    double rssAfter = 0;  // after every sort
 };
 
 const char* const kColumns[] = {"Name", "Size", "Date", "Hits", "Path"};
@@ -246,6 +268,7 @@ template <typename Model>
 Figures run(Model& model, Table& table, std::vector<FileResult>&& results, bool bothDirections)
 {
     Figures f;
+    f.rssBefore = rssMiB();
     QElapsedTimer t;
     t.start();
     // the result panel's steps: row count, hand over, most hits first, model and header
@@ -268,13 +291,17 @@ Figures run(Model& model, Table& table, std::vector<FileResult>&& results, bool 
             continue;
         }
         for (int dir = 0; dir < (bothDirections ? 2 : 1); ++dir) {
+            const double cpu = cpuMs();
             t.restart();
             model.sort_column(c, dir == 0);
             f.sort[c][dir] = ms(t);
+            if (dir == 0)
+                f.sortCpu[c] = cpuMs() - cpu;
             model.refreshAll();
             f.sortPaint[c][dir] = ms(t) + table.paint();
         }
     }
+    f.rssAfter = rssMiB();
     return f;
 }
 
@@ -287,13 +314,15 @@ void printFigures(const char* who, int n, const Figures& f)
             std::printf("  %-7s n=%-8d sort %-4s skipped\n", who, n, kColumns[c]);
             continue;
         }
-        std::printf("  %-7s n=%-8d sort %-4s up %9.1f ms", who, n, kColumns[c], f.sort[c][0]);
+        std::printf("  %-7s n=%-8d sort %-4s up %9.1f ms (cpu %7.1f)", who, n, kColumns[c], f.sort[c][0], f.sortCpu[c]);
         if (f.sortPaint[c][1] > 0)
             std::printf("  down %9.1f ms   (with reset + paint: %9.1f / %9.1f ms)\n", f.sort[c][1], f.sortPaint[c][0],
                         f.sortPaint[c][1]);
         else
             std::printf("   (with reset + paint: %9.1f ms)\n", f.sortPaint[c][0]);
     }
+    std::printf("  %-7s n=%-8d memory: %.0f MiB with the results, %+.0f MiB after hand-over and all sorts\n", who, n,
+                f.rssBefore, f.rssAfter - f.rssBefore);
 }
 
 double worstSort(const Figures& f)

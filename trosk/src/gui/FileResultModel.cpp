@@ -13,13 +13,18 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace troskar {
 
@@ -111,12 +116,175 @@ struct FoldedTexts
         appendFolded(bytes, text);
         start.push_back(std::uint32_t(bytes.size()));
     }
+    // Appends all texts of another buffer.
+    void append(const FoldedTexts& other)
+    {
+        const std::uint32_t base = std::uint32_t(bytes.size());
+        bytes += other.bytes;
+        for (std::size_t i = 1; i < other.start.size(); ++i)
+            start.push_back(base + other.start[i]);
+    }
     std::size_t size() const { return start.size() - 1; }
     std::string_view at(std::size_t i) const
     {
         return std::string_view(bytes.data() + start[i], start[i + 1] - start[i]);
     }
 };
+
+// A vector whose new elements are left uninitialised: scratch space that is written in full
+// before it is read, without a pass that zeroes it first.
+template <typename T>
+struct DefaultInit : std::allocator<T>
+{
+    template <typename U>
+    struct rebind
+    {
+        using other = DefaultInit<U>;
+    };
+    DefaultInit() = default;
+    template <typename U>
+    DefaultInit(const DefaultInit<U>&) noexcept
+    {
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <typename T>
+using Scratch = std::vector<T, DefaultInit<T>>;
+
+// Lists from this size on are read and sorted on several threads.
+constexpr std::size_t kParallelRows = std::size_t(1) << 15;
+
+unsigned threadsFor(std::size_t n)
+{
+    if (n < kParallelRows)
+        return 1;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return unsigned(std::min<std::size_t>({cores, 4, n / (kParallelRows / 2)}));
+}
+
+// Runs job(0) .. job(count - 1), each on its own thread, job(0) on the calling one; a job
+// whose thread cannot be started runs here.
+template <typename Job>
+void runJobs(unsigned count, const Job& job)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    for (unsigned j = 1; j < count; ++j) {
+        try {
+            threads.emplace_back([&job, j] { job(j); });
+        } catch (const std::system_error&) {
+            job(j);
+        }
+    }
+    job(0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// Splits [0, n) into `parts` ranges and runs job(part, begin, end) for each.
+template <typename Job>
+void forRanges(std::size_t n, unsigned parts, const Job& job)
+{
+    runJobs(parts, [n, parts, &job](unsigned p) { job(p, n * p / parts, n * (p + 1) / parts); });
+}
+
+// std::sort on `parts` threads: the parts are sorted alone, then merged pairwise. `less` must
+// be a total order, so the result does not depend on the parts.
+template <typename T, typename Less>
+void parallelSort(Scratch<T>& v, unsigned parts, const Less& less)
+{
+    const std::size_t n = v.size();
+    if (parts <= 1 || n < 2 * std::size_t(parts)) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    std::vector<std::size_t> bounds;
+    for (unsigned p = 0; p <= parts; ++p)
+        bounds.push_back(n * p / parts);
+    forRanges(n, parts, [&v, &less](unsigned, std::size_t b, std::size_t e) {
+        std::sort(v.begin() + std::ptrdiff_t(b), v.begin() + std::ptrdiff_t(e), less);
+    });
+    Scratch<T> merged(n);
+    while (bounds.size() > 2) {
+        const std::size_t runs = bounds.size() - 1;
+        std::vector<std::size_t> next;
+        for (std::size_t r = 0; r < runs; r += 2)
+            next.push_back(bounds[r]);
+        next.push_back(n);
+        runJobs(unsigned((runs + 1) / 2), [&](unsigned pair) {
+            const std::size_t r = 2 * std::size_t(pair);
+            const auto at = [&v, &bounds, runs](std::size_t i) {
+                return v.begin() + std::ptrdiff_t(bounds[std::min(i, runs)]);
+            };
+            std::merge(at(r), at(r + 1), at(r + 1), at(r + 2), merged.begin() + std::ptrdiff_t(bounds[r]), less);
+        });
+        v.swap(merged);
+        bounds.swap(next);
+    }
+}
+
+// A number key and the list position it belongs to.
+struct KeyedRow
+{
+    std::uint64_t key;
+    RowIndex index;
+};
+
+// Stable LSD radix sort by key, eleven bits per pass, on the keys' distance from the smallest:
+// digits above the largest distance cost no pass (sizes and times use few of their 64 bits).
+void radixSort(Scratch<KeyedRow>& rows)
+{
+    const std::size_t n = rows.size();
+    if (n < 2)
+        return;
+    constexpr unsigned kBits = 11;
+    constexpr std::size_t kDigits = std::size_t(1) << kBits;
+    std::uint64_t low = rows[0].key;
+    std::uint64_t high = rows[0].key;
+    for (const KeyedRow& r : rows) {
+        low = std::min(low, r.key);
+        high = std::max(high, r.key);
+    }
+    const std::uint64_t range = high - low;
+    unsigned passes = 0;
+    while (passes * kBits < 64 && (range >> (passes * kBits)) != 0)
+        ++passes;
+    std::vector<std::size_t> counts(passes * kDigits, 0);
+    for (const KeyedRow& r : rows) {
+        const std::uint64_t d = r.key - low;
+        for (unsigned b = 0; b < passes; ++b)
+            ++counts[b * kDigits + ((d >> (b * kBits)) & (kDigits - 1))];
+    }
+    Scratch<KeyedRow> other;
+    for (unsigned b = 0; b < passes; ++b) {
+        std::size_t* place = counts.data() + b * kDigits;
+        if (place[((rows[0].key - low) >> (b * kBits)) & (kDigits - 1)] == n)
+            continue; // one digit for all
+        std::size_t sum = 0;
+        for (std::size_t i = 0; i < kDigits; ++i) {
+            const std::size_t count = place[i];
+            place[i] = sum;
+            sum += count;
+        }
+        other.resize(n);
+        for (const KeyedRow& r : rows)
+            other[place[((r.key - low) >> (b * kBits)) & (kDigits - 1)]++] = r;
+        rows.swap(other);
+    }
+}
+
+// A signed key in the order of its unsigned form.
+std::uint64_t orderedKey(qint64 v)
+{
+    return std::uint64_t(v) ^ (std::uint64_t(1) << 63);
+}
 
 // Order of "folder/name" from the folded folder key (with its closing '/') and the folded name;
 // the same order as comparing the folded full paths.
@@ -139,7 +307,8 @@ int compareJoined(std::string_view folderA, std::string_view nameA, std::string_
 
 // A text's place in a sort: twelve bytes of it as two numbers, ordered like the bytes
 // themselves (bytes past the end count as 0, so a text sorts before any longer text that begins
-// with it), and the text's index. Sixteen bytes: a million of them sort in cache-sized blocks.
+// with it), and the text's index, which orders equal texts. Sixteen bytes: a million of them
+// sort in cache-sized blocks.
 struct TextItem
 {
     quint64 high;
@@ -147,7 +316,12 @@ struct TextItem
     std::uint32_t index;
 
     bool samePrefix(const TextItem& o) const { return high == o.high && low == o.low; }
-    bool operator<(const TextItem& o) const { return high != o.high ? high < o.high : low < o.low; }
+    bool operator<(const TextItem& o) const
+    {
+        if (high != o.high)
+            return high < o.high;
+        return low != o.low ? low < o.low : index < o.index;
+    }
 };
 
 constexpr std::size_t kPrefixBytes = 12;
@@ -170,19 +344,22 @@ struct PathItem
     RowIndex index;
 };
 
-// The order of folded texts. They are sorted by their first twelve bytes, then each run of
-// equal bytes by the next twelve while any text of the run goes on: every comparison is one of
-// two numbers, and a text is read once per round in which it is tied. equalToPrevious[p]
-// tells whether the text at place p equals the one before it.
+// The order of folded texts, equal texts by index. They are sorted by their first twelve
+// bytes, then each run of equal bytes by the next twelve while any text of the run goes on:
+// every comparison is one of numbers, and a text is read once per round in which it is tied.
+// equalToPrevious[p] tells whether the text at place p equals the one before it.
 std::vector<std::uint32_t> textOrder(const FoldedTexts& texts, std::vector<bool>& equalToPrevious)
 {
     const std::size_t n = texts.size();
-    std::vector<TextItem> items(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        items[i].index = std::uint32_t(i);
-        setPrefix(items[i], texts.at(i), 0);
-    }
-    std::sort(items.begin(), items.end());
+    const unsigned threads = threadsFor(n);
+    Scratch<TextItem> items(n);
+    forRanges(n, threads, [&items, &texts](unsigned, std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; ++i) {
+            items[i].index = std::uint32_t(i);
+            setPrefix(items[i], texts.at(i), 0);
+        }
+    });
+    parallelSort(items, threads, std::less<TextItem>());
     struct Run
     {
         std::size_t begin, end;
@@ -211,6 +388,7 @@ std::vector<std::uint32_t> textOrder(const FoldedTexts& texts, std::vector<bool>
             setPrefix(items[i], text, run.depth);
         }
         if (!goesOn) {
+            // equal texts, already in index order
             for (std::size_t i = run.begin + 1; i < run.end; ++i)
                 equalToPrevious[i] = true;
             continue;
@@ -226,9 +404,9 @@ std::vector<std::uint32_t> textOrder(const FoldedTexts& texts, std::vector<bool>
 
 // Modification times as milliseconds since the epoch, in QDateTime's order. QFileInfo hands out
 // local times, and turning each back costs a mktime under the C library's time-zone lock. Within
-// one local hour of one daylight-saving state the offset from UTC is the same for every file,
-// unless the zone changes it inside that hour: the offset is found once per such hour and
-// checked at both ends of it; an hour whose ends disagree converts each of its files.
+// one local day of one daylight-saving state the offset from UTC is the same for every file,
+// unless the zone changes it inside that day: the offset is found once per such day and checked
+// at both ends of it; a day whose ends disagree converts each of its files.
 class EpochTimes
 {
 public:
@@ -237,20 +415,23 @@ public:
         if (!t.isValid())
             return std::numeric_limits<qint64>::min();
         const qint64 local = localMSecs(t);
-        const qint64 hour = floorDiv(local, kHour);
-        const qint64 key = hour * 2 + (t.isDaylightTime() ? 1 : 0);
-        auto it = offsetByHour.find(key);
-        if (it == offsetByHour.end()) {
-            const qint64 offset = local - t.toMSecsSinceEpoch();
-            const bool even = offsetAt(hour * kHour) == offset && offsetAt(hour * kHour + kHour - 1) == offset;
-            it = offsetByHour.emplace(key, even ? offset : kUneven).first;
+        const qint64 day = floorDiv(local, kDay);
+        const qint64 key = day * 2 + (t.isDaylightTime() ? 1 : 0);
+        if (key != lastKey) {
+            auto it = offsetByDay.find(key);
+            if (it == offsetByDay.end()) {
+                const qint64 offset = local - t.toMSecsSinceEpoch();
+                const bool even = offsetAt(day * kDay) == offset && offsetAt(day * kDay + kDay - 1) == offset;
+                it = offsetByDay.emplace(key, even ? offset : kUneven).first;
+            }
+            lastKey = key;
+            lastOffset = it->second;
         }
-        return it->second == kUneven ? t.toMSecsSinceEpoch() : local - it->second;
+        return lastOffset == kUneven ? t.toMSecsSinceEpoch() : local - lastOffset;
     }
 
 private:
-    static constexpr qint64 kHour = 3600 * 1000;
-    static constexpr qint64 kDay = 24 * kHour;
+    static constexpr qint64 kDay = 24 * 3600 * 1000;
     static constexpr qint64 kUneven = std::numeric_limits<qint64>::min();
 
     static qint64 floorDiv(qint64 a, qint64 b) { return a / b - (a % b < 0 ? 1 : 0); }
@@ -271,40 +452,46 @@ private:
         return local - t.toMSecsSinceEpoch();
     }
 
-    std::unordered_map<qint64, qint64> offsetByHour;
+    std::unordered_map<qint64, qint64> offsetByDay;
+    qint64 lastKey = std::numeric_limits<qint64>::min();
+    qint64 lastOffset = 0;
 };
 
 } // namespace
 
+// The ascending order of a list by one column: positions, equal keys by position, and for each
+// place whether its key equals the one before it, which lets the descending order keep equal
+// keys in list order too.
+struct ColumnOrder
+{
+    Scratch<RowIndex> asc;
+    std::vector<bool> tie;
+};
+
 // Keys of one list, by list position; built per column on first use, kept until the list changes.
 struct SortKeys
 {
-    std::vector<qint64> size;
-    std::vector<qint64> date;
-    std::vector<unsigned long long> hits;
     // Folded name texts: 0..n-1 the file names; n and on the names of absolute paths that
     // differ from the file name (a path ending in "." or "..").
     FoldedTexts names;
-
-    std::vector<std::uint32_t> nameOrder; // all name texts in order
-    std::vector<std::uint32_t> nameRank;  // by text: its place in that order, equal texts equal
+    std::vector<std::uint32_t> nameRank; // by text: its place in name order, equal texts equal
     // by position: its name text in the absolute path, where that is not the file name
     std::unordered_map<std::uint32_t, std::uint32_t> pathNameOther;
     std::vector<std::uint32_t> folder;
-    std::vector<std::string> folders; // interned, folded, ending in '/'
+    std::vector<std::string> folders; // folded, ending in '/', each text once
     // by folder: its place among the sorted folders; by place: the last place of a folder that
-    // begins with this one (a subfolder, or the same text)
+    // begins with this one (a subfolder)
     std::vector<std::uint32_t> folderRank;
     std::vector<std::uint32_t> folderSubtreeEnd;
     bool hasTexts = false;
+
+    ColumnOrder column[5];
 
     std::uint32_t pathName(std::uint32_t position) const
     {
         const auto it = pathNameOther.find(position);
         return it == pathNameOther.end() ? position : it->second;
     }
-    // per column: the position of each entry in the ascending order, once sorted by it
-    std::vector<std::uint32_t> rank[5];
 
     void clear() { *this = SortKeys(); }
 };
@@ -343,6 +530,15 @@ public:
     static const QFileInfo& infoOf(const FileResult& r) { return r.fileInfo; }
     static const QFileInfo& infoOf(const QFileInfo& fi) { return fi; }
 
+    // The file information of an entry, for reading on a worker thread: an entry that shares
+    // its data with another QFileInfo gets its own copy first, since the getters fill caches.
+    static const QFileInfo& ownInfo(FileResult& r) { return ownInfo(r.fileInfo); }
+    static const QFileInfo& ownInfo(QFileInfo& fi)
+    {
+        fi.setCaching(fi.caching()); // detaches
+        return fi;
+    }
+
     // True for an absolute path without "//", "." or ".." parts and without a closing '/'.
     static bool isCleanAbsolute(QStringView path)
     {
@@ -367,26 +563,27 @@ public:
     // The name of a path: what follows its last '/', as QFileInfo::fileName() gives it.
     static QStringView nameOf(QStringView path) { return path.mid(lastSeparator(path) + 1); }
 
-    // The folded file names and the folders of the absolute paths, in one pass over the list in
-    // its own order: reading the entries is the costly part.
+    // What one thread reads of a range of the list for the texts.
+    struct TextPart
+    {
+        FoldedTexts names;
+        std::vector<std::string> folders; // folded; k.folder holds indexes into these for now
+        std::vector<std::pair<std::uint32_t, QString>> otherNames;
+    };
+
     template <typename T>
-    static void buildTexts(RowList<T>& list)
+    static void readTexts(RowList<T>& list, std::size_t begin, std::size_t end, TextPart& part)
     {
         SortKeys& k = list.keys;
-        if (k.hasTexts)
-            return;
-        const std::size_t n = list.items.size();
-        k.names.bytes.reserve(n * 32); // pages are taken as they are written
-        k.names.start.reserve(n + 1);
-        k.folder.resize(n);
+        part.names.bytes.reserve((end - begin) * 32); // pages are taken as they are written
+        part.names.start.reserve(end - begin + 1);
         QHash<QString, std::uint32_t> interned;
         QString lastFolder; // neighbours mostly share their folder
         std::uint32_t lastFolderIndex = 0;
-        std::vector<std::pair<std::uint32_t, QString>> otherNames;
-        for (std::size_t i = 0; i < n; ++i) {
-            const QFileInfo& fi = infoOf(list.items[i]);
+        for (std::size_t i = begin; i < end; ++i) {
+            const QFileInfo& fi = ownInfo(list.items[i]);
             const QString filePath = fi.filePath();
-            k.names.append(nameOf(filePath));
+            part.names.append(nameOf(filePath));
             const QString path = isCleanAbsolute(filePath) ? filePath : fi.absoluteFilePath();
             const int separator = lastSeparator(path);
             // the folder with its closing '/': "/" for a file in the root
@@ -395,19 +592,62 @@ public:
                 lastFolder = folder.toString();
                 auto it = interned.constFind(lastFolder);
                 if (it == interned.constEnd()) {
-                    k.folders.push_back(folded(folder));
-                    it = interned.insert(lastFolder, std::uint32_t(k.folders.size() - 1));
+                    part.folders.push_back(folded(folder));
+                    it = interned.insert(lastFolder, std::uint32_t(part.folders.size() - 1));
                 }
                 lastFolderIndex = it.value();
             }
             k.folder[i] = lastFolderIndex;
             const QStringView name = QStringView(path).mid(separator + 1);
             if (name != nameOf(filePath))
-                otherNames.emplace_back(std::uint32_t(i), name.toString());
+                part.otherNames.emplace_back(std::uint32_t(i), name.toString());
         }
-        for (const auto& other : otherNames) {
-            k.names.append(other.second);
-            k.pathNameOther.emplace(other.first, std::uint32_t(k.names.size() - 1));
+    }
+
+    // The folded file names and the folders of the absolute paths. Reading the entries is the
+    // costly part: each thread reads a range of them once, in list order.
+    template <typename T>
+    static void buildTexts(RowList<T>& list)
+    {
+        SortKeys& k = list.keys;
+        if (k.hasTexts)
+            return;
+        const std::size_t n = list.items.size();
+        const unsigned threads = threadsFor(n);
+        k.folder.resize(n);
+        std::vector<TextPart> parts(threads);
+        forRanges(n, threads, [&list, &parts](unsigned p, std::size_t b, std::size_t e) {
+            readTexts(list, b, e, parts[p]);
+        });
+        // one folder index per folded folder text
+        std::unordered_map<std::string, std::uint32_t> folderIndex;
+        std::vector<std::vector<std::uint32_t>> toFolder(threads);
+        std::size_t bytes = 0;
+        for (unsigned p = 0; p < threads; ++p) {
+            bytes += parts[p].names.bytes.size();
+            for (std::string& f : parts[p].folders) {
+                const auto it = folderIndex.emplace(std::move(f), std::uint32_t(folderIndex.size())).first;
+                toFolder[p].push_back(it->second);
+            }
+        }
+        k.folders.resize(folderIndex.size());
+        for (auto& f : folderIndex)
+            k.folders[f.second] = f.first;
+        forRanges(n, threads, [&k, &toFolder](unsigned p, std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e; ++i)
+                k.folder[i] = toFolder[p][k.folder[i]];
+        });
+        k.names.bytes.reserve(bytes);
+        k.names.start.reserve(n + 1);
+        for (TextPart& part : parts) {
+            k.names.append(part.names);
+            part.names = FoldedTexts();
+        }
+        for (const TextPart& part : parts) {
+            for (const auto& other : part.otherNames) {
+                k.names.append(other.second);
+                k.pathNameOther.emplace(other.first, std::uint32_t(k.names.size() - 1));
+            }
         }
         const std::size_t count = k.folders.size();
         std::vector<std::uint32_t> byRank(count);
@@ -430,149 +670,152 @@ public:
         k.hasTexts = true;
     }
 
+    // The Name column's order and every name text's rank (which the Path column needs).
     template <typename T>
     static void buildNameOrder(RowList<T>& list)
     {
         SortKeys& k = list.keys;
         buildTexts(list);
-        if (!k.nameOrder.empty() || k.names.size() == 0)
+        if (!k.nameRank.empty() || k.names.size() == 0)
             return;
         std::vector<bool> equalToPrevious;
-        k.nameOrder = textOrder(k.names, equalToPrevious);
+        const std::vector<std::uint32_t> textsInOrder = textOrder(k.names, equalToPrevious);
         k.nameRank.resize(k.names.size());
         std::uint32_t rank = 0;
-        for (std::size_t place = 0; place < k.nameOrder.size(); ++place) {
+        for (std::size_t place = 0; place < textsInOrder.size(); ++place) {
             if (place > 0 && !equalToPrevious[place])
                 ++rank;
-            k.nameRank[k.nameOrder[place]] = rank;
+            k.nameRank[textsInOrder[place]] = rank;
         }
-    }
-
-    template <typename T>
-    static void buildNumberKeys(RowList<T>& list, int column)
-    {
-        SortKeys& k = list.keys;
+        // the names of absolute paths behind the file names are left out
         const std::size_t n = list.items.size();
-        if (column == FileResultModel::COLUMN_SIZE && k.size.size() != n) {
-            k.size.resize(n);
-            for (std::size_t i = 0; i < n; ++i)
-                k.size[i] = infoOf(list.items[i]).size();
-        } else if (column == FileResultModel::COLUMN_DATE && k.date.size() != n) {
-            k.date.resize(n);
-            // serial: the conversion to local time holds the C library's time-zone lock
-            EpochTimes epoch;
-            for (std::size_t i = 0; i < n; ++i)
-                k.date[i] = epoch.of(infoOf(list.items[i]).lastModified());
+        ColumnOrder& c = k.column[FileResultModel::COLUMN_NAME];
+        c.asc.clear();
+        c.asc.reserve(n);
+        c.tie.assign(n, false);
+        for (std::uint32_t text : textsInOrder) {
+            if (text >= n)
+                continue;
+            if (!c.asc.empty())
+                c.tie[c.asc.size()] = k.nameRank[text] == k.nameRank[c.asc.back()];
+            c.asc.push_back(text);
         }
     }
 
-    static void buildHitKeys(RowList<FileResult>& list)
+    // Orders a column by number keys: key(entry, times) for each entry, read on several threads,
+    // then a radix sort.
+    template <typename T, typename Key>
+    static void numberOrder(RowList<T>& list, ColumnOrder& c, const Key& key)
     {
-        SortKeys& k = list.keys;
-        if (k.hits.size() == list.items.size())
-            return;
-        k.hits.resize(list.items.size());
-        for (std::size_t i = 0; i < list.items.size(); ++i)
-            k.hits[i] = list.items[i].countHits();
+        const std::size_t n = list.items.size();
+        Scratch<KeyedRow> rows(n);
+        forRanges(n, threadsFor(n), [&list, &rows, &key](unsigned, std::size_t b, std::size_t e) {
+            EpochTimes times; // per thread: the conversion to local time is the zone's work
+            for (std::size_t i = b; i < e; ++i)
+                rows[i] = {key(list.items[i], times), RowIndex(i)};
+        });
+        radixSort(rows);
+        c.asc.resize(n);
+        c.tie.assign(n, false);
+        for (std::size_t p = 0; p < n; ++p) {
+            c.asc[p] = rows[p].index;
+            if (p > 0)
+                c.tie[p] = rows[p].key == rows[p - 1].key;
+        }
     }
 
-    // Sorts (key, position) pairs: contiguous, no pointer chasing per comparison.
-    template <typename K>
-    static void sortByNumbers(std::vector<RowIndex>& order, const std::vector<K>& keys, bool ascending)
-    {
-        std::vector<std::pair<K, RowIndex>> pairs(order.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            pairs[i] = {keys[order[i]], order[i]};
-        if (ascending)
-            std::sort(pairs.begin(), pairs.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-        else
-            std::sort(pairs.begin(), pairs.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = pairs[i].second;
-    }
-
-    // The ascending order of all entries by a column, into `asc`; false for a column without keys.
     template <typename T>
-    static bool ascendingOrder(RowList<T>& list, int column, std::vector<RowIndex>& asc)
+    static void pathOrder(RowList<T>& list, ColumnOrder& c)
     {
-        SortKeys& k = list.keys;
-        switch (column) {
-        case FileResultModel::COLUMN_NAME: {
-            buildNameOrder(list);
-            // the names of absolute paths behind the file names are left out
-            std::size_t at = 0;
-            for (std::uint32_t text : k.nameOrder) {
-                if (text < asc.size())
-                    asc[at++] = text;
+        buildNameOrder(list);
+        const SortKeys& k = list.keys;
+        const std::size_t n = list.items.size();
+        const unsigned threads = threadsFor(n);
+        Scratch<PathItem> items(n);
+        forRanges(n, threads, [&k, &items](unsigned, std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e; ++i) {
+                const std::uint32_t p = std::uint32_t(i);
+                items[i] = {k.folderRank[k.folder[p]], k.nameRank[k.pathName(p)], RowIndex(p)};
             }
-            return true;
+        });
+        auto joinedLess = [&k](const PathItem& a, const PathItem& b) {
+            return compareJoined(k.folders[k.folder[a.index]], k.names.at(k.pathName(a.index)),
+                                 k.folders[k.folder[b.index]], k.names.at(k.pathName(b.index)))
+                   < 0;
+        };
+        // folders differ as texts, and a name has no '/': paths in different folders never tie
+        parallelSort(items, threads, [&k, &joinedLess](const PathItem& a, const PathItem& b) {
+            if (a.folderRank == b.folderRank)
+                return a.nameRank != b.nameRank ? a.nameRank < b.nameRank : a.index < b.index;
+            // folders that differ inside both texts decide alone
+            if (a.folderRank < b.folderRank)
+                return b.folderRank > k.folderSubtreeEnd[a.folderRank] || joinedLess(a, b);
+            return a.folderRank <= k.folderSubtreeEnd[b.folderRank] && joinedLess(a, b);
+        });
+        c.asc.resize(n);
+        c.tie.assign(n, false);
+        for (std::size_t p = 0; p < n; ++p) {
+            c.asc[p] = items[p].index;
+            if (p > 0)
+                c.tie[p] = items[p].folderRank == items[p - 1].folderRank && items[p].nameRank == items[p - 1].nameRank;
         }
+    }
+
+    // Builds the column's ascending order; false for a column without keys.
+    template <typename T>
+    static bool buildOrder(RowList<T>& list, int column)
+    {
+        ColumnOrder& c = list.keys.column[column];
+        switch (column) {
+        case FileResultModel::COLUMN_NAME:
+            buildNameOrder(list);
+            return true;
         case FileResultModel::COLUMN_SIZE:
-            buildNumberKeys(list, column);
-            sortByNumbers(asc, k.size, true);
+            numberOrder(list, c, [](T& e, EpochTimes&) { return orderedKey(ownInfo(e).size()); });
             return true;
         case FileResultModel::COLUMN_DATE:
-            buildNumberKeys(list, column);
-            sortByNumbers(asc, k.date, true);
+            numberOrder(list, c,
+                        [](T& e, EpochTimes& times) { return orderedKey(times.of(ownInfo(e).lastModified())); });
             return true;
         case FileResultModel::COLUMN_HITS:
             if constexpr (std::is_same_v<T, FileResult>) {
-                buildHitKeys(list);
-                sortByNumbers(asc, k.hits, true);
+                numberOrder(list, c, [](const FileResult& r, EpochTimes&) { return std::uint64_t(r.countHits()); });
                 return true;
             }
             return false;
-        case FileResultModel::COLUMN_PATH: {
-            buildNameOrder(list);
-            const SortKeys& ck = k;
-            std::vector<PathItem> items(asc.size());
-            for (std::size_t i = 0; i < asc.size(); ++i)
-                items[i] = {k.folderRank[k.folder[asc[i]]], k.nameRank[k.pathName(asc[i])], asc[i]};
-            auto joinedLess = [&ck](const PathItem& a, const PathItem& b) {
-                return compareJoined(ck.folders[ck.folder[a.index]], ck.names.at(ck.pathName(a.index)),
-                                     ck.folders[ck.folder[b.index]], ck.names.at(ck.pathName(b.index)))
-                       < 0;
-            };
-            std::sort(items.begin(), items.end(), [&ck, &joinedLess](const PathItem& a, const PathItem& b) {
-                if (a.folderRank == b.folderRank)
-                    return a.nameRank < b.nameRank;
-                // folders that differ inside both texts decide alone
-                if (a.folderRank < b.folderRank)
-                    return b.folderRank > ck.folderSubtreeEnd[a.folderRank] || joinedLess(a, b);
-                return a.folderRank <= ck.folderSubtreeEnd[b.folderRank] && joinedLess(a, b);
-            });
-            for (std::size_t i = 0; i < asc.size(); ++i)
-                asc[i] = items[i].index;
+        case FileResultModel::COLUMN_PATH:
+            pathOrder(list, c);
             return true;
-        }
         default:
             return false;
         }
     }
 
-    // The first sort by a column orders all entries by its keys and keeps each entry's rank;
-    // every later sort by that column, either way, is one pass over the ranks.
+    // The first sort by a column orders all entries by its keys; every later sort by that
+    // column, either way, is one pass over that order. Equal keys keep their list order in
+    // both directions.
     template <typename T>
     static void sortList(RowList<T>& list, int column, bool ascending)
     {
         if (column < 0 || column >= FileResultModel::COLUMN_COUNT)
             return;
         const std::size_t n = list.items.size();
-        std::vector<std::uint32_t>& rank = list.keys.rank[column];
-        if (rank.size() != n) {
-            std::vector<RowIndex> asc(n);
-            for (std::size_t i = 0; i < n; ++i)
-                asc[i] = RowIndex(i);
-            if (!ascendingOrder(list, column, asc))
-                return;
-            rank.resize(n);
-            for (std::size_t pos = 0; pos < n; ++pos)
-                rank[asc[pos]] = std::uint32_t(pos);
+        const ColumnOrder& c = list.keys.column[column];
+        if (c.asc.size() != n && !buildOrder(list, column))
+            return;
+        if (ascending) {
+            list.order.assign(c.asc.begin(), c.asc.end());
+            return;
         }
-        for (std::size_t i = 0; i < n; ++i)
-            list.order[ascending ? rank[i] : n - 1 - rank[i]] = RowIndex(i);
+        std::size_t row = 0;
+        for (std::size_t end = n; end > 0;) {
+            std::size_t begin = end - 1;
+            while (begin > 0 && c.tie[begin])
+                --begin;
+            for (std::size_t p = begin; p < end; ++p)
+                list.order[row++] = c.asc[p];
+            end = begin;
+        }
     }
 
     template <typename T>
