@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -416,4 +417,186 @@ TEST_F(ResultModelTest, DatesSortByTheInstantAcrossDaylightSavingChanges)
     ::tzset();
     EXPECT_EQ(up, "1-winter-0159 2-summer-0301 3-summer-0230 4-summer-0250 5-winter-0210 7-winter-0230 6-winter-0240");
     EXPECT_EQ(down, "6-winter-0240 7-winter-0230 5-winter-0210 4-summer-0250 3-summer-0230 2-summer-0301 1-winter-0159");
+}
+
+namespace {
+
+// The model's rows as file paths.
+std::vector<QString> rowPaths(const FileResultModel& model)
+{
+    std::vector<QString> out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out.push_back(model.fromRow(row).filePath());
+    return out;
+}
+
+// The paths of a list ordered by a stable sort on `less` (ascending) or on its mirror
+// (descending): equal keys keep their list order either way.
+template <typename T, typename Less>
+std::vector<QString> stableOrder(const std::vector<T>& list, bool ascending, Less less,
+                                 const std::function<const QFileInfo&(const T&)>& info)
+{
+    std::vector<std::size_t> at(list.size());
+    for (std::size_t i = 0; i < at.size(); ++i)
+        at[i] = i;
+    std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) {
+        return ascending ? less(list[a], list[b]) : less(list[b], list[a]);
+    });
+    std::vector<QString> out;
+    for (std::size_t i : at)
+        out.push_back(info(list[i]).filePath());
+    return out;
+}
+
+const QFileInfo& infoOfResult(const FileResult& r)
+{
+    return r.fileInfo;
+}
+
+const QFileInfo& infoOfInfo(const QFileInfo& fi)
+{
+    return fi;
+}
+
+} // namespace
+
+// Size, Date and Hits keys with many ties and the edges of their number range (empty files,
+// sizes past 32 bits, times before 1970 and at the epoch, a file that is gone and so has no
+// time): each sort equals a stable sort on the QFileInfo getters, in both directions.
+TEST_F(ResultModelTest, NumberColumnsOrderLikeAStableSortOfTheGetters)
+{
+    const qint64 sizes[] = {0, 1, 255, 256, 2047, 2048, 65536, qint64(1) << 31, (qint64(1) << 33) + 1, 300};
+    const QDateTime instants[] = {
+        QDateTime(QDate(1950, 6, 1), QTime(12, 0), Qt::UTC),
+        QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59), Qt::UTC),
+        QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC),
+        QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1), Qt::UTC),
+        QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC),
+        QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8), Qt::UTC),
+        QDateTime(QDate(2024, 3, 31), QTime(1, 30, 0, 1), Qt::UTC),
+    };
+    std::mt19937 rnd(99);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("nums")));
+    std::vector<FileResult> full;
+    for (int i = 0; i < 600; ++i) {
+        const QString path = dir.filePath(QStringLiteral("nums/f%1").arg(i));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(sizes[rnd() % 10]));
+        ASSERT_TRUE(f.setFileTime(instants[rnd() % 7], QFileDevice::FileModificationTime));
+        f.close();
+        FileResult r;
+        r.fileInfo = QFileInfo(path);
+        for (unsigned h = rnd() % 4; h > 0; --h)
+            r.ramLayer.add_mark(orv::dadi::XRam(h, h + 1));
+        full.push_back(std::move(r));
+    }
+    FileResult gone;
+    gone.fileInfo = QFileInfo(dir.filePath(QStringLiteral("nums/gone")));
+    full.insert(full.begin() + 300, gone);
+    std::vector<QFileInfo> basic;
+    for (const FileResult& r : full)
+        basic.push_back(r.fileInfo);
+
+    const auto bySize = [](const QFileInfo& a, const QFileInfo& b) { return a.size() < b.size(); };
+    // by the instant; no time comes first
+    const auto byDate = [](const QFileInfo& a, const QFileInfo& b) {
+        const QDateTime x = a.lastModified();
+        const QDateTime y = b.lastModified();
+        if (!x.isValid() || !y.isValid())
+            return !x.isValid() && y.isValid();
+        return x.toMSecsSinceEpoch() < y.toMSecsSinceEpoch();
+    };
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "up" : "down");
+        model.setRowCount(int(full.size()));
+        model.setColumnCount(5);
+        model.set_results(std::vector<FileResult>(full));
+        model.sort_column(FileResultModel::COLUMN_SIZE, ascending);
+        EXPECT_TRUE(rowPaths(model)
+                    == stableOrder<FileResult>(full, ascending,
+                                               [&](const FileResult& a, const FileResult& b) {
+                                                   return bySize(a.fileInfo, b.fileInfo);
+                                               },
+                                               infoOfResult))
+            << "Size, full";
+        model.sort_column(FileResultModel::COLUMN_DATE, ascending);
+        EXPECT_TRUE(rowPaths(model)
+                    == stableOrder<FileResult>(full, ascending,
+                                               [&](const FileResult& a, const FileResult& b) {
+                                                   return byDate(a.fileInfo, b.fileInfo);
+                                               },
+                                               infoOfResult))
+            << "Date, full";
+        model.sort_column(FileResultModel::COLUMN_HITS, ascending);
+        EXPECT_TRUE(rowPaths(model)
+                    == stableOrder<FileResult>(full, ascending,
+                                               [](const FileResult& a, const FileResult& b) {
+                                                   return a.countHits() < b.countHits();
+                                               },
+                                               infoOfResult))
+            << "Hits, full";
+
+        model.set_file_infos(std::vector<QFileInfo>(basic));
+        model.sort_column(FileResultModel::COLUMN_DATE, ascending);
+        EXPECT_TRUE(rowPaths(model) == stableOrder<QFileInfo>(basic, ascending, byDate, infoOfInfo)) << "Date, basic";
+        model.sort_column(FileResultModel::COLUMN_SIZE, ascending);
+        EXPECT_TRUE(rowPaths(model) == stableOrder<QFileInfo>(basic, ascending, bySize, infoOfInfo)) << "Size, basic";
+    }
+}
+
+// Names and paths that are equal but for case, in lists long enough to be read and sorted on
+// several threads: equal texts keep their list order in both directions, and folders that
+// differ only in case sort as one.
+TEST_F(ResultModelTest, EqualNamesAndPathsKeepTheirListOrderInBothDirections)
+{
+    const char* const names[] = {"a.txt", "A.TXT", "a.TXT", "\xC3\x84" "b", "\xC3\xA4" "B", "b", "B", "ab", "a"};
+    const char* const folders[] = {"/r/x", "/r/X", "/r/x/y", "/r/X/Y", "/r", "/r/x-y"};
+    std::mt19937 rnd(7);
+    std::vector<QFileInfo> list;
+    for (int i = 0; i < 40000; ++i) {
+        list.emplace_back(QString::fromUtf8(folders[rnd() % 6]) + '/' + QString::fromUtf8(names[rnd() % 9]));
+    }
+    const auto byName = [](const QFileInfo& a, const QFileInfo& b) {
+        return QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive) < 0;
+    };
+    const auto byPath = [](const QFileInfo& a, const QFileInfo& b) {
+        return QString::compare(a.absoluteFilePath(), b.absoluteFilePath(), Qt::CaseInsensitive) < 0;
+    };
+    model.setRowCount(int(list.size()));
+    model.setColumnCount(5);
+    model.set_file_infos(std::vector<QFileInfo>(list));
+    for (const bool ascending : {false, true}) {
+        SCOPED_TRACE(ascending ? "up" : "down");
+        model.sort_column(FileResultModel::COLUMN_PATH, ascending);
+        EXPECT_TRUE(rowPaths(model) == stableOrder<QFileInfo>(list, ascending, byPath, infoOfInfo)) << "Path";
+        model.sort_column(FileResultModel::COLUMN_NAME, ascending);
+        EXPECT_TRUE(rowPaths(model) == stableOrder<QFileInfo>(list, ascending, byName, infoOfInfo)) << "Name";
+    }
+}
+
+// A list handed over after another is sorted by its own keys, whatever was cached for the first.
+TEST_F(ResultModelTest, AListHandedOverLaterSortsByItsOwnKeys)
+{
+    setFull();
+    for (int column = 0; column < FileResultModel::COLUMN_COUNT; ++column)
+        model.sort_column(column, true);
+    // fewer entries, in another order, one of them new
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("dirC")));
+    QFile extra(dir.filePath(QStringLiteral("dirC/0.txt")));
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(extra.resize(150));
+    extra.close();
+    std::vector<QFileInfo> list{QFileInfo(paths[4]), QFileInfo(extra.fileName()), QFileInfo(paths[0]),
+                                QFileInfo(paths[2])};
+    model.setRowCount(int(list.size()));
+    model.set_file_infos(std::move(list));
+    model.sort_column(FileResultModel::COLUMN_NAME, true);
+    EXPECT_EQ(names(), "0.txt b.txt c.txt Z.txt");
+    model.sort_column(FileResultModel::COLUMN_SIZE, false);
+    EXPECT_EQ(names(), "b.txt c.txt 0.txt Z.txt");
+    model.sort_column(FileResultModel::COLUMN_PATH, true);
+    EXPECT_EQ(names(), "b.txt Z.txt c.txt 0.txt");
+    model.sort_column(FileResultModel::COLUMN_DATE, true);
+    EXPECT_EQ(names(), "c.txt b.txt Z.txt 0.txt"); // 0.txt was written now
 }

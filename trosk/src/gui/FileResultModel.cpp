@@ -12,11 +12,14 @@
 #include <QPalette>
 #include <QStringView>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -83,7 +86,8 @@ ushort foldedUnit(QStringView text, qsizetype i)
 // Appends a text case-folded in a byte form whose bytewise order is the order of the folded
 // UTF-16 units: a unit below 0x80 as one byte, any other as three (0x80 | bits 12-15, then two
 // bytes 0x40 | six bits). Most names take one byte per character.
-void appendFolded(std::string& out, QStringView text)
+template <typename Bytes>
+void appendFolded(Bytes& out, QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const ushort u = foldedUnit(text, i);
@@ -105,11 +109,72 @@ std::string folded(QStringView text)
     return out;
 }
 
+// Allocator of the sort buffers: new elements are left uninitialised (every buffer is written in
+// full before it is read, so no pass zeroes it first), and a large buffer is mapped on its own
+// in huge pages where the system allows, so first writes fault once per 2 MiB, not per 4 KiB.
+template <typename T>
+struct SortAllocator
+{
+    using value_type = T;
+    template <typename U>
+    struct rebind
+    {
+        using other = SortAllocator<U>;
+    };
+    SortAllocator() = default;
+    template <typename U>
+    SortAllocator(const SortAllocator<U>&) noexcept
+    {
+    }
+
+    static constexpr std::size_t kLarge = std::size_t(4) << 20;
+
+    T* allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kLarge)
+            return std::allocator<T>().allocate(n);
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        ::madvise(p, bytes, MADV_HUGEPAGE);
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kLarge)
+            std::allocator<T>().deallocate(p, n);
+        else
+            ::munmap(p, bytes);
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <typename U>
+    bool operator==(const SortAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+    template <typename U>
+    bool operator!=(const SortAllocator<U>&) const noexcept
+    {
+        return false;
+    }
+};
+template <typename T>
+using Scratch = std::vector<T, SortAllocator<T>>;
+
 // Folded texts back to back in one buffer: no allocation per text.
 struct FoldedTexts
 {
-    std::string bytes;
-    std::vector<std::uint32_t> start{0}; // text i is bytes[start[i], start[i + 1])
+    Scratch<char> bytes;
+    Scratch<std::uint32_t> start{0}; // text i is bytes[start[i], start[i + 1])
 
     void append(QStringView text)
     {
@@ -120,7 +185,7 @@ struct FoldedTexts
     void append(const FoldedTexts& other)
     {
         const std::uint32_t base = std::uint32_t(bytes.size());
-        bytes += other.bytes;
+        bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
         for (std::size_t i = 1; i < other.start.size(); ++i)
             start.push_back(base + other.start[i]);
     }
@@ -131,32 +196,6 @@ struct FoldedTexts
     }
 };
 
-// A vector whose new elements are left uninitialised: scratch space that is written in full
-// before it is read, without a pass that zeroes it first.
-template <typename T>
-struct DefaultInit : std::allocator<T>
-{
-    template <typename U>
-    struct rebind
-    {
-        using other = DefaultInit<U>;
-    };
-    DefaultInit() = default;
-    template <typename U>
-    DefaultInit(const DefaultInit<U>&) noexcept
-    {
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args)
-    {
-        if constexpr (sizeof...(Args) == 0)
-            ::new (static_cast<void*>(p)) U;
-        else
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-template <typename T>
-using Scratch = std::vector<T, DefaultInit<T>>;
 
 // Lists from this size on are read and sorted on several threads.
 constexpr std::size_t kParallelRows = std::size_t(1) << 15;
@@ -347,8 +386,9 @@ struct PathItem
 // The order of folded texts, equal texts by index. They are sorted by their first twelve
 // bytes, then each run of equal bytes by the next twelve while any text of the run goes on:
 // every comparison is one of numbers, and a text is read once per round in which it is tied.
-// equalToPrevious[p] tells whether the text at place p equals the one before it.
-std::vector<std::uint32_t> textOrder(const FoldedTexts& texts, std::vector<bool>& equalToPrevious)
+// The runs are independent, so threads share them out by place. equalToPrevious[p] tells
+// whether the text at place p equals the one before it.
+std::vector<std::uint32_t> textOrder(const FoldedTexts& texts, std::vector<std::uint8_t>& equalToPrevious)
 {
     const std::size_t n = texts.size();
     const unsigned threads = threadsFor(n);
@@ -360,42 +400,52 @@ std::vector<std::uint32_t> textOrder(const FoldedTexts& texts, std::vector<bool>
         }
     });
     parallelSort(items, threads, std::less<TextItem>());
-    struct Run
-    {
-        std::size_t begin, end;
-        std::size_t depth; // bytes the run has in common
-    };
-    std::vector<Run> runs;
-    auto pushRuns = [&items, &runs](std::size_t begin, std::size_t end, std::size_t depth) {
-        for (std::size_t i = begin; i < end;) {
-            std::size_t j = i + 1;
-            while (j < end && items[j].samePrefix(items[i]))
-                ++j;
-            if (j - i > 1)
-                runs.push_back({i, j, depth});
-            i = j;
-        }
-    };
-    pushRuns(0, n, kPrefixBytes);
-    equalToPrevious.assign(n, false);
-    while (!runs.empty()) {
-        const Run run = runs.back();
-        runs.pop_back();
-        bool goesOn = false;
-        for (std::size_t i = run.begin; i < run.end; ++i) {
-            const std::string_view text = texts.at(items[i].index);
-            goesOn = goesOn || text.size() > run.depth;
-            setPrefix(items[i], text, run.depth);
-        }
-        if (!goesOn) {
-            // equal texts, already in index order
-            for (std::size_t i = run.begin + 1; i < run.end; ++i)
-                equalToPrevious[i] = true;
-            continue;
-        }
-        std::sort(items.begin() + std::ptrdiff_t(run.begin), items.begin() + std::ptrdiff_t(run.end));
-        pushRuns(run.begin, run.end, run.depth + kPrefixBytes);
+    equalToPrevious.assign(n, 0);
+    // each thread takes the runs that begin in its share of places
+    std::vector<std::size_t> share(threads + 1, n);
+    for (unsigned p = 0; p < threads; ++p) {
+        std::size_t from = n * p / threads;
+        while (from > 0 && from < n && items[from].samePrefix(items[from - 1]))
+            ++from;
+        share[p] = std::max(from, p > 0 ? share[p - 1] : 0);
     }
+    runJobs(threads, [&items, &texts, &equalToPrevious, &share](unsigned p) {
+        struct Run
+        {
+            std::size_t begin, end;
+            std::size_t depth; // bytes the run has in common
+        };
+        std::vector<Run> runs;
+        auto pushRuns = [&items, &runs](std::size_t begin, std::size_t end, std::size_t depth) {
+            for (std::size_t i = begin; i < end;) {
+                std::size_t j = i + 1;
+                while (j < end && items[j].samePrefix(items[i]))
+                    ++j;
+                if (j - i > 1)
+                    runs.push_back({i, j, depth});
+                i = j;
+            }
+        };
+        pushRuns(share[p], share[p + 1], kPrefixBytes);
+        while (!runs.empty()) {
+            const Run run = runs.back();
+            runs.pop_back();
+            bool goesOn = false;
+            for (std::size_t i = run.begin; i < run.end; ++i) {
+                const std::string_view text = texts.at(items[i].index);
+                goesOn = goesOn || text.size() > run.depth;
+                setPrefix(items[i], text, run.depth);
+            }
+            if (!goesOn) {
+                // equal texts, already in index order
+                for (std::size_t i = run.begin + 1; i < run.end; ++i)
+                    equalToPrevious[i] = 1;
+                continue;
+            }
+            std::sort(items.begin() + std::ptrdiff_t(run.begin), items.begin() + std::ptrdiff_t(run.end));
+            pushRuns(run.begin, run.end, run.depth + kPrefixBytes);
+        }
+    });
     std::vector<std::uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = items[i].index;
@@ -619,7 +669,7 @@ public:
         forRanges(n, threads, [&list, &parts](unsigned p, std::size_t b, std::size_t e) {
             readTexts(list, b, e, parts[p]);
         });
-        // one folder index per folded folder text
+
         std::unordered_map<std::string, std::uint32_t> folderIndex;
         std::vector<std::vector<std::uint32_t>> toFolder(threads);
         std::size_t bytes = 0;
@@ -649,6 +699,7 @@ public:
                 k.pathNameOther.emplace(other.first, std::uint32_t(k.names.size() - 1));
             }
         }
+
         const std::size_t count = k.folders.size();
         std::vector<std::uint32_t> byRank(count);
         for (std::size_t f = 0; f < count; ++f)
@@ -678,7 +729,7 @@ public:
         buildTexts(list);
         if (!k.nameRank.empty() || k.names.size() == 0)
             return;
-        std::vector<bool> equalToPrevious;
+        std::vector<std::uint8_t> equalToPrevious;
         const std::vector<std::uint32_t> textsInOrder = textOrder(k.names, equalToPrevious);
         k.nameRank.resize(k.names.size());
         std::uint32_t rank = 0;
@@ -702,18 +753,16 @@ public:
         }
     }
 
-    // Orders a column by number keys: key(entry, times) for each entry, read on several threads,
-    // then a radix sort.
+    // Orders a column by number keys: key(entry, times) for each entry, then a radix sort. One
+    // thread: the keys are cheap, and the dates are read under the C library's time-zone lock.
     template <typename T, typename Key>
     static void numberOrder(RowList<T>& list, ColumnOrder& c, const Key& key)
     {
         const std::size_t n = list.items.size();
         Scratch<KeyedRow> rows(n);
-        forRanges(n, threadsFor(n), [&list, &rows, &key](unsigned, std::size_t b, std::size_t e) {
-            EpochTimes times; // per thread: the conversion to local time is the zone's work
-            for (std::size_t i = b; i < e; ++i)
-                rows[i] = {key(list.items[i], times), RowIndex(i)};
-        });
+        EpochTimes times;
+        for (std::size_t i = 0; i < n; ++i)
+            rows[i] = {key(list.items[i], times), RowIndex(i)};
         radixSort(rows);
         c.asc.resize(n);
         c.tie.assign(n, false);
