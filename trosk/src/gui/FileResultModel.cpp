@@ -181,14 +181,6 @@ struct FoldedTexts
         appendFolded(bytes, text);
         start.push_back(std::uint32_t(bytes.size()));
     }
-    // Appends all texts of another buffer.
-    void append(const FoldedTexts& other)
-    {
-        const std::uint32_t base = std::uint32_t(bytes.size());
-        bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
-        for (std::size_t i = 1; i < other.start.size(); ++i)
-            start.push_back(base + other.start[i]);
-    }
     std::size_t size() const { return start.size() - 1; }
     std::string_view at(std::size_t i) const
     {
@@ -687,12 +679,22 @@ public:
             for (std::size_t i = b; i < e; ++i)
                 k.folder[i] = toFolder[p][k.folder[i]];
         });
-        k.names.bytes.reserve(bytes);
-        k.names.start.reserve(n + 1);
-        for (TextPart& part : parts) {
-            k.names.append(part.names);
-            part.names = FoldedTexts();
+        // the parts' texts back to back, each part copied by its own thread
+        std::vector<std::size_t> firstByte(threads + 1, 0), firstText(threads + 1, 0);
+        for (unsigned p = 0; p < threads; ++p) {
+            firstByte[p + 1] = firstByte[p] + parts[p].names.bytes.size();
+            firstText[p + 1] = firstText[p] + parts[p].names.size();
         }
+        k.names.bytes.resize(bytes);
+        k.names.start.resize(n + 1);
+        runJobs(threads, [&k, &parts, &firstByte, &firstText](unsigned p) {
+            FoldedTexts& part = parts[p].names;
+            std::copy(part.bytes.begin(), part.bytes.end(), k.names.bytes.begin() + std::ptrdiff_t(firstByte[p]));
+            for (std::size_t i = 0; i < part.size(); ++i)
+                k.names.start[firstText[p] + i] = std::uint32_t(firstByte[p] + part.start[i]);
+            part = FoldedTexts();
+        });
+        k.names.start[n] = std::uint32_t(bytes);
         for (const TextPart& part : parts) {
             for (const auto& other : part.otherNames) {
                 k.names.append(other.second);
@@ -820,11 +822,11 @@ public:
             buildNameOrder(list);
             return true;
         case FileResultModel::COLUMN_SIZE:
-            numberOrder(list, c, [](T& e, EpochTimes&) { return orderedKey(ownInfo(e).size()); });
+            numberOrder(list, c, [](const T& e, EpochTimes&) { return orderedKey(infoOf(e).size()); });
             return true;
         case FileResultModel::COLUMN_DATE:
             numberOrder(list, c,
-                        [](T& e, EpochTimes& times) { return orderedKey(times.of(ownInfo(e).lastModified())); });
+                        [](const T& e, EpochTimes& times) { return orderedKey(times.of(infoOf(e).lastModified())); });
             return true;
         case FileResultModel::COLUMN_HITS:
             if constexpr (std::is_same_v<T, FileResult>) {
