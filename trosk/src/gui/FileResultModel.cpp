@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -110,8 +111,71 @@ std::string folded(QStringView text)
 }
 
 // Allocator of the sort buffers: new elements are left uninitialised (every buffer is written in
-// full before it is read, so no pass zeroes it first), and a large buffer is mapped on its own
-// in huge pages where the system allows, so first writes fault once per 2 MiB, not per 4 KiB.
+// full before it is read, so no pass zeroes it first), and large buffers come from the block
+// cache.
+// The large blocks of the sort buffers, mapped on their own in huge pages where the system
+// allows. Freed blocks are kept for the next sort up to a bound: memory the process has written
+// before takes no page faults, while fresh pages are faulted in and cleared one by one.
+class BlockCache
+{
+public:
+    static constexpr std::size_t kLimit = std::size_t(64) << 20;
+
+    static BlockCache& instance()
+    {
+        static BlockCache cache;
+        return cache;
+    }
+
+    void* allocate(std::size_t bytes)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        // the smallest kept block that fits without wasting more than half of it
+        auto best = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->second >= bytes && it->second / 2 <= bytes && (best == kept.end() || it->second < best->second))
+                best = it;
+        }
+        void* p = nullptr;
+        std::size_t size = bytes;
+        if (best != kept.end()) {
+            p = best->first;
+            size = best->second;
+            keptBytes -= size;
+            kept.erase(best);
+        } else {
+            p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            ::madvise(p, size, MADV_HUGEPAGE);
+        }
+        live.emplace(p, size);
+        return p;
+    }
+
+    void release(void* p)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto it = live.find(p);
+        if (it == live.end())
+            return;
+        const std::size_t size = it->second;
+        live.erase(it);
+        if (keptBytes + size <= kLimit) {
+            kept.emplace_back(p, size);
+            keptBytes += size;
+        } else {
+            ::munmap(p, size);
+        }
+    }
+
+private:
+    std::mutex mutex;
+    std::unordered_map<void*, std::size_t> live;
+    std::vector<std::pair<void*, std::size_t>> kept;
+    std::size_t keptBytes = 0;
+};
+
 template <typename T>
 struct SortAllocator
 {
@@ -131,22 +195,16 @@ struct SortAllocator
 
     T* allocate(std::size_t n)
     {
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes < kLarge)
+        if (n * sizeof(T) < kLarge)
             return std::allocator<T>().allocate(n);
-        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            throw std::bad_alloc();
-        ::madvise(p, bytes, MADV_HUGEPAGE);
-        return static_cast<T*>(p);
+        return static_cast<T*>(BlockCache::instance().allocate(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n)
     {
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes < kLarge)
+        if (n * sizeof(T) < kLarge)
             std::allocator<T>().deallocate(p, n);
         else
-            ::munmap(p, bytes);
+            BlockCache::instance().release(p);
     }
     template <typename U, typename... Args>
     void construct(U* p, Args&&... args)
