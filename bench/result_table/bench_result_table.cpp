@@ -1,6 +1,8 @@
 // The result table (offscreen) with 10^5 and 10^6 results: hand the results over, sort by each
 // column in both directions, paint a screen. Goals: a sort of 10^6 rows under 1 s, a screen
 // painted under 16 ms, growth close to linear from 10^5 to 10^6.
+// Each first sort also shows the process's CPU time (all threads; on a loaded machine the wall
+// time can be far above it), and each run the resident memory the hand-over and sorts added.
 // Peer: the direct form of the same model, which sorts with comparators over the QFileInfo
 // getters and asks the icon provider for every painted cell (run on the same results; it sorts
 // each column once, ascending, and skips Date at 10^6, which takes it many minutes).

@@ -90,16 +90,21 @@ ushort foldedUnit(QStringView text, qsizetype i)
 template <typename Bytes>
 void appendFolded(Bytes& out, QStringView text)
 {
+    // room for three bytes per unit, given back at the end
+    const std::size_t at = out.size();
+    out.resize(at + 3 * std::size_t(text.size()));
+    char* p = out.data() + at;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const ushort u = foldedUnit(text, i);
         if (u < 0x80) {
-            out.push_back(char(u));
+            *p++ = char(u);
         } else {
-            out.push_back(char(0x80 | (u >> 12)));
-            out.push_back(char(0x40 | ((u >> 6) & 0x3F)));
-            out.push_back(char(0x40 | (u & 0x3F)));
+            *p++ = char(0x80 | (u >> 12));
+            *p++ = char(0x40 | ((u >> 6) & 0x3F));
+            *p++ = char(0x40 | (u & 0x3F));
         }
     }
+    out.resize(std::size_t(p - out.data()));
 }
 
 std::string folded(QStringView text)
@@ -660,9 +665,6 @@ public:
 
     static int lastSeparator(QStringView path) { return int(path.lastIndexOf(QLatin1Char('/'))); }
 
-    // The name of a path: what follows its last '/', as QFileInfo::fileName() gives it.
-    static QStringView nameOf(QStringView path) { return path.mid(lastSeparator(path) + 1); }
-
     // What one thread reads of a range of the list for the texts.
     struct TextPart
     {
@@ -683,9 +685,12 @@ public:
         for (std::size_t i = begin; i < end; ++i) {
             const QFileInfo& fi = ownInfo(list.items[i]);
             const QString filePath = fi.filePath();
-            part.names.append(nameOf(filePath));
-            const QString path = isCleanAbsolute(filePath) ? filePath : fi.absoluteFilePath();
-            const int separator = lastSeparator(path);
+            const int fileSeparator = lastSeparator(filePath);
+            const QStringView fileName = QStringView(filePath).mid(fileSeparator + 1);
+            part.names.append(fileName);
+            const bool clean = isCleanAbsolute(filePath);
+            const QString path = clean ? filePath : fi.absoluteFilePath();
+            const int separator = clean ? fileSeparator : lastSeparator(path);
             // the folder with its closing '/': "/" for a file in the root
             const QStringView folder = QStringView(path).left(std::max(1, separator + 1));
             if (lastFolder.isNull() || folder != lastFolder) {
@@ -698,9 +703,11 @@ public:
                 lastFolderIndex = it.value();
             }
             k.folder[i] = lastFolderIndex;
-            const QStringView name = QStringView(path).mid(separator + 1);
-            if (name != nameOf(filePath))
-                part.otherNames.emplace_back(std::uint32_t(i), name.toString());
+            if (!clean) {
+                const QStringView name = QStringView(path).mid(separator + 1);
+                if (name != fileName)
+                    part.otherNames.emplace_back(std::uint32_t(i), name.toString());
+            }
         }
     }
 
