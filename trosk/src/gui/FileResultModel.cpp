@@ -374,6 +374,49 @@ void radixSort(Scratch<KeyedRow>& rows)
     }
 }
 
+// The number of bits below the highest set bit of x, and that bit.
+unsigned bitsFor(std::uint64_t x)
+{
+    unsigned bits = 0;
+    while (bits < 64 && (x >> bits) != 0)
+        ++bits;
+    return bits;
+}
+
+// Stable LSD radix sort of numbers by their bits [from, to), eleven bits per pass; the bits
+// from `to` up are zero. A pass in which every number has the same digit is left out.
+void radixSortBits(Scratch<std::uint64_t>& v, unsigned from, unsigned to)
+{
+    const std::size_t n = v.size();
+    if (n < 2 || to <= from)
+        return;
+    constexpr unsigned kBits = 11;
+    constexpr std::size_t kDigits = std::size_t(1) << kBits;
+    const unsigned passes = (to - from + kBits - 1) / kBits;
+    std::vector<std::size_t> counts(passes * kDigits, 0);
+    for (const std::uint64_t x : v) {
+        for (unsigned b = 0; b < passes; ++b)
+            ++counts[b * kDigits + ((x >> (from + b * kBits)) & (kDigits - 1))];
+    }
+    Scratch<std::uint64_t> other;
+    for (unsigned b = 0; b < passes; ++b) {
+        const unsigned shift = from + b * kBits;
+        std::size_t* place = counts.data() + b * kDigits;
+        if (place[(v[0] >> shift) & (kDigits - 1)] == n)
+            continue;
+        std::size_t sum = 0;
+        for (std::size_t i = 0; i < kDigits; ++i) {
+            const std::size_t count = place[i];
+            place[i] = sum;
+            sum += count;
+        }
+        other.resize(n);
+        for (const std::uint64_t x : v)
+            other[place[(x >> shift) & (kDigits - 1)]++] = x;
+        v.swap(other);
+    }
+}
+
 // A signed key in the order of its unsigned form.
 std::uint64_t orderedKey(qint64 v)
 {
@@ -826,13 +869,45 @@ public:
     static void numberOrder(RowList<T>& list, ColumnOrder& c, const Key& key)
     {
         const std::size_t n = list.items.size();
-        Scratch<KeyedRow> rows(n);
+        Scratch<std::uint64_t> keys(n);
         EpochTimes times;
         for (std::size_t i = 0; i < n; ++i)
-            rows[i] = {key(list.items[i], times), RowIndex(i)};
-        radixSort(rows);
+            keys[i] = key(list.items[i], times);
+        orderByKeys(keys, c);
+    }
+
+    // The order of positions by their keys (keys[i] is position i's). Where the keys' spread and
+    // the positions fit in 64 bits together, each becomes one number, the distance from the
+    // smallest key above the position, and a radix sort on the key bits alone keeps equal keys
+    // in position order at half the memory of key and position pairs.
+    static void orderByKeys(Scratch<std::uint64_t>& keys, ColumnOrder& c)
+    {
+        const std::size_t n = keys.size();
         c.asc.resize(n);
         c.tie.assign(n, false);
+        if (n == 0)
+            return;
+        const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+        const std::uint64_t base = *low;
+        const unsigned rangeBits = bitsFor(*high - base);
+        const unsigned indexBits = bitsFor(n - 1);
+        if (rangeBits + indexBits <= 64) {
+            for (std::size_t i = 0; i < n; ++i)
+                keys[i] = ((keys[i] - base) << indexBits) | i;
+            radixSortBits(keys, indexBits, indexBits + rangeBits);
+            const std::uint64_t mask = (std::uint64_t(1) << indexBits) - 1;
+            for (std::size_t p = 0; p < n; ++p) {
+                c.asc[p] = RowIndex(keys[p] & mask);
+                if (p > 0)
+                    c.tie[p] = (keys[p] >> indexBits) == (keys[p - 1] >> indexBits);
+            }
+            return;
+        }
+        Scratch<KeyedRow> rows(n);
+        for (std::size_t i = 0; i < n; ++i)
+            rows[i] = {keys[i], RowIndex(i)};
+        keys = Scratch<std::uint64_t>();
+        radixSort(rows);
         for (std::size_t p = 0; p < n; ++p) {
             c.asc[p] = rows[p].index;
             if (p > 0)
