@@ -717,11 +717,11 @@ public:
     };
 
     template <typename T>
-    static void readTexts(RowList<T>& list, std::size_t begin, std::size_t end, TextPart& part)
+    static void readTexts(RowList<T>& list, std::size_t begin, std::size_t end, std::size_t texts, TextPart& part)
     {
         SortKeys& k = list.keys;
-        part.names.bytes.reserve((end - begin) * 32); // pages are taken as they are written
-        part.names.start.reserve(end - begin + 1);
+        part.names.bytes.reserve(texts * 32); // pages are taken as they are written
+        part.names.start.reserve(texts + 1);
         QHash<QString, std::uint32_t> interned;
         QString lastFolder; // neighbours mostly share their folder
         std::uint32_t lastFolderIndex = 0;
@@ -766,10 +766,11 @@ public:
         const unsigned threads = threadsFor(n);
         k.folder.resize(n);
         std::vector<TextPart> parts(threads);
-        forRanges(n, threads, [&list, &parts](unsigned p, std::size_t b, std::size_t e) {
-            readTexts(list, b, e, parts[p]);
+        // the first part has room for all texts, and the others are joined to it
+        forRanges(n, threads, [&list, &parts, n](unsigned p, std::size_t b, std::size_t e) {
+            readTexts(list, b, e, p == 0 ? n : e - b, parts[p]);
         });
-
+        // one folder index per folded folder text
         std::unordered_map<std::string, std::uint32_t> folderIndex;
         std::vector<std::vector<std::uint32_t>> toFolder(threads);
         std::size_t bytes = 0;
@@ -787,22 +788,26 @@ public:
             for (std::size_t i = b; i < e; ++i)
                 k.folder[i] = toFolder[p][k.folder[i]];
         });
-        // the parts' texts back to back, each part copied by its own thread
+        // the other parts' texts after the first part's, each part copied by its own thread
         std::vector<std::size_t> firstByte(threads + 1, 0), firstText(threads + 1, 0);
         for (unsigned p = 0; p < threads; ++p) {
             firstByte[p + 1] = firstByte[p] + parts[p].names.bytes.size();
             firstText[p + 1] = firstText[p] + parts[p].names.size();
         }
-        k.names.bytes.resize(bytes);
-        k.names.start.resize(n + 1);
-        runJobs(threads, [&k, &parts, &firstByte, &firstText](unsigned p) {
+        FoldedTexts& all = parts[0].names;
+        all.bytes.resize(bytes);
+        all.start.resize(n + 1);
+        runJobs(threads, [&all, &parts, &firstByte, &firstText](unsigned p) {
+            if (p == 0)
+                return;
             FoldedTexts& part = parts[p].names;
-            std::copy(part.bytes.begin(), part.bytes.end(), k.names.bytes.begin() + std::ptrdiff_t(firstByte[p]));
+            std::copy(part.bytes.begin(), part.bytes.end(), all.bytes.begin() + std::ptrdiff_t(firstByte[p]));
             for (std::size_t i = 0; i < part.size(); ++i)
-                k.names.start[firstText[p] + i] = std::uint32_t(firstByte[p] + part.start[i]);
+                all.start[firstText[p] + i] = std::uint32_t(firstByte[p] + part.start[i]);
             part = FoldedTexts();
         });
-        k.names.start[n] = std::uint32_t(bytes);
+        all.start[n] = std::uint32_t(bytes);
+        k.names = std::move(all);
         for (const TextPart& part : parts) {
             for (const auto& other : part.otherNames) {
                 k.names.append(other.second);
