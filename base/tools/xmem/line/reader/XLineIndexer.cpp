@@ -76,6 +76,11 @@ unsigned long long wrapPieceLength(const unsigned char* s, const unsigned char* 
     return static_cast<unsigned long long>(c - s);
 }
 
+inline int wrapIndexOf(unsigned int piece)
+{
+    return static_cast<int>(std::min<unsigned int>(piece, XLineInfo::kMaxWrapIndex));
+}
+
 // First line feed in [p, limit), or null. Short lines are found inline, 16 bytes at a time;
 // the rest of a long line goes to memchr. Nothing outside [p, limit) is read.
 inline const char* findLineFeed(const char* p, const char* limit)
@@ -221,7 +226,7 @@ inline bool nextRecordWith(LineIndexCursor& cur, XLineInfo& li, bool wrap, Finde
         li.lenTotal = static_cast<unsigned int>(hasLF ? k + 1 : k);
         li.flagLF = true;
         if (wrap) {
-            li.wrapIndex = static_cast<int>(cur.pieceCounter);
+            li.wrapIndex = wrapIndexOf(cur.pieceCounter);
             cur.pieceCounter = 0;
         }
         cur.pos += li.lenTotal;
@@ -233,13 +238,93 @@ inline bool nextRecordWith(LineIndexCursor& cur, XLineInfo& li, bool wrap, Finde
     if (wrap) {
         const unsigned char* s = reinterpret_cast<const unsigned char*>(cur.pos);
         piece = wrapPieceLength(s, s + L, cur.utf8Wrap);
-        li.wrapIndex = static_cast<int>(cur.pieceCounter);
+        li.wrapIndex = wrapIndexOf(cur.pieceCounter);
         ++cur.pieceCounter;
     }
     li.lenBytes = static_cast<unsigned int>(piece);
     li.lenTotal = static_cast<unsigned int>(piece);
     cur.pos += piece;
     return true;
+}
+
+// Mask of the line feeds in the 64 bytes at p.
+inline uint64_t lineFeedMask64(const char* p)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        mask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * i);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i)
+        mask |= static_cast<uint64_t>(p[i] == '\n') << i;
+    return mask;
+#endif
+}
+
+// Lines this long or longer are left to nextRecordWith: the fast path would scan them twice.
+constexpr unsigned long long kFastLineBytes = 4096;
+
+// The records of whole lines shorter than the cut that start before stop, found 64 bytes at a
+// time, passed to emit. Returns at the first line that is longer than kFastLineBytes or the cut,
+// or when fewer than 64 bytes are left; cur.pos is then the start of the next record.
+// Only called between lines (cur.pieceCounter == 0). Reads nothing at or past cur.end.
+template <class Emit>
+inline void scanShortLines(LineIndexCursor& cur, const char* stop, bool wrap, Emit&& emit)
+{
+    const unsigned long long L = std::min(std::max<unsigned long long>(cur.maxLen, 2), kMaxCut);
+    const size_t longest = static_cast<size_t>(std::min(L, kFastLineBytes));
+    const char* lineStart = cur.pos;
+    const char* p = cur.pos;
+    unsigned int lineNumber = cur.lineCounter;
+    XLineInfo li;
+    li.wrapIndex = wrap ? 0 : -1;
+    li.flagLF = true;
+    while (lineStart < stop && cur.end - p >= 64) {
+        uint64_t mask = lineFeedMask64(p);
+        while (mask) {
+            const char* lf = p + __builtin_ctzll(mask);
+            mask &= mask - 1;
+            const size_t k = static_cast<size_t>(lf - lineStart);
+            if (k > longest)
+                goto done;
+            li.posMemory = cur.base + static_cast<unsigned long long>(lineStart - cur.start);
+            li.lenBytes = static_cast<unsigned int>(k > 0 && lf[-1] == '\r' ? k - 1 : k);
+            li.lenTotal = static_cast<unsigned int>(k + 1);
+            li.lineNumber = lineNumber++;
+            emit(li);
+            lineStart = lf + 1;
+            if (lineStart >= stop)
+                goto done;
+        }
+        p += 64;
+        if (static_cast<size_t>(p - lineStart) > longest)
+            break;
+    }
+done:
+    cur.pos = lineStart;
+    cur.lineCounter = lineNumber;
+}
+
+// The records from the cursor that start before stop, passed to emit.
+template <class Finder, class Emit>
+inline void indexUntil(LineIndexCursor& cur, const char* stop, bool wrap, Finder& finder, Emit&& emit)
+{
+    XLineInfo li;
+    while (cur.pos < stop) {
+        if (cur.pieceCounter == 0) {
+            scanShortLines(cur, stop, wrap, emit);
+            if (cur.pos >= stop)
+                break;
+        }
+        if (!nextRecordWith(cur, li, wrap, finder))
+            break;
+        emit(li);
+    }
 }
 
 bool nextRecord(LineIndexCursor& cur, XLineInfo& li, bool wrap)
@@ -292,11 +377,10 @@ void hintLargeBuffer(void* p, size_t bytes)
 
 void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bool mappedFile)
 {
-    XLineInfo li;
     LineFeedScanner scanner(cur.end);
+    auto emit = [&out](const XLineInfo& r) { out.push_back(r); };
     if (!mappedFile) {
-        while (nextRecordWith(cur, li, wrap, scanner))
-            out.push_back(li);
+        indexUntil(cur, cur.end, wrap, scanner, emit);
         return;
     }
     // a mapped file is prepared chunk by chunk ahead of the scan
@@ -305,9 +389,7 @@ void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bo
         const size_t chunk = std::min(rest, kPopulateChunk);
         const size_t lookAhead = std::min<unsigned long long>(rest - chunk, cur.maxLen + 1);
         populate(cur.pos, chunk + lookAhead);
-        const char* chunkEnd = cur.pos + chunk;
-        while (cur.pos < chunkEnd && nextRecordWith(cur, li, wrap, scanner))
-            out.push_back(li);
+        indexUntil(cur, cur.pos + chunk, wrap, scanner, emit);
     }
 }
 
@@ -328,7 +410,7 @@ size_t readFully(int fd, char* buf, size_t count, unsigned long long offset)
     return got;
 }
 
-constexpr size_t kReadChunk = 4u << 20;
+static const size_t kReadChunk = std::getenv("LI_CHUNK_KB") ? size_t(std::atoi(std::getenv("LI_CHUNK_KB"))) << 10 : (4u << 20);
 
 // Faults in the index's next pages on a second thread while the scan fills the ones before:
 // the kernel zeroes fresh pages on first touch, which costs about as much as the scan itself.
@@ -458,7 +540,6 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
     unsigned long long bufOffset = fromOffset; // file offset of buffer[0]
     size_t have = 0;
     bool complete = true;
-    XLineInfo li;
     LineFeedScanner scanner(nullptr);
     IndexPrefaulter prefaulter(out, (out.capacity() - out.size()) * sizeof(XLineInfo));
     cur.pos = buffer.get();
@@ -476,8 +557,7 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
         cur.end = buffer.get() + have;
         scanner = LineFeedScanner(cur.end);
         const char* stop = atEnd ? cur.end : cur.end - keep;
-        while (cur.pos < stop && nextRecordWith(cur, li, wrap, scanner))
-            prefaulter.append(li);
+        indexUntil(cur, stop, wrap, scanner, [&prefaulter](const XLineInfo& r) { prefaulter.append(r); });
         prefaulter.progress();
         if (atEnd)
             break;
