@@ -536,7 +536,7 @@ namespace {
 class ChunkReader
 {
 public:
-    static constexpr size_t kChunk = 2u << 20;
+    static constexpr size_t kChunk = 1u << 20;
     static constexpr size_t kSlots = 4;
     // smaller reads are done by the caller's thread alone
     static constexpr unsigned long long kThreadFromBytes = 8ull << 20;
