@@ -10,15 +10,25 @@
 
 namespace orv {
 
-// One line, or one wrapped piece of a line, of a byte block.
+// One line, or one wrapped piece of a line, of a byte block. 24 bytes: an index holds one per
+// line, so its size is most of the index's memory and build time.
 struct ORV_BASE_EXPORT XLineInfo
 {
+    // wrapIndex saturates here
+    static constexpr int kMaxWrapIndex = (1 << 30) - 1;
+
+    XLineInfo()
+        : wrapIndex(-1)
+        , flagLF(false)
+    {
+    }
+
     unsigned long long posMemory = 0; // offset of the first byte in the block
     unsigned int lenBytes = 0;        // text bytes, without LF and a CR right before it
     unsigned int lenTotal = 0;        // bytes covered, line end included
     unsigned int lineNumber = 0;      // 0-based line of the file
-    int wrapIndex = -1;               // piece within the line, -1 without wrapping
-    bool flagLF = false;              // the record ends its line
+    int wrapIndex : 31;               // piece within the line, -1 without wrapping
+    bool flagLF : 1;                  // the record ends its line
 
     bool isValid() const { return lenTotal > 0; }
     explicit operator bool() const { return isValid(); }
@@ -55,6 +65,8 @@ struct ORV_BASE_EXPORT XLineInfo
     static int get_UTF8_Chars_CountFromBytes(const QStringRef& s, unsigned int countBytes);
     static int get_UTF8_Chars_CountFromBytes(const char* p, unsigned int countBytes);
 };
+
+static_assert(sizeof(XLineInfo) == 24, "XLineInfo grew");
 
 } // namespace orv
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -74,6 +75,11 @@ unsigned long long wrapPieceLength(const unsigned char* s, const unsigned char* 
             return static_cast<unsigned long long>(q - s);
     }
     return static_cast<unsigned long long>(c - s);
+}
+
+inline int wrapIndexOf(unsigned int piece)
+{
+    return static_cast<int>(std::min<unsigned int>(piece, XLineInfo::kMaxWrapIndex));
 }
 
 // First line feed in [p, limit), or null. Short lines are found inline, 16 bytes at a time;
@@ -221,7 +227,7 @@ inline bool nextRecordWith(LineIndexCursor& cur, XLineInfo& li, bool wrap, Finde
         li.lenTotal = static_cast<unsigned int>(hasLF ? k + 1 : k);
         li.flagLF = true;
         if (wrap) {
-            li.wrapIndex = static_cast<int>(cur.pieceCounter);
+            li.wrapIndex = wrapIndexOf(cur.pieceCounter);
             cur.pieceCounter = 0;
         }
         cur.pos += li.lenTotal;
@@ -233,13 +239,93 @@ inline bool nextRecordWith(LineIndexCursor& cur, XLineInfo& li, bool wrap, Finde
     if (wrap) {
         const unsigned char* s = reinterpret_cast<const unsigned char*>(cur.pos);
         piece = wrapPieceLength(s, s + L, cur.utf8Wrap);
-        li.wrapIndex = static_cast<int>(cur.pieceCounter);
+        li.wrapIndex = wrapIndexOf(cur.pieceCounter);
         ++cur.pieceCounter;
     }
     li.lenBytes = static_cast<unsigned int>(piece);
     li.lenTotal = static_cast<unsigned int>(piece);
     cur.pos += piece;
     return true;
+}
+
+// Mask of the line feeds in the 64 bytes at p.
+inline uint64_t lineFeedMask64(const char* p)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        mask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * i);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i)
+        mask |= static_cast<uint64_t>(p[i] == '\n') << i;
+    return mask;
+#endif
+}
+
+// Lines this long or longer are left to nextRecordWith: the fast path would scan them twice.
+constexpr unsigned long long kFastLineBytes = 4096;
+
+// The records of whole lines shorter than the cut that start before stop, found 64 bytes at a
+// time, passed to emit. Returns at the first line that is longer than kFastLineBytes or the cut,
+// or when fewer than 64 bytes are left; cur.pos is then the start of the next record.
+// Only called between lines (cur.pieceCounter == 0). Reads nothing at or past cur.end.
+template <class Emit>
+inline void scanShortLines(LineIndexCursor& cur, const char* stop, bool wrap, Emit&& emit)
+{
+    const unsigned long long L = std::min(std::max<unsigned long long>(cur.maxLen, 2), kMaxCut);
+    const size_t longest = static_cast<size_t>(std::min(L, kFastLineBytes));
+    const char* lineStart = cur.pos;
+    const char* p = cur.pos;
+    unsigned int lineNumber = cur.lineCounter;
+    XLineInfo li;
+    li.wrapIndex = wrap ? 0 : -1;
+    li.flagLF = true;
+    while (lineStart < stop && cur.end - p >= 64) {
+        uint64_t mask = lineFeedMask64(p);
+        while (mask) {
+            const char* lf = p + __builtin_ctzll(mask);
+            mask &= mask - 1;
+            const size_t k = static_cast<size_t>(lf - lineStart);
+            if (k > longest)
+                goto done;
+            li.posMemory = cur.base + static_cast<unsigned long long>(lineStart - cur.start);
+            li.lenBytes = static_cast<unsigned int>(k > 0 && lf[-1] == '\r' ? k - 1 : k);
+            li.lenTotal = static_cast<unsigned int>(k + 1);
+            li.lineNumber = lineNumber++;
+            emit(li);
+            lineStart = lf + 1;
+            if (lineStart >= stop)
+                goto done;
+        }
+        p += 64;
+        if (static_cast<size_t>(p - lineStart) > longest)
+            break;
+    }
+done:
+    cur.pos = lineStart;
+    cur.lineCounter = lineNumber;
+}
+
+// The records from the cursor that start before stop, passed to emit.
+template <class Finder, class Emit>
+inline void indexUntil(LineIndexCursor& cur, const char* stop, bool wrap, Finder& finder, Emit&& emit)
+{
+    XLineInfo li;
+    while (cur.pos < stop) {
+        if (cur.pieceCounter == 0) {
+            scanShortLines(cur, stop, wrap, emit);
+            if (cur.pos >= stop)
+                break;
+        }
+        if (!nextRecordWith(cur, li, wrap, finder))
+            break;
+        emit(li);
+    }
 }
 
 bool nextRecord(LineIndexCursor& cur, XLineInfo& li, bool wrap)
@@ -292,11 +378,10 @@ void hintLargeBuffer(void* p, size_t bytes)
 
 void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bool mappedFile)
 {
-    XLineInfo li;
     LineFeedScanner scanner(cur.end);
+    auto emit = [&out](const XLineInfo& r) { out.push_back(r); };
     if (!mappedFile) {
-        while (nextRecordWith(cur, li, wrap, scanner))
-            out.push_back(li);
+        indexUntil(cur, cur.end, wrap, scanner, emit);
         return;
     }
     // a mapped file is prepared chunk by chunk ahead of the scan
@@ -305,9 +390,7 @@ void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bo
         const size_t chunk = std::min(rest, kPopulateChunk);
         const size_t lookAhead = std::min<unsigned long long>(rest - chunk, cur.maxLen + 1);
         populate(cur.pos, chunk + lookAhead);
-        const char* chunkEnd = cur.pos + chunk;
-        while (cur.pos < chunkEnd && nextRecordWith(cur, li, wrap, scanner))
-            out.push_back(li);
+        indexUntil(cur, cur.pos + chunk, wrap, scanner, emit);
     }
 }
 
@@ -328,7 +411,6 @@ size_t readFully(int fd, char* buf, size_t count, unsigned long long offset)
     return got;
 }
 
-constexpr size_t kReadChunk = 4u << 20;
 
 // Faults in the index's next pages on a second thread while the scan fills the ones before:
 // the kernel zeroes fresh pages on first touch, which costs about as much as the scan itself.
@@ -445,48 +527,196 @@ bool fileLooksBinary(int fd, unsigned long long fileLen)
     return looksBinary(head, got);
 }
 
+namespace {
+
+// Reads the bytes [from, fileLen) of a file chunk by chunk into a ring of buffers; for a large
+// file a second thread reads ahead while the caller scans, so the copy out of the page cache
+// and the scan overlap. Each chunk has `keep` bytes of room in front, where next() puts the
+// bytes of the chunk before that the caller did not consume.
+class ChunkReader
+{
+public:
+    static constexpr size_t kChunk = 1u << 20;
+    static constexpr size_t kSlots = 4;
+    // smaller reads are done by the caller's thread alone
+    static constexpr unsigned long long kThreadFromBytes = 8ull << 20;
+
+    struct Chunk
+    {
+        char* data = nullptr;           // the chunk's bytes; the carried tail lies right before
+        unsigned long long offset = 0;  // file offset of data[0]
+        size_t got = 0;
+        size_t want = 0;                // got < want: the file ended early
+    };
+
+    ChunkReader(int fd, unsigned long long from, unsigned long long fileLen, size_t keep)
+        : m_fd(fd)
+        , m_from(from)
+        , m_fileLen(std::max(fileLen, from))
+        , m_keep(keep)
+    {
+        const unsigned long long toRead = m_fileLen - m_from;
+        // never less than keep, so each chunk but the last leaves a whole record to scan
+        m_chunk = std::max(keep, static_cast<size_t>(std::min<unsigned long long>(toRead, kChunk)));
+        const bool threaded = toRead >= kThreadFromBytes;
+        m_slotCount = threaded ? kSlots : 2;
+        m_slotBytes = m_keep + m_chunk;
+        const size_t total = m_slotBytes * m_slotCount;
+        if (threaded) {
+            // huge pages: a few faults instead of thousands for fresh buffer pages
+            const size_t rounded = (total + (2u << 20) - 1) & ~size_t((2u << 20) - 1);
+            m_mem.reset(static_cast<char*>(std::aligned_alloc(2u << 20, rounded)));
+            if (m_mem)
+                hintLargeBuffer(m_mem.get(), rounded);
+        }
+        if (!m_mem)
+            m_mem.reset(static_cast<char*>(std::malloc(total)));
+        if (!m_mem)
+            throw std::bad_alloc();
+        m_slots.resize(m_slotCount);
+        if (threaded)
+            m_thread = std::thread([this] { run(); });
+    }
+
+    ~ChunkReader()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_slotFree.notify_one();
+        m_thread.join();
+    }
+
+    ChunkReader(const ChunkReader&) = delete;
+    ChunkReader& operator=(const ChunkReader&) = delete;
+
+    // The next chunk, with the tailLen bytes at tail (the unread end of the chunk before, at most
+    // keep bytes) copied in front of it.
+    Chunk next(const char* tail, size_t tailLen)
+    {
+        const size_t k = m_next++;
+        const size_t slot = k % m_slotCount;
+        Chunk c;
+        if (m_thread.joinable()) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_slotFilled.wait(lock, [&] { return m_slots[slot].filled && m_slots[slot].index == k; });
+            c = m_slots[slot].chunk;
+        } else {
+            c = readChunk(k, slot);
+        }
+        if (tailLen > 0)
+            std::memcpy(c.data - tailLen, tail, tailLen);
+        if (k > 0 && m_thread.joinable()) {
+            // the tail is copied: the slot before may be read into again
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_slots[(k - 1) % m_slotCount].filled = false;
+            }
+            m_slotFree.notify_one();
+        }
+        return c;
+    }
+
+private:
+    struct Slot
+    {
+        Chunk chunk;
+        size_t index = 0;
+        bool filled = false;
+    };
+
+    Chunk readChunk(size_t k, size_t slot) const
+    {
+        Chunk c;
+        c.data = m_mem.get() + slot * m_slotBytes + m_keep;
+        c.offset = m_from + static_cast<unsigned long long>(k) * m_chunk;
+        c.want = c.offset < m_fileLen ? static_cast<size_t>(std::min<unsigned long long>(m_chunk, m_fileLen - c.offset))
+                                      : 0;
+        c.got = readFully(m_fd, c.data, c.want, c.offset);
+        return c;
+    }
+
+    void run()
+    {
+        for (size_t k = 0;; ++k) {
+            const size_t slot = k % m_slotCount;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_slotFree.wait(lock, [&] { return m_stop || !m_slots[slot].filled; });
+                if (m_stop)
+                    return;
+            }
+            const Chunk c = readChunk(k, slot);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_slots[slot].chunk = c;
+                m_slots[slot].index = k;
+                m_slots[slot].filled = true;
+            }
+            m_slotFilled.notify_one();
+            if (c.got < c.want || c.offset + c.got >= m_fileLen)
+                return; // the last chunk
+        }
+    }
+
+    struct FreeDeleter
+    {
+        void operator()(char* p) const { std::free(p); }
+    };
+
+    const int m_fd;
+    const unsigned long long m_from;
+    const unsigned long long m_fileLen;
+    const size_t m_keep;
+    size_t m_chunk = 0;
+    size_t m_slotCount = 0;
+    size_t m_slotBytes = 0;
+    size_t m_next = 0;
+    std::unique_ptr<char, FreeDeleter> m_mem;
+    std::vector<Slot> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_slotFree;
+    std::condition_variable m_slotFilled;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
 bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long fromOffset, LineIndexCursor& cur,
                         bool wrap, std::vector<XLineInfo>& out, unsigned long long& endOffset)
 {
     const unsigned long long L = std::max<unsigned long long>(cur.maxLen, 2);
     // a record needs at most L + 1 bytes ahead of its start in the buffer
     const size_t keep = static_cast<size_t>(L + 2);
-    // sized to the file (a small file does not get a 4 MiB buffer) and left uninitialised
-    const unsigned long long toRead = fileLen > fromOffset ? fileLen - fromOffset : 0;
-    const size_t capacity = static_cast<size_t>(std::min<unsigned long long>(toRead, kReadChunk)) + keep;
-    std::unique_ptr<char[]> buffer(new char[capacity]);
-    unsigned long long bufOffset = fromOffset; // file offset of buffer[0]
-    size_t have = 0;
+    ChunkReader reader(fd, fromOffset, fileLen, keep);
     bool complete = true;
-    XLineInfo li;
     LineFeedScanner scanner(nullptr);
     IndexPrefaulter prefaulter(out, (out.capacity() - out.size()) * sizeof(XLineInfo));
-    cur.pos = buffer.get();
+    const char* tail = nullptr;
+    size_t tailLen = 0;
     for (;;) {
-        const unsigned long long rest = fileLen - (bufOffset + have);
-        const size_t want = static_cast<size_t>(std::min<unsigned long long>(capacity - have, rest));
-        const size_t got = readFully(fd, buffer.get() + have, want, bufOffset + have);
-        have += got;
-        if (got < want)
+        const ChunkReader::Chunk c = reader.next(tail, tailLen);
+        if (c.got < c.want)
             complete = false; // the file shrank: index what is there
-        const bool atEnd = !complete || bufOffset + have == fileLen;
+        const bool atEnd = !complete || c.offset + c.got >= fileLen;
 
-        cur.start = buffer.get();
-        cur.base = bufOffset;
-        cur.end = buffer.get() + have;
+        cur.start = c.data - tailLen;
+        cur.base = c.offset - tailLen;
+        cur.pos = cur.start;
+        cur.end = c.data + c.got;
         scanner = LineFeedScanner(cur.end);
         const char* stop = atEnd ? cur.end : cur.end - keep;
-        while (cur.pos < stop && nextRecordWith(cur, li, wrap, scanner))
-            prefaulter.append(li);
+        indexUntil(cur, stop, wrap, scanner, [&prefaulter](const XLineInfo& r) { prefaulter.append(r); });
         prefaulter.progress();
         if (atEnd)
             break;
-        // move the unread tail to the front and read on
-        const size_t consumed = static_cast<size_t>(cur.pos - cur.start);
-        std::memmove(buffer.get(), cur.pos, have - consumed);
-        have -= consumed;
-        bufOffset += consumed;
-        cur.pos = buffer.get();
+        // the unread end goes in front of the next chunk
+        tail = cur.pos;
+        tailLen = static_cast<size_t>(cur.end - cur.pos);
     }
     endOffset = cur.base + static_cast<unsigned long long>(cur.pos - cur.start);
     cur.start = cur.pos = cur.end = nullptr;

@@ -39,6 +39,7 @@ void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bo
 // The same index read from a file descriptor through a buffer instead of a mapping: the bytes
 // [fromOffset, fileLen) are indexed as if cur were over a mapping of the file. Copying into a
 // small buffer is faster than faulting in mapped pages, and a file cut short cannot fault.
+// A large file is read ahead on a second thread while the records are built.
 // cur.maxLen must not exceed kMaxBufferedCut. Returns false when the file ended early;
 // endOffset is where the build stopped.
 constexpr unsigned long long kMaxBufferedCut = 1u << 20;
