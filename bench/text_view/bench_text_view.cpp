@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using orv::dadi::XRam;
@@ -67,34 +68,51 @@ double msOfWc(const QString& path)
     return msSince(t);
 }
 
-long rssMb()
+// Resident memory in MB from /proc/self/status: "VmRSS", "RssAnon" (heap, index) or "RssFile"
+// (pages of mapped files, the shown file among them).
+long rssMb(const char* key = "VmRSS")
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong() / 1024;
     return -1;
+}
+
+// CPU time of the calling thread: the GUI thread's own work, apart from waiting for a busy machine.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 // Runs the event loop until the background index is in; the longest single turn of the loop
 // is how long the GUI thread was blocked.
-double waitIndexedLive(XTextViewModel_File* model)
+double waitIndexedLive(XTextViewModel_File* model, double* worstCpu = nullptr)
 {
     double worst = 0;
+    double cpuWorst = 0;
     QElapsedTimer guard;
     guard.start();
-    while (model->isIndexing() && guard.elapsed() < 600000) {
+    bool last = false;
+    while (!last) {
+        last = !model->isIndexing() || guard.elapsed() >= 600000;
         QElapsedTimer turn;
         turn.start();
+        const double cpu = threadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         worst = std::max(worst, msSince(turn));
+        cpuWorst = std::max(cpuWorst, threadCpuMs() - cpu);
+        if (qEnvironmentVariableIsSet("BENCH_STEPS") && msSince(turn) > 8)
+            std::printf("    turn: %.1f ms, CPU %.1f ms\n", msSince(turn), threadCpuMs() - cpu);
     }
-    QElapsedTimer turn;
-    turn.start();
-    QCoreApplication::processEvents();
-    return std::max(worst, msSince(turn));
+    if (worstCpu)
+        *worstCpu = std::max(*worstCpu, cpuWorst);
+    return worst;
 }
 
 double paintMs(XTextView& view)
@@ -127,50 +145,71 @@ void benchFile(const char* label, const QString& path)
     const double firstPaint = paintMs(view);
     const double firstScreen = msSince(t);
     auto* model = dynamic_cast<XTextViewModel_File*>(view.getTextViewModel());
-    const double blocked = waitIndexedLive(model);
+    double blockedCpu = 0;
+    const double blocked = waitIndexedLive(model, &blockedCpu);
     view.viewport()->grab();
     const double indexed = msSince(t);
     const long rss = rssMb();
+    const long rssAnon = rssMb("RssAnon");
+    const long rssFile = rssMb("RssFile");
     const double indexMb = model->lineInfos().size() * sizeof(orv::XLineInfo) / 1048576.0;
 
     std::printf("\n%s: %.0f MB, %d rows, %d lines\n", label, mb, view.count_lines(), view.count_real_lines());
     std::printf("  first screen        %8.1f ms (paint %.1f ms)\n", firstScreen, firstPaint);
     std::printf("  full row index      %8.1f ms   wc -l %8.1f ms   ratio wc/index %.2f; GUI thread blocked at most "
-                "%.1f ms meanwhile\n",
-                indexed, wc, wc / indexed, blocked);
-    std::printf("  memory              RSS %ld MB, row index %.0f MB, RSS - index %.0f MB\n", rss, indexMb, rss - indexMb);
+                "%.1f ms meanwhile (CPU %.1f ms)\n",
+                indexed, wc, wc / indexed, blocked, blockedCpu);
+    std::printf("  memory              RSS %ld MB, row index %.0f MB, RSS - index %.0f MB (anonymous %ld MB - index "
+                "%.0f MB, mapped files %ld MB)\n",
+                rss, indexMb, rss - indexMb, rssAnon, rssAnon - indexMb, rssFile);
     std::fflush(stdout);
 
     t.restart();
+    double cpu = threadCpuMs();
     view.scrollToRow(view.count_lines() - 1);
     QCoreApplication::processEvents();
     double p = paintMs(view);
-    std::printf("  jump to last line   %8.2f ms (paint %.2f ms)\n", msSince(t), p);
+    std::printf("  jump to last line   %8.2f ms (paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t), p,
+                threadCpuMs() - cpu);
 
     const long long size = QFile(path).size();
     t.restart();
+    cpu = threadCpuMs();
     view.scrollToRam(XRam(size - 100, size - 95));
     QCoreApplication::processEvents();
     p = paintMs(view);
-    std::printf("  jump to byte at end %8.2f ms (paint %.2f ms)\n", msSince(t), p);
+    std::printf("  jump to byte at end %8.2f ms (paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t), p,
+                threadCpuMs() - cpu);
 
     t.restart();
+    cpu = threadCpuMs();
     view.setWrap(true);
     QCoreApplication::processEvents();
     double worst = msSince(t);
+    double worstCpu = threadCpuMs() - cpu;
     for (int i = 0; i < 10; ++i) {
         QElapsedTimer r;
         r.start();
+        const double c = threadCpuMs();
         view.resize(900 + 20 * i, 700);
+        const double c1 = threadCpuMs();
         QCoreApplication::processEvents();
+        const double c2 = threadCpuMs();
         paintMs(view);
+        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+            std::printf("    resize %d: resize CPU %.1f, events CPU %.1f, paint CPU %.1f\n", i, c1 - c, c2 - c1,
+                        threadCpuMs() - c2);
         worst = std::max(worst, msSince(r));
+        worstCpu = std::max(worstCpu, threadCpuMs() - c);
+        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+            std::printf("    resize %d: %.1f ms, CPU %.1f ms, indexing %d\n", i, msSince(r), threadCpuMs() - c,
+                        model->isIndexing());
     }
     const double wrapGui = msSince(t);
-    worst = std::max(worst, waitIndexedLive(model));
-    std::printf("  wrap + 10 resizes   %8.1f ms for the steps (longest GUI block %.1f ms), wrapped index ready after "
-                "%.0f ms, %d rows\n",
-                wrapGui, worst, msSince(t), view.count_lines());
+    worst = std::max(worst, waitIndexedLive(model, &worstCpu));
+    std::printf("  wrap + 10 resizes   %8.1f ms for the steps (longest GUI block %.1f ms, most GUI thread CPU in one "
+                "block %.1f ms), wrapped index ready after %.0f ms, %d rows\n",
+                wrapGui, worst, worstCpu, msSince(t), view.count_lines());
     view.setWrap(false);
     model->waitIndexed(600000);
     QCoreApplication::processEvents();
@@ -182,13 +221,20 @@ void benchFile(const char* label, const QString& path)
         const long long step = std::max<long long>(bytes / marks, 2);
         for (long long i = 0; i < marks; ++i)
             layer.add_mark(XRam(i * step, i * step + 1));
+        // the first paint after the marks were set builds the lookup table, in whichever turn it comes
+        QElapsedTimer firstTimer;
+        firstTimer.start();
+        const double firstCpu = threadCpuMs();
         view.scrollToRow(view.count_lines() / 2);
         QCoreApplication::processEvents();
-        const double first = paintMs(view);
+        paintMs(view);
+        const double first = msSince(firstTimer);
+        const double firstCpuMs = threadCpuMs() - firstCpu;
         double best = 1e9;
         for (int i = 0; i < 5; ++i)
             best = std::min(best, paintMs(view));
-        std::printf("  paint, %7lld marks %8.2f ms (first paint with lookup table %.1f ms)\n", marks, best, first);
+        std::printf("  paint, %7lld marks %8.2f ms (first paint with lookup table %.1f ms, CPU %.1f ms)\n", marks, best,
+                    first, firstCpuMs);
         std::fflush(stdout);
     }
 }
