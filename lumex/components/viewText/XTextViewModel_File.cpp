@@ -174,8 +174,14 @@ void XTextViewModel_File::finishIndexJob(void* which)
         if (!job->done)
             return;
     }
+    // rows of a width already given up (a resize followed) are not shown: the next build starts
+    // at once, and the GUI thread skips a model reset, a relayout and a paint
+    const bool stale = d->pendingMaxLen != 0 && d->pendingMaxLen != job->maxLen && !d->head;
     if (!job->ok) {
         logError("XTextViewModel_File::open, problems with '$'", d->path);
+    } else if (stale) {
+        XLineReaderDA* unused = job->result.release();
+        QThreadPool::globalInstance()->start([unused] { delete unused; });
     } else {
         beginResetModel();
         std::unique_ptr<XLineReaderDA> old = std::move(reader);
