@@ -1,7 +1,9 @@
 // The text view over large files, offscreen, against `wc -l` on the same files in the same run.
 // Usage: bench_text_view [--lines-mb N] [--long-mb N] [--cjk-mb N] [--dir FOLDER]
 //        bench_text_view --screenshot FILE.png   (the text preview with hits on a small fixture)
-// Times are wall-clock milliseconds of the GUI thread; "paint" is one grab of the viewport.
+// Times are wall-clock milliseconds of the GUI thread; "paint" is one render of the viewport into an
+// image; "CPU" is the GUI thread's own CPU time (wall times move with the machine's load).
+// BENCH_STEPS=1 prints every resize step and every event-loop turn over 8 ms.
 #include "common/BenchFiles.h"
 
 #include <orv/XLineInfo.h>
@@ -115,12 +117,18 @@ double waitIndexedLive(XTextViewModel_File* model, double* worstCpu = nullptr)
     return worst;
 }
 
+// One paint of the viewport into an image kept from paint to paint, as a window paints into
+// its backing store: the time is the view's, not the first touch of fresh pixmap memory.
 double paintMs(XTextView& view)
 {
+    static QImage target;
+    QWidget* vp = view.viewport();
+    if (target.size() != vp->size())
+        target = QImage(vp->size(), QImage::Format_ARGB32_Premultiplied);
     QElapsedTimer t;
     t.start();
-    const QImage img = view.viewport()->grab().toImage();
-    return img.isNull() ? -1 : msSince(t);
+    vp->render(&target);
+    return target.isNull() ? -1 : msSince(t);
 }
 
 void benchFile(const char* label, const QString& path)
@@ -147,7 +155,7 @@ void benchFile(const char* label, const QString& path)
     auto* model = dynamic_cast<XTextViewModel_File*>(view.getTextViewModel());
     double blockedCpu = 0;
     const double blocked = waitIndexedLive(model, &blockedCpu);
-    view.viewport()->grab();
+    paintMs(view);
     const double indexed = msSince(t);
     const long rss = rssMb();
     const long rssAnon = rssMb("RssAnon");
