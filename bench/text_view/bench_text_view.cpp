@@ -214,6 +214,17 @@ void benchFile(const char* label, const QString& path)
                         model->isIndexing());
     }
     const double wrapGui = msSince(t);
+    // the view rebuilds its wrapped rows once the size has settled
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) {
+        QElapsedTimer turn;
+        turn.start();
+        const double c = threadCpuMs();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worst = std::max(worst, msSince(turn));
+        worstCpu = std::max(worstCpu, threadCpuMs() - c);
+    }
     worst = std::max(worst, waitIndexedLive(model, &worstCpu));
     std::printf("  wrap + 10 resizes   %8.1f ms for the steps (longest GUI block %.1f ms, most GUI thread CPU in one "
                 "block %.1f ms), wrapped index ready after %.0f ms, %d rows\n",
