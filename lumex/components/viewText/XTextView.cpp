@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -325,6 +326,10 @@ void XTextView::setFont(const QFont& f)
 {
     QListView::setFont(f);
     setBackground(renderer.colorBackground);
+    // the strip below the last row is painted in the viewport's palette
+    QPalette palette = viewport()->palette();
+    palette.setColor(viewport()->backgroundRole(), renderer.colorBackground);
+    viewport()->setPalette(palette);
     listenerFontChanged.fire();
 }
 

@@ -599,3 +599,21 @@ TEST_F(TextViewFixture, ResizesOfALargeFileBuildOnceSettled)
     EXPECT_LE(top.posMemory, topPos);
     EXPECT_GE(top.posEnd(), topPos);
 }
+
+// The viewport is painted by the view alone: below the last row lies the background colour.
+TEST_F(TextViewFixture, BelowTheLastRowIsBackground)
+{
+    show(QStringLiteral("one\ntwo\n"));
+    const QImage img = grab();
+    const int y = rowRect(1).bottom() + 20;
+    ASSERT_LT(y, img.height());
+    EXPECT_EQ(img.pixelColor(img.width() / 2, y), view.renderer.colorBackground);
+    EXPECT_EQ(img.pixelColor(5, img.height() - 2), view.renderer.colorBackground);
+    // a dark background from the view's style sheet
+    const QColor dark(QStringLiteral("#232629"));
+    view.renderer.colorBackground = dark;
+    view.setFont(view.font());
+    const QImage darkImg = grab();
+    EXPECT_EQ(darkImg.pixelColor(img.width() / 2, y), dark);
+    EXPECT_EQ(darkImg.pixelColor(img.width() / 2, rowRect(0).top() + 1), dark);
+}
