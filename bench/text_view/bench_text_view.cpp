@@ -1,7 +1,9 @@
 // The text view over large files, offscreen, against `wc -l` on the same files in the same run.
 // Usage: bench_text_view [--lines-mb N] [--long-mb N] [--cjk-mb N] [--dir FOLDER]
 //        bench_text_view --screenshot FILE.png   (the text preview with hits on a small fixture)
-// Times are wall-clock milliseconds of the GUI thread; "paint" is one grab of the viewport.
+// Times are wall-clock milliseconds of the GUI thread; "paint" is one render of the viewport into an
+// image; "CPU" is the GUI thread's own CPU time (wall times move with the machine's load).
+// BENCH_STEPS=1 prints every resize step and every event-loop turn over 8 ms.
 #include "common/BenchFiles.h"
 
 #include <orv/XLineInfo.h>
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using orv::dadi::XRam;
@@ -67,42 +70,65 @@ double msOfWc(const QString& path)
     return msSince(t);
 }
 
-long rssMb()
+// Resident memory in MB from /proc/self/status: "VmRSS", "RssAnon" (heap, index) or "RssFile"
+// (pages of mapped files, the shown file among them).
+long rssMb(const char* key = "VmRSS")
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong() / 1024;
     return -1;
+}
+
+// CPU time of the calling thread: the GUI thread's own work, apart from waiting for a busy machine.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 // Runs the event loop until the background index is in; the longest single turn of the loop
 // is how long the GUI thread was blocked.
-double waitIndexedLive(XTextViewModel_File* model)
+double waitIndexedLive(XTextViewModel_File* model, double* worstCpu = nullptr)
 {
     double worst = 0;
+    double cpuWorst = 0;
     QElapsedTimer guard;
     guard.start();
-    while (model->isIndexing() && guard.elapsed() < 600000) {
+    bool last = false;
+    while (!last) {
+        last = !model->isIndexing() || guard.elapsed() >= 600000;
         QElapsedTimer turn;
         turn.start();
+        const double cpu = threadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         worst = std::max(worst, msSince(turn));
+        cpuWorst = std::max(cpuWorst, threadCpuMs() - cpu);
+        if (qEnvironmentVariableIsSet("BENCH_STEPS") && msSince(turn) > 8)
+            std::printf("    turn: %.1f ms, CPU %.1f ms\n", msSince(turn), threadCpuMs() - cpu);
     }
-    QElapsedTimer turn;
-    turn.start();
-    QCoreApplication::processEvents();
-    return std::max(worst, msSince(turn));
+    if (worstCpu)
+        *worstCpu = std::max(*worstCpu, cpuWorst);
+    return worst;
 }
 
+// One paint of the viewport into an image kept from paint to paint, as a window paints into
+// its backing store: the time is the view's, not the first touch of fresh pixmap memory.
 double paintMs(XTextView& view)
 {
+    static QImage target;
+    QWidget* vp = view.viewport();
+    if (target.size() != vp->size())
+        target = QImage(vp->size(), QImage::Format_ARGB32_Premultiplied);
     QElapsedTimer t;
     t.start();
-    const QImage img = view.viewport()->grab().toImage();
-    return img.isNull() ? -1 : msSince(t);
+    vp->render(&target);
+    return target.isNull() ? -1 : msSince(t);
 }
 
 void benchFile(const char* label, const QString& path)
@@ -127,50 +153,82 @@ void benchFile(const char* label, const QString& path)
     const double firstPaint = paintMs(view);
     const double firstScreen = msSince(t);
     auto* model = dynamic_cast<XTextViewModel_File*>(view.getTextViewModel());
-    const double blocked = waitIndexedLive(model);
-    view.viewport()->grab();
+    double blockedCpu = 0;
+    const double blocked = waitIndexedLive(model, &blockedCpu);
+    paintMs(view);
     const double indexed = msSince(t);
     const long rss = rssMb();
+    const long rssAnon = rssMb("RssAnon");
+    const long rssFile = rssMb("RssFile");
     const double indexMb = model->lineInfos().size() * sizeof(orv::XLineInfo) / 1048576.0;
 
     std::printf("\n%s: %.0f MB, %d rows, %d lines\n", label, mb, view.count_lines(), view.count_real_lines());
     std::printf("  first screen        %8.1f ms (paint %.1f ms)\n", firstScreen, firstPaint);
     std::printf("  full row index      %8.1f ms   wc -l %8.1f ms   ratio wc/index %.2f; GUI thread blocked at most "
-                "%.1f ms meanwhile\n",
-                indexed, wc, wc / indexed, blocked);
-    std::printf("  memory              RSS %ld MB, row index %.0f MB, RSS - index %.0f MB\n", rss, indexMb, rss - indexMb);
+                "%.1f ms meanwhile (CPU %.1f ms)\n",
+                indexed, wc, wc / indexed, blocked, blockedCpu);
+    std::printf("  memory              RSS %ld MB, row index %.0f MB, RSS - index %.0f MB (anonymous %ld MB - index "
+                "%.0f MB, mapped files %ld MB)\n",
+                rss, indexMb, rss - indexMb, rssAnon, rssAnon - indexMb, rssFile);
     std::fflush(stdout);
 
     t.restart();
+    double cpu = threadCpuMs();
     view.scrollToRow(view.count_lines() - 1);
     QCoreApplication::processEvents();
     double p = paintMs(view);
-    std::printf("  jump to last line   %8.2f ms (paint %.2f ms)\n", msSince(t), p);
+    std::printf("  jump to last line   %8.2f ms (paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t), p,
+                threadCpuMs() - cpu);
 
     const long long size = QFile(path).size();
     t.restart();
+    cpu = threadCpuMs();
     view.scrollToRam(XRam(size - 100, size - 95));
     QCoreApplication::processEvents();
     p = paintMs(view);
-    std::printf("  jump to byte at end %8.2f ms (paint %.2f ms)\n", msSince(t), p);
+    std::printf("  jump to byte at end %8.2f ms (paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t), p,
+                threadCpuMs() - cpu);
 
     t.restart();
+    cpu = threadCpuMs();
     view.setWrap(true);
     QCoreApplication::processEvents();
     double worst = msSince(t);
+    double worstCpu = threadCpuMs() - cpu;
     for (int i = 0; i < 10; ++i) {
         QElapsedTimer r;
         r.start();
+        const double c = threadCpuMs();
         view.resize(900 + 20 * i, 700);
+        const double c1 = threadCpuMs();
         QCoreApplication::processEvents();
+        const double c2 = threadCpuMs();
         paintMs(view);
+        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+            std::printf("    resize %d: resize CPU %.1f, events CPU %.1f, paint CPU %.1f\n", i, c1 - c, c2 - c1,
+                        threadCpuMs() - c2);
         worst = std::max(worst, msSince(r));
+        worstCpu = std::max(worstCpu, threadCpuMs() - c);
+        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+            std::printf("    resize %d: %.1f ms, CPU %.1f ms, indexing %d\n", i, msSince(r), threadCpuMs() - c,
+                        model->isIndexing());
     }
     const double wrapGui = msSince(t);
-    worst = std::max(worst, waitIndexedLive(model));
-    std::printf("  wrap + 10 resizes   %8.1f ms for the steps (longest GUI block %.1f ms), wrapped index ready after "
-                "%.0f ms, %d rows\n",
-                wrapGui, worst, msSince(t), view.count_lines());
+    // the view rebuilds its wrapped rows once the size has settled
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) {
+        QElapsedTimer turn;
+        turn.start();
+        const double c = threadCpuMs();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worst = std::max(worst, msSince(turn));
+        worstCpu = std::max(worstCpu, threadCpuMs() - c);
+    }
+    worst = std::max(worst, waitIndexedLive(model, &worstCpu));
+    std::printf("  wrap + 10 resizes   %8.1f ms for the steps (longest GUI block %.1f ms, most GUI thread CPU in one "
+                "block %.1f ms), wrapped index ready after %.0f ms, %d rows\n",
+                wrapGui, worst, worstCpu, msSince(t), view.count_lines());
     view.setWrap(false);
     model->waitIndexed(600000);
     QCoreApplication::processEvents();
@@ -182,13 +240,20 @@ void benchFile(const char* label, const QString& path)
         const long long step = std::max<long long>(bytes / marks, 2);
         for (long long i = 0; i < marks; ++i)
             layer.add_mark(XRam(i * step, i * step + 1));
+        // the first paint after the marks were set builds the lookup table, in whichever turn it comes
+        QElapsedTimer firstTimer;
+        firstTimer.start();
+        const double firstCpu = threadCpuMs();
         view.scrollToRow(view.count_lines() / 2);
         QCoreApplication::processEvents();
-        const double first = paintMs(view);
+        paintMs(view);
+        const double first = msSince(firstTimer);
+        const double firstCpuMs = threadCpuMs() - firstCpu;
         double best = 1e9;
         for (int i = 0; i < 5; ++i)
             best = std::min(best, paintMs(view));
-        std::printf("  paint, %7lld marks %8.2f ms (first paint with lookup table %.1f ms)\n", marks, best, first);
+        std::printf("  paint, %7lld marks %8.2f ms (first paint with lookup table %.1f ms, CPU %.1f ms)\n", marks, best,
+                    first, firstCpuMs);
         std::fflush(stdout);
     }
 }

@@ -25,6 +25,8 @@ XUniformRowView::XUniformRowView()
 {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // every pixel is painted here, rows and the strip below them: the viewport is not filled first
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 int XUniformRowView::rows() const
@@ -138,11 +140,20 @@ void XUniformRowView::paintEvent(QPaintEvent* e)
 {
     const QAbstractItemModel* m = model();
     QAbstractItemDelegate* delegate = itemDelegate();
-    if (m == nullptr || delegate == nullptr)
-        return;
     QPainter painter(viewport());
-    QStyleOptionViewItem option = viewOptions();
     const QRect area = e->rect();
+    if (m == nullptr || delegate == nullptr) {
+        painter.fillRect(area, viewport()->palette().brush(viewport()->backgroundRole()));
+        return;
+    }
+    QStyleOptionViewItem option = viewOptions();
+    // below the last row
+    const long long rowsBottom = static_cast<long long>(rows() - topRow()) * m_rowHeight;
+    if (rowsBottom <= area.bottom()) {
+        const int from = static_cast<int>(std::max<long long>(rowsBottom, area.top()));
+        painter.fillRect(QRect(area.left(), from, area.width(), area.bottom() - from + 1),
+                         viewport()->palette().brush(viewport()->backgroundRole()));
+    }
     const int top = topRow();
     const int first = top + std::max(0, area.top()) / m_rowHeight;
     const int last = static_cast<int>(std::min<long long>(

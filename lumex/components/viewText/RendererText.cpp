@@ -24,6 +24,8 @@ namespace {
 
 // Layers up to this many marks are scanned; larger ones get a lookup table.
 constexpr size_t kScanMarks = 64;
+// Rows up to this many bytes are decoded whole; longer ones only as far as the viewport reaches.
+constexpr quint64 kWholeRowBytes = 4096;
 
 // The measured part of a row: x and UTF-8 byte offset where each character starts, up to the
 // first character past the right edge of the viewport. A row of ASCII characters without tabs
@@ -33,10 +35,17 @@ struct RowGeometry
 {
     std::vector<int> xs{0};
     std::vector<quint64> bytes{0};
-    bool complete = true;
+    bool complete = true; // measured up to the end of the text
+    bool cut = false;     // the text is the start of a longer row
     bool tabs = false;
     qreal pitch = 0; // > 0: every character has this advance
     int length = 0;
+    quint64 origin = 0; // pitch > 0: characters of the row before the text (one byte each)
+
+    // Text of single-byte characters in a fixed-pitch font that starts origin bytes into its row.
+    RowGeometry(const QString& text, qreal fixedPitch, quint64 first) : pitch(fixedPitch), length(text.size()), origin(first)
+    {
+    }
 
     RowGeometry(const QString& text, CharAdvances& advances, int tabStop, int limit)
     {
@@ -84,25 +93,40 @@ struct RowGeometry
     // measured part.
     int xAtByte(quint64 offset) const
     {
-        if (pitch > 0)
-            return qRound(pitch * static_cast<qreal>(std::min<quint64>(offset, static_cast<quint64>(length))));
+        if (pitch > 0) {
+            const quint64 end = origin + static_cast<quint64>(length);
+            if (cut && offset > end)
+                return INT_MAX;
+            return qRound(pitch * static_cast<qreal>(std::max(origin, std::min(offset, end))));
+        }
         if (offset > bytes.back())
-            return complete ? xs.back() : INT_MAX;
+            return complete && !cut ? xs.back() : INT_MAX;
         const size_t k = static_cast<size_t>(std::lower_bound(bytes.begin(), bytes.end(), offset) - bytes.begin());
         return xs[k];
     }
     int width() const
     {
+        if (cut)
+            return INT_MAX;
         if (pitch > 0)
-            return qRound(pitch * length);
+            return qRound(pitch * static_cast<qreal>(origin + static_cast<quint64>(length)));
         return complete ? xs.back() : INT_MAX;
+    }
+    // The measured text reaches past x.
+    bool reaches(int x) const
+    {
+        if (pitch > 0)
+            return pitch * static_cast<qreal>(origin + static_cast<quint64>(length)) > x;
+        return !complete || xs.back() > x;
     }
     // Characters [first, end) reach into the pixel range [from, to).
     std::pair<int, int> visibleChars(int from, int to) const
     {
         if (pitch > 0) {
-            const int first = std::max(0, static_cast<int>(from / pitch) - 1);
-            const int end = std::min(length, static_cast<int>(to / pitch) + 2);
+            const long long o = static_cast<long long>(origin);
+            const int first = static_cast<int>(std::max(0LL, static_cast<long long>(from / pitch) - 1 - o));
+            const int end = static_cast<int>(
+                std::max(0LL, std::min<long long>(length, static_cast<long long>(to / pitch) + 2 - o)));
             return {std::min(first, end), end};
         }
         const int measured = static_cast<int>(xs.size()) - 1;
@@ -117,61 +141,137 @@ struct RowGeometry
     int xOfChar(int k) const
     {
         if (pitch > 0)
-            return qRound(pitch * k);
+            return qRound(pitch * static_cast<qreal>(origin + static_cast<quint64>(k)));
         return xs[static_cast<size_t>(std::min<int>(k, static_cast<int>(xs.size()) - 1))];
     }
 };
 
-// Marks of a large layer sorted by start, with the running maximum of their ends, so that the
-// marks overlapping a byte range are found by binary search.
+// The marks of a large layer in the order of their starts, so that the marks overlapping a byte
+// range are found by binary search. Search hits come sorted by start and by end: such a layer
+// needs no table at all, one pass over it proves the order. A layer sorted by start only gets
+// the running maximum of the ends; an unsorted one also the order of its starts. A layer that
+// grew at its end since the last look is checked from its former last mark on.
 struct MarkIndex
 {
+    enum Kind { ByStartAndEnd, ByStart, Unsorted };
+
     const dadi::XRam* data = nullptr;
     size_t n = 0;
     long long firstStart = 0, firstEnd = 0, lastStart = 0, lastEnd = 0;
-    std::vector<unsigned int> order; // empty when the layer is sorted already
-    std::vector<long long> starts;
-    std::vector<long long> maxEnd;
+    Kind kind = ByStartAndEnd;
+    std::vector<unsigned int> order; // Unsorted: mark indexes in the order of their starts
+    std::vector<long long> starts;   // Unsorted: the starts in that order
+    std::vector<long long> maxEnd;   // ByStart, Unsorted: running maximum of the ends
 
-    bool matches(const dadi::XRamLayer& layer) const
+    // Brings the table up to date with the layer.
+    void update(const dadi::XRamLayer& layer)
     {
         const auto& v = layer.arMarkRam;
-        return v.data() == data && v.size() == n && n > 0 && v.front().start == firstStart
-               && v.front().end == firstEnd && v.back().start == lastStart && v.back().end == lastEnd;
-    }
-
-    void build(const dadi::XRamLayer& layer)
-    {
-        const auto& v = layer.arMarkRam;
+        if (v.empty()) {
+            clear();
+            return;
+        }
+        const bool sameHead = n > 0 && v.size() >= n && v.front().start == firstStart && v.front().end == firstEnd
+                              && v[n - 1].start == lastStart && v[n - 1].end == lastEnd;
+        if (sameHead && v.size() == n && v.data() == data)
+            return;
+        if (!(sameHead && v.size() > n && extend(v)))
+            build(v);
         data = v.data();
         n = v.size();
         firstStart = v.front().start;
         firstEnd = v.front().end;
         lastStart = v.back().start;
         lastEnd = v.back().end;
-        order.clear();
-        const bool sorted = std::is_sorted(v.begin(), v.end(),
-                                           [](const dadi::XRam& a, const dadi::XRam& b) { return a.start < b.start; });
-        if (!sorted) {
-            order.resize(n);
+    }
+
+    // [from, to) of the marks in start order that may overlap [lo, hi].
+    std::pair<size_t, size_t> range(const std::vector<dadi::XRam>& v, long long lo, long long hi) const
+    {
+        size_t to = 0;
+        if (kind == Unsorted)
+            to = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), hi) - starts.begin());
+        else
+            to = static_cast<size_t>(std::upper_bound(v.begin(), v.end(), hi,
+                                                      [](long long h, const dadi::XRam& m) { return h < m.start; })
+                                     - v.begin());
+        size_t from = 0;
+        if (kind == ByStartAndEnd)
+            from = static_cast<size_t>(std::lower_bound(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(to), lo,
+                                                        [](const dadi::XRam& m, long long l) { return m.end < l; })
+                                       - v.begin());
+        else
+            from = static_cast<size_t>(std::lower_bound(maxEnd.begin(), maxEnd.begin() + static_cast<std::ptrdiff_t>(to), lo)
+                                       - maxEnd.begin());
+        return {from, to};
+    }
+
+    const dadi::XRam& at(const std::vector<dadi::XRam>& v, size_t i) const
+    {
+        return v[order.empty() ? i : order[i]];
+    }
+
+private:
+    void clear()
+    {
+        data = nullptr;
+        n = 0;
+        kind = ByStartAndEnd;
+        order = {};
+        starts = {};
+        maxEnd = {};
+    }
+
+    // Marks [n, size) appended to a layer whose first n marks are indexed; false when the
+    // table must be built anew.
+    bool extend(const std::vector<dadi::XRam>& v)
+    {
+        if (kind == Unsorted)
+            return false;
+        for (size_t i = n; i < v.size(); ++i) {
+            if (v[i].start < v[i - 1].start)
+                return false;
+            if (kind == ByStartAndEnd && v[i].end < v[i - 1].end)
+                return false;
+        }
+        if (kind == ByStart) {
+            maxEnd.reserve(v.size());
+            for (size_t i = n; i < v.size(); ++i)
+                maxEnd.push_back(std::max(maxEnd.back(), v[i].end));
+        }
+        return true;
+    }
+
+    void build(const std::vector<dadi::XRam>& v)
+    {
+        clear();
+        kind = ByStartAndEnd;
+        for (size_t i = 1; i < v.size(); ++i) {
+            if (v[i].start < v[i - 1].start) {
+                kind = Unsorted;
+                break;
+            }
+            if (v[i].end < v[i - 1].end)
+                kind = ByStart;
+        }
+        if (kind == ByStartAndEnd)
+            return;
+        if (kind == Unsorted) {
+            order.resize(v.size());
             std::iota(order.begin(), order.end(), 0u);
             std::stable_sort(order.begin(), order.end(),
                              [&v](unsigned int a, unsigned int b) { return v[a].start < v[b].start; });
+            starts.resize(v.size());
         }
-        starts.resize(n);
-        maxEnd.resize(n);
+        maxEnd.resize(v.size());
         long long running = LLONG_MIN;
-        for (size_t i = 0; i < n; ++i) {
-            const dadi::XRam& m = at(layer, i);
-            starts[i] = m.start;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const dadi::XRam& m = at(v, i);
+            if (kind == Unsorted)
+                starts[i] = m.start;
             running = std::max(running, m.end);
             maxEnd[i] = running;
         }
-    }
-
-    const dadi::XRam& at(const dadi::XRamLayer& layer, size_t i) const
-    {
-        return layer.arMarkRam[order.empty() ? i : order[i]];
     }
 };
 
@@ -196,18 +296,59 @@ public:
             return;
         }
         MarkIndex& idx = indexes[&layer];
-        if (!idx.matches(layer))
-            idx.build(layer);
-        const size_t from = static_cast<size_t>(std::lower_bound(idx.maxEnd.begin(), idx.maxEnd.end(), lo) - idx.maxEnd.begin());
-        const size_t to = static_cast<size_t>(std::upper_bound(idx.starts.begin(), idx.starts.end(), hi) - idx.starts.begin());
-        for (size_t i = from; i < to; ++i)
-            if (!visit(idx.at(layer, i), true))
+        idx.update(layer);
+        const std::pair<size_t, size_t> range = idx.range(v, lo, hi);
+        for (size_t i = range.first; i < range.second; ++i)
+            if (!visit(idx.at(v, i), true))
                 return;
     }
 
     void paintLayer(QPainter* p, const QRect& rect, const RowGeometry& geo, const XLineInfo& info, int scroll,
                     int rightEdge, const dadi::XRamLayer& layer) const;
+    RowGeometry measureRow(XTextViewModel& model, int row, const XLineInfo& info, int tabStop, int scroll, int limit,
+                           QString& text) const;
 };
+
+// The row's text as far as it reaches past limit pixels, and its geometry: a long row is decoded
+// from its start in growing pieces until the piece reaches past the right edge.
+RowGeometry RendererTextPrivate::measureRow(XTextViewModel& model, int row, const XLineInfo& info, int tabStop,
+                                            int scroll, int limit, QString& text) const
+{
+    if (info.lenBytes <= kWholeRowBytes) {
+        text = model.stringAtRow(row);
+        return RowGeometry(text, advances, tabStop, limit);
+    }
+    const QFontMetricsF& fm = advances.metrics();
+    const qreal pitch = fm.horizontalAdvance(QLatin1Char('W'));
+    if (scroll > 0 && pitch > 0 && fm.horizontalAdvance(QLatin1Char('i')) == pitch) {
+        // a row of printable ASCII in a fixed-pitch font: only the bytes under the viewport are
+        // decoded, the ones left of it are only checked
+        const quint64 end = std::min<quint64>(info.lenBytes, static_cast<quint64>(limit / pitch) + 2);
+        const QByteArray bytes = model.rowBytes(row, 0, end);
+        const auto printable = [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 0x20 && u <= 0x7F;
+        };
+        if (static_cast<quint64>(bytes.size()) == end && std::all_of(bytes.begin(), bytes.end(), printable)) {
+            const quint64 first = std::min<quint64>(end, static_cast<quint64>(std::max(0.0, scroll / pitch - 2)));
+            text = QString::fromLatin1(bytes.constData() + first, static_cast<int>(end - first));
+            RowGeometry geo(text, pitch, first);
+            geo.cut = end < info.lenBytes;
+            return geo;
+        }
+    }
+    const qreal narrow = std::max<qreal>(1, fm.averageCharWidth() / 2);
+    quint64 want = std::max<quint64>(kWholeRowBytes, 2 * static_cast<quint64>(std::max(limit, 0) / narrow) + 64);
+    for (;;) {
+        bool whole = true;
+        text = model.rowPrefix(row, want, whole);
+        RowGeometry geo(text, advances, tabStop, limit);
+        geo.cut = !whole;
+        if (whole || geo.reaches(limit) || want >= info.lenBytes)
+            return geo;
+        want *= 4;
+    }
+}
 
 void RendererTextPrivate::paintLayer(QPainter* p, const QRect& rect, const RowGeometry& geo, const XLineInfo& info,
                                      int scroll, int rightEdge, const dadi::XRamLayer& layer) const
@@ -297,7 +438,6 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect, bool 
     painter->fillRect(rect, colorBackground);
     if (model == nullptr || listView == nullptr || row < 0)
         return;
-    const QString text = model->stringAtRow(row);
     const XLineInfo& info = model->lineInfoAt(static_cast<unsigned int>(row));
     const int scroll = scrollBarHorz ? scrollBarHorz->value() : 0;
     const int viewportWidth = listView->viewport()->width();
@@ -309,7 +449,8 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect, bool 
 
     d->advances.setFont(listView->font());
     const int tabStop = qRound(d->advances.metrics().horizontalAdvance(QLatin1Char('\t')));
-    const RowGeometry geo(text, d->advances, tabStop, scroll + viewportWidth);
+    QString text;
+    const RowGeometry geo = d->measureRow(*model, row, info, tabStop, scroll, scroll + viewportWidth, text);
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layerMisc);
     for (const dadi::XRamLayer& layer : layerGroup.layers())
         d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layer);

@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -30,6 +31,7 @@ namespace {
 
 constexpr unsigned int kRowBytes = 0x10000;
 constexpr int kMenuDelayMs = 200;
+constexpr int kResizeSettleMs = 150;
 
 bool noModifiers(const XMouseEvent& e)
 {
@@ -86,8 +88,22 @@ XTextView::XTextView()
         if (!inside)
             onMouseEnter(false);
     };
-    listenerResized += [this] {
+    // a large file builds its wrapped rows in the background: once the size has settled, not
+    // once per step of a resize
+    m_resizeSettle = new QTimer(this);
+    m_resizeSettle->setSingleShot(true);
+    m_resizeSettle->setInterval(kResizeSettleMs);
+    QObject::connect(m_resizeSettle, &QTimer::timeout, this, [this] {
         if (wrap)
+            reset_model();
+    });
+    listenerResized += [this] {
+        if (!wrap)
+            return;
+        const XTextViewModel* m = getTextViewModel();
+        if (m && m->rebuildsInBackground())
+            m_resizeSettle->start();
+        else
             reset_model();
     };
     listenerScrolled += [this] { on_update_mark_viewport(); };
@@ -310,6 +326,10 @@ void XTextView::setFont(const QFont& f)
 {
     QListView::setFont(f);
     setBackground(renderer.colorBackground);
+    // the strip below the last row is painted in the viewport's palette
+    QPalette palette = viewport()->palette();
+    palette.setColor(viewport()->backgroundRole(), renderer.colorBackground);
+    viewport()->setPalette(palette);
     listenerFontChanged.fire();
 }
 

@@ -10,11 +10,21 @@
 namespace orv {
 namespace viewText {
 
-namespace {
+XTextViewModel::XTextViewModel() : reader(new XLineReaderDA)
+{
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { listenerReset.fire(); });
+}
 
-// Moves a cut back so that it does not split a UTF-8 sequence: the first byte left out must
-// not be a continuation byte. The bytes are read under the fault guard.
-quint64 cutAtCharBoundary(const char* mem, quint64 size, quint64 cut)
+XTextViewModel::~XTextViewModel() = default;
+
+const XLineInfo& XTextViewModel::emptyRecord()
+{
+    static const XLineInfo empty;
+    return empty;
+}
+
+// The first byte left out must not be a continuation byte.
+quint64 XTextViewModel::charBoundaryBefore(const char* mem, quint64 size, quint64 cut)
 {
     if (cut == 0 || cut >= size)
         return cut;
@@ -28,19 +38,15 @@ quint64 cutAtCharBoundary(const char* mem, quint64 size, quint64 cut)
     return n;
 }
 
-} // namespace
-
-XTextViewModel::XTextViewModel() : reader(new XLineReaderDA)
+QString XTextViewModel::rowPrefix(int row, quint64, bool& whole) const
 {
-    connect(this, &QAbstractItemModel::modelReset, this, [this] { listenerReset.fire(); });
+    whole = true;
+    return stringAtRow(row);
 }
 
-XTextViewModel::~XTextViewModel() = default;
-
-const XLineInfo& XTextViewModel::emptyRecord()
+QByteArray XTextViewModel::rowBytes(int, quint64, quint64) const
 {
-    static const XLineInfo empty;
-    return empty;
+    return QByteArray();
 }
 
 const XLineInfo& XTextViewModel::lineInfoFromRamPos(quint64) const
@@ -122,7 +128,7 @@ QString XTextViewModel::get_text(quint64 limit, bool* truncated)
     quint64 n = size;
     if (limit < size) {
         logError("XTextViewModel::get_text, sz > sizeLimit, set limit to:$", format1000(static_cast<long long>(limit)));
-        n = cutAtCharBoundary(mem, size, limit);
+        n = charBoundaryBefore(mem, size, limit);
         if (truncated)
             *truncated = true;
     }

@@ -174,8 +174,14 @@ void XTextViewModel_File::finishIndexJob(void* which)
         if (!job->done)
             return;
     }
+    // rows of a width already given up (a resize followed) are not shown: the next build starts
+    // at once, and the GUI thread skips a model reset, a relayout and a paint
+    const bool stale = d->pendingMaxLen != 0 && d->pendingMaxLen != job->maxLen && !d->head;
     if (!job->ok) {
         logError("XTextViewModel_File::open, problems with '$'", d->path);
+    } else if (stale) {
+        XLineReaderDA* unused = job->result.release();
+        QThreadPool::globalInstance()->start([unused] { delete unused; });
     } else {
         beginResetModel();
         std::unique_ptr<XLineReaderDA> old = std::move(reader);
@@ -248,6 +254,39 @@ QString XTextViewModel_File::stringAtRow(int row) const
     if (d->head)
         return d->headReader->lineAt(static_cast<unsigned int>(row));
     return reader->lineAt(static_cast<unsigned int>(row));
+}
+
+QString XTextViewModel_File::rowPrefix(int row, quint64 maxBytes, bool& whole) const
+{
+    whole = true;
+    if (row < 0 || row >= rowCount())
+        return stringAtRow(row);
+    const XLineInfo& info = d->rows(*reader)[static_cast<size_t>(row)];
+    // a binary row shows its bytes one by one: such rows come whole
+    const bool binary = d->head ? d->headReader && d->headReader->isBinaryFile() : reader->isBinaryFile();
+    const char* mem = reader->getMemory() ? reader->getMemory() : reader->memoryBlock();
+    if (info.lenBytes <= maxBytes || binary || mem == nullptr || d->emptyFile)
+        return stringAtRow(row);
+    const quint64 cut = charBoundaryBefore(mem + info.posMemory, info.lenBytes, maxBytes);
+    if (cut == 0)
+        return stringAtRow(row);
+    whole = false;
+    return reader->midString(info.posMemory, info.posMemory + cut);
+}
+
+QByteArray XTextViewModel_File::rowBytes(int row, quint64 from, quint64 to) const
+{
+    if (row < 0 || row >= rowCount() || d->emptyFile)
+        return QByteArray();
+    const XLineInfo& info = d->rows(*reader)[static_cast<size_t>(row)];
+    const char* mem = reader->getMemory() ? reader->getMemory() : reader->memoryBlock();
+    to = std::min<quint64>(to, info.lenBytes);
+    if (mem == nullptr || from >= to || info.posMemory + to > reader->getMemorySize())
+        return QByteArray();
+    QByteArray bytes(static_cast<int>(to - from), Qt::Uninitialized);
+    if (!XFileMapper::copyGuarded(bytes.data(), mem + info.posMemory + from, static_cast<size_t>(to - from)))
+        return QByteArray();
+    return bytes;
 }
 
 unsigned int XTextViewModel_File::longestLine() const

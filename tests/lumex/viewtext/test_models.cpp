@@ -252,6 +252,71 @@ TEST(TextModelFile, LargeFileIsIndexedInTheBackground)
     EXPECT_EQ(m->rowCount(), 2 * lines);
 }
 
+// Row lengths asked for one after another while a build runs: only the last one is built
+// and shown, in one model reset.
+TEST(TextModelFile, OnlyTheLastOfQuickRowLengthsIsShown)
+{
+    QTemporaryDir dir;
+    QByteArray line(79, 'x');
+    line += '\n';
+    const int lines = static_cast<int>(XTextViewModel_File::SYNC_INDEX_BYTES / 80) + 5000;
+    QByteArray bytes;
+    bytes.reserve(lines * 80);
+    for (int i = 0; i < lines; ++i)
+        bytes += line;
+    std::unique_ptr<XTextViewModel_File> m(XTextViewModel_File::openFile(writeFile(dir, "big.txt", bytes)));
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->waitIndexed(60000));
+    int resets = 0;
+    m->listenerReset += [&] { ++resets; };
+    for (unsigned int width : {40u, 30u, 20u})
+        ASSERT_TRUE(m->reset(width));
+    ASSERT_TRUE(m->waitIndexed(60000));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(m->rowCount(), 4 * lines); // 20 + 20 + 20 + 19 bytes
+    EXPECT_EQ(m->lineInfoAt(3).lenBytes, 19u);
+}
+
+// The start of a long row, cut at a character boundary, and raw bytes of a row.
+TEST(TextModelText, RowPrefixAndRowBytes)
+{
+    const QString cjk(10000, QChar(0x695A)); // 3 bytes each
+    const QString text = cjk + QStringLiteral("\nshort\n");
+    QTemporaryDir dir;
+    std::unique_ptr<XTextViewModel_File> fromFile(
+        XTextViewModel_File::openFile(writeFile(dir, QStringLiteral("p.txt"), text.toUtf8())));
+    std::unique_ptr<XTextViewModel_File> fromText(XTextViewModel_File::fromString(text));
+    ASSERT_TRUE(fromFile);
+    struct Case
+    {
+        int row;
+        quint64 maxBytes;
+        QString text;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {0, 4097, cjk.left(1365), false}, // 4095 bytes: the 1366th character would be split
+        {0, 4098, cjk.left(1366), false},
+        {0, 30000, cjk, true},
+        {0, 1000000, cjk, true},
+        {1, 2, QStringLiteral("sh"), false},
+        {1, 5, QStringLiteral("short"), true},
+    };
+    for (XTextViewModel* m : {static_cast<XTextViewModel*>(fromFile.get()), static_cast<XTextViewModel*>(fromText.get())}) {
+        for (const Case& c : cases) {
+            bool whole = !c.whole;
+            const QString got = m->rowPrefix(c.row, c.maxBytes, whole);
+            EXPECT_EQ(got, c.text) << c.row << " " << c.maxBytes;
+            EXPECT_EQ(whole, c.whole) << c.row << " " << c.maxBytes;
+        }
+        EXPECT_EQ(m->rowBytes(1, 1, 4), QByteArray("hor"));
+        EXPECT_EQ(m->rowBytes(1, 3, 100), QByteArray("rt"));
+        EXPECT_EQ(m->rowBytes(1, 5, 6), QByteArray());
+        EXPECT_EQ(m->rowBytes(7, 0, 1), QByteArray());
+        EXPECT_EQ(m->rowBytes(0, 0, 3), QString(QChar(0x695A)).toUtf8());
+    }
+}
+
 // Another process truncates the shown file: rows past the new end read empty, nothing dies.
 TEST(TextModelFile, FileTruncatedWhileShown)
 {

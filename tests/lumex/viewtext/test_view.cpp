@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QTest>
 
 #include <algorithm>
@@ -413,4 +414,206 @@ TEST_F(TextViewFixture, HitAtTheEndOfALongRowInAProportionalFont)
             ink += c != kRed && c != view.renderer.colorBackground.rgba();
         }
     EXPECT_GT(ink, 20);
+}
+
+// Large layers are looked up through a table that is built at the first paint, kept while the
+// layer only grows, and rebuilt when it changes otherwise: each paints exactly as the same
+// marks spread over small layers, which are scanned mark by mark.
+TEST_F(TextViewFixture, MarkTablesPaintAsScannedMarks)
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("%1 the quick brown fox jumps over the lazy dog\n").arg(i, 3, 10, QChar('0'));
+    show(text);
+    const long long size = text.toUtf8().size();
+    std::vector<XRam> sorted;
+    for (long long at = 0; at + 3 < size; at += 7)
+        sorted.push_back(XRam(at, at + 3, XRam::CATEGORY_SEARCH_RESULT, kRed));
+    // one long mark over rows 2 to 4 among short ones: sorted by start, not by end
+    std::vector<XRam> nested = sorted;
+    nested.insert(nested.begin() + 20, XRam(nested[20].start, nested[20].start + 140, XRam::CATEGORY_SEARCH_RESULT, kRed));
+    std::vector<XRam> shuffled = nested;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+
+    auto paintScanned = [&](const std::vector<XRam>& marks) {
+        for (size_t i = 0; i < marks.size(); i += 50) {
+            auto& layer = view.renderer.layerGroup.add_layer(2000 + static_cast<int>(i), true);
+            layer.arMarkRam.assign(marks.begin() + static_cast<long>(i),
+                                   marks.begin() + static_cast<long>(std::min(i + 50, marks.size())));
+        }
+        const QImage img = grab();
+        view.renderer.layerGroup.arLayers.clear();
+        return img;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<XRam> first;  // painted first
+        std::vector<XRam> then;   // then the layer holds these, changed without telling the renderer
+    };
+    const std::vector<XRam> head(sorted.begin(), sorted.begin() + 100);
+    std::vector<XRam> grownOutOfOrder = head;
+    grownOutOfOrder.insert(grownOutOfOrder.end(), sorted.begin() + 100, sorted.end());
+    grownOutOfOrder.push_back(XRam(30, 250, XRam::CATEGORY_SEARCH_RESULT, kRed));
+    const std::vector<Case> cases = {
+        {"sorted", sorted, sorted},
+        {"sorted by start only", nested, nested},
+        {"unsorted", shuffled, shuffled},
+        {"sorted, grown at the end", head, sorted},
+        {"nested, grown at the end", std::vector<XRam>(nested.begin(), nested.begin() + 100), nested},
+        {"grown by a mark that starts earlier", head, grownOutOfOrder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+        layer.arMarkRam = c.first;
+        layer.arMarkRam.reserve(c.then.size() + 1); // grows in place: the same storage
+        const QImage before = grab();
+        layer.arMarkRam = c.then;
+        const QImage after = grab();
+        view.renderer.layerGroup.arLayers.clear();
+        EXPECT_TRUE(before == paintScanned(c.first));
+        EXPECT_TRUE(after == paintScanned(c.then));
+    }
+    // the nested mark covers its rows whole
+    auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+    layer.arMarkRam = nested;
+    const QImage img = grab();
+    EXPECT_EQ(probe(img, 3, xOf(3, 45)), QColor(Qt::red));
+}
+
+// Rows longer than a few kilobytes are decoded only as far as the viewport reaches: hits and
+// glyphs are painted where the whole row would put them, at the start and scrolled far right.
+TEST_F(TextViewFixture, LongRowsPaintTheirHitsAtAnyScroll)
+{
+    QString ascii;
+    for (int i = 0; ascii.size() < 30000; ++i)
+        ascii += QStringLiteral("word%1 ").arg(i % 10);
+    const QString cjk(21000, QChar(0x695A)); // 63000 bytes: one row
+    show(ascii + QLatin1Char('\n') + cjk + QLatin1Char('\n'));
+    const long long cjkStart = ascii.toUtf8().size() + 1;
+    const qreal pitch = QFontMetricsF(view.font()).horizontalAdvance(QLatin1Char('W'));
+    auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+    layer.add_mark(XRam(10, 15, XRam::CATEGORY_SEARCH_RESULT, kRed));
+    layer.add_mark(XRam(12000, 12005, XRam::CATEGORY_SEARCH_RESULT, kRed));
+    layer.add_mark(XRam(cjkStart + 3, cjkStart + 6, XRam::CATEGORY_SEARCH_RESULT, kRed));
+    QImage img = grab();
+    EXPECT_EQ(probe(img, 0, qRound(12.5 * pitch)).rgba(), kRed);
+    EXPECT_EQ(probe(img, 1, xOf(1, 1) + 3).rgba(), kRed);
+    EXPECT_NE(probe(img, 0, qRound(8 * pitch)).rgba(), kRed);
+
+    view.scrollToRam(XRam(12000, 12005));
+    QCoreApplication::processEvents();
+    const int scroll = view.horizontalScrollBar()->value();
+    ASSERT_GT(scroll, 50000);
+    ASSERT_GT(QFontMetricsF(view.font()).horizontalAdvance(QChar(0x695A)) * cjk.size(), scroll + 1000);
+    img = grab();
+    const int mid = qRound(12002.5 * pitch) - scroll;
+    ASSERT_GT(mid, 10);
+    ASSERT_LT(mid, view.viewport()->width() - 10);
+    EXPECT_EQ(probe(img, 0, mid).rgba(), kRed);
+    EXPECT_NE(probe(img, 0, mid - qRound(4 * pitch)).rgba(), kRed);
+    // glyphs left of the hit
+    const QRect r = rowRect(0);
+    int ink = 0;
+    for (int px = 0; px < mid - qRound(3 * pitch); ++px)
+        for (int py = r.top(); py <= r.bottom(); ++py) {
+            const QRgb c = img.pixel(px, py);
+            ink += c != kRed && c != view.renderer.colorBackground.rgba();
+        }
+    EXPECT_GT(ink, 50);
+    // the CJK row scrolled as far: measured from its start, its glyphs reach into sight
+    int cjkInk = 0;
+    const QRect r1 = rowRect(1);
+    for (int px = 0; px < view.viewport()->width(); ++px)
+        for (int py = r1.top(); py <= r1.bottom(); ++py)
+            cjkInk += img.pixel(px, py) != view.renderer.colorBackground.rgba();
+    EXPECT_GT(cjkInk, 50);
+}
+
+// With wrapped rows a resize builds new rows; the row at the top keeps its text in sight.
+TEST_F(TextViewFixture, ResizeKeepsTheTopRow)
+{
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("%1 the quick brown fox jumps over the lazy dog and runs on and on\n").arg(i, 3, 10, QChar('0'));
+    show(text);
+    view.setWrap(true);
+    const int rowsBefore = view.count_lines();
+    ASSERT_GT(rowsBefore, 400);
+    view.scrollTo(view.model()->index(300, 0), QAbstractItemView::PositionAtTop);
+    const quint64 topPos = view.getTextViewModel()->lineInfoAt(static_cast<unsigned int>(view.topRow())).posMemory;
+    for (int width : {300, 420, 700}) {
+        view.resize(width, 300);
+        QCoreApplication::processEvents();
+        const orv::XLineInfo& top = view.getTextViewModel()->lineInfoAt(static_cast<unsigned int>(view.topRow()));
+        EXPECT_LE(top.posMemory, topPos) << width;
+        EXPECT_GE(top.posEnd(), topPos) << width;
+    }
+    EXPECT_NE(view.count_lines(), rowsBefore);
+}
+
+// A large file builds its wrapped rows in the background: a run of resizes starts one build,
+// for the size it settles at, and the top row stays in sight.
+TEST_F(TextViewFixture, ResizesOfALargeFileBuildOnceSettled)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray line = QByteArray(99, 'x') + '\n';
+        QByteArray chunk;
+        for (int i = 0; i < 10000; ++i)
+            chunk += line;
+        while (static_cast<quint64>(f.size()) <= orv::viewText::XTextViewModel_File::SYNC_INDEX_BYTES)
+            f.write(chunk);
+    }
+    show(QString());
+    ASSERT_TRUE(view.loadFile(path, false));
+    auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel());
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->waitIndexed(60000));
+    view.setWrap(true);
+    ASSERT_TRUE(m->waitIndexed(60000));
+    QCoreApplication::processEvents();
+    view.scrollTo(view.model()->index(5000, 0), QAbstractItemView::PositionAtTop);
+    const quint64 topPos = m->lineInfoAt(static_cast<unsigned int>(view.topRow())).posMemory;
+    const int rowsBefore = view.count_lines();
+    int resets = 0;
+    m->listenerReset += [&] { ++resets; };
+    for (int width : {260, 300, 340}) {
+        view.resize(width, 300);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(m->isIndexing());
+    EXPECT_EQ(view.count_lines(), rowsBefore);
+    QDeadlineTimer deadline(60000);
+    while (resets == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(resets, 1);
+    EXPECT_GT(view.count_lines(), rowsBefore);
+    const unsigned int rowBytes = m->lineInfoAt(0).lenBytes;
+    EXPECT_LT(rowBytes, 99u);
+    const orv::XLineInfo& top = m->lineInfoAt(static_cast<unsigned int>(view.topRow()));
+    EXPECT_LE(top.posMemory, topPos);
+    EXPECT_GE(top.posEnd(), topPos);
+}
+
+// The viewport is painted by the view alone: below the last row lies the background colour.
+TEST_F(TextViewFixture, BelowTheLastRowIsBackground)
+{
+    show(QStringLiteral("one\ntwo\n"));
+    const QImage img = grab();
+    const int y = rowRect(1).bottom() + 20;
+    ASSERT_LT(y, img.height());
+    EXPECT_EQ(img.pixelColor(img.width() / 2, y), view.renderer.colorBackground);
+    EXPECT_EQ(img.pixelColor(5, img.height() - 2), view.renderer.colorBackground);
+    // a dark background from the view's style sheet
+    const QColor dark(QStringLiteral("#232629"));
+    view.renderer.colorBackground = dark;
+    view.setFont(view.font());
+    const QImage darkImg = grab();
+    EXPECT_EQ(darkImg.pixelColor(img.width() / 2, y), dark);
+    EXPECT_EQ(darkImg.pixelColor(img.width() / 2, rowRect(0).top() + 1), dark);
 }

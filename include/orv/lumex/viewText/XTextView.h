@@ -14,6 +14,7 @@
 #include <functional>
 
 class QMenu;
+class QTimer;
 
 namespace orv {
 namespace viewText {
@@ -113,6 +114,7 @@ private:
     bool m_inReset = false;
     quint64 m_topPos = 0;
     dadi::XRam m_pendingScroll;
+    QTimer* m_resizeSettle = nullptr;
 };
 
 } // namespace viewText

@@ -45,6 +45,12 @@ public:
     // of the joined text's first row.
     virtual QString paragraphAtRow(int row, const XLineInfo& info, int& index, quint64* startPos = nullptr);
     virtual int countRealLines() const;
+    // The row's text from its start, at most maxBytes bytes of it cut at a character boundary;
+    // whole tells whether that is all of the row. A long row is shown without decoding it all.
+    virtual QString rowPrefix(int row, quint64 maxBytes, bool& whole) const;
+    // Bytes [from, to) of the row (offsets within the row), read under the fault guard; shorter
+    // when the row is, empty without such a row or on a read fault.
+    virtual QByteArray rowBytes(int row, quint64 from, quint64 to) const;
 
     // reset() keeps the rows and replaces them later from a background build (with a model reset
     // of its own): callers do not wrap it in a model reset.
@@ -69,6 +75,9 @@ protected:
     XByteArray textBytes;
 
     static const XLineInfo& emptyRecord();
+    // The cut moved back so that it does not split a UTF-8 sequence of mem's size bytes; the
+    // bytes are read under the fault guard.
+    static quint64 charBoundaryBefore(const char* mem, quint64 size, quint64 cut);
 };
 
 // Rows of a mapped file or of a text given in memory, from the direct-access line reader.
@@ -106,6 +115,8 @@ public:
     int logicalRow(quint64 pos) const override;
     QString paragraphAtRow(int row, const XLineInfo& info, int& index, quint64* startPos = nullptr) override;
     int countRealLines() const override;
+    QString rowPrefix(int row, quint64 maxBytes, bool& whole) const override;
+    QByteArray rowBytes(int row, quint64 from, quint64 to) const override;
 
     bool rebuildsInBackground() const override;
     // The full index is being built in the background; the rows are the first ones only.
