@@ -15,9 +15,6 @@
 #include <climits>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace troskar {
 
@@ -32,30 +29,9 @@ struct HitFileFacts
     bool binary = false;
 };
 
-// The number of line feeds in data[0, size).
 unsigned long long countLineFeeds(const char* data, unsigned long long size)
 {
-    unsigned long long count = 0;
-    unsigned long long i = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= size) {
-        // per-byte counters, summed before any of them can pass 255
-        __m128i counts = zero;
-        const unsigned long long end = std::min(size - 15, i + 255 * 16);
-        for (; i < end; i += 16) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(x, lf));
-        }
-        const __m128i sums = _mm_sad_epu8(counts, zero);
-        count += static_cast<unsigned long long>(_mm_cvtsi128_si32(sums))
-                 + static_cast<unsigned long long>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-    }
-#endif
-    for (; i < size; ++i)
-        count += data[i] == '\n';
-    return count;
+    return orv::dadi::XContentPrefilter::countLineFeeds(data, static_cast<long long>(size));
 }
 
 void readHitFileFacts(const char* data, unsigned long long size, HitFileFacts& facts)
@@ -112,10 +88,14 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
         if (first)
             facts.binary = orv::XLineReaderDA::looksBinary(data, size);
         first = false;
-        lineFeeds += countLineFeeds(data, size);
         lastByte = data[size - 1];
-        if (screened && !screen->mayOccur(data, static_cast<long long>(size)))
-            return true;
+        // one pass counts the line feeds and screens the chunk
+        if (screened) {
+            if (!screen->mayOccur(data, static_cast<long long>(size), lineFeeds))
+                return true;
+        } else {
+            lineFeeds += countLineFeeds(data, size);
+        }
         const orv::dadi::XRamLayer part = filter.dadi_in_memory(0, data, size, false);
         // the mark limit holds for the whole file
         for (orv::dadi::XRam mark : part.arMarkRam) {
