@@ -165,13 +165,15 @@ __attribute__((target("avx2"))) bool XBytesFinderSet::occursAvx2(const char* dat
     // A step tests the starts p .. p + 31: every byte it reads, a whole pattern at its last
     // start included, lies below p + 32 + reach.
     const long long lastStep = size - 32 - reach;
+    unsigned int masks[N];
     while (p <= lastStep && !found) {
+        // no call inside this loop: the counters stay in registers
         __m256i counts = _mm256_setzero_si256();
         const long long end = std::min(lastStep + 1, p + 255 * 32);
+        bool candidate = false;
         for (; p < end; p += 32) {
             const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p));
             counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(x, lf));
-            unsigned int masks[N];
             unsigned int any = 0;
             for (int j = 0; j < N; ++j) {
                 const __m256i a = _mm256_or_si256(
@@ -182,22 +184,20 @@ __attribute__((target("avx2"))) bool XBytesFinderSet::occursAvx2(const char* dat
                     _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, v1[j]), _mm256_cmpeq_epi8(b, v2[j]))));
                 any |= masks[j];
             }
-            if (any == 0)
-                continue;
-            for (int j = 0; j < N && !found; ++j) {
-                for (unsigned int m = masks[j]; m != 0; m &= m - 1) {
-                    if (finders[static_cast<size_t>(j)].matchesAt(data + p + __builtin_ctz(m))) {
-                        found = true;
-                        break;
-                    }
-                }
-            }
-            if (found) {
-                p += 32;
+            if (any != 0) {
+                candidate = true;
                 break;
             }
         }
         count += sum64(counts);
+        if (!candidate)
+            continue;
+        // the step at p has candidates (its line feeds are counted): compare them in full
+        for (int j = 0; j < N && !found; ++j) {
+            for (unsigned int m = masks[j]; m != 0 && !found; m &= m - 1)
+                found = finders[static_cast<size_t>(j)].matchesAt(data + p + __builtin_ctz(m));
+        }
+        p += 32;
     }
     if (found) {
         lineFeeds += count + countAvx2(data + p, size - p);
