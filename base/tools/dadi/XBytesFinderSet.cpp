@@ -165,7 +165,7 @@ __attribute__((target("avx2"))) bool XBytesFinderSet::occursAvx2(const char* dat
     // A step tests the starts p .. p + 31: every byte it reads, a whole pattern at its last
     // start included, lies below p + 32 + reach.
     const long long lastStep = size - 32 - reach;
-    unsigned int masks[N];
+    unsigned int masks[N] = {};
     while (p <= lastStep && !found) {
         // no call inside this loop: the counters stay in registers
         __m256i counts = _mm256_setzero_si256();
