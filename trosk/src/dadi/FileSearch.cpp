@@ -128,7 +128,9 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
     FileResult result;
     // Files up to the limit are read; larger ones (also those that grew past it) are read in
     // chunks of whole lines when the search looks at lines only, else mapped.
-    const FileBytes::Outcome outcome = buffer.read(path, screen);
+    const bool byLines = searchesLines(filter);
+    const FileBytes::Outcome outcome =
+        buffer.read(path, screen, byLines ? FileBytes::LeaveLarge : FileBytes::ScreenLarge);
     if (outcome == FileBytes::Absent) {
         if (stats)
             stats->bytes += buffer.bytesSeen();
@@ -147,7 +149,7 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
         bytes = buffer.size();
         layer = searchRead(filter, buffer, facts);
         searched = true;
-    } else if (searchesLines(filter)) {
+    } else if (byLines) {
         FileBytes::ChunksOutcome read = FileBytes::ChunksFailed;
         layer = searchChunks(path, filter, buffer, screen, facts, read);
         if (read == FileBytes::ChunksFailed) {
