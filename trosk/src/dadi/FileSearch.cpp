@@ -74,6 +74,20 @@ bool searchesLines(const orv::dadi::XContentFilter& filter)
            || filter.scope == orv::dadi::XContentFilter::Sentence;
 }
 
+// The hits of data[0, size) with at most limit of them kept as marks, the rest counted.
+orv::dadi::XRamLayer searchWithLimit(orv::dadi::XContentFilter& filter, const char* data, unsigned long long size,
+                                     unsigned long long limit)
+{
+    struct Restore
+    {
+        orv::dadi::XContentFilter& filter;
+        unsigned long long limit;
+        ~Restore() { filter.markLimit = limit; }
+    } restore{filter, filter.markLimit};
+    filter.markLimit = limit;
+    return filter.dadi_in_memory(0, data, size, false);
+}
+
 // The hits of a large file read chunk by chunk; outcome tells whether that was possible.
 orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter& filter, FileBytes& buffer,
                                   const orv::dadi::XContentPrefilter* screen, HitFileFacts& facts,
@@ -96,18 +110,19 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
         } else {
             lineFeeds += countLineFeeds(data, size);
         }
-        const orv::dadi::XRamLayer part = filter.dadi_in_memory(0, data, size, false);
-        // the mark limit holds for the whole file
-        for (orv::dadi::XRam mark : part.arMarkRam) {
-            if (layer.size() >= filter.markLimit) {
-                ++layer.hitsNotMarked;
-                continue;
-            }
+        // The mark limit holds for the whole file: a chunk keeps no more marks than are left
+        // (the first ones), the rest it counts.
+        const unsigned long long limit = filter.markLimit;
+        const unsigned long long room = limit - std::min(limit, layer.size());
+        const orv::dadi::XRamLayer part = searchWithLimit(filter, data, size, room);
+        const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.size(), room));
+        for (size_t i = 0; i < take; ++i) {
+            orv::dadi::XRam mark = part.arMarkRam[i];
             mark.start += static_cast<long long>(offset);
             mark.end += static_cast<long long>(offset);
             layer.add_mark(mark);
         }
-        layer.hitsNotMarked += part.hitsNotMarked;
+        layer.hitsNotMarked += part.hitsNotMarked + (part.size() - take);
         layer.flagIncomplete = layer.flagIncomplete || part.flagIncomplete;
         return true;
     });
