@@ -74,9 +74,9 @@ bool searchesLines(const orv::dadi::XContentFilter& filter)
            || filter.scope == orv::dadi::XContentFilter::Sentence;
 }
 
-// The hits of data[0, size) with at most limit of them kept as marks, the rest counted.
-orv::dadi::XRamLayer searchWithLimit(orv::dadi::XContentFilter& filter, const char* data, unsigned long long size,
-                                     unsigned long long limit)
+// The hits of data[0, size) into out, at most limit of them kept as marks, the rest counted.
+void searchWithLimit(orv::dadi::XContentFilter& filter, const char* data, unsigned long long size,
+                     unsigned long long limit, orv::dadi::XRamLayer& out)
 {
     struct Restore
     {
@@ -85,7 +85,7 @@ orv::dadi::XRamLayer searchWithLimit(orv::dadi::XContentFilter& filter, const ch
         ~Restore() { filter.markLimit = limit; }
     } restore{filter, filter.markLimit};
     filter.markLimit = limit;
-    return filter.dadi_in_memory(0, data, size, false);
+    filter.dadi_in_memory_into(out, data, size);
 }
 
 // The hits of a large file read chunk by chunk; outcome tells whether that was possible.
@@ -94,6 +94,7 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
                                   FileBytes::ChunksOutcome& outcome)
 {
     orv::dadi::XRamLayer layer;
+    orv::dadi::XRamLayer part; // one chunk's hits; its room is kept from chunk to chunk
     bool first = true;
     char lastByte = '\n';
     unsigned long long lineFeeds = 0;
@@ -114,7 +115,7 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
         // (the first ones), the rest it counts.
         const unsigned long long limit = filter.markLimit;
         const unsigned long long room = limit - std::min(limit, layer.size());
-        const orv::dadi::XRamLayer part = searchWithLimit(filter, data, size, room);
+        searchWithLimit(filter, data, size, room, part);
         const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.size(), room));
         for (size_t i = 0; i < take; ++i) {
             orv::dadi::XRam mark = part.arMarkRam[i];
