@@ -150,13 +150,13 @@ __attribute__((target("avx2"))) bool XBytesFinderSet::occursAvx2(const char* dat
     __m256i v1[N], v2[N], o1[N], o2[N];
     long long off1[N], off2[N];
     for (int j = 0; j < N; ++j) {
-        const XBytesFinder::Pair& p = finders[static_cast<size_t>(j)].pair;
-        v1[j] = _mm256_set1_epi8(static_cast<char>(p.value1));
-        v2[j] = _mm256_set1_epi8(static_cast<char>(p.value2));
-        o1[j] = _mm256_set1_epi8(static_cast<char>(p.orMask1));
-        o2[j] = _mm256_set1_epi8(static_cast<char>(p.orMask2));
-        off1[j] = p.offset1;
-        off2[j] = p.offset2;
+        const XBytesFinder::Pair& pair = finders[static_cast<size_t>(j)].pair;
+        v1[j] = _mm256_set1_epi8(static_cast<char>(pair.value1));
+        v2[j] = _mm256_set1_epi8(static_cast<char>(pair.value2));
+        o1[j] = _mm256_set1_epi8(static_cast<char>(pair.orMask1));
+        o2[j] = _mm256_set1_epi8(static_cast<char>(pair.orMask2));
+        off1[j] = pair.offset1;
+        off2[j] = pair.offset2;
     }
     const __m256i lf = _mm256_set1_epi8('\n');
     unsigned long long count = 0;
@@ -199,12 +199,10 @@ __attribute__((target("avx2"))) bool XBytesFinderSet::occursAvx2(const char* dat
         }
         p += 32;
     }
-    if (found) {
-        lineFeeds += count + countAvx2(data + p, size - p);
-        return true;
-    }
-    // the starts from p on, each pattern within the bytes
     lineFeeds += count + countAvx2(data + p, size - p);
+    if (found)
+        return true;
+    // the starts from p on, each pattern within the bytes
     for (const XBytesFinder& f : finders) {
         if (f.find(data, size, p) >= 0)
             return true;

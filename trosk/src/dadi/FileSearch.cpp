@@ -15,7 +15,6 @@
 #include <climits>
 #include <cstring>
 
-
 namespace troskar {
 
 namespace {
