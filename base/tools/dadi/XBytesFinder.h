@@ -37,6 +37,8 @@ public:
     static int byteRank(unsigned char c);
 
 private:
+    friend class XBytesFinderSet;
+
     // The two tested bytes: offsets and values; a letter folded by orMask 0x20 is in lower case.
     struct Pair
     {

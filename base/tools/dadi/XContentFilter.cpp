@@ -315,6 +315,17 @@ XRamLayer XContentFilter::dadi(unsigned int indent, const XLineReaderDA& reader)
     return layer;
 }
 
+void XContentFilter::dadi_in_memory_into(XRamLayer& out, const char* data, unsigned long long size)
+{
+    out.arMarkRam.clear();
+    out.hitsNotMarked = 0;
+    out.flagIncomplete = false;
+    seekHome();
+    XContentSearch search(*this, data, size);
+    search.run(out);
+    seekHome();
+}
+
 XRamLayer XContentFilter::dadi_in_memory(unsigned int, const char* data, unsigned long long size,
                                          bool binaryFile)
 {

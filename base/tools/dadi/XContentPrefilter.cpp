@@ -1,6 +1,7 @@
 #include <orv/dadi/XContentPrefilter.h>
 
 #include "XBytesFinder.h"
+#include "XBytesFinderSet.h"
 #include "XContentSearch.h"
 #include "XTermFinder.h"
 
@@ -18,6 +19,7 @@ public:
     explicit Private(const XContentFilter& filter);
 
     std::vector<XBytesFinder> needles;
+    XBytesFinderSet scan; // the needles, in one pass
     int overlap = 0;
     bool active = false;
 
@@ -42,6 +44,7 @@ XContentPrefilter::Private::Private(const XContentFilter& filter)
     active = true;
     for (const XBytesFinder& n : needles)
         overlap = std::max(overlap, static_cast<int>(n.size()) - 1);
+    scan = XBytesFinderSet(needles);
 }
 
 // The needles of every term; false when some term has none that every hit contains.
@@ -101,6 +104,20 @@ bool XContentPrefilter::mayOccur(const char* data, long long size) const
             return true;
     }
     return false;
+}
+
+bool XContentPrefilter::mayOccur(const char* data, long long size, unsigned long long& lineFeeds) const
+{
+    if (!d) {
+        lineFeeds += XBytesFinderSet::countLineFeeds(data, size);
+        return true;
+    }
+    return d->scan.occursCounting(data, size, lineFeeds);
+}
+
+unsigned long long XContentPrefilter::countLineFeeds(const char* data, long long size)
+{
+    return XBytesFinderSet::countLineFeeds(data, size);
 }
 
 } // namespace dadi

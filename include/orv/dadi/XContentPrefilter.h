@@ -29,6 +29,10 @@ public:
     // True when some term may occur in data[0, size): never false when a term of the filter
     // has a hit there, possibly true when none has. Always true when inactive.
     bool mayOccur(const char* data, long long size) const;
+    // The same in one pass that also adds the number of line feeds in data[0, size) to lineFeeds.
+    bool mayOccur(const char* data, long long size, unsigned long long& lineFeeds) const;
+    // The number of line feeds in data[0, size).
+    static unsigned long long countLineFeeds(const char* data, long long size);
 
 private:
     class Private;

@@ -489,3 +489,43 @@ TEST(ContentSearch, LongLinesAreDecodedInWindowsWithTheSameHits)
               expected + " " + std::to_string(line.size() + 1) + "-" + std::to_string(line.size() + 7));
     EXPECT_EQ(search("\xC3\xA4rger{i}", F, line, false), expected);
 }
+
+namespace {
+
+// One layer reused for many blocks holds each block's own search only: no mark, count or
+// incomplete flag of an earlier block stays behind, and the results equal a fresh search's.
+TEST(ContentSearch, SearchIntoAReusedLayerEqualsAFreshSearch)
+{
+    struct Block
+    {
+        const char* expression;
+        bool regEx;
+        unsigned long long markLimit;
+        QByteArray text;
+    };
+    const Block blocks[] = {
+        {"a", false, 2, "a a a\nb a\n"},            // past the limit: counted
+        {"b & c", false, 100, "b c\nc\nb\n"},
+        {"zz", false, 100, "nothing\n"},          // no hit after a block with hits
+        {"(a+)+c", true, 100, QByteArray(25, 'a')}, // the engine gives up: incomplete
+        {"a", false, 0, "a\na\n"},                // room for no mark at all
+        {"~x", false, 100, "y\n"},
+    };
+    XRamLayer reused;
+    for (const Block& b : blocks) {
+        SCOPED_TRACE(b.expression);
+        XContentFilter f;
+        f.scope = XContentFilter::Paragraph;
+        ASSERT_TRUE(f.createSymbols(QString::fromUtf8(b.expression), b.regEx));
+        f.markLimit = b.markLimit;
+        const auto size = static_cast<unsigned long long>(b.text.size());
+        const XRamLayer fresh = f.dadi_in_memory(0, b.text.constData(), size, false);
+        f.dadi_in_memory_into(reused, b.text.constData(), size);
+        EXPECT_EQ(f.index, 0);
+        EXPECT_EQ(marksOf(reused), marksOf(fresh));
+        EXPECT_EQ(reused.hitsNotMarked, fresh.hitsNotMarked);
+        EXPECT_EQ(reused.isIncomplete(), fresh.isIncomplete());
+    }
+}
+
+} // namespace

@@ -22,12 +22,17 @@ XContentFilter filterOf(const QString& expression, bool regEx, XContentFilter::S
     return f;
 }
 
-// mayOccur on an exactly sized heap copy, so the address sanitizer sees any read past the end.
+// mayOccur on an exactly sized heap copy, so the address sanitizer sees any read past the end;
+// the pass that counts line feeds gives the same answer and the text's line feeds.
 bool mayOccurIn(const XContentPrefilter& p, const QByteArray& bytes)
 {
     std::unique_ptr<char[]> copy(new char[static_cast<size_t>(bytes.size())]);
     std::memcpy(copy.get(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    return p.mayOccur(copy.get(), bytes.size());
+    const bool may = p.mayOccur(copy.get(), bytes.size());
+    unsigned long long lineFeeds = 1;
+    EXPECT_EQ(p.mayOccur(copy.get(), bytes.size(), lineFeeds), may) << bytes.toStdString();
+    EXPECT_EQ(lineFeeds, 1 + static_cast<unsigned long long>(bytes.count('\n'))) << bytes.toStdString();
+    return may;
 }
 
 struct ActiveCase

@@ -106,6 +106,10 @@ TEST_F(EngineFixture, FilesAreSearchedInBoundedMemoryAndSayWhatWasLeftOut)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->ramLayer.size(), limit);
     EXPECT_EQ(r->countHits(), 3ull << 20);
+    // the marks kept are the file's first hits, each chunk's at their place in the file
+    ASSERT_FALSE(r->ramLayer.arMarkRam.empty());
+    for (size_t i : {size_t(0), size_t(1), size_t(limit / 2), size_t(limit - 1)})
+        EXPECT_EQ(r->ramLayer.arMarkRam[i].start, static_cast<long long>(2 * i)) << i;
     EXPECT_EQ(engine.countHits(), static_cast<unsigned int>(size + (3ull << 20) + 1));
     ASSERT_NE(resultFor(engine, plain->absoluteFilePath()), nullptr);
 

@@ -101,4 +101,41 @@ TEST_F(EngineFixture, LargeFilesReadInChunksGiveTheMarksOfTheWholeText)
     }
 }
 
+// Sparse hits: most chunks hold no term and are screened out in the same pass that counts
+// their lines; the lines of the whole file are still counted and the marks are those of the
+// whole text.
+TEST_F(EngineFixture, ScreenedOutChunksStillCountTheirLines)
+{
+    const long long block = static_cast<long long>(FileBytes::kBlock);
+    QByteArray text;
+    int line = 0;
+    while (text.size() < static_cast<int>(FileBytes::kReadLimit) + 4 * static_cast<int>(block)) {
+        text += line % 3 ? QByteArray("plain filler without the words\n") : QByteArray(line % 61, 'q') + "\r\n";
+        ++line;
+    }
+    // hits near chunk borders, a folded one and one in the last bytes (no line feed after it)
+    for (long long at : {block - 2, 3 * block + 5, 9 * block - 4})
+        text.replace(static_cast<int>(at), 6, "Needle");
+    text.replace(static_cast<int>(5 * block), 6, "needle");
+    text += "the last needle";
+    const QFileInfo* file = add("sparse.txt", text);
+    for (const char* expression : {"needle", "needle{i}", "needle & last", "needle{i} & last", "needle | absent"}) {
+        SCOPED_TRACE(expression);
+        XContentFilter whole = filterOf(expression, XContentFilter::Paragraph, false);
+        const orv::dadi::XRamLayer expected =
+            whole.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+        ASSERT_FALSE(expected.arMarkRam.empty());
+        Trosk engine;
+        int done = 0;
+        engine.listenerDone.add([&done] { ++done; });
+        engine.max_thread = 1;
+        engine.contentFilter = filterOf(expression, XContentFilter::Paragraph, false);
+        ASSERT_EQ(enginetest::runSearch(engine, {file}, &done), 1);
+        ASSERT_EQ(engine.countResults(), 1u);
+        EXPECT_EQ(marksOf(engine.results()[0].ramLayer), marksOf(expected));
+        EXPECT_EQ(engine.controller->arThreads[0].stats.lines.load(),
+                  static_cast<unsigned long long>(text.count('\n')) + 1);
+    }
+}
+
 } // namespace

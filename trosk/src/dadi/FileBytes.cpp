@@ -122,7 +122,7 @@ int FileBytes::screenRest(int fd, unsigned long long offset, unsigned long long 
     }
 }
 
-FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XContentPrefilter* screen)
+FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XContentPrefilter* screen, Large large)
 {
     length = 0;
     seen = 0;
@@ -163,10 +163,10 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
             if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
                 return Failed;
             if (static_cast<unsigned long long>(st.st_size) > kReadLimit)
-                return mayOccur ? TooLarge : screenToEnd();
+                return mayOccur || large == LeaveLarge ? TooLarge : screenToEnd();
         }
         if (filled > kReadLimit) // grown meanwhile
-            return mayOccur ? TooLarge : screenToEnd();
+            return mayOccur || large == LeaveLarge ? TooLarge : screenToEnd();
         if (static_cast<unsigned long long>(got) < want)
             break;
     }

@@ -31,8 +31,11 @@ public:
     // read or is no regular file, TooLarge when it is (or has grown) past the limit. It is read
     // block by block (no stat for a file of one block); with an active screen each block is
     // looked at as it comes, and a file in which no term can occur is Absent (a large one
-    // screened to its end).
-    Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr);
+    // screened to its end, unless large files are left to the caller: it reads them in chunks
+    // and screens each one, and no byte of them is read twice).
+    enum Large { ScreenLarge, LeaveLarge };
+    Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr,
+                 Large large = ScreenLarge);
     const char* data() const { return buffer; }
 
     // Takes a chunk of a file: its bytes, their size and their offset in the file; false stops.

@@ -15,10 +15,6 @@
 #include <climits>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace troskar {
 
 namespace {
@@ -32,30 +28,9 @@ struct HitFileFacts
     bool binary = false;
 };
 
-// The number of line feeds in data[0, size).
 unsigned long long countLineFeeds(const char* data, unsigned long long size)
 {
-    unsigned long long count = 0;
-    unsigned long long i = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= size) {
-        // per-byte counters, summed before any of them can pass 255
-        __m128i counts = zero;
-        const unsigned long long end = std::min(size - 15, i + 255 * 16);
-        for (; i < end; i += 16) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(x, lf));
-        }
-        const __m128i sums = _mm_sad_epu8(counts, zero);
-        count += static_cast<unsigned long long>(_mm_cvtsi128_si32(sums))
-                 + static_cast<unsigned long long>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-    }
-#endif
-    for (; i < size; ++i)
-        count += data[i] == '\n';
-    return count;
+    return orv::dadi::XContentPrefilter::countLineFeeds(data, static_cast<long long>(size));
 }
 
 void readHitFileFacts(const char* data, unsigned long long size, HitFileFacts& facts)
@@ -98,12 +73,27 @@ bool searchesLines(const orv::dadi::XContentFilter& filter)
            || filter.scope == orv::dadi::XContentFilter::Sentence;
 }
 
+// The hits of data[0, size) into out, at most limit of them kept as marks, the rest counted.
+void searchWithLimit(orv::dadi::XContentFilter& filter, const char* data, unsigned long long size,
+                     unsigned long long limit, orv::dadi::XRamLayer& out)
+{
+    struct Restore
+    {
+        orv::dadi::XContentFilter& filter;
+        unsigned long long limit;
+        ~Restore() { filter.markLimit = limit; }
+    } restore{filter, filter.markLimit};
+    filter.markLimit = limit;
+    filter.dadi_in_memory_into(out, data, size);
+}
+
 // The hits of a large file read chunk by chunk; outcome tells whether that was possible.
 orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter& filter, FileBytes& buffer,
                                   const orv::dadi::XContentPrefilter* screen, HitFileFacts& facts,
                                   FileBytes::ChunksOutcome& outcome)
 {
     orv::dadi::XRamLayer layer;
+    orv::dadi::XRamLayer part; // one chunk's hits; its room is kept from chunk to chunk
     bool first = true;
     char lastByte = '\n';
     unsigned long long lineFeeds = 0;
@@ -112,22 +102,27 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
         if (first)
             facts.binary = orv::XLineReaderDA::looksBinary(data, size);
         first = false;
-        lineFeeds += countLineFeeds(data, size);
         lastByte = data[size - 1];
-        if (screened && !screen->mayOccur(data, static_cast<long long>(size)))
-            return true;
-        const orv::dadi::XRamLayer part = filter.dadi_in_memory(0, data, size, false);
-        // the mark limit holds for the whole file
-        for (orv::dadi::XRam mark : part.arMarkRam) {
-            if (layer.size() >= filter.markLimit) {
-                ++layer.hitsNotMarked;
-                continue;
-            }
+        // one pass counts the line feeds and screens the chunk
+        if (screened) {
+            if (!screen->mayOccur(data, static_cast<long long>(size), lineFeeds))
+                return true;
+        } else {
+            lineFeeds += countLineFeeds(data, size);
+        }
+        // The mark limit holds for the whole file: a chunk keeps no more marks than are left
+        // (the first ones), the rest it counts.
+        const unsigned long long limit = filter.markLimit;
+        const unsigned long long room = limit - std::min(limit, layer.size());
+        searchWithLimit(filter, data, size, room, part);
+        const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.size(), room));
+        for (size_t i = 0; i < take; ++i) {
+            orv::dadi::XRam mark = part.arMarkRam[i];
             mark.start += static_cast<long long>(offset);
             mark.end += static_cast<long long>(offset);
             layer.add_mark(mark);
         }
-        layer.hitsNotMarked += part.hitsNotMarked;
+        layer.hitsNotMarked += part.hitsNotMarked + (part.size() - take);
         layer.flagIncomplete = layer.flagIncomplete || part.flagIncomplete;
         return true;
     });
@@ -148,7 +143,9 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
     FileResult result;
     // Files up to the limit are read; larger ones (also those that grew past it) are read in
     // chunks of whole lines when the search looks at lines only, else mapped.
-    const FileBytes::Outcome outcome = buffer.read(path, screen);
+    const bool byLines = searchesLines(filter);
+    const FileBytes::Outcome outcome =
+        buffer.read(path, screen, byLines ? FileBytes::LeaveLarge : FileBytes::ScreenLarge);
     if (outcome == FileBytes::Absent) {
         if (stats)
             stats->bytes += buffer.bytesSeen();
@@ -167,7 +164,7 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
         bytes = buffer.size();
         layer = searchRead(filter, buffer, facts);
         searched = true;
-    } else if (searchesLines(filter)) {
+    } else if (byLines) {
         FileBytes::ChunksOutcome read = FileBytes::ChunksFailed;
         layer = searchChunks(path, filter, buffer, screen, facts, read);
         if (read == FileBytes::ChunksFailed) {
