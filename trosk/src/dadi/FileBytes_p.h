@@ -33,6 +33,8 @@ public:
     // looked at as it comes, and a file in which no term can occur is Absent (a large one
     // screened to its end).
     Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr);
+    // The same for the bytes of the path: no text is made of it.
+    Outcome read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen = nullptr);
     const char* data() const { return buffer; }
 
     // Takes a chunk of a file: its bytes, their size and their offset in the file; false stops.

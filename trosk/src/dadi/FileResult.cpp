@@ -1,6 +1,13 @@
 #include "FileResult.h"
 
+#include <QFile>
+
 namespace troskar {
+
+QByteArray FileResult::encodedPath() const
+{
+    return pathBytes.isEmpty() ? QFile::encodeName(fileInfo.filePath()) : pathBytes;
+}
 
 QString FileResult::hits_as_string() const
 {
