@@ -245,6 +245,7 @@ int main(int argc, char** argv)
         troskar::Trosk engine;
         engine.max_thread = o.threads;
         engine.contentFilter = contentFilter;
+        engine.infoForResults = false; // the results are printed by their path bytes
         QEventLoop loop;
         engine.listenerDone.add([&loop] { loop.quit(); });
         engine.start_search_stream();

@@ -29,7 +29,7 @@ FileResult DadiThread::searchJob(const FileJob& job)
             return searchOnePath(job.path, contentFilter, &stats, *buffer, prefix, &prefilter);
         FileResult result = searchOneBytePath(job.pathBytes, contentFilter, &stats, *buffer, prefix, &prefilter);
         if (result.isKept())
-            setBytePath(result, job.pathBytes);
+            setBytePath(result, job.pathBytes, trosk->infoForResults);
         return result;
     } catch (const std::exception& e) {
         // out of memory, most likely: the file is reported as not fully searched
@@ -41,17 +41,18 @@ FileResult DadiThread::searchJob(const FileJob& job)
     FileResult result;
     result.ramLayer.flagIncomplete = true;
     if (job.byBytes)
-        setBytePath(result, job.pathBytes);
+        setBytePath(result, job.pathBytes, trosk->infoForResults);
     else
         result.fileInfo = job.info ? *job.info : QFileInfo(job.path);
     return result;
 }
 
-void DadiThread::setBytePath(FileResult& result, const QByteArray& path)
+void DadiThread::setBytePath(FileResult& result, const QByteArray& path, bool withInfo)
 {
     // a copy of its own: the job's array is reused for the next file
     result.pathBytes = QByteArray(path.constData(), path.size());
-    result.fileInfo = QFileInfo(QFile::decodeName(result.pathBytes));
+    if (withInfo)
+        result.fileInfo = QFileInfo(QFile::decodeName(result.pathBytes));
 }
 
 void DadiThread::runCustom()

@@ -4,6 +4,12 @@
 
 namespace troskar {
 
+const QFileInfo& FileResult::emptyInfo()
+{
+    static const QFileInfo empty;
+    return empty;
+}
+
 QByteArray FileResult::encodedPath() const
 {
     return pathBytes.isEmpty() ? QFile::encodeName(fileInfo.filePath()) : pathBytes;

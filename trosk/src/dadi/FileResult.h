@@ -15,7 +15,9 @@ namespace troskar {
 struct FileResult
 {
     orv::dadi::XRamLayer ramLayer;
-    QFileInfo fileInfo;
+    // Shares one empty information until set: a result made for a file without hits costs no
+    // allocation of its own.
+    QFileInfo fileInfo = emptyInfo();
     // The bytes of the path when the file was handed in by them; else empty.
     QByteArray pathBytes;
 
@@ -42,6 +44,8 @@ struct FileResult
     // Not fully searched: kept as a result with or without hits, never taken for a clean miss.
     bool isIncomplete() const { return ramLayer.isIncomplete(); }
     bool isKept() const { return hasHits() || isIncomplete(); }
+    // The file information of no file, shared.
+    static const QFileInfo& emptyInfo();
     // The bytes of the file's path, as the file system names it.
     QByteArray encodedPath() const;
     // The number of hits, or "not-valid" without any.

@@ -65,6 +65,9 @@ struct Trosk
     std::atomic<int> countRunning{0};
     std::vector<const QFileInfo*> arTextFiles;
     unsigned long long bytesToRead = 0;
+    // false: a result of a file fed by bytes (feedNames) carries its pathBytes only, no file
+    // information; for a search whose results are printed, not shown.
+    bool infoForResults = true;
 
     Trosk();
     Trosk(const Trosk&) = delete;
