@@ -39,10 +39,16 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 struct Node;
 
+const QFileInfo& emptyInfo()
+{
+    static const QFileInfo empty;
+    return empty;
+}
+
 // One entry of a folder: a file, or a sub-folder to walk.
 struct Item
 {
-    QFileInfo file;
+    QFileInfo file = emptyInfo(); // shared until set: a folder's item needs none
     Node* child = nullptr;
     long long size = -1;  // -1: not read
     bool regular = false; // a regular file by its folder entry (or the link's target)
@@ -242,7 +248,9 @@ private:
         const int base = path.size();
         path.reserve(base + 256);
         std::vector<QString> fedPaths;
-        std::string fedNames;
+        // one buffer per walking thread, kept from folder to folder: the sink copies what it keeps
+        static thread_local std::string fedNames;
+        fedNames.clear();
         while (const struct dirent64* d = entries.next()) {
             if (info.atomicFlagCancel)
                 break;
@@ -269,7 +277,8 @@ private:
                     continue;
                 path.truncate(base);
                 path.append(name);
-                const XDirStamp stamp = XDirStamp::ofStat(QFile::decodeName(path), &st);
+                // a walk that keeps no record stores no stamps: no text of the path
+                const XDirStamp stamp = XDirStamp::ofStat(feedOnly ? QString() : QFile::decodeName(path), &st);
                 if (!stamp.exists() || onChain(node, stamp)) {
                     if (fd >= 0) {
                         ::close(fd);
