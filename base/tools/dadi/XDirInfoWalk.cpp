@@ -36,6 +36,8 @@ constexpr unsigned int kMaxWalkThreads = 8;
 // by their path when their turn comes.
 constexpr int kMaxOpenAhead = 256;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// Room for the names of a folder that a walking thread keeps for the next one.
+constexpr size_t kNamesKept = 64 << 10;
 
 struct Node;
 
@@ -331,6 +333,8 @@ private:
                 (*namesSink)(node->path, fedNames);
             else if (!fedPaths.empty())
                 (*sink)(std::move(fedPaths));
+            if (fedNames.capacity() > kNamesKept)
+                std::string().swap(fedNames); // a huge folder's room is not kept
             return;
         }
         // a search may start on the files before they are looked at one by one
