@@ -245,15 +245,19 @@ int main(int argc, char** argv)
         troskar::Trosk engine;
         engine.max_thread = o.threads;
         engine.contentFilter = contentFilter;
+        engine.infoForResults = false; // the results are printed by their path bytes
         QEventLoop loop;
         engine.listenerDone.add([&loop] { loop.quit(); });
         engine.start_search_stream();
-        dirInfo.scan_dir(o.root, fileFilter,
-                         [&engine](std::vector<QString>&& paths) { engine.feedFiles(std::move(paths)); });
+        // fed by bytes: no text is made of a file's path unless the file has hits
+        dirInfo.scan_dir_names(o.root, fileFilter, [&engine](const QByteArray& folder, const std::string& names) {
+            engine.feedNames(folder, names);
+        });
         engine.endFeed();
         loop.exec();
+        lines.reserve(engine.results().size());
         for (const troskar::FileResult& r : engine.results())
-            lines.push_back({QFile::encodeName(r.fileInfo.filePath()), r.countHits()}); // fed paths: absolute
+            lines.push_back({r.encodedPath(), r.countHits()}); // fed paths: absolute
         filesPassed = engine.countFiles();
         hits = engine.countHits();
         bytes = engine.bytesRead();

@@ -36,13 +36,21 @@ constexpr unsigned int kMaxWalkThreads = 8;
 // by their path when their turn comes.
 constexpr int kMaxOpenAhead = 256;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// Room for the names of a folder that a walking thread keeps for the next one.
+constexpr size_t kNamesKept = 64 << 10;
 
 struct Node;
+
+const QFileInfo& emptyInfo()
+{
+    static const QFileInfo empty;
+    return empty;
+}
 
 // One entry of a folder: a file, or a sub-folder to walk.
 struct Item
 {
-    QFileInfo file;
+    QFileInfo file = emptyInfo(); // shared until set: a folder's item needs none
     Node* child = nullptr;
     long long size = -1;  // -1: not read
     bool regular = false; // a regular file by its folder entry (or the link's target)
@@ -242,7 +250,9 @@ private:
         const int base = path.size();
         path.reserve(base + 256);
         std::vector<QString> fedPaths;
-        std::string fedNames;
+        // one buffer per walking thread, kept from folder to folder: the sink copies what it keeps
+        static thread_local std::string fedNames;
+        fedNames.clear();
         while (const struct dirent64* d = entries.next()) {
             if (info.atomicFlagCancel)
                 break;
@@ -269,7 +279,8 @@ private:
                     continue;
                 path.truncate(base);
                 path.append(name);
-                const XDirStamp stamp = XDirStamp::ofStat(QFile::decodeName(path), &st);
+                // a walk that keeps no record stores no stamps: no text of the path
+                const XDirStamp stamp = XDirStamp::ofStat(feedOnly ? QString() : QFile::decodeName(path), &st);
                 if (!stamp.exists() || onChain(node, stamp)) {
                     if (fd >= 0) {
                         ::close(fd);
@@ -322,6 +333,8 @@ private:
                 (*namesSink)(node->path, fedNames);
             else if (!fedPaths.empty())
                 (*sink)(std::move(fedPaths));
+            if (fedNames.capacity() > kNamesKept)
+                std::string().swap(fedNames); // a huge folder's room is not kept
             return;
         }
         // a search may start on the files before they are looked at one by one

@@ -48,6 +48,31 @@ protected:
         return out;
     }
 
+    // The same fed by the bytes of the names, as the headless search runs it; each result's
+    // path bytes and file information name the same file.
+    std::vector<QByteArray> streamedByNames(const char* expression, Scope scope = XContentFilter::Paragraph)
+    {
+        done = 0;
+        engine.max_thread = 3;
+        engine.contentFilter = filterOf(expression, scope);
+        engine.prepareFiles({});
+        EXPECT_TRUE(engine.start_search_stream());
+        orv::XDirInfo info;
+        const orv::XFileFilter filter;
+        info.scan_dir_names(root, filter, [this](const QByteArray& folder, const std::string& names) {
+            engine.feedNames(folder, names);
+        });
+        engine.endFeed();
+        EXPECT_TRUE(orvtest::processUntil([this] { return done > 0; }, 120000));
+        std::vector<QByteArray> out;
+        for (const FileResult& r : engine.results()) {
+            EXPECT_EQ(QFile::encodeName(r.fileInfo.absoluteFilePath()), r.pathBytes);
+            out.push_back(r.pathBytes);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
     // The files with hits of the listed search: scan, then each listed file.
     std::vector<QByteArray> listed(const char* expression, Scope scope = XContentFilter::Paragraph)
     {
@@ -84,6 +109,8 @@ TEST_F(HostileSearchTest, NamesThatAreNotUtf8AndDeepFilesAreSearched)
 
     EXPECT_EQ(streamed("needle"), sortedExpected);
     EXPECT_EQ(listed("needle"), sortedExpected);
+    EXPECT_EQ(streamedByNames("needle"), sortedExpected);
+    EXPECT_EQ(engine.countFilesUnread(), 0u);
 }
 
 // A file too large to be read whole is mapped when the search looks at the whole file; below a
@@ -101,6 +128,11 @@ TEST_F(HostileSearchTest, LargeDeepFileIsMappedAndSearched)
     EXPECT_EQ(engine.countHits(), 2u);
     EXPECT_EQ(engine.countFilesUnread(), 0u);
     EXPECT_EQ(listed("needle", XContentFilter::File), std::vector<QByteArray>{deep});
+    EXPECT_EQ(streamedByNames("needle", XContentFilter::File), std::vector<QByteArray>{deep});
+    EXPECT_EQ(engine.countHits(), 2u);
+    // chunk by chunk as well
+    EXPECT_EQ(streamedByNames("needle", XContentFilter::Paragraph), std::vector<QByteArray>{deep});
+    EXPECT_EQ(engine.countHits(), 2u);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 
+#include <QFile>
+
 #include <exception>
 
 namespace troskar {
@@ -17,21 +19,40 @@ DadiThread::~DadiThread() = default;
 FileResult DadiThread::searchJob(const FileJob& job)
 {
     const char* prefix = "DadiThread::runCustom";
+    const auto pathOf = [&job]() {
+        return job.info ? job.info->absoluteFilePath() : job.byBytes ? QFile::decodeName(job.pathBytes) : job.path;
+    };
     try {
-        return job.info ? searchOneFile(*job.info, contentFilter, &stats, *buffer, prefix, &prefilter)
-                        : searchOnePath(job.path, contentFilter, &stats, *buffer, prefix, &prefilter);
+        if (job.info)
+            return searchOneFile(*job.info, contentFilter, &stats, *buffer, prefix, &prefilter);
+        if (!job.byBytes)
+            return searchOnePath(job.path, contentFilter, &stats, *buffer, prefix, &prefilter);
+        FileResult result = searchOneBytePath(job.pathBytes, contentFilter, &stats, *buffer, prefix, &prefilter);
+        if (result.isKept())
+            setBytePath(result, job.pathBytes, trosk->infoForResults);
+        return result;
     } catch (const std::exception& e) {
         // out of memory, most likely: the file is reported as not fully searched
-        const QString path = job.info ? job.info->absoluteFilePath() : job.path;
-        orv::logError("$, search of <<<$>>> ended early: $", prefix, path, e.what());
+        orv::logError("$, search of <<<$>>> ended early: $", prefix, pathOf(), e.what());
     } catch (...) {
-        orv::logError("$, search of <<<$>>> ended early", prefix, job.info ? job.info->absoluteFilePath() : job.path);
+        orv::logError("$, search of <<<$>>> ended early", prefix, pathOf());
     }
     stats.filesIncomplete += 1;
     FileResult result;
     result.ramLayer.flagIncomplete = true;
-    result.fileInfo = job.info ? *job.info : QFileInfo(job.path);
+    if (job.byBytes)
+        setBytePath(result, job.pathBytes, trosk->infoForResults);
+    else
+        result.fileInfo = job.info ? *job.info : QFileInfo(job.path);
     return result;
+}
+
+void DadiThread::setBytePath(FileResult& result, const QByteArray& path, bool withInfo)
+{
+    // a copy of its own: the job's array is reused for the next file
+    result.pathBytes = QByteArray(path.constData(), path.size());
+    if (withInfo)
+        result.fileInfo = QFileInfo(QFile::decodeName(result.pathBytes));
 }
 
 void DadiThread::runCustom()

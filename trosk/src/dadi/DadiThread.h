@@ -6,6 +6,8 @@
 #include <orv/dadi/XContentFilter.h>
 #include <orv/dadi/XContentPrefilter.h>
 
+class QByteArray;
+
 namespace troskar {
 
 struct Trosk;
@@ -36,6 +38,8 @@ private:
     // Searches the file of the job; no exception leaves it: a search that throws (memory ran
     // out) gives a result marked as not fully searched.
     FileResult searchJob(const FileJob& job);
+    // Gives a result of a file fed by bytes its path, and its file information when asked.
+    static void setBytePath(FileResult& result, const QByteArray& path, bool withInfo);
 
     FileBytes* buffer = nullptr; // the worker's read buffer while it runs
 };

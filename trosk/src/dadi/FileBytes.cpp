@@ -33,9 +33,14 @@ enum Screened { Clear = 0, Maybe = 1, Error = -1 };
 
 // Opens the file at path for reading, also below folders deeper than the kernel's path limit.
 // Non-blocking, so that a FIFO put in the file's place cannot stall the open.
+int openForReading(const QByteArray& path)
+{
+    return orv::openLongPath(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
 int openForReading(const QString& path)
 {
-    return orv::openLongPath(QFile::encodeName(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    return openForReading(QFile::encodeName(path));
 }
 
 // Opens the regular file at path for reading; -1 when that fails or it is no regular file.
@@ -123,6 +128,11 @@ int FileBytes::screenRest(int fd, unsigned long long offset, unsigned long long 
 }
 
 FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XContentPrefilter* screen, Large large)
+{
+    return read(QFile::encodeName(path), screen, large);
+}
+
+FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen, Large large)
 {
     length = 0;
     seen = 0;

@@ -36,6 +36,9 @@ public:
     enum Large { ScreenLarge, LeaveLarge };
     Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr,
                  Large large = ScreenLarge);
+    // The same for the bytes of the path: no text is made of it.
+    Outcome read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen = nullptr,
+                 Large large = ScreenLarge);
     const char* data() const { return buffer; }
 
     // Takes a chunk of a file: its bytes, their size and their offset in the file; false stops.

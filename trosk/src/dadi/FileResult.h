@@ -3,6 +3,7 @@
 
 #include <orv/dadi/XRamLayer.h>
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 
@@ -14,17 +15,26 @@ namespace troskar {
 struct FileResult
 {
     orv::dadi::XRamLayer ramLayer;
-    QFileInfo fileInfo;
+    // Shares one empty information until set: a result made for a file without hits costs no
+    // allocation of its own.
+    QFileInfo fileInfo = emptyInfo();
+    // The bytes of the path when the file was handed in by them; else empty.
+    QByteArray pathBytes;
 
     FileResult() = default;
     FileResult(const FileResult&) = default;
     FileResult& operator=(const FileResult&) = default;
     // QFileInfo has no move constructor of its own: without these a growing list copies every mark
-    FileResult(FileResult&& other) noexcept : ramLayer(std::move(other.ramLayer)) { fileInfo.swap(other.fileInfo); }
+    FileResult(FileResult&& other) noexcept
+        : ramLayer(std::move(other.ramLayer)), pathBytes(std::move(other.pathBytes))
+    {
+        fileInfo.swap(other.fileInfo);
+    }
     FileResult& operator=(FileResult&& other) noexcept
     {
         ramLayer = std::move(other.ramLayer);
         fileInfo.swap(other.fileInfo);
+        pathBytes.swap(other.pathBytes);
         return *this;
     }
 
@@ -34,6 +44,10 @@ struct FileResult
     // Not fully searched: kept as a result with or without hits, never taken for a clean miss.
     bool isIncomplete() const { return ramLayer.isIncomplete(); }
     bool isKept() const { return hasHits() || isIncomplete(); }
+    // The file information of no file, shared.
+    static const QFileInfo& emptyInfo();
+    // The bytes of the file's path, as the file system names it.
+    QByteArray encodedPath() const;
     // The number of hits, or "not-valid" without any.
     QString hits_as_string() const;
 };

@@ -136,8 +136,9 @@ void countUnread(orv::XDadiStats* stats)
         stats->filesUnread += 1;
 }
 
-// Reads and searches the file at path; the result carries no file information yet.
-FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
+// Reads and searches the file at the path given by its bytes; the result carries no file
+// information yet. The path is made a text only for a file too large to be read whole.
+FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
                       FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
 {
     FileResult result;
@@ -145,17 +146,18 @@ FileResult searchPath(const QString& path, orv::dadi::XContentFilter& filter, or
     // chunks of whole lines when the search looks at lines only, else mapped.
     const bool byLines = searchesLines(filter);
     const FileBytes::Outcome outcome =
-        buffer.read(path, screen, byLines ? FileBytes::LeaveLarge : FileBytes::ScreenLarge);
+        buffer.read(pathBytes, screen, byLines ? FileBytes::LeaveLarge : FileBytes::ScreenLarge);
     if (outcome == FileBytes::Absent) {
         if (stats)
             stats->bytes += buffer.bytesSeen();
         return result;
     }
     if (outcome == FileBytes::Failed) {
-        orv::logError("$, problems with <<<$>>>", prefix, path);
+        orv::logError("$, problems with <<<$>>>", prefix, QFile::decodeName(pathBytes));
         countUnread(stats);
         return result;
     }
+    const QString path = outcome == FileBytes::Read ? QString() : QFile::decodeName(pathBytes);
     HitFileFacts facts;
     orv::dadi::XRamLayer layer;
     unsigned long long bytes = 0;
@@ -206,10 +208,10 @@ FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filte
                          FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
 {
     filter.seekHome();
-    const QString path = file.absoluteFilePath();
+    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
     // A file information cannot look past the kernel's path limit: such a file is left to the
     // read, which refuses anything but a regular file's bytes.
-    const bool lookable = QFile::encodeName(path).size() < PATH_MAX;
+    const bool lookable = path.size() < PATH_MAX;
     // FIFOs, devices and folders are never opened
     if (lookable && !file.isFile()) {
         orv::logDebug("$, IS NOT A FILE <<<$>>>", prefix, orv::qt::toString(file));
@@ -231,10 +233,19 @@ FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter,
     filter.seekHome();
     if (stats)
         stats->filesTotal += 1;
-    FileResult result = searchPath(path, filter, stats, buffer, prefix, screen);
+    FileResult result = searchPath(QFile::encodeName(path), filter, stats, buffer, prefix, screen);
     if (result.isKept())
         result.fileInfo = QFileInfo(path);
     return result;
+}
+
+FileResult searchOneBytePath(const QByteArray& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
+                             FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
+{
+    filter.seekHome();
+    if (stats)
+        stats->filesTotal += 1;
+    return searchPath(path, filter, stats, buffer, prefix, screen);
 }
 
 } // namespace troskar

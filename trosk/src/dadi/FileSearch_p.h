@@ -30,6 +30,12 @@ FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter,
                          FileBytes& buffer, const char* prefix,
                          const orv::dadi::XContentPrefilter* screen = nullptr);
 
+// The same for a file known by the bytes of its path; the result carries no file information:
+// the caller makes it for a kept result only.
+FileResult searchOneBytePath(const QByteArray& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
+                             FileBytes& buffer, const char* prefix,
+                             const orv::dadi::XContentPrefilter* screen = nullptr);
+
 } // namespace troskar
 
 #endif

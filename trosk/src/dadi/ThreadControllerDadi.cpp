@@ -10,6 +10,8 @@
 #include <QMutexLocker>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace troskar {
 
 ThreadControllerDadi::ThreadControllerDadi() = default;
@@ -22,6 +24,9 @@ void ThreadControllerDadi::ini(Trosk& engine)
     arThreads.clear();
     trosk = &engine;
     arResults.clear();
+    // room reserved ahead is not touched until used: no copy of the list under its lock for
+    // the first many results
+    arResults.reserve(std::max<size_t>(kResultsReserved, engine.arTextFiles.size()));
     max_thread = engine.max_thread;
     orv::logDebug("ThreadControllerDadi::ini, max_thread:$", max_thread);
     stopRequested.store(false);

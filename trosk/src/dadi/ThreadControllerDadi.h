@@ -55,6 +55,7 @@ protected:
     void runCustom() override;
 
 private:
+    static constexpr size_t kResultsReserved = 1 << 16;
     void runWorkers();
 
     std::vector<std::unique_ptr<WorkerTask>> tasks;

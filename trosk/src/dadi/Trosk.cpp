@@ -14,6 +14,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstring>
 
 namespace troskar {
 
@@ -65,6 +66,8 @@ void Trosk::startRun(bool stream)
         // open before the workers start: they end as soon as they find it closed and empty
         std::lock_guard<std::mutex> lock(mutexFeed);
         fed.clear();
+        fedNames.clear();
+        countNamesQueued = 0;
         feedOpen = stream;
         countFed.store(0);
     }
@@ -100,6 +103,25 @@ void Trosk::feedFiles(std::vector<QString>&& paths)
         for (QString& path : taken)
             fed.push_back(std::move(path));
         countFed.fetch_add(taken.size());
+    }
+    feedChanged.notify_all();
+}
+
+void Trosk::feedNames(const QByteArray& folder, const std::string& names)
+{
+    const size_t count = static_cast<size_t>(std::count(names.begin(), names.end(), '\0'));
+    if (count == 0)
+        return;
+    NamesQueued queued;
+    queued.names = std::make_shared<const FedNames>(FedNames{folder, names});
+    queued.count = count;
+    {
+        std::lock_guard<std::mutex> lock(mutexFeed);
+        if (!feedOpen)
+            return;
+        fedNames.push_back(std::move(queued));
+        countNamesQueued += count;
+        countFed.fetch_add(count);
     }
     feedChanged.notify_all();
 }
@@ -184,9 +206,53 @@ const QFileInfo* Trosk::nextFile()
     return arTextFiles[index];
 }
 
+size_t Trosk::feedTake(size_t queued) const
+{
+    const size_t workers = std::max(1u, max_thread);
+    return std::min<size_t>(kFeedBatch, std::max<size_t>(1, queued / (2 * workers)));
+}
+
+bool Trosk::nextTakenName(FileJob& job)
+{
+    if (!job.names || job.nameAt >= job.nameEnd)
+        return false;
+    const FedNames& fedNames = *job.names;
+    const char* name = fedNames.names.data() + job.nameAt;
+    const size_t length = std::strlen(name);
+    job.nameAt += length + 1;
+    if (job.pathBytes.capacity() == 0)
+        job.pathBytes.reserve(512); // kept from file to file (a reserved array keeps it when cut)
+    job.pathBytes.resize(0);
+    job.pathBytes.append(fedNames.folder);
+    job.pathBytes.append(name, static_cast<int>(length));
+    job.byBytes = true;
+    if (job.nameAt >= job.nameEnd)
+        job.names.reset();
+    return true;
+}
+
+void Trosk::takeNames(FileJob& job)
+{
+    NamesQueued& front = fedNames.front();
+    const size_t take = std::min(front.count, feedTake(countNamesQueued));
+    const std::string& names = front.names->names;
+    size_t end = front.at;
+    for (size_t i = 0; i < take; ++i)
+        end = names.find('\0', end) + 1;
+    job.names = front.names;
+    job.nameAt = front.at;
+    job.nameEnd = end;
+    front.at = end;
+    front.count -= take;
+    countNamesQueued -= take;
+    if (front.count == 0)
+        fedNames.pop_front();
+}
+
 bool Trosk::nextJob(FileJob& job)
 {
     job.path.clear();
+    job.byBytes = false;
     job.info = indexNextFile.load() < arTextFiles.size() ? nextFile() : nullptr;
     if (job.info)
         return true;
@@ -195,15 +261,25 @@ bool Trosk::nextJob(FileJob& job)
         job.taken.pop_back();
         return true;
     }
+    if (nextTakenName(job))
+        return true;
     std::unique_lock<std::mutex> lock(mutexFeed);
     waitingForFeed.fetch_add(1);
-    feedChanged.wait(lock, [this] { return !fed.empty() || !feedOpen || !controller->keepRunning(); });
+    feedChanged.wait(lock, [this] {
+        return !fed.empty() || !fedNames.empty() || !feedOpen || !controller->keepRunning();
+    });
     waitingForFeed.fetch_sub(1);
-    if (fed.empty() || !controller->keepRunning())
+    if (!controller->keepRunning())
+        return false;
+    if (!fedNames.empty()) {
+        takeNames(job);
+        lock.unlock();
+        return nextTakenName(job);
+    }
+    if (fed.empty())
         return false;
     // a few at a time while many wait, one at a time near the end: every worker keeps busy
-    const size_t workers = std::max(1u, max_thread);
-    const size_t count = std::min<size_t>(kFeedBatch, std::max<size_t>(1, fed.size() / (2 * workers)));
+    const size_t count = feedTake(fed.size());
     job.path = std::move(fed.front());
     fed.pop_front();
     for (size_t i = 1; i < count; ++i) {

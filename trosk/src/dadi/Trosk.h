@@ -8,6 +8,7 @@
 #include <orv/dadi/XContentFilter.h>
 
 #include <QFileInfo>
+#include <QByteArray>
 #include <QMutex>
 #include <QString>
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace troskar {
@@ -24,12 +26,26 @@ namespace troskar {
 class ThreadControllerDadi;
 struct SearchRun;
 
-// One file for a worker: a listed file, or a path handed in while the search runs.
+// The files of one folder handed in by the bytes of their names.
+struct FedNames
+{
+    QByteArray folder; // with a trailing "/"
+    std::string names; // each ended by a zero byte
+};
+
+// One file for a worker: a listed file, or a path handed in while the search runs (as text,
+// or as bytes: then pathBytes holds it and no text is made of it unless the file is a result).
 struct FileJob
 {
     const QFileInfo* info = nullptr;
     QString path;
     std::vector<QString> taken; // fed paths taken ahead by this worker
+    bool byBytes = false;
+    QByteArray pathBytes; // reused from file to file
+    // names fed by bytes taken ahead: names->names[nameAt, nameEnd)
+    std::shared_ptr<const FedNames> names;
+    size_t nameAt = 0;
+    size_t nameEnd = 0;
 };
 
 // The content-search engine: N worker threads search a list of files for a content
@@ -49,6 +65,9 @@ struct Trosk
     std::atomic<int> countRunning{0};
     std::vector<const QFileInfo*> arTextFiles;
     unsigned long long bytesToRead = 0;
+    // false: a result of a file fed by bytes (feedNames) carries its pathBytes only, no file
+    // information; for a search whose results are printed, not shown.
+    bool infoForResults = true;
 
     Trosk();
     Trosk(const Trosk&) = delete;
@@ -63,6 +82,10 @@ struct Trosk
     bool start_search_stream();
     // Hands in more files of the streamed search; ignored once the feed has ended.
     void feedFiles(std::vector<QString>&& paths);
+    // The same for the files of one folder as bytes, as XDirInfo::scan_dir_names hands them:
+    // the folder's path with a trailing "/" and the names, each ended by a zero byte. No text
+    // is made of a path unless its file becomes a result (its pathBytes are set then).
+    void feedNames(const QByteArray& folder, const std::string& names);
     void endFeed();
     void stop_search();
     // True from start_search until listenerDone has been fired.
@@ -105,12 +128,28 @@ private:
 
     static constexpr size_t kFeedBatch = 8;
     void wakeFeed();
+    // The number of fed files to take at once: a few while many wait, one near the end.
+    size_t feedTake(size_t queued) const;
+    // Takes the next of the names taken ahead into the job; false when none is left there.
+    static bool nextTakenName(FileJob& job);
+    // Takes a few fed names into the job; under mutexFeed, with names queued.
+    void takeNames(FileJob& job);
+
+    // A folder's fed names not yet taken: names->names from at on, count of them
+    struct NamesQueued
+    {
+        std::shared_ptr<const FedNames> names;
+        size_t at = 0;
+        size_t count = 0;
+    };
 
     std::shared_ptr<SearchRun> currentRun;
     std::atomic<bool> searching{false};
     std::mutex mutexFeed;
     std::condition_variable feedChanged;
     std::deque<QString> fed;
+    std::deque<NamesQueued> fedNames;
+    size_t countNamesQueued = 0;
     bool feedOpen = false;
     std::atomic<unsigned long long> countFed{0};
     std::atomic<int> waitingForFeed{0};
