@@ -4,8 +4,8 @@
 # pass per tree. On a tree of a few files the whole run is start-up.
 #   startup.sh ROOT...             (e.g. /tmp/orv-bench-trees/logs, made by make-trees.sh)
 # Prints per tree and command: best and median wall ms of RUNS runs, the ratio of the best to
-# find's and fd's best, the minor page faults of a run and, where strace is installed, its
-# system calls. Environment: SEARCH_BENCH, QT_FLOOR (default: next to search_bench), FD (default
+# find's and fd's best, where perf is installed the best CPU time (task-clock) of RUNS more runs,
+# the minor page faults of a run and, where strace is installed, its system calls. Environment: SEARCH_BENCH, QT_FLOOR (default: next to search_bench), FD (default
 # fdfind), RUNS (default 21), THREADS (search_bench --threads, default 8), BASELINE (an older
 # search_bench: one more row).
 set -u
@@ -57,6 +57,16 @@ time_all() {
 # best and median of a file of microseconds, in ms
 stats() { sort -n "$1" | awk '{ a[NR] = $1 } END { printf "%.1f %.1f", a[1] / 1000, a[int((NR + 1) / 2)] / 1000 }'; }
 
+# best CPU time (task-clock, ms) of RUNS runs where perf is installed: less moved by load than wall time
+cpu_best() {
+    local r best=
+    command -v perf >/dev/null || { echo -; return; }
+    for ((r = 0; r < RUNS; r++)); do
+        eval "perf stat -x, -e task-clock -o '$TMP/cpu' $1" >/dev/null 2>&1
+        awk -F, '/task-clock/ { print $1 }' "$TMP/cpu"
+    done | sort -n | head -1 | awk '{ printf "%.1f", $1 }'
+}
+
 # minor page faults and system calls of one run of a command line
 faults() {
     eval "'$TIME' -f %R -o '$TMP/faults' $1" >/dev/null 2>&1
@@ -73,7 +83,7 @@ calls() {
 
 echo "search_bench: $BENCH ($N threads); floor: $FLOOR; $($FD --version | head -1); $(find --version | head -1)"
 echo "load: $(uptime | sed 's/.*load average: //'); best and median of $RUNS runs taken in turns"
-printf '%-6s %-22s %8s %8s %7s %7s %7s %7s\n' tree command best_ms med_ms /find /fd faults calls
+printf '%-6s %-14s %8s %8s %7s %7s %7s %7s %7s\n' tree command best_ms med_ms /find /fd cpu_ms faults calls
 for ROOT in "$@"; do
     ROOT=$(cd "$ROOT" && pwd -P)
     TREE=$(basename "$ROOT")
@@ -89,10 +99,10 @@ for ROOT in "$@"; do
     read -r fd_best _ < <(stats "$TMP/ms.1")
     for ((i = 0; i < ${#CMDS[@]}; i++)); do
         read -r best med < <(stats "$TMP/ms.$i")
-        printf '%-6s %-22s %8s %8s %7s %7s %7s %7s\n' "$TREE" "${NAMES[$i]}" "$best" "$med" \
+        printf '%-6s %-14s %8s %8s %7s %7s %7s %7s %7s\n' "$TREE" "${NAMES[$i]}" "$best" "$med" \
             "$(awk -v a="$best" -v b="$find_best" 'BEGIN { printf "%.2f", a / b }')" \
             "$(awk -v a="$best" -v b="$fd_best" 'BEGIN { printf "%.2f", a / b }')" \
-            "$(faults "${CMDS[$i]}")" "$(calls "${CMDS[$i]}")"
+            "$(cpu_best "${CMDS[$i]}")" "$(faults "${CMDS[$i]}")" "$(calls "${CMDS[$i]}")"
     done
 done
 echo "load: $(uptime | sed 's/.*load average: //')"
