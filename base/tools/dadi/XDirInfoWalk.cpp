@@ -147,8 +147,14 @@ public:
         // helpers start when folders wait for them (push): a flat tree is walked by this thread alone
         maxHelpers = (recursive ? std::min(kMaxWalkThreads, wanted) : 1) - 1;
         work();
-        // every folder is listed: no helper starts any more
-        for (std::thread& t : helpers)
+        // every folder is listed, or the walk is cancelled while helpers still list: none starts now
+        std::vector<std::thread> started;
+        {
+            std::lock_guard<std::mutex> lock(helpersMutex);
+            helpersClosed = true;
+            started.swap(helpers);
+        }
+        for (std::thread& t : started)
             t.join();
         return !info.atomicFlagCancel;
     }
@@ -205,10 +211,11 @@ private:
             startHelper();
     }
 
-    // Runs while the pusher's folder is pending, so before run() joins the helpers.
     void startHelper()
     {
         std::lock_guard<std::mutex> lock(helpersMutex);
+        if (helpersClosed)
+            return;
         try {
             helpers.emplace_back([this] { work(); });
         } catch (const std::system_error&) {
@@ -427,6 +434,7 @@ private:
     unsigned int startedHelpers = 0;
     std::mutex helpersMutex;
     std::vector<std::thread> helpers;
+    bool helpersClosed = false;
     std::atomic<int> openAhead{0};
 };
 
