@@ -5,8 +5,9 @@
 #   startup.sh ROOT...             (e.g. /tmp/orv-bench-trees/logs, made by make-trees.sh)
 # Prints per tree and command: best and median wall ms of RUNS runs, the ratio of the best to
 # find's and fd's best, where perf is installed the best CPU time (task-clock) of RUNS more runs,
-# the minor page faults of a run and, where strace is installed, its system calls. Environment: SEARCH_BENCH, QT_FLOOR (default: next to search_bench), FD (default
-# fdfind), RUNS (default 21), THREADS (search_bench --threads, default 8), BASELINE (an older
+# the minor page faults of a run and, where strace is installed, its system calls.
+# Environment: SEARCH_BENCH, QT_FLOOR (default: next to search_bench), FD (default fdfind),
+# RUNS (default 21), THREADS (search_bench --threads, default 8), BASELINE (an older
 # search_bench: one more row).
 set -u
 
