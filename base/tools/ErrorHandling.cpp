@@ -5,8 +5,8 @@
 #include <orv/Logger.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <thread>
 
 namespace orv {
@@ -83,11 +83,10 @@ void exitApp(const QString& message, unsigned int seconds)
 void nullPointerHandling(const char* file, int line, const QString& text)
 {
     orv::Logger::quit();
-    std::cout << "nullptr:" << text.toLocal8Bit().constData() << "\n"
-              << orv::shortSourcePath(file).toLocal8Bit().constData() << "\n"
-              << "LINE:" << line << "\n";
-    std::cout << "program will exit in 5 sec\n";
-    std::cout.flush();
+    std::printf("nullptr:%s\n%s\nLINE:%d\n", text.toLocal8Bit().constData(),
+                orv::shortSourcePath(file).toLocal8Bit().constData(), line);
+    std::fputs("program will exit in 5 sec\n", stdout);
+    std::fflush(stdout);
     orv::sleepMs(orv::fatalPauseMs());
     std::exit(1);
 }
@@ -95,13 +94,12 @@ void nullPointerHandling(const char* file, int line, const QString& text)
 void boolExpressionHandling(const char* file, int line)
 {
     orv::Logger::quit();
-    std::cout << "bool expression failure:" << "\n"
-              << orv::shortSourcePath(file).toLocal8Bit().constData() << "\n"
-              << "LINE:" << line << "\n";
-    std::cout << "program will exit in 5 sec\n";
-    std::cout.flush();
+    std::printf("bool expression failure:\n%s\nLINE:%d\n", orv::shortSourcePath(file).toLocal8Bit().constData(),
+                line);
+    std::fputs("program will exit in 5 sec\n", stdout);
+    std::fflush(stdout);
     orv::sleepMs(orv::fatalPauseMs());
-    std::cout << "program exit !\n";
-    std::cout.flush();
+    std::fputs("program exit !\n", stdout);
+    std::fflush(stdout);
     std::exit(1);
 }

@@ -2,7 +2,7 @@
 
 #include <orv/Log.h>
 
-#include <iostream>
+#include <cstdio>
 
 namespace orv {
 
@@ -18,7 +18,8 @@ void XErrorMap::addError(unsigned int code, const QString& text)
 {
     checkMap();
     if (mapError->count(code) != 0) {
-        std::cout << "XErrorMap::addError, key already present, key:" << code << std::endl;
+        std::printf("XErrorMap::addError, key already present, key:%u\n", code);
+        std::fflush(stdout);
         return;
     }
     mapError->emplace(code, text);

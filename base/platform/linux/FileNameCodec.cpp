@@ -5,6 +5,9 @@
 
 #include <QTextCodec>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <langinfo.h>
 #include <locale.h>
 #include <strings.h>
@@ -223,6 +226,32 @@ QByteArray EscapingUtf8Codec::convertFromUnicode(const QChar* in, int length, Co
     return out;
 }
 
+// The locale name LC_CTYPE takes from the environment, as setlocale reads it.
+const char* localeNameFromEnvironment()
+{
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return value;
+    }
+    return "";
+}
+
+// True when the locale's name alone says it is UTF-8 or ASCII (the C locale): a name with a
+// UTF-8 code set is UTF-8 when it exists and the C locale when it does not.
+bool namesUtf8OrAscii(const char* locale)
+{
+    if (!*locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
+        return true;
+    const char* dot = std::strchr(locale, '.');
+    if (!dot)
+        return false;
+    const char* set = dot + 1;
+    const char* end = std::strchr(set, '@');
+    const size_t length = end ? static_cast<size_t>(end - set) : std::strlen(set);
+    return (length == 5 && ::strncasecmp(set, "UTF-8", 5) == 0) || (length == 4 && ::strncasecmp(set, "utf8", 4) == 0);
+}
+
 // The character set of the user's locale (LC_CTYPE from the environment), without changing
 // the process's own locale.
 QByteArray localeCharset()
@@ -246,8 +275,10 @@ QTextCodec* escapingUtf8Codec()
 
 bool installFileNameCodec()
 {
-    const QByteArray set = localeCharset();
-    const bool utf8OrAscii = set.isEmpty() || ::strcasecmp(set.constData(), "UTF-8") == 0
+    // most environments name the code set: no locale files are read then
+    const bool named = namesUtf8OrAscii(localeNameFromEnvironment());
+    const QByteArray set = named ? QByteArray() : localeCharset();
+    const bool utf8OrAscii = named || set.isEmpty() || ::strcasecmp(set.constData(), "UTF-8") == 0
                              || ::strcasecmp(set.constData(), "utf8") == 0
                              || ::strcasecmp(set.constData(), "ANSI_X3.4-1968") == 0
                              || ::strcasecmp(set.constData(), "ASCII") == 0;

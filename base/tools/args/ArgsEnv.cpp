@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <mutex>
 #include <vector>
 
@@ -249,19 +248,18 @@ void ArgsEnv::replaceProcess(const char* path)
     if (argv && path && ::access(path, X_OK) == 0) {
         // the new image inherits open descriptors: stop the logger and close its files first
         loggerQuit();
-        std::cout.flush();
         std::fflush(nullptr);
         result = ::execve(path, argv, env ? env : emptyEnv);
         error = errno;
     } else if (argv) {
         error = errno;
     }
-    std::cout << "ArgsEnv::restartProgram, result of execv:" << result << "\n";
-    std::cout << "ArgsEnv::restartProgram, errno:" << error << "\n";
-    std::cout << ">>>" << (program ? program : "") << "<<<\n";
-    std::cout << ">>>" << (argv && argc > 1 && argv[1] ? argv[1] : "") << "<<<\n";
-    std::cout << (argv && argc > 2 && argv[2] ? "what ?\n" : "ok\n");
-    std::cout.flush();
+    std::printf("ArgsEnv::restartProgram, result of execv:%d\n", result);
+    std::printf("ArgsEnv::restartProgram, errno:%d\n", error);
+    std::printf(">>>%s<<<\n", program ? program : "");
+    std::printf(">>>%s<<<\n", argv && argc > 1 && argv[1] ? argv[1] : "");
+    std::fputs(argv && argc > 2 && argv[2] ? "what ?\n" : "ok\n", stdout);
+    std::fflush(stdout);
     errno = error;
     std::perror("mist");
 }

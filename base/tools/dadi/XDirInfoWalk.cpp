@@ -152,16 +152,17 @@ public:
         pending = 1;
         const unsigned int wanted =
             info.walkThreads != 0 ? info.walkThreads : std::max(1u, std::thread::hardware_concurrency());
-        const unsigned int n = recursive ? std::min(kMaxWalkThreads, wanted) : 1;
-        std::vector<std::thread> threads;
-        try {
-            for (unsigned int i = 1; i < n; ++i)
-                threads.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-            // no more threads: walk with those we have
-        }
+        // helpers start when folders wait for them (push): a flat tree is walked by this thread alone
+        maxHelpers = (recursive ? std::min(kMaxWalkThreads, wanted) : 1) - 1;
         work();
-        for (std::thread& t : threads)
+        // every folder is listed, or the walk is cancelled while helpers still list: none starts now
+        std::vector<std::thread> started;
+        {
+            std::lock_guard<std::mutex> lock(helpersMutex);
+            helpersClosed = true;
+            started.swap(helpers);
+        }
+        for (std::thread& t : started)
             t.join();
         return !info.atomicFlagCancel;
     }
@@ -184,7 +185,9 @@ private:
             Node* node = nullptr;
             {
                 std::unique_lock<std::mutex> lock(mutex);
+                ++idle;
                 wake.wait(lock, [this] { return !queue.empty() || pending == 0 || info.atomicFlagCancel; });
+                --idle;
                 if (queue.empty() || info.atomicFlagCancel) {
                     wake.notify_all();
                     return;
@@ -202,10 +205,30 @@ private:
 
     void push(Node* node)
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        queue.push_back(node);
-        ++pending;
-        wake.notify_one();
+        bool start = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(node);
+            ++pending;
+            // no thread waits to take it: one more helper, while there may be more
+            start = idle == 0 && startedHelpers < maxHelpers;
+            startedHelpers += start ? 1 : 0;
+            wake.notify_one();
+        }
+        if (start)
+            startHelper();
+    }
+
+    void startHelper()
+    {
+        std::lock_guard<std::mutex> lock(helpersMutex);
+        if (helpersClosed)
+            return;
+        try {
+            helpers.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // no more threads: walk with those we have
+        }
     }
 
     // The open folder of the node: the descriptor its parent opened, else by its path (in
@@ -419,6 +442,12 @@ private:
     std::deque<Node*> queue;
     std::deque<Node> nodes;
     size_t pending = 0;
+    unsigned int idle = 0; // threads waiting for a folder
+    unsigned int maxHelpers = 0;
+    unsigned int startedHelpers = 0;
+    std::mutex helpersMutex;
+    std::vector<std::thread> helpers;
+    bool helpersClosed = false;
     std::atomic<int> openAhead{0};
 };
 
