@@ -44,7 +44,9 @@ public:
     void set_file(const QFileInfo& fi);
     void set_file_algo(const QFileInfo& fi, ALGO algo);
     void reset();
-    // Hashes the file; the hash starts from scratch on every call.
+    // Hashes the file; the hash starts from scratch on every call. The caller sets atomicRun to true
+    // before the call (before handing it to a worker) and clears it to cancel, also before calc has
+    // begun; calc never sets it and clears it when it ends.
     void calc(XAtomic<bool>& atomicRun, XAtomic<int>& percent);
 
     QByteArray get_checksum() const { return m_result; }

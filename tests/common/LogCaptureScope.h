@@ -3,13 +3,10 @@
 
 #include "common/LogCapture.h"
 
-// A log capture that stops the logger once: when the lines are first asked for, or at the end
-// of the scope, so that the logger never outlives its appender.
+// A log capture whose lines are taken once, at the first question, and kept for the later ones.
 class LogCaptureScope : public LogCapture
 {
 public:
-    ~LogCaptureScope() { all(); }
-
     const std::vector<Line>& all()
     {
         if (!m_done) {
@@ -19,7 +16,7 @@ public:
         return m_all;
     }
 
-    // Ask only after the code under test has logged everything: the first question stops the logger.
+    // Ask only after the code under test has logged everything: the first question fixes the answer.
     bool has(const QString& part) { return anyContains(all(), part); }
 
 private:

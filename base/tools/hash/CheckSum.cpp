@@ -156,12 +156,19 @@ void CheckSum::calc(XAtomic<bool>& atomicRun, XAtomic<int>& percent)
         atomicRun.store(false);
         return;
     }
-    atomicRun.store(true);
+    // the caller arms the flag before handing the work over: a cancel that comes first is kept
     percent.store(0);
     m_start = m_end = getMicroseconds();
     if (m_err != ERR::NO_ERROR && m_err != ERR::STILL_CALCULATING) {
         logDebug("CheckSum::calc, err != ERR::STILL_CALCULATING, err:$", err_to_string(m_err));
         atomicRun.store(false);
+        return;
+    }
+    if (!atomicRun.load()) {
+        logDebug("CheckSum::calc, cancelled before the start, percent == -1");
+        percent.store(-1);
+        m_err = ERR::CANCELLED;
+        m_end = getMicroseconds();
         return;
     }
     hash->reset();

@@ -38,6 +38,10 @@ public:
     QString toString() const override { return name() + QStringLiteral(": can handle *"); }
     void close_preview() override;
 
+    // the font sizes set_font_size takes; others are refused
+    static constexpr int FONT_SIZE_MIN = 8;
+    static constexpr int FONT_SIZE_MAX = 64;
+
     void set_font_size(int size);
     int font_size() const;
     HexViewColors colors() const;

@@ -52,7 +52,7 @@ TEST(CheckSum, MatchesCoreutilsOnBlockBoundaries)
         for (const Algo& a : algos) {
             const QString expected = toolSum(a.tool, path);
             CheckSum sum(QFileInfo(path), a.algo);
-            XAtomic<bool> run(false);
+            XAtomic<bool> run(true);
             XAtomic<int> percent(0);
             sum.calc(run, percent);
             EXPECT_EQ(sum.get_error(), ERR::NO_ERROR) << n << " " << a.tool;
@@ -69,10 +69,11 @@ TEST(CheckSum, CalcTwiceGivesSameResult)
     QTemporaryDir dir;
     const QString path = writeFile(dir, "a.bin", patterned(70000));
     CheckSum sum(QFileInfo(path), ALGO::SHA256);
-    XAtomic<bool> run(false);
+    XAtomic<bool> run(true);
     XAtomic<int> percent(0);
     sum.calc(run, percent);
     const QString first = sum.toString(false);
+    run.store(true);
     sum.calc(run, percent);
     EXPECT_EQ(sum.toString(false), first);
     EXPECT_EQ(first, CheckSum::get_checksum(path, ALGO::SHA256).toString(false));
@@ -84,7 +85,7 @@ TEST(CheckSum, CancelFromAnotherThread)
     const QString path = writeFile(dir, "big.bin", patterned(65536 * 40));
     CheckSum::setDebug(true); // pauses after each tenth, so the cancel lands inside the loop
     CheckSum sum(QFileInfo(path), ALGO::MD5);
-    XAtomic<bool> run(false);
+    XAtomic<bool> run(true);
     XAtomic<int> percent(0);
     std::thread worker([&] { sum.calc(run, percent); });
     while (percent.load() == 0)
@@ -98,12 +99,38 @@ TEST(CheckSum, CancelFromAnotherThread)
     EXPECT_FALSE(sum.isValid());
 }
 
+// a cancel that arrives before the worker has begun is kept: calc does not read the file
+TEST(CheckSum, CancelBeforeTheStartIsKept)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "a.bin", patterned(70000));
+    CheckSum sum(QFileInfo(path), ALGO::SHA1);
+    XAtomic<bool> run(true);
+    XAtomic<int> percent(0);
+    run.store(false); // the cancel, before the worker got to calc
+    std::thread worker([&] { sum.calc(run, percent); });
+    worker.join();
+    EXPECT_TRUE(sum.is_cancelled());
+    EXPECT_EQ(percent.load(), -1);
+    EXPECT_FALSE(run.load());
+    EXPECT_TRUE(sum.get_checksum().isEmpty());
+
+    // armed again, the next run hashes the file
+    sum.reset();
+    run.store(true);
+    sum.calc(run, percent);
+    EXPECT_EQ(sum.get_error(), ERR::NO_ERROR);
+    EXPECT_EQ(percent.load(), 100);
+    EXPECT_FALSE(run.load());
+    EXPECT_EQ(sum.toString(false), CheckSum::get_checksum(path, ALGO::SHA1).toString(false));
+}
+
 TEST(CheckSum, TextForms)
 {
     QTemporaryDir dir;
     const QString path = writeFile(dir, "empty.bin", QByteArray());
     CheckSum sum(QFileInfo(path), ALGO::MD5);
-    XAtomic<bool> run(false);
+    XAtomic<bool> run(true);
     XAtomic<int> percent(0);
     sum.calc(run, percent);
     EXPECT_EQ(sum.toString(false), QString("D41D8CD98F00B204E9800998ECF8427E"));
@@ -129,6 +156,7 @@ TEST(CheckSum, FailuresAreReported)
     EXPECT_FALSE(run.load());
 
     CheckSum unmapped(QFileInfo(missing), ALGO::MD5);
+    run.store(true);
     unmapped.calc(run, percent);
     EXPECT_EQ(unmapped.toString(false), QString("err:STILL_CALCULATING"));
 
@@ -149,7 +177,7 @@ TEST(CheckSum, UnknownAlgoHashesAsMd5)
     CheckSum sum;
     sum.set_algo(ALGO(7));
     sum.set_file(QFileInfo(path));
-    XAtomic<bool> run(false);
+    XAtomic<bool> run(true);
     XAtomic<int> percent(0);
     sum.calc(run, percent);
     EXPECT_EQ(sum.algo_as_string(), QString("unknown-algo"));
@@ -163,14 +191,16 @@ TEST(CheckSum, RepointingAPendingObjectDropsItsHash)
     const QString b = writeFile(dir, "b.txt", "xyz");
     CheckSum sum(QFileInfo(a), ALGO::MD5);
     sum.set_file(QFileInfo(b)); // still pending: refused
-    XAtomic<bool> run(false);
+    XAtomic<bool> run(true);
     XAtomic<int> percent(0);
     sum.calc(run, percent);
     EXPECT_EQ(sum.get_error(), ERR::ALGO_NO_DEFINED);
     // after a finished calculation the object takes a new file
     CheckSum done(QFileInfo(a), ALGO::MD5);
+    run.store(true);
     done.calc(run, percent);
     done.set_file(QFileInfo(b));
+    run.store(true);
     done.calc(run, percent);
     EXPECT_EQ(done.toString(false), CheckSum::get_checksum(b, ALGO::MD5).toString(false));
 }

@@ -6,6 +6,7 @@
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
 
+#include "common/MainWindowTest.h"
 #include "common/ProcessUntil.h"
 
 #include <gtest/gtest.h>
@@ -42,18 +43,14 @@ using orvtest::processUntil;
 namespace {
 
 // A configuration root as the runner keeps it, and a folder with three sub-folders and a file.
-class MainWin : public ::testing::Test
+class MainWin : public orvtest::MainWindowTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
-        orv::KernelGUI::kernelGui().setNodeApp(root.get());
-        nWin = orv::KernelGUI::kernelGui()
-                   .getCreateNodeApplication()
-                   ->getCreateNode(QStringLiteral("GUI"), QString())
-                   ->getCreateNode(QStringLiteral("Window"), QString());
+        useApplicationNode(root.get());
         for (const char* sub : {"a", "b", "c"})
             ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(sub)));
         QFile f(path("f.txt"));
@@ -63,39 +60,7 @@ protected:
         troskar::cfg.flagConfirmQuit = false;
     }
 
-    void TearDown() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
-    }
-
-    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-
-    WinTroskar* openWindow(const QString& sel)
-    {
-        auto* w = new WinTroskar();
-        w->ini(nWin);
-        w->setUp(sel);
-        w->resize(900, 500);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        return w;
-    }
-
-    // selects an entry in the tree and waits until the window took it
-    static bool selectAndWait(WinTroskar* w, const QString& p)
-    {
-        w->treeView->selectFile(p, false);
-        return processUntil([w, p]() { return w->currentFile().absoluteFilePath() == QFileInfo(p).absoluteFilePath(); },
-                            10000);
-    }
-
-    QTemporaryDir dir;
     std::unique_ptr<orv::XNode> root;
-    orv::XNode* nWin = nullptr;
 };
 
 QStringList childTypes(const orv::XNode* n)

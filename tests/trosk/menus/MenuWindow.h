@@ -6,6 +6,7 @@
 #include "gui/apps/Bookmarks.h"
 #include "gui/config/WinTroskarConfig.h"
 
+#include "common/MainWindowTest.h"
 #include "common/ProcessUntil.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@
 
 // A main window on a configuration root of its own, over a temporary folder with a file and a
 // folder; the bookmark store lives in the folder too.
-class MenuWindow : public ::testing::Test
+class MenuWindow : public orvtest::MainWindowTest
 {
 protected:
     void SetUp() override
@@ -41,12 +42,8 @@ protected:
         root->setFile(path(QStringLiteral("troskar-config.xml")));
         orv::XNode* app = root->query(QCoreApplication::applicationName());
         ASSERT_NE(app, nullptr);
-        orv::KernelGUI::kernelGui().setNodeApp(app);
+        useApplicationNode(app);
         troskar::useProgramSearchMachines();
-        nWin = orv::KernelGUI::kernelGui()
-                   .getCreateNodeApplication()
-                   ->getCreateNode(QStringLiteral("GUI"), QString())
-                   ->getCreateNode(QStringLiteral("Window"), QString());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
         writeFile(path(QStringLiteral("f.txt")), "hello\n");
         troskar::cfg.flagConfirmQuit = false;
@@ -54,16 +51,6 @@ protected:
         troskar::Bookmarks::set_file(QFileInfo(path(QStringLiteral("trosk-bookmarks.bin"))));
         troskar::Bookmarks::get_tree().clear();
     }
-
-    void TearDown() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
-    }
-
-    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
     static void writeFile(const QString& p, const QByteArray& bytes)
     {
@@ -73,21 +60,9 @@ protected:
         f.close();
     }
 
-    troskar::WinTroskar* openWindow()
-    {
-        auto* w = new troskar::WinTroskar();
-        w->ini(nWin);
-        w->setUp(dir.path());
-        w->resize(900, 500);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        return w;
-    }
+    troskar::WinTroskar* openWindow() { return MainWindowTest::openWindow(dir.path()); }
 
-    QTemporaryDir dir;
     std::unique_ptr<orv::Orvane> root;
-    orv::XNode* nWin = nullptr;
 };
 
 // The entries of a menu: texts, "-" for a separator, "title>" for a submenu.

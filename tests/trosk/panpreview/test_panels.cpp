@@ -5,6 +5,7 @@
 #include "gui/panPreview/PanStats.h"
 #include "gui/panPreview/asc/PanPreviewAsc.h"
 
+#include "common/LogCaptureScope.h"
 #include "common/TestFiles.h"
 
 #include <orv/lumex/XPanel.h>
@@ -56,12 +57,13 @@ TEST(PanPreview, OnlyTheHexPanelIsTheFallbackAndEachNamesItself)
     }
 }
 
-// the panel stops at 6 and 64; the hex preview itself takes no size below 8
+// the panel stops where the hex preview does (8 and 64) and never asks for a size it refuses
 TEST(PanPreview, HexZoomStaysWithinTheFontRange)
 {
     PanPreviewHex panel;
     panel.ini();
     orv::PreviewHex& hex = panel.get_preview();
+    LogCaptureScope log;
 
     hex.set_font_size(63);
     panel.on_zoom(true);
@@ -76,6 +78,8 @@ TEST(PanPreview, HexZoomStaysWithinTheFontRange)
     EXPECT_EQ(hex.font_size(), 8);
     panel.on_zoom(true);
     EXPECT_EQ(hex.font_size(), 9);
+
+    EXPECT_FALSE(log.has(QStringLiteral("private_PreviewHex::set_font_size, szFont:")));
 }
 
 TEST(PanPreview, XmlAndTextZoomGrowAndStopShrinkingAtSix)

@@ -212,20 +212,52 @@ TEST(PreviewDirDeep, WithoutTextExtensionsNoTextFiles)
     EXPECT_EQ(info.toString().left(8), QStringLiteral("dirs:4, "));
 }
 
-TEST(PreviewDirSimple, ReportOfDirectEntriesCountsHiddenOnes)
+TEST(PreviewDirSimple, ReportOfDirectEntriesCountsHiddenOnesOnlyWhenAsked)
 {
     DirFixture fx;
-    const QString html = troskar::PreviewDirSimple::folderReport(QFileInfo(fx.path()));
-    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
-    EXPECT_TRUE(html.contains(QStringLiteral("background-color:#dedede;")));
+    struct Case
+    {
+        bool hidden;
+        const char* subdirs;
+        const char* files;
+    };
     // 3 folders (one hidden) and 4 files (one hidden)
-    EXPECT_TRUE(html.contains(QStringLiteral("Subdirs</td><td>3</td>"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("Files</td><td>4</td>"))) << html.toStdString();
+    const Case cases[] = {{true, "Subdirs</td><td>3</td>", "Files</td><td>4</td>"},
+                          {false, "Subdirs</td><td>2</td>", "Files</td><td>3</td>"}};
+    for (const Case& c : cases) {
+        const QString html = troskar::PreviewDirSimple::folderReport(QFileInfo(fx.path()), c.hidden);
+        EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
+        EXPECT_TRUE(html.contains(QStringLiteral("background-color:#dedede;")));
+        EXPECT_TRUE(html.contains(QString::fromLatin1(c.subdirs))) << c.hidden << html.toStdString();
+        EXPECT_TRUE(html.contains(QString::fromLatin1(c.files))) << c.hidden << html.toStdString();
 
-    QTemporaryDir empty;
-    const QString none = troskar::PreviewDirSimple::folderReport(QFileInfo(empty.path()));
-    EXPECT_TRUE(none.contains(QStringLiteral("Subdirs</td><td>0</td>")));
-    EXPECT_TRUE(none.contains(QStringLiteral("Files</td><td>0</td>")));
+        QTemporaryDir empty;
+        const QString none = troskar::PreviewDirSimple::folderReport(QFileInfo(empty.path()), c.hidden);
+        EXPECT_TRUE(none.contains(QStringLiteral("Subdirs</td><td>0</td>")));
+        EXPECT_TRUE(none.contains(QStringLiteral("Files</td><td>0</td>")));
+    }
+}
+
+// the report beside the table counts what the table lists, before and after the hidden flag changes
+TEST(PreviewDirSimple, ReportCountsWhatTheTableLists)
+{
+    DirFixture fx;
+    troskar::PreviewDir p;
+    p.ini();
+    for (bool hidden : {false, true, false}) {
+        p.set_hidden_files(hidden);
+        p.open_file(QFileInfo(fx.path()));
+        int dirs = 0;
+        for (const QFileInfo& fi : p.entries())
+            dirs += fi.isDir() ? 1 : 0;
+        const int files = static_cast<int>(p.entries().size()) - dirs;
+        auto* simple = dynamic_cast<troskar::PreviewDirSimple*>(p.limitedContainer()->previewDirectory());
+        ASSERT_NE(simple, nullptr);
+        EXPECT_EQ(simple->is_hidden_files(), hidden);
+        const QString text = simple->browser()->toPlainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("Subdirs\n%1\n").arg(dirs))) << hidden << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Files\n%1").arg(files))) << hidden << text.toStdString();
+    }
 }
 
 TEST(PreviewDirSimple, NamesAreNotMarkup)
@@ -233,7 +265,7 @@ TEST(PreviewDirSimple, NamesAreNotMarkup)
     QTemporaryDir tmp;
     const QString odd = tmp.path() + QStringLiteral("/<b>x&y</b>");
     ASSERT_TRUE(QDir().mkpath(odd));
-    const QString html = troskar::PreviewDirSimple::folderReport(QFileInfo(odd));
+    const QString html = troskar::PreviewDirSimple::folderReport(QFileInfo(odd), false);
     EXPECT_FALSE(html.contains(QStringLiteral("<b>x")));
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;x&amp;y&lt;/b&gt;")));
 }

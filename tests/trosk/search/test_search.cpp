@@ -5,6 +5,7 @@
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
 
+#include "common/MainWindowTest.h"
 #include "common/ProcessUntil.h"
 
 #include <gtest/gtest.h>
@@ -53,31 +54,17 @@ long long localMs(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0, int m
     return QDateTime(QDate(y, m, d), QTime(hh, mm, ss, ms), Qt::LocalTime).toMSecsSinceEpoch();
 }
 
-class Search : public ::testing::Test
+class Search : public orvtest::MainWindowTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
-        orv::KernelGUI::kernelGui().setNodeApp(root.get());
-        nWin = orv::KernelGUI::kernelGui()
-                   .getCreateNodeApplication()
-                   ->getCreateNode(QStringLiteral("GUI"), QString())
-                   ->getCreateNode(QStringLiteral("Window"), QString());
+        useApplicationNode(root.get());
         troskar::cfg.flagConfirmQuit = false;
         troskar::cfg.countThreads = 2;
     }
-
-    void TearDown() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
-    }
-
-    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
     void write(const QString& name, const QByteArray& bytes)
     {
@@ -98,23 +85,7 @@ protected:
             write(QStringLiteral("load/f%1.txt").arg(i, 4, 10, QLatin1Char('0')), block + word + '\n' + block);
     }
 
-    WinTroskar* openWindow()
-    {
-        auto* w = new WinTroskar();
-        w->ini(nWin);
-        w->setUp(QString());
-        w->resize(1000, 600);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        return w;
-    }
-
-    static bool selectAndWait(WinTroskar* w, const QString& p)
-    {
-        w->treeView->selectFile(p, false);
-        return processUntil([w, p]() { return w->currentFile().absoluteFilePath() == QFileInfo(p).absoluteFilePath(); },
-                            10000);
-    }
+    WinTroskar* openWindow() { return MainWindowTest::openWindow(QString(), QSize(1000, 600)); }
 
     // the search form as a user fills it: the rows of the bits, their texts
     static void fill(WinTroskar* w, unsigned int flags, const QString& pattern, const QString& content)
@@ -140,9 +111,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
     std::unique_ptr<orv::XNode> root;
-    orv::XNode* nWin = nullptr;
 };
 
 // ---------------------------------------------------------------- the filter from the search form

@@ -17,9 +17,17 @@ AbstractPreviewDir* LimitedPreviewContainer::previewDirectory()
         prevDir = simple;
         simple->ini();
         simple->set_text_file_extensions(textExtensions);
+        simple->set_hidden_files(hiddenFiles);
         add(simple->widget_preview(), true);
     }
     return prevDir;
+}
+
+void LimitedPreviewContainer::set_hidden_files(bool on)
+{
+    hiddenFiles = on;
+    if (prevDir)
+        prevDir->set_hidden_files(on);
 }
 
 } // namespace troskar

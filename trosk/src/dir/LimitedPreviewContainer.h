@@ -17,8 +17,13 @@ public:
 
     // the simple directory preview, made on the first call with the container's text extensions
     AbstractPreviewDir* previewDirectory() override;
+    // hands the directory table's hidden-files flag on to the simple directory preview
+    void set_hidden_files(bool on);
 
     AbstractPreviewDir::TextExtensions textExtensions;
+
+private:
+    bool hiddenFiles = false;
 };
 
 } // namespace troskar

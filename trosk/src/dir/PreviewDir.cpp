@@ -95,6 +95,9 @@ void PreviewDir::set_text_file_extensions(const TextExtensions& extensions)
 void PreviewDir::set_hidden_files(bool on)
 {
     d->hiddenFiles = on;
+    // the report of a folder counts what the table lists
+    if (d->containerLimited)
+        d->containerLimited->set_hidden_files(on);
 }
 
 bool PreviewDir::is_hidden_files() const

@@ -94,11 +94,12 @@ void PreviewDirSimple::ini()
     top->setSpacing(0);
 }
 
-QString PreviewDirSimple::folderReport(const QFileInfo& folder)
+QString PreviewDirSimple::folderReport(const QFileInfo& folder, bool hiddenEntries)
 {
-    const QFileInfoList entries =
-        QDir(folder.absoluteFilePath())
-            .entryInfoList(QDir::AllDirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::DirsFirst);
+    QDir::Filters filters = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
+    if (hiddenEntries)
+        filters |= QDir::Hidden;
+    const QFileInfoList entries = QDir(folder.absoluteFilePath()).entryInfoList(filters, QDir::DirsFirst);
     long long dirs = 0;
     long long others = 0;
     for (const QFileInfo& fi : entries)
@@ -131,7 +132,7 @@ QString PreviewDirSimple::deepReport(const QString& folder, const QDateTime& mod
 bool PreviewDirSimple::open_file(const QFileInfo& fi)
 {
     if (brow)
-        brow->setHtml(folderReport(fi));
+        brow->setHtml(folderReport(fi, hiddenFiles));
     folderShown = fi.absoluteFilePath();
     return true;
 }
@@ -162,6 +163,16 @@ void PreviewDirSimple::set_text_file_extensions(const TextExtensions& extensions
     if (&extensions == &textExt)
         return;
     textExt = extensions;
+}
+
+void PreviewDirSimple::set_hidden_files(bool on)
+{
+    hiddenFiles = on;
+}
+
+bool PreviewDirSimple::is_hidden_files() const
+{
+    return hiddenFiles;
 }
 
 bool PreviewDirSimple::isScanning() const

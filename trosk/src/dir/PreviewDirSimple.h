@@ -51,6 +51,9 @@ public:
     void refresh() override;
 
     void set_text_file_extensions(const TextExtensions& extensions) override;
+    // whether the folder report counts hidden entries; the next open_file shows it
+    void set_hidden_files(bool on) override;
+    bool is_hidden_files() const override;
     // starts the recursive scan, or cancels the one running
     void onDeepInfo() override;
 
@@ -61,8 +64,8 @@ public:
     orv::XBrowser* browser() const;
     const TextExtensions& textFileExtensions() const { return textExt; }
 
-    // the report of a folder's direct entries
-    static QString folderReport(const QFileInfo& folder);
+    // the report of a folder's direct entries, hidden ones counted only with hiddenEntries
+    static QString folderReport(const QFileInfo& folder, bool hiddenEntries);
     // the report of a finished or cancelled recursive scan
     static QString deepReport(const QString& folder, const QDateTime& modified, const PDirInfo& info);
 
@@ -75,6 +78,7 @@ private:
     TextExtensions textExt;
     QString folderShown;
     QString report;
+    bool hiddenFiles = false;
 };
 
 } // namespace troskar

@@ -1,6 +1,7 @@
 #include "PreviewHex_p.h"
 
 #include <orv/Log.h>
+#include <orv/lumex/PreviewHex.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/filePreview/hexViewer/LineComponent.h>
 #include <orv/lumex/panel/XScrollPane.h>
@@ -203,7 +204,7 @@ void private_PreviewHex::on_faulted()
 bool private_PreviewHex::set_font_size(int size)
 {
     logDebug("PreviewHex::set_font_size, szFont:$", size);
-    if (size < 8 || size > 64) {
+    if (size < PreviewHex::FONT_SIZE_MIN || size > PreviewHex::FONT_SIZE_MAX) {
         logError("private_PreviewHex::set_font_size, szFont:$", size);
         return false;
     }
@@ -219,7 +220,7 @@ void private_PreviewHex::zoom(bool in)
 {
     if (in && szFont < 48)
         set_font_size(szFont + 1);
-    else if (!in && szFont > 8)
+    else if (!in && szFont > PreviewHex::FONT_SIZE_MIN)
         set_font_size(szFont - 1);
 }
 

@@ -82,6 +82,7 @@ void PreviewDir::Impl::ini()
     containerLimited->addStandardPreviews();
     containerLimited->setMargins(0, 0, 0, 0);
     containerLimited->setSpacing(0);
+    containerLimited->set_hidden_files(hiddenFiles);
     containerLimited->set_preview_listener([](const orv::Preview* preview) {
         if (preview)
             WinTroskar::open_stand_alone_preview(preview->file_info());

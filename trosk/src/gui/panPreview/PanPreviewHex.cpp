@@ -4,11 +4,6 @@
 
 namespace troskar {
 
-namespace {
-constexpr int kFontMin = 6;
-constexpr int kFontMax = 64;
-} // namespace
-
 PanPreviewHex::PanPreviewHex() = default;
 
 PanPreviewHex::~PanPreviewHex() = default;
@@ -36,10 +31,11 @@ bool PanPreviewHex::is_fallback() const
 void PanPreviewHex::on_zoom(bool zoomIn)
 {
     orv::logDebug("PanPreviewHex::on_zoom, flagZoom:$", zoomIn ? "true" : "false");
+    // only sizes the preview takes
     int size = m_preview.font_size();
-    if (zoomIn && size < kFontMax)
+    if (zoomIn && size < orv::PreviewHex::FONT_SIZE_MAX)
         ++size;
-    else if (!zoomIn && size > kFontMin)
+    else if (!zoomIn && size > orv::PreviewHex::FONT_SIZE_MIN)
         --size;
     m_preview.set_font_size(size);
 }

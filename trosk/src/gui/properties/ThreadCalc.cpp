@@ -13,27 +13,22 @@ ThreadCalc::~ThreadCalc() = default;
 
 void ThreadCalc::runCustom()
 {
-    if (stopRequested.load())
-        return;
     checkSum.calc(run, percent);
 }
 
 void ThreadCalc::stop(int ms)
 {
-    stopRequested = true;
     run = false;
     QDeadlineTimer deadline(ms);
-    while (busy.load() && !deadline.hasExpired()) {
+    while (busy.load() && !deadline.hasExpired())
         QThread::msleep(1);
-        run = false;
-    }
 }
 
 bool ThreadCalc::start(const std::shared_ptr<ThreadCalc>& thread)
 {
     if (!thread || thread->busy.load())
         return false;
-    thread->stopRequested = false;
+    thread->run = true;
     thread->busy = true;
     orv::XThreadPool::start_function_global([thread]() {
         static_cast<QRunnable*>(thread.get())->run();

@@ -19,16 +19,14 @@ struct ThreadCalc : public orv::XLightweightThread
     orv::XAtomic<int> percent{0};
     // from the start request until the run has ended (the RUNNING bit is set only while it works)
     orv::XAtomic<bool> busy{false};
-    // sticky until the next start: a run that has not begun yet does not begin
-    orv::XAtomic<bool> stopRequested{false};
 
     ThreadCalc();
     ~ThreadCalc() override;
 
-    // starts one run on the global pool; false when a run is still busy
+    // arms the run flag and starts one run on the global pool; false when a run is still busy
     static bool start(const std::shared_ptr<ThreadCalc>& thread);
-    // Asks a run to end and waits up to ms for it. The checksum sets its run flag when it begins,
-    // so the flag is cleared again while waiting: a stop just before that moment is not lost.
+    // Clears the run flag (the checksum keeps a cancel that comes before it begins) and waits up
+    // to ms for the run to end.
     void stop(int ms);
 
 protected:

@@ -169,7 +169,7 @@ orv::XLineEdit* WinProperties::create_crc_panel(orv::XPanel* parent, int labelWi
         orv::logDebug("WinProperties::create_crc_panel - FINISHED");
         if (!field)
             return;
-        if (t->stopRequested.load() || t->checkSum.get_error() != orv::CheckSum::ERR::NO_ERROR ||
+        if (t->checkSum.get_error() != orv::CheckSum::ERR::NO_ERROR ||
             t->checkSum.get_algo() == orv::CheckSum::ALGO::NOT_DEFINED)
             field->clear();
         else
@@ -246,7 +246,6 @@ void WinProperties::on_calc_all()
             continue;
         }
         t->checkSum.reset();
-        t->run = true;
         t->percent = 0;
         ThreadCalc::start(t);
     }

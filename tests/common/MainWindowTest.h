@@ -1,0 +1,77 @@
+#ifndef ORV_TESTS_MAIN_WINDOW_TEST_H
+#define ORV_TESTS_MAIN_WINDOW_TEST_H
+
+#include "gui/WinTroskar.h"
+
+#include "common/ProcessUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XTreeViewFiles.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace orvtest {
+
+// The part the main-window fixtures share: a temporary folder, the window node below the
+// application node the fixture hands in, opening a shown window, and closing every window at the end.
+// Each fixture builds its own configuration in SetUp and calls useApplicationNode.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
+    }
+
+    // makes app the application node and takes the window node below it
+    void useApplicationNode(orv::XNode* app)
+    {
+        orv::KernelGUI::kernelGui().setNodeApp(app);
+        nWin = orv::KernelGUI::kernelGui()
+                   .getCreateNodeApplication()
+                   ->getCreateNode(QStringLiteral("GUI"), QString())
+                   ->getCreateNode(QStringLiteral("Window"), QString());
+    }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    // a main window on the window node, set up on sel, shown, exposed and active
+    troskar::WinTroskar* openWindow(const QString& sel, const QSize& size = QSize(900, 500))
+    {
+        auto* w = new troskar::WinTroskar();
+        w->ini(nWin);
+        w->setUp(sel);
+        w->resize(size);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        return w;
+    }
+
+    // selects an entry in the tree and waits until the window took it
+    static bool selectAndWait(troskar::WinTroskar* w, const QString& p)
+    {
+        w->treeView->selectFile(p, false);
+        return processUntil(
+            [w, p]() { return w->currentFile().absoluteFilePath() == QFileInfo(p).absoluteFilePath(); }, 10000);
+    }
+
+    QTemporaryDir dir;
+    orv::XNode* nWin = nullptr;
+};
+
+} // namespace orvtest
+
+#endif
