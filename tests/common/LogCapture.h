@@ -56,6 +56,7 @@ public:
             } else {
                 QList<orv::Appender*> appenders{h};
                 orv::CommandLine cmd;
+                h->m_startedLogger = true;
                 orv::Logger::ini(cmd, &appenders, 0x1FFE);
             }
             return h;
@@ -93,8 +94,22 @@ public:
             return;
         const LogLine line{s->getLogLevel() & 0xFFFFu, s->getSpace(), s->getText()};
         std::lock_guard<std::mutex> lock(m_mutex);
+        // what the logger wrote as it started, before any capture's marker
+        if (line.text.startsWith(markerPrefix()))
+            m_markerSeen = true;
+        else if (m_startedLogger && !m_markerSeen)
+            m_startLines.push_back(line);
         for (LogSink* sink : m_sinks)
             sink->take(line);
+    }
+
+    // the lines the logger wrote as this hub started it; only the first caller gets them
+    std::vector<LogLine> claimStartLines()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<LogLine> lines;
+        lines.swap(m_startLines);
+        return lines;
     }
 
 private:
@@ -102,6 +117,9 @@ private:
 
     std::mutex m_mutex;
     std::vector<LogSink*> m_sinks;
+    std::vector<LogLine> m_startLines;
+    bool m_startedLogger = false;
+    bool m_markerSeen = false;
 };
 
 } // namespace orvtest
@@ -118,6 +136,10 @@ public:
         orvtest::LogCaptureHub::instance().attach(this);
         // records still queued from before belong to no capture: take lines after the first marker
         sync();
+        // the first capture of a process that started the logger also sees its start-up lines
+        std::vector<Line> start = orvtest::LogCaptureHub::instance().claimStartLines();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.insert(m_lines.begin(), start.begin(), start.end());
     }
 
     ~LogCapture() override { orvtest::LogCaptureHub::instance().detach(this); }

@@ -4,6 +4,7 @@
 #include "common/LogCaptureScope.h"
 
 #include <orv/Log.h>
+#include <orv/Logger.h>
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,17 @@ QStringList texts(const std::vector<LogCapture::Line>& lines)
     return out;
 }
 
+// The logger runs, and its start-up lines went to a capture of their own.
+void startLogger()
+{
+    LogCapture startsTheLogger;
+}
+
 } // namespace
 
 TEST(LogCapture, CapturesOneAfterAnotherEachSeeTheirOwnLines)
 {
+    startLogger();
     for (int round = 0; round < 3; ++round) {
         orv::logDebug("before capture $", round);
         LogCapture log;
@@ -49,6 +57,7 @@ TEST(LogCapture, LinesFromAnotherThreadBeforeTheQuestionAreIn)
 
 TEST(LogCapture, NestedCapturesShareTheLines)
 {
+    startLogger();
     LogCapture outer;
     orv::logDebug("one");
     {
@@ -57,4 +66,20 @@ TEST(LogCapture, NestedCapturesShareTheLines)
         EXPECT_EQ(texts(inner.lines()), QStringList{QStringLiteral("two")});
     }
     EXPECT_EQ(texts(outer.lines()), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+TEST(LogCapture, ACaptureThatStartsTheLoggerSeesItsStartLines)
+{
+    if (orv::Logger::isRunning())
+        GTEST_SKIP() << "the logger was started by an earlier case of this process";
+    LogCapture first;
+    orv::logInfo("after start");
+    const QStringList got = texts(first.lines());
+    ASSERT_FALSE(got.isEmpty());
+    EXPECT_TRUE(got.first().startsWith(QStringLiteral("PID:"))) << got.join('|').toStdString();
+    EXPECT_EQ(got.last(), QStringLiteral("after start"));
+    // the next capture starts clean
+    LogCapture second;
+    orv::logInfo("second");
+    EXPECT_EQ(texts(second.lines()), QStringList{QStringLiteral("second")});
 }
