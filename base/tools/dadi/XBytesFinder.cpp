@@ -56,6 +56,8 @@ struct RankTable
 
 constexpr RankTable kRanks;
 
+} // namespace
+
 #if defined(__x86_64__)
 bool cpuHasAvx2()
 {
@@ -66,8 +68,6 @@ bool cpuHasAvx2()
     return has;
 }
 #endif
-
-} // namespace
 
 int XBytesFinder::byteRank(unsigned char c)
 {

@@ -8,6 +8,11 @@
 namespace orv {
 namespace dadi {
 
+#if defined(__x86_64__)
+// whether this CPU runs AVX2 code (asked once)
+bool cpuHasAvx2();
+#endif
+
 // Finds a byte pattern in a block of bytes, exactly or with ASCII letters folded.
 // Two rare pattern bytes at different offsets are tested for a whole block of positions at
 // once (SIMD); only positions where both agree are compared in full. Never reads outside

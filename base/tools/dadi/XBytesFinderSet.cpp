@@ -12,17 +12,6 @@ namespace dadi {
 
 namespace {
 
-#if defined(__x86_64__)
-bool hasAvx2()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-#endif
-
 unsigned long long countScalar(const char* data, long long size)
 {
     unsigned long long count = 0;
@@ -94,7 +83,7 @@ XBytesFinderSet::XBytesFinderSet(std::vector<XBytesFinder> patterns, Level level
         reach = std::max(reach, f.size() - 1);
     }
 #if defined(__x86_64__)
-    fused = level == Level::Best && hasAvx2() && !finders.empty()
+    fused = level == Level::Best && cpuHasAvx2() && !finders.empty()
             && finders.size() <= static_cast<size_t>(kFusedPatterns);
 #endif
 }
@@ -104,7 +93,7 @@ unsigned long long XBytesFinderSet::countLineFeeds(const char* data, long long s
     if (!data || size <= 0)
         return 0;
 #if defined(__x86_64__)
-    if (level == Level::Best && hasAvx2())
+    if (level == Level::Best && cpuHasAvx2())
         return countAvx2(data, size);
     if (level != Level::Scalar)
         return countSse2(data, size);
