@@ -1,4 +1,5 @@
 #include "XLineIndexer_p.h"
+#include "XLineStorage_p.h"
 
 #include <orv/XDelimiter.h>
 #include <orv/XUTF8_Detector.h>
@@ -336,8 +337,8 @@ bool nextRecord(LineIndexCursor& cur, XLineInfo& li, bool wrap)
 
 namespace {
 
-constexpr uintptr_t kHugePage = 2u << 20;
 constexpr size_t kPopulateChunk = 32u << 20;
+constexpr size_t kMemorySlice = 4u << 20;
 
 uintptr_t pageSize()
 {
@@ -362,42 +363,27 @@ void populate(const char* p, size_t len)
 
 } // namespace
 
-void hintLargeBuffer(void* p, size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    // only the whole huge pages inside the buffer
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHugePage - 1);
-    if (to > from)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)p;
-    (void)bytes;
-#endif
-}
-
 void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bool mappedFile)
 {
     LineFeedScanner scanner(cur.end);
-    auto emit = [&out](const XLineInfo& r) { out.push_back(r); };
-    if (!mappedFile) {
-        indexUntil(cur, cur.end, wrap, scanner, emit);
-        return;
-    }
-    // a mapped file is prepared chunk by chunk ahead of the scan
+    IndexAppender appender(out);
+    auto emit = [&appender](const XLineInfo& r) { appender.append(r); };
+    // slice by slice, so the appender's helper learns how far the scan is; a mapped file gets
+    // each slice's pages mapped ahead of the scan
+    const size_t slice = mappedFile ? kPopulateChunk : kMemorySlice;
     while (cur.pos < cur.end) {
         const size_t rest = static_cast<size_t>(cur.end - cur.pos);
-        const size_t chunk = std::min(rest, kPopulateChunk);
-        const size_t lookAhead = std::min<unsigned long long>(rest - chunk, cur.maxLen + 1);
-        populate(cur.pos, chunk + lookAhead);
+        const size_t chunk = std::min(rest, slice);
+        if (mappedFile) {
+            const size_t lookAhead = std::min<unsigned long long>(rest - chunk, cur.maxLen + 1);
+            populate(cur.pos, chunk + lookAhead);
+        }
         indexUntil(cur, cur.pos + chunk, wrap, scanner, emit);
+        appender.progress();
     }
 }
 
-namespace {
-
-// pread until count bytes are in or the file ends; the number of bytes read.
-size_t readFully(int fd, char* buf, size_t count, unsigned long long offset)
+size_t readFileAt(int fd, char* buf, size_t count, unsigned long long offset)
 {
     size_t got = 0;
     while (got < count) {
@@ -411,119 +397,11 @@ size_t readFully(int fd, char* buf, size_t count, unsigned long long offset)
     return got;
 }
 
-
-// Faults in the index's next pages on a second thread while the scan fills the ones before:
-// the kernel zeroes fresh pages on first touch, which costs about as much as the scan itself.
-// The block is only reallocated through grow(), under the lock the helper holds while it works.
-class IndexPrefaulter
-{
-public:
-    // output bytes faulted in ahead of the scan at most, and per call
-    static constexpr size_t kAhead = 16u << 20;
-    static constexpr size_t kStep = 2u << 20;
-    // smaller indexes are faulted in by the scan alone
-    static constexpr unsigned long long kFromBytes = 8ull << 20;
-
-    IndexPrefaulter(std::vector<XLineInfo>& out, unsigned long long expectedBytes)
-        : m_out(out)
-        , m_faulted(out.size() * sizeof(XLineInfo))
-    {
-#ifdef MADV_POPULATE_WRITE
-        if (expectedBytes >= kFromBytes)
-            m_thread = std::thread([this] { run(); });
-#else
-        (void)expectedBytes;
-#endif
-    }
-
-    ~IndexPrefaulter()
-    {
-        if (!m_thread.joinable())
-            return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-        // pages faulted in past the last record go back
-        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const uintptr_t base = reinterpret_cast<uintptr_t>(m_out.data());
-        const uintptr_t from = (base + m_out.size() * sizeof(XLineInfo) + page - 1) & ~(page - 1);
-        const uintptr_t to = (base + m_faulted) & ~(page - 1);
-        if (to > from)
-            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-    }
-
-    IndexPrefaulter(const IndexPrefaulter&) = delete;
-    IndexPrefaulter& operator=(const IndexPrefaulter&) = delete;
-
-    // Appends a record; a full block grows while the helper waits.
-    void append(const XLineInfo& li)
-    {
-        if (m_out.size() == m_out.capacity())
-            grow();
-        m_out.push_back(li);
-    }
-
-    void progress()
-    {
-        if (!m_thread.joinable())
-            return;
-        m_written.store(m_out.size() * sizeof(XLineInfo), std::memory_order_relaxed);
-        m_wake.notify_one();
-    }
-
-private:
-    void grow()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_out.reserve(std::max<size_t>(m_out.capacity() * 2, 1024));
-        hintLargeBuffer(m_out.data(), m_out.capacity() * sizeof(XLineInfo));
-        m_faulted = m_out.size() * sizeof(XLineInfo);
-    }
-
-    void run()
-    {
-#ifdef MADV_POPULATE_WRITE
-        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_stop) {
-            const size_t written = m_written.load(std::memory_order_relaxed);
-            // a slow scan (long lines) gets few pages ahead, a fast one up to kAhead
-            const size_t ahead = std::min(kAhead, kStep + written / 4);
-            const size_t target = std::min(m_out.capacity() * sizeof(XLineInfo), written + ahead);
-            if (m_faulted + page > target) {
-                m_wake.wait_for(lock, std::chrono::milliseconds(2));
-                continue;
-            }
-            const size_t to = std::min(target, m_faulted + kStep);
-            const uintptr_t base = reinterpret_cast<uintptr_t>(m_out.data());
-            const uintptr_t from = (base + m_faulted) & ~(page - 1);
-            const uintptr_t end = (base + to + page - 1) & ~(page - 1);
-            if (end > from && ::madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE) != 0)
-                return; // not supported here: the scan faults its pages itself
-            m_faulted = std::max(m_faulted, static_cast<size_t>(end - base));
-        }
-#endif
-    }
-
-    std::vector<XLineInfo>& m_out;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::atomic<size_t> m_written{0};
-    size_t m_faulted; // bytes from the block start that may be faulted in
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
-} // namespace
-
 bool fileLooksBinary(int fd, unsigned long long fileLen)
 {
     char head[1024];
     const size_t want = static_cast<size_t>(std::min<unsigned long long>(fileLen, sizeof(head)));
-    const size_t got = readFully(fd, head, want, 0);
+    const size_t got = readFileAt(fd, head, want, 0);
     return looksBinary(head, got);
 }
 
@@ -561,18 +439,8 @@ public:
         const bool threaded = toRead >= kThreadFromBytes;
         m_slotCount = threaded ? kSlots : 2;
         m_slotBytes = m_keep + m_chunk;
-        const size_t total = m_slotBytes * m_slotCount;
-        if (threaded) {
-            // huge pages: a few faults instead of thousands for fresh buffer pages
-            const size_t rounded = (total + (2u << 20) - 1) & ~size_t((2u << 20) - 1);
-            m_mem.reset(static_cast<char*>(std::aligned_alloc(2u << 20, rounded)));
-            if (m_mem)
-                hintLargeBuffer(m_mem.get(), rounded);
-        }
-        if (!m_mem)
-            m_mem.reset(static_cast<char*>(std::malloc(total)));
-        if (!m_mem)
-            throw std::bad_alloc();
+        // the ring of the build before, when there was one: its pages are mapped already
+        m_mem = takeBuffer(m_slotBytes * m_slotCount);
         m_slots.resize(m_slotCount);
         if (threaded)
             m_thread = std::thread([this] { run(); });
@@ -580,14 +448,15 @@ public:
 
     ~ChunkReader()
     {
-        if (!m_thread.joinable())
-            return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_stop = true;
+            }
+            m_slotFree.notify_one();
+            m_thread.join();
         }
-        m_slotFree.notify_one();
-        m_thread.join();
+        parkBuffer(m_mem);
     }
 
     ChunkReader(const ChunkReader&) = delete;
@@ -631,11 +500,11 @@ private:
     Chunk readChunk(size_t k, size_t slot) const
     {
         Chunk c;
-        c.data = m_mem.get() + slot * m_slotBytes + m_keep;
+        c.data = m_mem.data() + slot * m_slotBytes + m_keep;
         c.offset = m_from + static_cast<unsigned long long>(k) * m_chunk;
         c.want = c.offset < m_fileLen ? static_cast<size_t>(std::min<unsigned long long>(m_chunk, m_fileLen - c.offset))
                                       : 0;
-        c.got = readFully(m_fd, c.data, c.want, c.offset);
+        c.got = readFileAt(m_fd, c.data, c.want, c.offset);
         return c;
     }
 
@@ -662,11 +531,6 @@ private:
         }
     }
 
-    struct FreeDeleter
-    {
-        void operator()(char* p) const { std::free(p); }
-    };
-
     const int m_fd;
     const unsigned long long m_from;
     const unsigned long long m_fileLen;
@@ -675,7 +539,7 @@ private:
     size_t m_slotCount = 0;
     size_t m_slotBytes = 0;
     size_t m_next = 0;
-    std::unique_ptr<char, FreeDeleter> m_mem;
+    mutable std::vector<char> m_mem; // the ring, read into from a const readChunk
     std::vector<Slot> m_slots;
     std::mutex m_mutex;
     std::condition_variable m_slotFree;
@@ -695,7 +559,7 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
     ChunkReader reader(fd, fromOffset, fileLen, keep);
     bool complete = true;
     LineFeedScanner scanner(nullptr);
-    IndexPrefaulter prefaulter(out, (out.capacity() - out.size()) * sizeof(XLineInfo));
+    IndexAppender appender(out);
     const char* tail = nullptr;
     size_t tailLen = 0;
     for (;;) {
@@ -710,8 +574,8 @@ bool buildIndexFromFile(int fd, unsigned long long fileLen, unsigned long long f
         cur.end = c.data + c.got;
         scanner = LineFeedScanner(cur.end);
         const char* stop = atEnd ? cur.end : cur.end - keep;
-        indexUntil(cur, stop, wrap, scanner, [&prefaulter](const XLineInfo& r) { prefaulter.append(r); });
-        prefaulter.progress();
+        indexUntil(cur, stop, wrap, scanner, [&appender](const XLineInfo& r) { appender.append(r); });
+        appender.progress();
         if (atEnd)
             break;
         // the unread end goes in front of the next chunk
@@ -736,7 +600,7 @@ std::vector<unsigned long long> partBounds(int fd, unsigned long long fileLen, u
         const unsigned long long limit = std::min(fileLen * (i + 1) / parts, at + (1ull << 20));
         while (at < limit) {
             const size_t want = static_cast<size_t>(std::min<unsigned long long>(sizeof(probe), limit - at));
-            const size_t got = readFully(fd, probe, want, at);
+            const size_t got = readFileAt(fd, probe, want, at);
             if (got == 0)
                 break;
             if (const char* lf = static_cast<const char*>(std::memchr(probe, '\n', got))) {
@@ -785,8 +649,10 @@ bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCur
         part.cur.maxLen = cur.maxLen;
         std::vector<XLineInfo>& target = i == 0 ? out : part.records;
         if (i != 0) {
-            target.reserve(static_cast<size_t>((bounds[i + 1] - bounds[i]) / 64 + 16));
-            hintLargeBuffer(target.data(), target.capacity() * sizeof(XLineInfo));
+            const unsigned long long from = bounds[i], len = bounds[i + 1] - bounds[i];
+            target.reserve(estimateRecords(
+                [fd](char* buf, size_t bytes, unsigned long long at) { return readFileAt(fd, buf, bytes, at); }, from,
+                len, cur.maxLen));
         }
         part.complete = buildIndexFromFile(fd, bounds[i + 1], bounds[i], part.cur, wrap, target, part.end);
     };
@@ -808,7 +674,7 @@ bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCur
         size_t more = 0;
         for (size_t i = 1; i < n; ++i)
             more += parts[i].records.size();
-        out.reserve(out.size() + more);
+        reserveIndex(out, out.size() + more);
         for (size_t i = 1; i < n; ++i) {
             Part& part = parts[i];
             const size_t from = out.size();

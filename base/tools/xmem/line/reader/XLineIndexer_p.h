@@ -55,11 +55,11 @@ constexpr unsigned int kMaxIndexThreads = 8;
 bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCursor& cur, bool wrap,
                                 std::vector<XLineInfo>& out, unsigned long long& endOffset, bool& complete);
 
+// pread until count bytes are in or the file ends; the number of bytes read.
+size_t readFileAt(int fd, char* buf, size_t count, unsigned long long offset);
+
 // True when the first 1024 bytes of the file look binary; false also when they cannot be read.
 bool fileLooksBinary(int fd, unsigned long long fileLen);
-
-// Asks for huge pages under a large buffer that is about to be filled.
-void hintLargeBuffer(void* p, size_t bytes);
 
 bool isAsciiDelimiter(unsigned char b);
 bool isCjkDelimiter(const unsigned char* p); // three bytes

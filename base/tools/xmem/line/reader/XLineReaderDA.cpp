@@ -1,6 +1,7 @@
 #include <orv/XLineReaderDA.h>
 
 #include "XLineIndexer_p.h"
+#include "XLineStorage_p.h"
 
 #include <orv/AbstractMemory.h>
 #include <orv/FileNames.h>
@@ -44,7 +45,30 @@ public:
     bool readBytes(unsigned long long pos, unsigned long long len, QByteArray& out);
     bool checkRecord(const XLineInfo& li, const char* what, const char* whatB, bool showRecord);
     bool indexFromFile(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bool& binary);
+    size_t guessRecords(unsigned long long from, unsigned long long len, unsigned long long maxLen);
+    // The index's block goes to the spare for the next build.
+    void dropIndex() { lineindex::parkIndexStorage(arLines); }
 };
+
+// The record count of an index of the len bytes at from, guessed from samples: read through
+// the mapped file's descriptor (a read cannot fault), else from the block.
+size_t XLineReaderDAPrivate::guessRecords(unsigned long long from, unsigned long long len, unsigned long long maxLen)
+{
+    const int fd = guarded() ? fileMapper.handle() : -1;
+    const char* start = lineReader.getMemory();
+    const bool mapped = guarded();
+    return lineindex::estimateRecords(
+        [&](char* buf, size_t bytes, unsigned long long at) -> size_t {
+            if (fd >= 0)
+                return lineindex::readFileAt(fd, buf, bytes, at);
+            if (!mapped) {
+                std::memcpy(buf, start + at, bytes);
+                return bytes;
+            }
+            return XFileMapper::copyGuarded(buf, start + at, bytes) ? bytes : 0;
+        },
+        from, len, maxLen);
+}
 
 // Builds the index of a mapped file from its descriptor (see buildIndexFromFile); false when
 // that way is not open and the mapping must be scanned.
@@ -131,6 +155,7 @@ XLineReaderDA::XLineReaderDA(const AbstractMemory& mem, unsigned long long maxLe
 
 XLineReaderDA::~XLineReaderDA()
 {
+    d->dropIndex();
     if (d->fileMode && d->fileMapper.isMapped())
         d->fileMapper.unMap();
 }
@@ -176,7 +201,7 @@ bool XLineReaderDA::openFile(const QString& path, unsigned long long maxLen, boo
 void XLineReaderDA::setMemory(const AbstractMemory& mem, unsigned long long maxLen)
 {
     if (d->fileMode && d->fileMapper.isMapped()) {
-        d->arLines.clear();
+        d->dropIndex();
         d->fileMapper.unMap();
     }
     d->lineReader.setMemory(&mem, maxLen);
@@ -195,6 +220,8 @@ void XLineReaderDA::re_load(unsigned long long maxLen)
     d->lineReader.seekHome();
     d->lineReader.setMaxLineLength(maxLen);
     d->longest = 0;
+    // the old index's block is the first candidate for the new one
+    d->dropIndex();
     d->arLines = createLineInfos(true);
 }
 
@@ -216,10 +243,9 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     cur.pieceCounter = d->pieceCounter;
     cur.utf8Wrap = d->utf8Wrap;
 
-    // A rough guess of the record count saves most regrowth of the index.
-    const unsigned long long rest = static_cast<unsigned long long>(cur.end - cur.pos);
-    out.reserve(static_cast<size_t>(std::min<unsigned long long>(rest / 64 + 16, 1u << 24)));
-    lineindex::hintLargeBuffer(out.data(), out.capacity() * sizeof(XLineInfo));
+    // a guess of the record count from samples saves nearly all regrowth of the index
+    const unsigned long long from = static_cast<unsigned long long>(cur.pos - cur.start);
+    out = lineindex::takeIndexStorage(d->guessRecords(from, len - from, cur.maxLen));
 
     bool binary = false;
     if (d->guarded() && d->indexFromFile(cur, wrap, out, binary)) {
@@ -251,6 +277,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
 
 unsigned int XLineReaderDA::create_internal_line_infos()
 {
+    d->dropIndex();
     d->arLines = createLineInfos(true);
     return static_cast<unsigned int>(d->arLines.size());
 }
@@ -269,7 +296,7 @@ void XLineReaderDA::closeFile()
         d->fileMapper.unMap();
         // the index and the cursor refer to the unmapped bytes: drop them with the mapping
         d->lineReader = XLineReader();
-        d->arLines.clear();
+        d->dropIndex();
         d->longest = 0;
     }
 }

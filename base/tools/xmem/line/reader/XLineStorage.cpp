@@ -1,0 +1,359 @@
+#include "XLineStorage_p.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace orv {
+namespace lineindex {
+
+namespace {
+
+uintptr_t pageSize()
+{
+    static const uintptr_t size = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+uintptr_t pageDown(uintptr_t a)
+{
+    return a & ~(pageSize() - 1);
+}
+
+uintptr_t pageUp(uintptr_t a)
+{
+    return (a + pageSize() - 1) & ~(pageSize() - 1);
+}
+
+// Applies advice to the whole pages inside [p, p + bytes).
+void adviseInside(void* p, size_t bytes, int advice)
+{
+    const uintptr_t from = pageUp(reinterpret_cast<uintptr_t>(p));
+    const uintptr_t to = pageDown(reinterpret_cast<uintptr_t>(p) + bytes);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+
+// Huge pages under the whole huge pages inside a block that is about to be filled: a few
+// faults instead of one per 4 KiB page, where a fault of its own is dear.
+void hintHugePages(void* p, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHuge = 2u << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+// One spare block of a kind, freed by a helper thread when no build took it within kSpareKeep.
+template <class T>
+struct SparePool
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<T> spare;
+    std::chrono::steady_clock::time_point dropAt;
+    bool reaper = false;
+
+    // The spare when its capacity is at least n, else an empty vector.
+    std::vector<T> take(size_t n)
+    {
+        std::vector<T> out;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (spare.capacity() >= n)
+            out.swap(spare);
+        return out;
+    }
+
+    // Keeps the larger of v and the spare.
+    void park(std::vector<T>& v)
+    {
+        std::vector<T> dropped;
+        dropped.swap(v);
+        if (dropped.capacity() * sizeof(T) < kSpareFromBytes)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (dropped.capacity() > spare.capacity())
+            dropped.swap(spare);
+        dropAt = std::chrono::steady_clock::now() + kSpareKeep;
+        if (!reaper) {
+            reaper = true;
+            std::thread([this] { reap(); }).detach();
+        }
+        wake.notify_one();
+        // the smaller block is freed here, after the lock is released
+    }
+
+    size_t capacity()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return spare.capacity();
+    }
+
+    void drop()
+    {
+        std::vector<T> dropped;
+        std::lock_guard<std::mutex> lock(mutex);
+        dropped.swap(spare);
+    }
+
+    void reap()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            if (spare.capacity() == 0) {
+                wake.wait(lock);
+            } else if (std::chrono::steady_clock::now() >= dropAt) {
+                std::vector<T> dropped;
+                dropped.swap(spare);
+                lock.unlock();
+                dropped = std::vector<T>(); // freed without the lock
+                lock.lock();
+            } else {
+                wake.wait_until(lock, dropAt);
+            }
+        }
+    }
+};
+
+// Never destroyed: readers in static objects may park their blocks at exit, and the reaper
+// threads wait on them until the process ends.
+SparePool<XLineInfo>& indexPool()
+{
+    static auto* p = new SparePool<XLineInfo>;
+    return *p;
+}
+
+SparePool<char>& bufferPool()
+{
+    static auto* p = new SparePool<char>;
+    return *p;
+}
+
+} // namespace
+
+bool populateForWrite(void* p, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    if (bytes == 0)
+        return true;
+    const uintptr_t from = pageDown(reinterpret_cast<uintptr_t>(p));
+    const uintptr_t to = pageUp(reinterpret_cast<uintptr_t>(p) + bytes);
+    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0)
+        return true;
+    // any other error leaves the pages to fault as usual, as they would without the call
+    return errno != EINVAL;
+#else
+    (void)p;
+    (void)bytes;
+    return false;
+#endif
+}
+
+void reserveIndex(std::vector<XLineInfo>& v, size_t records)
+{
+    if (v.capacity() >= records)
+        return;
+    std::vector<XLineInfo> bigger;
+    bigger.reserve(records);
+    hintHugePages(bigger.data(), bigger.capacity() * sizeof(XLineInfo));
+    populateForWrite(bigger.data(), v.size() * sizeof(XLineInfo));
+    bigger.insert(bigger.end(), v.begin(), v.end());
+    v.swap(bigger);
+}
+
+std::vector<XLineInfo> takeIndexStorage(size_t records)
+{
+    std::vector<XLineInfo> out;
+    if (records * sizeof(XLineInfo) >= kSpareFromBytes)
+        out = indexPool().take(records);
+    out.clear();
+    if (out.capacity() < records) {
+        out.reserve(records);
+        hintHugePages(out.data(), out.capacity() * sizeof(XLineInfo));
+    }
+    return out;
+}
+
+void parkIndexStorage(std::vector<XLineInfo>& v)
+{
+    // the pages stay mapped: a page written for the first time costs far more than the write
+    // itself, on virtual machines most of all (MADV_FREE would bring that cost back)
+    v.clear();
+    indexPool().park(v);
+}
+
+size_t spareIndexCapacity()
+{
+    return indexPool().capacity();
+}
+
+void dropSpareIndexStorage()
+{
+    indexPool().drop();
+}
+
+std::vector<char> takeBuffer(size_t bytes)
+{
+    std::vector<char> out;
+    if (bytes >= kSpareFromBytes)
+        out = bufferPool().take(bytes);
+    if (out.capacity() < bytes) {
+        std::vector<char>().swap(out);
+        out.reserve(bytes);
+        hintHugePages(out.data(), out.capacity());
+    }
+    out.resize(bytes);
+    return out;
+}
+
+void parkBuffer(std::vector<char>& v)
+{
+    bufferPool().park(v);
+}
+
+size_t estimateRecords(const SampleReader& read, unsigned long long from, unsigned long long len,
+                       unsigned long long maxLen)
+{
+    constexpr size_t kSample = 64u << 10;
+    constexpr int kSamples = 3;
+    const unsigned long long L = std::max<unsigned long long>(maxLen, 2);
+    std::vector<char> buf(kSample);
+    unsigned long long sampled = 0, records = 0;
+    for (int i = 0; i < kSamples; ++i) {
+        // start, middle and end of the text; a short text is read once, whole
+        const unsigned long long at =
+            len <= kSample ? from : from + (len - kSample) * static_cast<unsigned long long>(i) / (kSamples - 1);
+        const size_t got = read(buf.data(), static_cast<size_t>(std::min<unsigned long long>(kSample, len)), at);
+        unsigned long long lineBytes = 0;
+        for (size_t k = 0; k < got; ++k) {
+            if (buf[k] == '\n') {
+                records += 1 + lineBytes / L;
+                lineBytes = 0;
+            } else {
+                ++lineBytes;
+            }
+        }
+        records += lineBytes / L + (lineBytes ? 1 : 0);
+        sampled += got;
+        if (len <= kSample)
+            break;
+    }
+    if (sampled == 0)
+        return 16;
+    // an eighth more than the samples suggest, never more than one record per byte
+    const long double perByte = static_cast<long double>(records) / static_cast<long double>(sampled);
+    const unsigned long long guess = static_cast<unsigned long long>(perByte * len * 1.125L) + 16;
+    // a guess beyond half the memory would fail where growing as needed may not
+    const unsigned long long memRecords =
+        static_cast<unsigned long long>(::sysconf(_SC_PHYS_PAGES)) * pageSize() / 2 / sizeof(XLineInfo);
+    return static_cast<size_t>(std::min({guess, len + 1, std::max<unsigned long long>(memRecords, 1u << 20)}));
+}
+
+IndexAppender::IndexAppender(std::vector<XLineInfo>& out)
+    : m_out(out)
+    , m_mapped(out.size() * sizeof(XLineInfo))
+    , m_checkAt(out.size())
+{
+#ifdef MADV_POPULATE_WRITE
+    if ((out.capacity() - out.size()) * sizeof(XLineInfo) >= kHelperFromBytes)
+        m_thread = std::thread([this] { run(); });
+#endif
+}
+
+IndexAppender::~IndexAppender()
+{
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    // pages past the last record go back
+    const size_t bytes = m_out.capacity() * sizeof(XLineInfo);
+    if (bytes >= kSpareFromBytes) {
+        const size_t used = m_out.size() * sizeof(XLineInfo);
+        adviseInside(reinterpret_cast<char*>(m_out.data()) + used, bytes - used, MADV_DONTNEED);
+    }
+}
+
+void IndexAppender::progress()
+{
+    if (!m_thread.joinable())
+        return;
+    m_written.store(m_out.size() * sizeof(XLineInfo), std::memory_order_relaxed);
+    m_wake.notify_one();
+}
+
+void IndexAppender::raiseMapped(size_t bytes)
+{
+    size_t cur = m_mapped.load();
+    while (cur < bytes && !m_mapped.compare_exchange_weak(cur, bytes)) {
+    }
+}
+
+void IndexAppender::makeRoom()
+{
+    if (m_out.size() == m_out.capacity())
+        grow();
+    const size_t size = m_out.size();
+    const size_t capBytes = m_out.capacity() * sizeof(XLineInfo);
+    size_t mapped = m_mapped.load();
+    if (mapped < (size + 1) * sizeof(XLineInfo) && m_populate.load(std::memory_order_relaxed)) {
+        // the helper is behind (or there is none): the next batch, mapped here in one call
+        const size_t from = size * sizeof(XLineInfo);
+        const size_t to = std::min(capBytes, from + kWriterStep);
+        if (!populateForWrite(reinterpret_cast<char*>(m_out.data()) + from, to - from))
+            m_populate = false;
+        raiseMapped(to);
+        mapped = std::max(mapped, to);
+    }
+    m_checkAt = m_populate ? std::max(size + 1, std::min(m_out.capacity(), mapped / sizeof(XLineInfo)))
+                           : m_out.capacity();
+}
+
+void IndexAppender::grow()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    reserveIndex(m_out, std::max<size_t>(m_out.capacity() * 2, 1024));
+    m_mapped.store(m_out.size() * sizeof(XLineInfo));
+}
+
+void IndexAppender::run()
+{
+    const size_t page = static_cast<size_t>(pageSize());
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stop && m_populate.load(std::memory_order_relaxed)) {
+        const size_t written = m_written.load(std::memory_order_relaxed);
+        // a slow scan (long lines) gets few pages ahead, a fast one up to kAhead
+        const size_t ahead = std::min(kAhead, kStep + written / 4);
+        const size_t capBytes = m_out.capacity() * sizeof(XLineInfo);
+        const size_t target = std::min(capBytes, written + ahead);
+        const size_t from = m_mapped.load();
+        if (from + page > target) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(2));
+            continue;
+        }
+        const size_t to = std::min(target, from + kStep);
+        if (!populateForWrite(reinterpret_cast<char*>(m_out.data()) + from, to - from)) {
+            m_populate = false; // not supported here: the scan faults its pages itself
+            return;
+        }
+        raiseMapped(to);
+    }
+}
+
+} // namespace lineindex
+} // namespace orv

@@ -1,0 +1,107 @@
+#ifndef ORV_XLINESTORAGE_P_H
+#define ORV_XLINESTORAGE_P_H
+
+#include <orv/XLineInfo.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orv {
+namespace lineindex {
+
+// Maps the pages under [p, p + bytes) for writing in one call. A fresh page costs a fault of its
+// own on first touch otherwise, and a fault is far dearer than its share of one call (tens of
+// microseconds on some virtual machines). False when the kernel cannot do it.
+bool populateForWrite(void* p, size_t bytes);
+
+// Raises the capacity of v to at least records without a fault per page: the new block's pages
+// for the records already held are mapped in one call before they are copied over.
+void reserveIndex(std::vector<XLineInfo>& v, size_t records);
+
+// A block for an index of about `records` records, empty: the spare block of an index built
+// before when it fits, else a fresh one.
+std::vector<XLineInfo> takeIndexStorage(size_t records);
+// Keeps the block of an index that is no longer needed for the next build (v is left empty).
+// One block is kept, the larger, with its pages mapped, and freed when no build takes it within
+// kSpareKeep. Small blocks are freed at once.
+void parkIndexStorage(std::vector<XLineInfo>& v);
+// Capacity of the spare block, in records; 0 without one.
+size_t spareIndexCapacity();
+// Frees the spare block.
+void dropSpareIndexStorage();
+
+// The same for a byte buffer of `bytes` bytes (contents undefined), kept between builds.
+std::vector<char> takeBuffer(size_t bytes);
+void parkBuffer(std::vector<char>& v);
+
+// Blocks from this size on are worth keeping between builds.
+constexpr size_t kSpareFromBytes = 4u << 20;
+constexpr std::chrono::milliseconds kSpareKeep{3000};
+
+// Reads up to `bytes` bytes at `offset` of the text into buf; the number read.
+using SampleReader = std::function<size_t(char* buf, size_t bytes, unsigned long long offset)>;
+
+// The number of records an index of the len bytes at from will hold, guessed from a few samples
+// of the text, with room to spare: a block of this size rarely needs to grow.
+size_t estimateRecords(const SampleReader& read, unsigned long long from, unsigned long long len,
+                       unsigned long long maxLen);
+
+// Appends records to an index whose pages are mapped in batches ahead of the writes: a helper
+// thread maps pages ahead of the scan, and when the scan catches up it maps the next batch
+// itself, so no record write takes a page fault of its own. Pages mapped past the last record go
+// back when the appender ends. Only grow() reallocates the block, under the lock the helper holds
+// while it works.
+class IndexAppender
+{
+public:
+    // output bytes mapped ahead of the scan at most, and per call of the helper
+    static constexpr size_t kAhead = 16u << 20;
+    static constexpr size_t kStep = 2u << 20;
+    // the writer's own batch when it catches up with the helper
+    static constexpr size_t kWriterStep = 2u << 20;
+    // smaller indexes are mapped by the writer alone
+    static constexpr size_t kHelperFromBytes = 8u << 20;
+
+    explicit IndexAppender(std::vector<XLineInfo>& out);
+    ~IndexAppender();
+
+    IndexAppender(const IndexAppender&) = delete;
+    IndexAppender& operator=(const IndexAppender&) = delete;
+
+    void append(const XLineInfo& li)
+    {
+        if (m_out.size() >= m_checkAt)
+            makeRoom();
+        m_out.push_back(li);
+    }
+
+    // Tells the helper how far the scan is.
+    void progress();
+
+private:
+    void makeRoom();
+    void grow();
+    void run();
+    void raiseMapped(size_t bytes);
+
+    std::vector<XLineInfo>& m_out;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<size_t> m_written{0};
+    std::atomic<size_t> m_mapped{0}; // bytes from the block start whose pages are mapped
+    std::atomic<bool> m_populate{true};
+    size_t m_checkAt = 0;            // record count at which the writer looks at room and pages
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace lineindex
+} // namespace orv
+
+#endif
