@@ -9,6 +9,9 @@
 
 #include <QByteArray>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -69,6 +72,47 @@ inline std::string indexProblem(const std::vector<orv::XLineInfo>& recs, unsigne
     if (!recs.empty() && !recs.back().flagLF)
         return "last record does not end its line";
     return std::string();
+}
+
+// The index of a block of 'x', CR and LF only: a line of k bytes before its LF (CR included) is
+// one record when k <= maxLen, otherwise it is cut into maxLen-byte pieces (no delimiters).
+inline std::vector<Rec> referenceIndex(const std::string& bytes, unsigned long long maxLen)
+{
+    const unsigned long long L = std::max(maxLen, 2ull);
+    std::vector<Rec> out;
+    unsigned long long pos = 0;
+    unsigned int line = 0;
+    int piece = 0;
+    while (pos < bytes.size()) {
+        const size_t lf = bytes.find('\n', pos);
+        const bool hasLF = lf != std::string::npos;
+        const unsigned long long k = (hasLF ? lf : bytes.size()) - pos;
+        if (k <= L) {
+            const bool cr = k > 0 && bytes[pos + k - 1] == '\r';
+            const unsigned int total = static_cast<unsigned int>(hasLF ? k + 1 : k);
+            out.push_back({pos, static_cast<unsigned int>(cr ? k - 1 : k), total, line, piece, true});
+            pos += total;
+            ++line;
+            piece = 0;
+        } else {
+            out.push_back({pos, static_cast<unsigned int>(L), static_cast<unsigned int>(L), line, piece, false});
+            pos += L;
+            ++piece;
+        }
+    }
+    return out;
+}
+
+inline std::string line(size_t k, bool crlf)
+{
+    return crlf ? std::string(k - 1, 'x') + "\r\n" : std::string(k, 'x') + "\n";
+}
+
+inline void expectIndex(const std::vector<orv::XLineInfo>& got, const std::vector<Rec>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_TRUE(want[i] == got[i]) << "record " << i << ": " << got[i].toString().toStdString();
 }
 
 #endif
