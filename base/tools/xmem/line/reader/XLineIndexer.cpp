@@ -440,7 +440,7 @@ public:
         m_slotCount = threaded ? kSlots : 2;
         m_slotBytes = m_keep + m_chunk;
         // the ring of the build before, when there was one: its pages are mapped already
-        m_mem = takeBuffer(m_slotBytes * m_slotCount);
+        takeBuffer(m_slotBytes * m_slotCount).swap(m_mem);
         m_slots.resize(m_slotCount);
         if (threaded)
             m_thread = std::thread([this] { run(); });
@@ -539,7 +539,7 @@ private:
     size_t m_slotCount = 0;
     size_t m_slotBytes = 0;
     size_t m_next = 0;
-    mutable std::vector<char> m_mem; // the ring, read into from a const readChunk
+    ByteBlock m_mem;
     std::vector<Slot> m_slots;
     std::mutex m_mutex;
     std::condition_variable m_slotFree;

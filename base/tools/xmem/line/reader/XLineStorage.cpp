@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -39,9 +41,12 @@ void adviseInside(void* p, size_t bytes, int advice)
         ::madvise(reinterpret_cast<void*>(from), to - from, advice);
 }
 
-// Huge pages under the whole huge pages inside a block that is about to be filled: a few
-// faults instead of one per 4 KiB page, where a fault of its own is dear.
-void hintHugePages(void* p, size_t bytes)
+// Prepares a fresh block that is about to be filled: huge pages under the whole huge pages
+// inside it (a few faults instead of one per 4 KiB page, where a fault of its own is dear), and
+// a large block is left out of forked children: the program starts other programs by fork and
+// exec only, and a fork would otherwise mark every page of the block copy-on-write, so the next
+// build that writes into it would fault on each page again.
+void prepareBlock(void* p, size_t bytes)
 {
 #ifdef MADV_HUGEPAGE
     constexpr uintptr_t kHuge = 2u << 20;
@@ -49,26 +54,27 @@ void hintHugePages(void* p, size_t bytes)
     const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
     if (to > from)
         ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)p;
-    (void)bytes;
 #endif
+    // only a block of its own mapping: glibc maps every block from 32 MiB on by itself, while a
+    // smaller one may share pages with the heap that a child still uses
+    if (bytes >= (32u << 20))
+        adviseInside(p, bytes, MADV_DONTFORK);
 }
 
 // One spare block of a kind, freed by a helper thread when no build took it within kSpareKeep.
-template <class T>
+template <class Block>
 struct SparePool
 {
     std::mutex mutex;
     std::condition_variable wake;
-    std::vector<T> spare;
+    Block spare;
     std::chrono::steady_clock::time_point dropAt;
     bool reaper = false;
 
     // The spare when its capacity is at least n, else an empty vector.
-    std::vector<T> take(size_t n)
+    Block take(size_t n)
     {
-        std::vector<T> out;
+        Block out;
         std::lock_guard<std::mutex> lock(mutex);
         if (spare.capacity() >= n)
             out.swap(spare);
@@ -76,11 +82,11 @@ struct SparePool
     }
 
     // Keeps the larger of v and the spare.
-    void park(std::vector<T>& v)
+    void park(Block& v)
     {
-        std::vector<T> dropped;
+        Block dropped;
         dropped.swap(v);
-        if (dropped.capacity() * sizeof(T) < kSpareFromBytes)
+        if (dropped.capacity() * sizeof(typename Block::value_type) < kSpareFromBytes)
             return;
         std::lock_guard<std::mutex> lock(mutex);
         if (dropped.capacity() > spare.capacity())
@@ -102,7 +108,7 @@ struct SparePool
 
     void drop()
     {
-        std::vector<T> dropped;
+        Block dropped;
         std::lock_guard<std::mutex> lock(mutex);
         dropped.swap(spare);
     }
@@ -114,10 +120,10 @@ struct SparePool
             if (spare.capacity() == 0) {
                 wake.wait(lock);
             } else if (std::chrono::steady_clock::now() >= dropAt) {
-                std::vector<T> dropped;
+                Block dropped;
                 dropped.swap(spare);
                 lock.unlock();
-                dropped = std::vector<T>(); // freed without the lock
+                Block().swap(dropped); // freed without the lock
                 lock.lock();
             } else {
                 wake.wait_until(lock, dropAt);
@@ -128,15 +134,15 @@ struct SparePool
 
 // Never destroyed: readers in static objects may park their blocks at exit, and the reaper
 // threads wait on them until the process ends.
-SparePool<XLineInfo>& indexPool()
+SparePool<std::vector<XLineInfo>>& indexPool()
 {
-    static auto* p = new SparePool<XLineInfo>;
+    static auto* p = new SparePool<std::vector<XLineInfo>>;
     return *p;
 }
 
-SparePool<char>& bufferPool()
+SparePool<ByteBlock>& bufferPool()
 {
-    static auto* p = new SparePool<char>;
+    static auto* p = new SparePool<ByteBlock>;
     return *p;
 }
 
@@ -166,7 +172,7 @@ void reserveIndex(std::vector<XLineInfo>& v, size_t records)
         return;
     std::vector<XLineInfo> bigger;
     bigger.reserve(records);
-    hintHugePages(bigger.data(), bigger.capacity() * sizeof(XLineInfo));
+    prepareBlock(bigger.data(), bigger.capacity() * sizeof(XLineInfo));
     populateForWrite(bigger.data(), v.size() * sizeof(XLineInfo));
     bigger.insert(bigger.end(), v.begin(), v.end());
     v.swap(bigger);
@@ -180,7 +186,7 @@ std::vector<XLineInfo> takeIndexStorage(size_t records)
     out.clear();
     if (out.capacity() < records) {
         out.reserve(records);
-        hintHugePages(out.data(), out.capacity() * sizeof(XLineInfo));
+        prepareBlock(out.data(), out.capacity() * sizeof(XLineInfo));
     }
     return out;
 }
@@ -203,23 +209,55 @@ void dropSpareIndexStorage()
     indexPool().drop();
 }
 
-std::vector<char> takeBuffer(size_t bytes)
+ByteBlock::ByteBlock(size_t bytes)
 {
-    std::vector<char> out;
+    if (bytes == 0)
+        return;
+    // over-allocated by a huge page, so the block can start on one
+    constexpr size_t kHuge = 2u << 20;
+    const size_t len = (bytes + kHuge + pageSize() - 1) & ~(pageSize() - 1);
+    void* p = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    m_map = static_cast<char*>(p);
+    m_mapLen = len;
+    m_data = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1));
+    m_size = bytes;
+#ifdef MADV_HUGEPAGE
+    ::madvise(m_map, m_mapLen, MADV_HUGEPAGE);
+#endif
+    // a mapping of its own: a forked child never needs it, and a fork would make its pages
+    // copy-on-write, to be faulted in again by the next build
+    ::madvise(m_map, m_mapLen, MADV_DONTFORK);
+}
+
+ByteBlock::~ByteBlock()
+{
+    if (m_map)
+        ::munmap(m_map, m_mapLen);
+}
+
+void ByteBlock::swap(ByteBlock& other) noexcept
+{
+    std::swap(m_map, other.m_map);
+    std::swap(m_mapLen, other.m_mapLen);
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+}
+
+ByteBlock takeBuffer(size_t bytes)
+{
+    ByteBlock out;
     if (bytes >= kSpareFromBytes)
-        out = bufferPool().take(bytes);
-    if (out.capacity() < bytes) {
-        std::vector<char>().swap(out);
-        out.reserve(bytes);
-        hintHugePages(out.data(), out.capacity());
-    }
-    out.resize(bytes);
+        bufferPool().take(bytes).swap(out);
+    if (out.capacity() < bytes)
+        ByteBlock(bytes).swap(out);
     return out;
 }
 
-void parkBuffer(std::vector<char>& v)
+void parkBuffer(ByteBlock& b)
 {
-    bufferPool().park(v);
+    bufferPool().park(b);
 }
 
 size_t estimateRecords(const SampleReader& read, unsigned long long from, unsigned long long len,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -36,9 +37,38 @@ size_t spareIndexCapacity();
 // Frees the spare block.
 void dropSpareIndexStorage();
 
-// The same for a byte buffer of `bytes` bytes (contents undefined), kept between builds.
-std::vector<char> takeBuffer(size_t bytes);
-void parkBuffer(std::vector<char>& v);
+// A byte buffer in a mapping of its own, on huge pages where the system gives them.
+class ByteBlock
+{
+public:
+    using value_type = char;
+
+    ByteBlock() = default;
+    explicit ByteBlock(size_t bytes); // throws std::bad_alloc
+    ~ByteBlock();
+    ByteBlock(ByteBlock&& other) noexcept { swap(other); }
+    ByteBlock& operator=(ByteBlock&& other) noexcept
+    {
+        ByteBlock(std::move(other)).swap(*this);
+        return *this;
+    }
+    ByteBlock(const ByteBlock&) = delete;
+    ByteBlock& operator=(const ByteBlock&) = delete;
+
+    char* data() const { return m_data; }
+    size_t capacity() const { return m_size; }
+    void swap(ByteBlock& other) noexcept;
+
+private:
+    char* m_map = nullptr;
+    size_t m_mapLen = 0;
+    char* m_data = nullptr;
+    size_t m_size = 0;
+};
+
+// The same for a byte buffer of at least `bytes` bytes (contents undefined).
+ByteBlock takeBuffer(size_t bytes);
+void parkBuffer(ByteBlock& b);
 
 // Blocks from this size on are worth keeping between builds.
 constexpr size_t kSpareFromBytes = 4u << 20;
