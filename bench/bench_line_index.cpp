@@ -107,13 +107,17 @@ void measure(const char* label, const QString& path, int repeat, bool verbose)
 {
     const double mb = QFile(path).size() / 1e6;
     secondsOfWc(path); // warm the page cache
-    Pass wcBest{1e30, 0, 0}, idxBest{1e30, 0, 0};
+    Pass wcBest{1e30, 0, 0}, idxBest{1e30, 0, 0}, idxFirst, wcFirst;
     double worstRatio = 1e30;
     long fewestFaults = -1, mostFaults = 0;
     unsigned long long records = 0;
     for (int i = 0; i < repeat; ++i) {
         const Pass w = secondsOfWc(path);
         const Pass x = secondsOfIndex(path, records);
+        if (i == 0) {
+            idxFirst = x;
+            wcFirst = w;
+        }
         if (verbose)
             std::printf("  pass %d: index %.3f s cpu %.3f s faults %ld; wc -l %.3f s\n", i + 1, x.wall, x.cpu,
                         x.faults, w.wall);
@@ -131,6 +135,9 @@ void measure(const char* label, const QString& path, int repeat, bool verbose)
                 "wc -l wall %.3f s cpu %.3f s faults %ld\n",
                 "", idxBest.wall, idxBest.cpu, idxBest.faults, fewestFaults, mostFaults, wcBest.wall, wcBest.cpu,
                 wcBest.faults);
+    // the first pass gets fresh memory for its index; later ones may take the block of the one before
+    std::printf("%-14s first pass: index wall %.3f s cpu %.3f s faults %ld; wc -l wall %.3f s; ratio %.2f\n", "",
+                idxFirst.wall, idxFirst.cpu, idxFirst.faults, wcFirst.wall, wcFirst.wall / idxFirst.wall);
     std::fflush(stdout);
 }
 
