@@ -71,7 +71,7 @@ struct SparePool
     std::chrono::steady_clock::time_point dropAt;
     bool reaper = false;
 
-    // The spare when its capacity is at least n, else an empty vector.
+    // The spare when its capacity is at least n, else an empty block.
     Block take(size_t n)
     {
         Block out;
@@ -81,7 +81,7 @@ struct SparePool
         return out;
     }
 
-    // Keeps the larger of v and the spare.
+    // Keeps the larger of v and the spare; v is left empty.
     void park(Block& v)
     {
         Block dropped;
@@ -98,19 +98,6 @@ struct SparePool
         }
         wake.notify_one();
         // the smaller block is freed here, after the lock is released
-    }
-
-    size_t capacity()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return spare.capacity();
-    }
-
-    void drop()
-    {
-        Block dropped;
-        std::lock_guard<std::mutex> lock(mutex);
-        dropped.swap(spare);
     }
 
     void reap()
@@ -197,16 +184,6 @@ void parkIndexStorage(std::vector<XLineInfo>& v)
     // itself, on virtual machines most of all (MADV_FREE would bring that cost back)
     v.clear();
     indexPool().park(v);
-}
-
-size_t spareIndexCapacity()
-{
-    return indexPool().capacity();
-}
-
-void dropSpareIndexStorage()
-{
-    indexPool().drop();
 }
 
 ByteBlock::ByteBlock(size_t bytes)

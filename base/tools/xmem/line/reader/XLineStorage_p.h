@@ -32,10 +32,6 @@ std::vector<XLineInfo> takeIndexStorage(size_t records);
 // One block is kept, the larger, with its pages mapped, and freed when no build takes it within
 // kSpareKeep. Small blocks are freed at once.
 void parkIndexStorage(std::vector<XLineInfo>& v);
-// Capacity of the spare block, in records; 0 without one.
-size_t spareIndexCapacity();
-// Frees the spare block.
-void dropSpareIndexStorage();
 
 // A byte buffer in a mapping of its own, on huge pages where the system gives them.
 class ByteBlock
