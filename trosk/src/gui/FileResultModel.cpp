@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -663,6 +664,19 @@ struct RowList
         iconSlots.assign(items.size(), -1);
     }
 
+    void append(std::vector<T>&& list)
+    {
+        const std::size_t before = items.size();
+        items.reserve(before + list.size());
+        std::move(list.begin(), list.end(), std::back_inserter(items));
+        list.clear();
+        order.resize(items.size());
+        for (std::size_t i = before; i < order.size(); ++i)
+            order[i] = RowIndex(i);
+        keys.clear();
+        iconSlots.resize(items.size(), -1);
+    }
+
     const T* at(int row) const
     {
         if (row < 0 || std::size_t(row) >= order.size())
@@ -1096,6 +1110,15 @@ void FileResultModel::set_results(std::vector<FileResult>&& results)
 {
     d->results.assign(std::move(results));
     d->basicMode = false;
+}
+
+void FileResultModel::append_results(std::vector<FileResult>&& results)
+{
+    if (d->basicMode) {
+        set_results(std::move(results));
+        return;
+    }
+    d->results.append(std::move(results));
 }
 
 void FileResultModel::set_file_infos(std::vector<QFileInfo>&& files)

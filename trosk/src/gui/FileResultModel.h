@@ -31,6 +31,9 @@ public:
 
     // Full mode; takes the results over (the caller's vector is left empty).
     void set_results(std::vector<FileResult>&& results);
+    // Full mode: adds results after those of the list (taken over); the sort keys are built
+    // anew at the next sort, and the row count is the caller's to set.
+    void append_results(std::vector<FileResult>&& results);
     // Basic mode; takes the files over.
     void set_file_infos(std::vector<QFileInfo>&& files);
 
