@@ -37,6 +37,9 @@ public:
     // Basic mode; takes the files over.
     void set_file_infos(std::vector<QFileInfo>&& files);
 
+    // Frees a list of results off the calling thread (the caller's vector is left empty).
+    void dispose(std::vector<FileResult>&& results);
+
     bool isBasicMode() const;
     // Entries of the current list.
     std::size_t size() const;

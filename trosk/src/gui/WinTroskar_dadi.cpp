@@ -3,7 +3,6 @@
 #include "gui/WinTroskar.h"
 
 #include "dadi/ThreadControllerDadi.h"
-#include "gui/FileResultModel.h"
 #include "gui/PanelResults.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -30,7 +29,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <iterator>
 
 namespace troskar {
 
@@ -39,6 +37,8 @@ namespace {
 // the first rows are looked for often, later ones in larger steps: the table is refilled each time
 constexpr int kFirstRowsIntervalMs = 10;
 constexpr int kLiveIntervalMs = 250;
+// results copied for the table under one hold of the results lock
+constexpr size_t kCopyPiece = 512;
 
 // a translated format filled like xprintF
 template <typename... Args>
@@ -267,8 +267,9 @@ void WinTroskar::on_dadi()
         // the engine searches the files while the scan still finds more
         engine.max_thread = cfg.countThreads;
         engine.contentFilter = filterCurrent.contentFilter;
-        // the result table shows each result's name, size and date
-        engine.infoForResults = true;
+        // results come with the bytes of their paths only: the result table makes the file
+        // information of a row when it shows, sorts or opens it
+        engine.infoForResults = false;
         engine.prepareFiles(std::vector<const QFileInfo*>());
         engine.start_search_stream();
         threadScanDir.feedEngine = &engine;
@@ -343,11 +344,21 @@ void WinTroskar::show_live_results()
     ThreadControllerDadi& c = *engine.controller;
     // only the results that came since the last look are copied, and added to the table's
     std::vector<FileResult> fresh;
+    size_t end = 0;
     {
         QMutexLocker lock(&c.mutexResults);
-        if (c.arResults.size() <= liveTaken)
-            return;
-        fresh.assign(c.arResults.begin() + static_cast<std::ptrdiff_t>(liveTaken), c.arResults.end());
+        end = c.arResults.size();
+    }
+    if (end <= liveTaken)
+        return;
+    fresh.reserve(end - liveTaken);
+    // a piece at a time: a worker that adds a result waits no longer than one piece is copied
+    for (size_t at = liveTaken; at < end;) {
+        const size_t next = std::min(end, at + kCopyPiece);
+        QMutexLocker lock(&c.mutexResults);
+        fresh.insert(fresh.end(), c.arResults.begin() + static_cast<std::ptrdiff_t>(at),
+                     c.arResults.begin() + static_cast<std::ptrdiff_t>(next));
+        at = next;
     }
     const unsigned long long start = orv::getMicrosecondsSteady();
     const bool first = liveTaken == 0;
@@ -444,20 +455,11 @@ void WinTroskar::on_dadi_done()
 
 void WinTroskar::show_all_results()
 {
-    std::vector<FileResult>& all = engine.results();
-    const FileResultModel& model = panelResults->resultModel();
-    const size_t shown = liveTaken;
+    // the engine's list takes the place of the copies shown while it ran: no entry is moved,
+    // and the copies are freed off this thread
     liveTaken = 0;
     liveHits = 0;
-    // the rows shown while the search ran are copies of the first results: the rest follow them
-    if (shown == 0 || shown > all.size() || model.isBasicMode() || model.size() != shown) {
-        panelResults->setFileResults(all);
-        return;
-    }
-    std::vector<FileResult> rest(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(shown)),
-                                 std::make_move_iterator(all.end()));
-    all.clear();
-    panelResults->appendFileResults(rest);
+    panelResults->setFileResults(engine.results());
 }
 
 // ---------------------------------------------------------------- cancelling
