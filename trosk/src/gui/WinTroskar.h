@@ -229,9 +229,10 @@ public:
     void on_filter_flags_changed(orv::AtomicBits& flags);
     // the folder scan or the content search is still at work
     bool isDadiBusy() const;
-    // moves what the running content search found so far into the result table
+    // adds what the running content search found since the last call to the result table
     void show_live_results();
-    // hands every result of the ended search to the result table, after the rows it shows
+    // hands every result of the ended search to the result table, in place of the rows shown
+    // while it ran
     void show_all_results();
     // the status line's files, bytes and hits of the running or last content search
     void update_dadi_counters();

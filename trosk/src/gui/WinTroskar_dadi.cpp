@@ -34,7 +34,7 @@ namespace troskar {
 
 namespace {
 
-// the first rows are looked for often, later ones in larger steps: the table is refilled each time
+// the first rows are looked for often, later ones in larger steps: the table is sorted anew each time
 constexpr int kFirstRowsIntervalMs = 10;
 constexpr int kLiveIntervalMs = 250;
 // results copied for the table under one hold of the results lock
