@@ -2,8 +2,9 @@
 // search_bench, the headless search, on the same tree and expression in the same run.
 //   bench_gui_search [--root DIR] [--expr TERM] [--threads N] [--rounds R] [--files N]
 // Without --root a tree of generated text files is made (and kept) under /tmp. Prints the median
-// time of each side, their ratio (goal <= 1.2) and the delay from the first hit found by the
-// engine to the first row in the result table (goal <= 100 ms).
+// time of each side, their ratio (goal <= 1.2), the processor time (user + system) and page faults
+// of each side, which move less with the load of the machine, and the delay from the first hit
+// found by the engine to the first row in the result table (goal <= 100 ms).
 #include <dadi/ThreadControllerDadi.h>
 #include <dadi/Trosk.h>
 #include <gui/FileResultModel.h>
@@ -27,6 +28,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -123,17 +126,38 @@ QString makeTree(int files, const QString& term)
     return root;
 }
 
+// Processor time and minor page faults of this process (self) or of its ended children.
+struct Usage
+{
+    double cpuMs = 0;
+    long long faults = 0;
+
+    static Usage of(int who)
+    {
+        struct rusage u {};
+        ::getrusage(who, &u);
+        Usage r;
+        r.cpuMs = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3
+                  + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+        r.faults = u.ru_minflt;
+        return r;
+    }
+    Usage operator-(const Usage& o) const { return Usage{cpuMs - o.cpuMs, faults - o.faults}; }
+};
+
 struct PeerRun
 {
     double ms = -1;     // as search_bench measures itself (scan and search)
     double wallMs = -1; // the whole process
     long long matched = -1;
+    Usage usage;        // the whole process
 };
 
 PeerRun runPeer(const Options& o)
 {
     PeerRun r;
     QProcess p;
+    const Usage before = Usage::of(RUSAGE_CHILDREN);
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral(SEARCH_BENCH_EXE),
@@ -144,6 +168,7 @@ PeerRun runPeer(const Options& o)
         return r;
     }
     r.wallMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    r.usage = Usage::of(RUSAGE_CHILDREN) - before;
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("matched:(\\d+).*ms:(\\d+)")).match(err);
     if (m.hasMatch()) {
@@ -158,6 +183,7 @@ struct GuiRun
     double ms = -1;
     double firstRowDelayMs = -1;
     long long rows = -1;
+    Usage usage; // of the search, all threads of this process
 };
 
 GuiRun runGui(troskar::WinTroskar& w, const Options& o)
@@ -193,11 +219,13 @@ GuiRun runGui(troskar::WinTroskar& w, const Options& o)
     settle.start();
     while (settle.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const Usage before = Usage::of(RUSAGE_SELF);
     QElapsedTimer t;
     t.start();
     w.on_dadi();
     loop.exec();
     r.ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    r.usage = Usage::of(RUSAGE_SELF) - before;
     watching = false;
     watcher.join();
     QObject::disconnect(c1);
@@ -277,7 +305,7 @@ int main(int argc, char** argv)
     // one run of each to warm the page cache, then the measured rounds alternate
     runPeer(o);
     runGui(*w, o);
-    std::vector<double> peerMs, peerWallMs, guiMs, delays;
+    std::vector<double> peerMs, peerWallMs, guiMs, delays, peerCpu, guiCpu, peerFaults, guiFaults;
     long long peerMatched = -1;
     long long guiRows = -1;
     for (int i = 0; i < o.rounds; ++i) {
@@ -287,10 +315,16 @@ int main(int argc, char** argv)
         peerWallMs.push_back(p.wallMs);
         guiMs.push_back(g.ms);
         delays.push_back(g.firstRowDelayMs);
+        peerCpu.push_back(p.usage.cpuMs);
+        guiCpu.push_back(g.usage.cpuMs);
+        peerFaults.push_back(static_cast<double>(p.usage.faults));
+        guiFaults.push_back(static_cast<double>(g.usage.faults));
         peerMatched = p.matched;
         guiRows = g.rows;
-        std::printf("round %d: gui %.1f ms, search_bench %.1f ms (process %.1f ms), first row %.1f ms after the first hit\n",
-                    i + 1, g.ms, p.ms, p.wallMs, g.firstRowDelayMs);
+        std::printf("round %d: gui %.1f ms (cpu %.0f ms, %lld faults), search_bench %.1f ms (process %.1f ms, cpu %.0f ms, "
+                    "%lld faults), first row %.1f ms after the first hit\n",
+                    i + 1, g.ms, g.usage.cpuMs, g.usage.faults, p.ms, p.wallMs, p.usage.cpuMs, p.usage.faults,
+                    g.firstRowDelayMs);
     }
     const double gui = median(guiMs);
     const double peer = median(peerMs);
@@ -300,6 +334,11 @@ int main(int argc, char** argv)
     std::printf("gui search:   %.1f ms (median of %d)\n", gui, o.rounds);
     std::printf("search_bench: %.1f ms (its own time; whole process %.1f ms)\n", peer, median(peerWallMs));
     std::printf("ratio gui/search_bench: %.2f (goal <= 1.2)\n", peer > 0 ? gui / peer : -1.0);
+    const double cpuGui = median(guiCpu);
+    const double cpuPeer = median(peerCpu);
+    std::printf("cpu (user+sys): gui %.0f ms, search_bench %.0f ms (whole process), ratio %.2f\n", cpuGui, cpuPeer,
+                cpuPeer > 0 ? cpuGui / cpuPeer : -1.0);
+    std::printf("minor page faults: gui %.0f, search_bench %.0f (whole process)\n", median(guiFaults), median(peerFaults));
     std::printf("first row after first hit: %.1f ms median, %.1f ms worst (goal <= 100 ms)\n", median(delays),
                 *std::max_element(delays.begin(), delays.end()));
     std::fflush(stdout);

@@ -600,3 +600,55 @@ TEST_F(ResultModelTest, AListHandedOverLaterSortsByItsOwnKeys)
     model.sort_column(FileResultModel::COLUMN_DATE, true);
     EXPECT_EQ(names(), "c.txt b.txt Z.txt 0.txt"); // 0.txt was written now
 }
+
+// Results of a search fed by path bytes carry no file information: the model makes it when a
+// row is shown, sorted by a file column or handed out. Handed in piece by piece (as rows come in
+// while a search runs), they sort and show as the whole list with file information does.
+TEST_F(ResultModelTest, ResultsByPathBytesInPiecesShowAndSortAsTheWholeList)
+{
+    FileResultModel whole;
+    {
+        auto list = results();
+        whole.setRowCount(int(list.size()));
+        whole.setColumnCount(FileResultModel::COLUMN_COUNT);
+        whole.set_results(std::move(list));
+    }
+    std::vector<FileResult> bytesOnly = results();
+    for (FileResult& r : bytesOnly) {
+        r.pathBytes = QFile::encodeName(r.fileInfo.filePath());
+        r.fileInfo = FileResult::emptyInfo();
+    }
+    model.setColumnCount(FileResultModel::COLUMN_COUNT);
+    // two results first, then none, then the rest
+    const std::size_t pieces[] = {2, 0, bytesOnly.size() - 2};
+    std::size_t at = 0;
+    for (std::size_t count : pieces) {
+        std::vector<FileResult> piece(bytesOnly.begin() + std::ptrdiff_t(at), bytesOnly.begin() + std::ptrdiff_t(at + count));
+        at += count;
+        model.append_results(std::move(piece));
+        EXPECT_TRUE(piece.empty());
+        model.setRowCount(int(model.size()));
+        model.sort_column(FileResultModel::COLUMN_HITS, false);
+        EXPECT_EQ(model.size(), at);
+    }
+    for (int column = 0; column < FileResultModel::COLUMN_COUNT; ++column) {
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "column " << column << (ascending ? " up" : " down"));
+            model.sort_column(column, ascending);
+            whole.sort_column(column, ascending);
+            EXPECT_EQ(rowPaths(model), rowPaths(whole));
+            for (int row = 0; row < model.rowCount(); ++row) {
+                for (int c = 0; c < FileResultModel::COLUMN_COUNT; ++c)
+                    EXPECT_EQ(text(row, c), whole.data(whole.index(row, c)).toString());
+                const FileResult& r = model.fileResultFromRow(row);
+                EXPECT_EQ(r.fileInfo.filePath(), whole.fileResultFromRow(row).fileInfo.filePath());
+                EXPECT_EQ(r.countHits(), whole.fileResultFromRow(row).countHits());
+            }
+        }
+    }
+    // a list handed over later replaces the pieces
+    setFull();
+    EXPECT_EQ(model.size(), kEntries.size());
+    model.sort_column(FileResultModel::COLUMN_HITS, false);
+    EXPECT_EQ(names(), "A.txt a.md c.txt Z.txt b.txt");
+}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QDateTime>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QHash>
 #include <QIcon>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -663,6 +665,21 @@ struct RowList
         iconSlots.assign(items.size(), -1);
     }
 
+    void append(std::vector<T>&& list)
+    {
+        const std::size_t before = items.size();
+        // room grows by doubling: a list that grows a little at a time is not moved each time
+        if (items.capacity() < before + list.size())
+            items.reserve(std::max(before + list.size(), 2 * items.capacity()));
+        std::move(list.begin(), list.end(), std::back_inserter(items));
+        list.clear();
+        order.resize(items.size());
+        for (std::size_t i = before; i < order.size(); ++i)
+            order[i] = RowIndex(i);
+        keys.clear();
+        iconSlots.resize(items.size(), -1);
+    }
+
     const T* at(int row) const
     {
         if (row < 0 || std::size_t(row) >= order.size())
@@ -674,12 +691,24 @@ struct RowList
 class FileResultModelPrivate
 {
 public:
-    static const QFileInfo& infoOf(const FileResult& r) { return r.fileInfo; }
+    // A result handed in by the bytes of its path gets its file information when first asked
+    // for: the search makes none for rows that are never shown, sorted by a file column or
+    // opened. The list's entries are the model's own, whatever the constness of the caller.
+    static const QFileInfo& infoOf(const FileResult& r)
+    {
+        if (!r.pathBytes.isEmpty() && r.fileInfo.filePath().isEmpty())
+            const_cast<FileResult&>(r).fileInfo = QFileInfo(QFile::decodeName(r.pathBytes));
+        return r.fileInfo;
+    }
     static const QFileInfo& infoOf(const QFileInfo& fi) { return fi; }
 
     // The file information of an entry, for reading on a worker thread: an entry that shares
     // its data with another QFileInfo gets its own copy first, since the getters fill caches.
-    static const QFileInfo& ownInfo(FileResult& r) { return ownInfo(r.fileInfo); }
+    static const QFileInfo& ownInfo(FileResult& r)
+    {
+        infoOf(r);
+        return ownInfo(r.fileInfo);
+    }
     static const QFileInfo& ownInfo(QFileInfo& fi)
     {
         fi.setCaching(fi.caching()); // detaches
@@ -1074,9 +1103,39 @@ public:
         return commonText(fi, column);
     }
 
+    FileResultModelPrivate() = default;
+    FileResultModelPrivate(const FileResultModelPrivate&) = delete;
+    FileResultModelPrivate& operator=(const FileResultModelPrivate&) = delete;
+    ~FileResultModelPrivate()
+    {
+        if (disposer.joinable())
+            disposer.join();
+    }
+
+    // Frees a list on a thread of its own, one list at a time: tens of thousands of entries
+    // take the GUI thread tens of milliseconds to free. A short list is freed here.
+    template <typename T>
+    void dispose(std::vector<T>&& list)
+    {
+        std::vector<T> old;
+        old.swap(list);
+        if (old.size() < kDisposeAlone)
+            return;
+        if (disposer.joinable())
+            disposer.join();
+        try {
+            disposer = std::thread([gone = std::move(old)]() mutable { std::vector<T>().swap(gone); });
+        } catch (const std::system_error&) {
+            // no thread: the list the thread would have taken is freed here
+        }
+    }
+
+    static constexpr std::size_t kDisposeAlone = 4096;
+
     bool basicMode = false;
     RowList<FileResult> results;
     RowList<QFileInfo> infos;
+    std::thread disposer;
 };
 
 FileResultModel::FileResultModel(QObject* parent) : QStandardItemModel(parent), d(new FileResultModelPrivate) {}
@@ -1094,14 +1153,30 @@ QVariant FileResultModel::data(const QModelIndex& index, int role) const
 
 void FileResultModel::set_results(std::vector<FileResult>&& results)
 {
+    d->dispose(std::move(d->results.items));
     d->results.assign(std::move(results));
     d->basicMode = false;
 }
 
+void FileResultModel::append_results(std::vector<FileResult>&& results)
+{
+    if (d->basicMode) {
+        set_results(std::move(results));
+        return;
+    }
+    d->results.append(std::move(results));
+}
+
 void FileResultModel::set_file_infos(std::vector<QFileInfo>&& files)
 {
+    d->dispose(std::move(d->infos.items));
     d->infos.assign(std::move(files));
     d->basicMode = true;
+}
+
+void FileResultModel::dispose(std::vector<FileResult>&& results)
+{
+    d->dispose(std::move(results));
 }
 
 bool FileResultModel::isBasicMode() const
@@ -1126,6 +1201,7 @@ const FileResult& FileResultModel::fileResultFromRow(int row) const
         orv::logError("FileResultModel::fileResultFromRow, row:$, but rowCount():$", row, rowCount());
         return empty;
     }
+    FileResultModelPrivate::infoOf(*r);
     return *r;
 }
 
@@ -1136,7 +1212,7 @@ QFileInfo FileResultModel::fromRow(int row) const
         if (d->basicMode)
             fi = d->infos.at(row);
         else if (const FileResult* r = d->results.at(row))
-            fi = &r->fileInfo;
+            fi = &FileResultModelPrivate::infoOf(*r);
     }
     if (!fi) {
         orv::logError("FileResultModel::fromRow, row:$, but rowCount():$", row, rowCount());

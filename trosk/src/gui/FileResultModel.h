@@ -31,8 +31,14 @@ public:
 
     // Full mode; takes the results over (the caller's vector is left empty).
     void set_results(std::vector<FileResult>&& results);
+    // Full mode: adds results after those of the list (taken over); the sort keys are built
+    // anew at the next sort, and the row count is the caller's to set.
+    void append_results(std::vector<FileResult>&& results);
     // Basic mode; takes the files over.
     void set_file_infos(std::vector<QFileInfo>&& files);
+
+    // Frees a list of results off the calling thread (the caller's vector is left empty).
+    void dispose(std::vector<FileResult>&& results);
 
     bool isBasicMode() const;
     // Entries of the current list.

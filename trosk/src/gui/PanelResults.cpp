@@ -133,8 +133,25 @@ void PanelResults::setFileResults(std::vector<FileResult>& results)
     model.clear();
     model.setRowCount(int(results.size()));
     model.set_results(std::move(results));
-    model.sort_column(FileResultModel::COLUMN_HITS, false);
+    sortColumn = FileResultModel::COLUMN_HITS;
+    sortAscending = false;
+    model.sort_column(sortColumn, sortAscending);
     setHeader(FileResultModel::COLUMN_HITS, true);
+}
+
+void PanelResults::appendFileResults(std::vector<FileResult>& results)
+{
+    if (model.isBasicMode() || !flagShowHits) {
+        setFileResults(results);
+        return;
+    }
+    if (results.empty())
+        return;
+    // the new rows at the end, then all of them in order: one reset of the view
+    model.append_results(std::move(results));
+    model.setRowCount(int(model.size()));
+    model.sort_column(sortColumn, sortAscending);
+    model.refreshAll();
 }
 
 void PanelResults::setFileResultsSimple(std::vector<QFileInfo>& files)
@@ -144,7 +161,9 @@ void PanelResults::setFileResultsSimple(std::vector<QFileInfo>& files)
     model.clear();
     model.setRowCount(int(files.size()));
     model.set_file_infos(std::move(files));
-    model.sort_column(FileResultModel::COLUMN_PATH, true);
+    sortColumn = FileResultModel::COLUMN_PATH;
+    sortAscending = true;
+    model.sort_column(sortColumn, sortAscending);
     setHeader(FileResultModel::COLUMN_PATH, false);
 }
 
@@ -157,7 +176,9 @@ void PanelResults::onTableHeaderSelected(int column)
     tableResult->setSortColum(active, next);
     orv::logDebug("PanelResults::onTableHeaderSelected, column:$, sort:$", active,
                   next == orv::XHeaderView::SORT::DOWN ? "DOWN" : "UP");
-    model.sort_column(column, next == orv::XHeaderView::SORT::DOWN);
+    sortColumn = column;
+    sortAscending = next == orv::XHeaderView::SORT::DOWN;
+    model.sort_column(sortColumn, sortAscending);
     model.refreshAll();
 }
 

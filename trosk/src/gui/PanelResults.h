@@ -46,6 +46,9 @@ public:
 
     // A content search: takes the results over, most hits first.
     void setFileResults(std::vector<FileResult>& results);
+    // More results of the same content search, after those shown; the rows keep the table's
+    // sort order. The caller's vector is left empty.
+    void appendFileResults(std::vector<FileResult>& results);
     // A search without content expression: takes the files over, sorted by path, no Hits column.
     void setFileResultsSimple(std::vector<QFileInfo>& files);
 
@@ -82,6 +85,9 @@ private:
     void showText(orv::Preview* preview, const FileResult& fr);
 
     bool flagShowHits = true;
+    // the order of the rows: column and direction of the last sort
+    int sortColumn = FileResultModel::COLUMN_HITS;
+    bool sortAscending = false;
     orv::XSplitter* splitter = nullptr;
     orv::XTableViewClassic* tableResult = nullptr;
     XContainerPreviews* containerPreviews = nullptr;

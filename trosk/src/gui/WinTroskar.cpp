@@ -29,6 +29,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 namespace troskar {
@@ -61,8 +62,10 @@ void WinTroskar::ThreadScanDir::runCustom()
         dirInfo.keepList = false;
         // the walk leaves half of the processors to the search it feeds
         dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
-        dirInfo.scan_dir(dirInfo.root, *pFilterCurrent,
-                         [engine](std::vector<QString>&& paths) { engine->feedFiles(std::move(paths)); });
+        // each folder's names go to the engine as bytes: no text is made of a path that is no result
+        dirInfo.scan_dir_names(dirInfo.root, *pFilterCurrent, [engine](const QByteArray& folder, const std::string& names) {
+            engine->feedNames(folder, names);
+        });
         // also after a cancel: the workers wait for the feed until it ends
         engine->endFeed();
         return;

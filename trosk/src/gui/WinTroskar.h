@@ -229,8 +229,11 @@ public:
     void on_filter_flags_changed(orv::AtomicBits& flags);
     // the folder scan or the content search is still at work
     bool isDadiBusy() const;
-    // moves what the running content search found so far into the result table
+    // adds what the running content search found since the last call to the result table
     void show_live_results();
+    // hands every result of the ended search to the result table, in place of the rows shown
+    // while it ran
+    void show_all_results();
     // the status line's files, bytes and hits of the running or last content search
     void update_dadi_counters();
     // shows a page of stackDadi: 0 the form, 1 scan, 2 files found, 3 content search, 4 its end
@@ -352,7 +355,9 @@ public:
     orv::XTimer timer;
     // polls the running content search for new results: rows appear while it runs
     orv::XTimer timerLive;
-    std::vector<FileResult> liveResults;
+    // the results of the running search handed to the result table so far, and their hits
+    size_t liveTaken = 0;
+    unsigned long long liveHits = 0;
     bool dadiStopRequested = false; // the user (or a new search) stopped the running search
     bool dadiRestart = false;       // a search was asked for while one ran: it starts when that one ends
     bool dadiScanRunning = false;

@@ -34,9 +34,11 @@ namespace troskar {
 
 namespace {
 
-// the first rows are looked for often, later ones in larger steps: the table is refilled each time
+// the first rows are looked for often, later ones in larger steps: the table is sorted anew each time
 constexpr int kFirstRowsIntervalMs = 10;
 constexpr int kLiveIntervalMs = 250;
+// results copied for the table under one hold of the results lock
+constexpr size_t kCopyPiece = 512;
 
 // a translated format filled like xprintF
 template <typename... Args>
@@ -73,6 +75,14 @@ QString viewText(orv::ArrayView<const QFileInfo*> view)
             parts << view[i]->fileName();
     }
     return parts.join(QLatin1Char(','));
+}
+
+// files that could not be opened or read are named, never dropped in silence
+QString unreadNote(unsigned long long unread)
+{
+    if (unread == 0)
+        return QString();
+    return fillIn(orv::xt(QStringLiteral(", unread files:$")), orv::format1000(static_cast<long long>(unread)));
 }
 
 } // namespace
@@ -233,7 +243,8 @@ void WinTroskar::on_dadi()
     orv::logDebug(4u, "filterCurrent:$", filterCurrent.toString(true));
 
     dadiStopRequested = false;
-    liveResults.clear();
+    liveTaken = 0;
+    liveHits = 0;
     dadiState = DADI_SCAN;
     show_dadi_page(PAGE_SCAN);
     labelScanDir->setText(QString());
@@ -256,6 +267,9 @@ void WinTroskar::on_dadi()
         // the engine searches the files while the scan still finds more
         engine.max_thread = cfg.countThreads;
         engine.contentFilter = filterCurrent.contentFilter;
+        // results come with the bytes of their paths only: the result table makes the file
+        // information of a row when it shows, sorts or opens it
+        engine.infoForResults = false;
         engine.prepareFiles(std::vector<const QFileInfo*>());
         engine.start_search_stream();
         threadScanDir.feedEngine = &engine;
@@ -328,16 +342,33 @@ void WinTroskar::show_live_results()
         return;
     }
     ThreadControllerDadi& c = *engine.controller;
+    // only the results that came since the last look are copied, and added to the table's
+    std::vector<FileResult> fresh;
+    size_t end = 0;
     {
         QMutexLocker lock(&c.mutexResults);
-        if (c.arResults.size() <= liveResults.size())
-            return;
-        liveResults.insert(liveResults.end(), c.arResults.begin() + static_cast<std::ptrdiff_t>(liveResults.size()),
-                           c.arResults.end());
+        end = c.arResults.size();
+    }
+    if (end <= liveTaken)
+        return;
+    fresh.reserve(end - liveTaken);
+    // a piece at a time: a worker that adds a result waits no longer than one piece is copied
+    for (size_t at = liveTaken; at < end;) {
+        const size_t next = std::min(end, at + kCopyPiece);
+        QMutexLocker lock(&c.mutexResults);
+        fresh.insert(fresh.end(), c.arResults.begin() + static_cast<std::ptrdiff_t>(at),
+                     c.arResults.begin() + static_cast<std::ptrdiff_t>(next));
+        at = next;
     }
     const unsigned long long start = orv::getMicrosecondsSteady();
-    std::vector<FileResult> rows(liveResults);
-    panelResults->setFileResults(rows);
+    const bool first = liveTaken == 0;
+    liveTaken += fresh.size();
+    for (const FileResult& r : fresh)
+        liveHits += r.countHits();
+    if (first)
+        panelResults->setFileResults(fresh);
+    else
+        panelResults->appendFileResults(fresh);
     if (!stacked->isCurrentWidget(panelResults))
         stacked->setCurrentWidget(panelResults);
     update_dadi_counters();
@@ -354,10 +385,12 @@ void WinTroskar::update_dadi_counters()
         labelDadiCounters->setText(QString());
         return;
     }
+    // while the search runs: the hits of the rows shown, without a walk over all results
+    const unsigned long long hits = engine.isSearching() ? liveHits : engine.countHits();
     labelDadiCounters->setText(fillIn(orv::xt(QStringLiteral("files:$  bytes:$  hits:$")),
                                             orv::format1000(static_cast<long long>(engine.countFiles())),
                                             orv::formatBytes(static_cast<double>(engine.bytesRead())),
-                                            orv::format1000(static_cast<long long>(engine.countHits()))));
+                                            orv::format1000(static_cast<long long>(hits))));
 }
 
 void WinTroskar::show_scan_progress()
@@ -393,7 +426,6 @@ void WinTroskar::on_dadi_done()
     buttonScope->setText(filterCurrent.contentFilter.scope_as_string());
     editPattern->setText(filterCurrent.contentFilter.dadiString);
     update_dadi_counters();
-    liveResults.clear();
     dadiState = cancelled ? DADI_CANCELLED : DADI_DONE;
     show_dadi_page(PAGE_CONTENT_RESULT);
     if (engine.hasResults()) {
@@ -406,17 +438,28 @@ void WinTroskar::on_dadi_done()
                               orv::formatBytes(static_cast<double>(engine.bytesRead())),
                               orv::format1000(static_cast<long long>(engine.countResults())),
                               orv::format1000(static_cast<long long>(engine.countHits())),
-                              orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - dadiStartTime)));
-        panelResults->setFileResults(engine.results());
+                              orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - dadiStartTime))
+                     + unreadNote(engine.countFilesUnread()));
+        show_all_results();
         stacked->setCurrentWidget(panelResults);
         if (panelResults->resultModel().rowCount() > 0)
             panelResults->table()->selectRow(0);
     } else {
         orv::logDebug("WinTroskar_dadi::on_dadi_done - nothing found");
-        setLabel(labelDadiContents_result, cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
-                                                     : orv::xt(QStringLiteral("Nothing found")));
+        setLabel(labelDadiContents_result, (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
+                                                      : orv::xt(QStringLiteral("Nothing found")))
+                                               + unreadNote(engine.countFilesUnread()));
         buttonResults->setEnabled(false);
     }
+}
+
+void WinTroskar::show_all_results()
+{
+    // the engine's list takes the place of the copies shown while it ran: no entry is moved,
+    // and the copies are freed off this thread
+    liveTaken = 0;
+    liveHits = 0;
+    panelResults->setFileResults(engine.results());
 }
 
 // ---------------------------------------------------------------- cancelling
