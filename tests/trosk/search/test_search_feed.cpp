@@ -203,6 +203,14 @@ TEST_F(SearchFeed, RowsAreTheFilesTheListedSearchFinds)
     EXPECT_FALSE(m.data(m.index(0, troskar::FileResultModel::COLUMN_DATE)).toString().isEmpty());
     EXPECT_EQ(m.data(m.index(0, troskar::FileResultModel::COLUMN_PATH)).toString(), path(QStringLiteral("sub")));
     EXPECT_EQ(m.data(m.index(0, troskar::FileResultModel::COLUMN_HITS)).toString(), QStringLiteral("2"));
+
+    // a search that finds nothing leaves no rows of the one before
+    fill(w, kContent | kPattern, QStringLiteral("*.txt"), QStringLiteral("absent-term"));
+    w->on_dadi();
+    ASSERT_TRUE(processUntil([w]() { return ended(w); }, 60000));
+    EXPECT_EQ(w->labelDadiContents_result->text(), QStringLiteral("Nothing found"));
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(w->buttonResults->isEnabled());
 }
 
 TEST_F(SearchFeed, CancelledSearchEndsWithConsistentRowsAndSearchesAgain)

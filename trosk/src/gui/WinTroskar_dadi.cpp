@@ -446,6 +446,9 @@ void WinTroskar::on_dadi_done()
             panelResults->table()->selectRow(0);
     } else {
         orv::logDebug("WinTroskar_dadi::on_dadi_done - nothing found");
+        // the rows of an earlier search are not this search's results
+        std::vector<FileResult> none;
+        panelResults->setFileResults(none);
         setLabel(labelDadiContents_result, (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
                                                       : orv::xt(QStringLiteral("Nothing found")))
                                                + unreadNote(engine.countFilesUnread()));
