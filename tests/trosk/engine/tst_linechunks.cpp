@@ -138,4 +138,75 @@ TEST_F(EngineFixture, ScreenedOutChunksStillCountTheirLines)
     }
 }
 
+// A chunk is screened in pieces that end at line ends, and only a piece with a candidate is
+// searched: hits on both sides of piece borders, in lines longer than a piece, in CRLF lines,
+// folded non-ASCII hits, and both terms of an AND in one line (a hit) or in two neighbouring
+// lines (none) give the marks of the whole text.
+TEST_F(EngineFixture, ScreenedPiecesGiveTheMarksOfTheWholeText)
+{
+    const int piece = 32 << 10;
+    QByteArray text;
+    int line = 0;
+    while (text.size() < static_cast<int>(FileBytes::kReadLimit) + 3 * static_cast<int>(FileBytes::kBlock)) {
+        text += line % 2 ? QByteArray("filler text of a log line\n") : QByteArray(line % 37, 'f') + "\r\n";
+        ++line;
+    }
+    auto put = [&text](int at, const QByteArray& bytes) { text.replace(at, bytes.size(), bytes); };
+    for (int k = 1; k < 40; k += 3) {
+        const int border = k * piece;
+        put(border - 9, "\nalpha\n");           // just before a border
+        put(border + 40, "\nALPHA beta\r\n");  // just after
+        put(border + 400, "\nbeta\nalpha\n");  // the terms in two lines
+        put(border + 900, "\nstra\xC3\x9F" "e \xC3\x89T\xC3\x89 alpha\n");
+    }
+    // lines longer than a piece, a hit at their start, their middle or their end
+    const QByteArray longLine = QByteArray(piece + 100, 'w');
+    const std::pair<int, int> longLines[] = {{50 * piece + 17, 2}, {80 * piece + 5, piece - 2}, {110 * piece + 3, piece + 90}};
+    for (const auto& at : longLines) {
+        QByteArray l = longLine;
+        l.replace(at.second, 5, "alpha");
+        put(at.first, "\n" + l + " beta\r\n");
+    }
+    text += "alpha beta at the end";
+    const QFileInfo* file = add("pieces.txt", text);
+    struct Case
+    {
+        const char* expression;
+        XContentFilter::Scope scope;
+        bool regEx;
+    };
+    const Case cases[] = {
+        {"alpha", XContentFilter::Paragraph, false},
+        {"alpha{i}", XContentFilter::Paragraph, false},
+        {"alpha & beta", XContentFilter::Paragraph, false},
+        {"alpha{i} & beta", XContentFilter::Paragraph, false},
+        {"\xC3\xA9t\xC3\xA9{i}", XContentFilter::Paragraph, false},
+        {"STRA\xC3\x9F" "E{i} | absent", XContentFilter::Paragraph, false},
+        {"alpha & beta", XContentFilter::Sentence, false},
+        {"alp?ha\\s+beta", XContentFilter::Paragraph, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        XContentFilter whole = filterOf(c.expression, c.scope, c.regEx);
+        const orv::dadi::XRamLayer expected =
+            whole.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+        ASSERT_FALSE(expected.arMarkRam.empty());
+        Trosk engine;
+        int done = 0;
+        engine.listenerDone.add([&done] { ++done; });
+        engine.max_thread = 1;
+        engine.contentFilter = filterOf(c.expression, c.scope, c.regEx);
+        ASSERT_EQ(enginetest::runSearch(engine, {file}, &done), 1);
+        ASSERT_EQ(engine.countResults(), 1u);
+        EXPECT_EQ(marksOf(engine.results()[0].ramLayer), marksOf(expected));
+        EXPECT_EQ(engine.controller->arThreads[0].stats.lines.load(),
+                  static_cast<unsigned long long>(text.count('\n')) + 1);
+    }
+    // the AND holds in the same line only: the lines with both terms are few
+    XContentFilter both = filterOf("alpha & beta", XContentFilter::Paragraph, false);
+    const orv::dadi::XRamLayer inLines =
+        both.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+    EXPECT_EQ(inLines.arMarkRam.size(), 2u * (1 + 3)); // "ALPHA beta" is folded away; long lines and the end
+}
+
 } // namespace

@@ -193,33 +193,43 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(const QString& path, const Ch
     if (file.fd < 0 || !reserve())
         return ChunksFailed;
     const unsigned long long size = static_cast<unsigned long long>(st.st_size);
-    unsigned long long base = 0;  // file offset of buffer[0]
-    unsigned long long carry = 0; // bytes of an unfinished line at the front of the buffer
+    unsigned long long base = 0;  // file offset of the chunk's first byte
+    unsigned long long carry = 0; // bytes of an unfinished line in front of the read bytes
+    unsigned long long front = 0; // buffer offset of the carried bytes
     while (base + carry < size) {
-        const unsigned long long room = kCapacity - carry;
-        if (room == 0)
+        // The new bytes go to a page border (the kernel copies page to page), the carried
+        // ones right before them; a line that goes on is read on behind itself.
+        const unsigned long long behind = front + carry;
+        const unsigned long long to =
+            behind % kAlign == 0 && behind > 0 && front < kAlign ? behind : (carry + kAlign - 1) / kAlign * kAlign;
+        if (to >= kCapacity)
             return LineTooLong;
-        const unsigned long long want = std::min({kBlock, room, size - base - carry});
-        const long long got = readAt(file.fd, base + carry, buffer + carry, want);
+        if (front + carry != to) {
+            std::memmove(buffer + to - carry, buffer + front, static_cast<size_t>(carry));
+            front = to - carry;
+        }
+        const unsigned long long want = std::min({kBlock, kCapacity - to, size - base - carry});
+        const long long got = readAt(file.fd, base + carry, buffer + to, want);
         if (got < 0)
             return ChunksFailed;
+        char* const chunk = buffer + front;
         const unsigned long long filled = carry + static_cast<unsigned long long>(got);
         seen = base + filled;
         const bool last = static_cast<unsigned long long>(got) < want || base + filled >= size;
         unsigned long long end = filled;
         if (!last) {
             // the carried bytes hold no line feed: only the new ones are looked at
-            const void* lf = ::memrchr(buffer + carry, '\n', static_cast<size_t>(filled - carry));
+            const void* lf = ::memrchr(buffer + to, '\n', static_cast<size_t>(got));
             if (lf == nullptr) {
                 carry = filled; // the line goes on: read more of it behind
                 continue;
             }
-            end = static_cast<unsigned long long>(static_cast<const char*>(lf) - buffer) + 1;
+            end = static_cast<unsigned long long>(static_cast<const char*>(lf) - chunk) + 1;
         }
-        if (end > 0 && !take(buffer, end, base))
+        if (end > 0 && !take(chunk, end, base))
             return ChunksRead;
         carry = filled - end;
-        std::memmove(buffer, buffer + end, static_cast<size_t>(carry));
+        front += end;
         base += end;
         if (last)
             break;

@@ -23,6 +23,8 @@ public:
     // Files are screened in blocks of this size, each still in the cache when it is looked at.
     static constexpr unsigned long long kBlock = 256ull << 10;
     static constexpr unsigned long long kCapacity = kReadLimit + (2ull << 20); // room for a block and its carry
+    // Reads of line chunks go to a buffer offset of this alignment.
+    static constexpr unsigned long long kAlign = 4096;
 
     // Absent: the screen found none of the terms, the file needs no search.
     enum Outcome { Read, Failed, TooLarge, Absent };

@@ -87,30 +87,34 @@ void searchWithLimit(orv::dadi::XContentFilter& filter, const char* data, unsign
     filter.dadi_in_memory_into(out, data, size);
 }
 
+// A chunk is screened in pieces of about this size, each ending at a line end: only a piece in
+// which a term may occur is searched in full.
+constexpr unsigned long long kPiece = 32ull << 10;
+
+// The end of the piece of data[0, size) from at: the first line end at or past at + kPiece, or size.
+unsigned long long pieceEnd(const char* data, unsigned long long size, unsigned long long at)
+{
+    if (size - at <= kPiece)
+        return size;
+    const unsigned long long from = at + kPiece - 1;
+    const void* lf = std::memchr(data + from, '\n', static_cast<size_t>(size - from));
+    return lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : size;
+}
+
 // The hits of a large file read chunk by chunk; outcome tells whether that was possible.
 orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter& filter, FileBytes& buffer,
                                   const orv::dadi::XContentPrefilter* screen, HitFileFacts& facts,
                                   FileBytes::ChunksOutcome& outcome)
 {
     orv::dadi::XRamLayer layer;
-    orv::dadi::XRamLayer part; // one chunk's hits; its room is kept from chunk to chunk
+    orv::dadi::XRamLayer part; // one piece's hits; its room is kept from piece to piece
     bool first = true;
     char lastByte = '\n';
     unsigned long long lineFeeds = 0;
     const bool screened = screen && screen->isActive();
-    outcome = buffer.readLineChunks(path, [&](const char* data, unsigned long long size, unsigned long long offset) {
-        if (first)
-            facts.binary = orv::XLineReaderDA::looksBinary(data, size);
-        first = false;
-        lastByte = data[size - 1];
-        // one pass counts the line feeds and screens the chunk
-        if (screened) {
-            if (!screen->mayOccur(data, static_cast<long long>(size), lineFeeds))
-                return true;
-        } else {
-            lineFeeds += countLineFeeds(data, size);
-        }
-        // The mark limit holds for the whole file: a chunk keeps no more marks than are left
+    // the hits of whole lines at offset in the file
+    auto searchLines = [&](const char* data, unsigned long long size, unsigned long long offset) {
+        // The mark limit holds for the whole file: a piece keeps no more marks than are left
         // (the first ones), the rest it counts.
         const unsigned long long limit = filter.markLimit;
         const unsigned long long room = limit - std::min(limit, layer.size());
@@ -124,6 +128,25 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
         }
         layer.hitsNotMarked += part.hitsNotMarked + (part.size() - take);
         layer.flagIncomplete = layer.flagIncomplete || part.flagIncomplete;
+    };
+    outcome = buffer.readLineChunks(path, [&](const char* data, unsigned long long size, unsigned long long offset) {
+        if (first)
+            facts.binary = orv::XLineReaderDA::looksBinary(data, size);
+        first = false;
+        lastByte = data[size - 1];
+        if (!screened) {
+            lineFeeds += countLineFeeds(data, size);
+            searchLines(data, size, offset);
+            return true;
+        }
+        // One pass per piece counts its line feeds and screens it; a hit costs a full search
+        // of its piece only.
+        for (unsigned long long at = 0; at < size;) {
+            const unsigned long long end = pieceEnd(data, size, at);
+            if (screen->mayOccur(data + at, static_cast<long long>(end - at), lineFeeds))
+                searchLines(data + at, end - at, offset + at);
+            at = end;
+        }
         return true;
     });
     facts.lines = lineFeeds + (lastByte != '\n' ? 1 : 0);
