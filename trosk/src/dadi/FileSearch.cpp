@@ -116,12 +116,12 @@ unsigned long long pieceEnd(const char* data, unsigned long long size, unsigned 
 }
 
 // What the search of a range of a file's lines gives.
-struct PieceResult
+struct RangeResult
 {
     orv::dadi::XRamLayer layer;
     unsigned long long lineFeeds = 0;
     unsigned long long bytes = 0; // of the lines searched
-    char lastByte = 0;            // of the last of them; 0 when there were none
+    char lastByte = 0;            // of the last of them
     bool binary = false;          // the first chunk looks binary
     FileBytes::ChunksOutcome outcome = FileBytes::ChunksRead;
 };
@@ -129,7 +129,7 @@ struct PieceResult
 // Searches the lines of the open file that start in [begin, end) chunk by chunk.
 void searchLineRange(int fd, unsigned long long size, unsigned long long begin, unsigned long long end,
                      orv::dadi::XContentFilter& filter, FileBytes& buffer,
-                     const orv::dadi::XContentPrefilter* screen, unsigned long long limit, PieceResult& out)
+                     const orv::dadi::XContentPrefilter* screen, unsigned long long limit, RangeResult& out)
 {
     orv::dadi::XRamLayer& layer = out.layer;
     orv::dadi::XRamLayer part; // one piece's hits; its room is kept from piece to piece
@@ -179,7 +179,7 @@ void searchLineRange(int fd, unsigned long long size, unsigned long long begin, 
 // (memory ran out) is not fully searched.
 void searchSharedRange(int fd, unsigned long long size, unsigned long long begin, unsigned long long end,
                        orv::dadi::XContentFilter& filter, FileBytes& buffer,
-                       const orv::dadi::XContentPrefilter* screen, unsigned long long limit, PieceResult& out)
+                       const orv::dadi::XContentPrefilter* screen, unsigned long long limit, RangeResult& out)
 {
     try {
         searchLineRange(fd, size, begin, end, filter, buffer, screen, limit, out);
@@ -201,7 +201,7 @@ struct FileSearchShare::SharedFile
     int fd = -1;
     unsigned long long size = 0;
     unsigned long long range = FileSearchShare::kRange;
-    std::vector<PieceResult> pieces;
+    std::vector<RangeResult> ranges;
     // under the share's mutex:
     size_t next = 0;                  // the next range nobody searches yet
     size_t done = 0;                  // ranges searched
@@ -219,8 +219,8 @@ struct FileSearchShare::SharedFile
     {
         ++done;
         finished[i] = 1;
-        for (; prefix < pieces.size() && finished[prefix]; ++prefix)
-            prefixMarks += pieces[prefix].layer.size();
+        for (; prefix < ranges.size() && finished[prefix]; ++prefix)
+            prefixMarks += ranges[prefix].layer.size();
     }
 
     unsigned long long rangeBegin(size_t i) const { return static_cast<unsigned long long>(i) * range; }
@@ -240,7 +240,7 @@ bool FileSearchShare::takeRange(SharedFile*& file, size_t& index, unsigned long 
                                 unsigned long long& limit)
 {
     for (SharedFile* f : posted) {
-        if (f->next < f->pieces.size()) {
+        if (f->next < f->ranges.size()) {
             file = f;
             index = f->take(markLimit, limit);
             return true;
@@ -268,7 +268,7 @@ void FileSearchShare::help(orv::dadi::XContentFilter& filter, FileBytes& buffer,
         lock.unlock();
         filter.seekHome();
         searchSharedRange(file->fd, file->size, file->rangeBegin(index), file->rangeEnd(index), filter, buffer,
-                          screen, limit, file->pieces[index]);
+                          screen, limit, file->ranges[index]);
         filter.seekHome();
         lock.lock();
         file->finish(index);
@@ -280,20 +280,20 @@ void FileSearchShare::search(SharedFile& file, orv::dadi::XContentFilter& filter
                              const orv::dadi::XContentPrefilter* screen)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    file.finished.assign(file.pieces.size(), 0);
+    file.finished.assign(file.ranges.size(), 0);
     posted.push_back(&file);
     changed.notify_all();
     // the owner searches ranges in order as well; then it waits for those helpers still search
-    while (file.next < file.pieces.size()) {
+    while (file.next < file.ranges.size()) {
         unsigned long long limit = 0;
         const size_t index = file.take(filter.markLimit, limit);
         lock.unlock();
         searchSharedRange(file.fd, file.size, file.rangeBegin(index), file.rangeEnd(index), filter, buffer, screen,
-                          limit, file.pieces[index]);
+                          limit, file.ranges[index]);
         lock.lock();
         file.finish(index);
     }
-    changed.wait(lock, [&] { return file.done == file.pieces.size(); });
+    changed.wait(lock, [&] { return file.done == file.ranges.size(); });
     posted.erase(std::find(posted.begin(), posted.end(), &file));
 }
 
@@ -315,11 +315,11 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
     file.range = share ? share->rangeSize() : FileSearchShare::kRange;
     const bool shared = share != nullptr && file.size >= 2 * file.range;
     if (shared) {
-        file.pieces.resize(static_cast<size_t>((file.size + file.range - 1) / file.range));
+        file.ranges.resize(static_cast<size_t>((file.size + file.range - 1) / file.range));
         share->search(file, filter, buffer, screen);
     } else {
-        file.pieces.resize(1);
-        searchLineRange(file.fd, file.size, 0, file.size, filter, buffer, screen, filter.markLimit, file.pieces[0]);
+        file.ranges.resize(1);
+        searchLineRange(file.fd, file.size, 0, file.size, filter, buffer, screen, filter.markLimit, file.ranges[0]);
     }
     // the ranges in file order: the first marks up to the limit are kept, the rest counted
     orv::dadi::XRamLayer layer;
@@ -327,24 +327,24 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
     char lastByte = '\n';
     outcome = FileBytes::ChunksRead;
     bytes = 0;
-    facts.binary = file.pieces[0].binary;
-    for (PieceResult& piece : file.pieces) {
-        if (piece.outcome != FileBytes::ChunksRead && outcome != FileBytes::ChunksFailed)
-            outcome = piece.outcome;
-        lineFeeds += piece.lineFeeds;
-        bytes += piece.bytes;
-        if (piece.lastByte != 0)
-            lastByte = piece.lastByte;
+    facts.binary = file.ranges[0].binary;
+    for (RangeResult& part : file.ranges) {
+        if (part.outcome != FileBytes::ChunksRead && outcome != FileBytes::ChunksFailed)
+            outcome = part.outcome;
+        lineFeeds += part.lineFeeds;
+        bytes += part.bytes;
+        if (part.bytes != 0)
+            lastByte = part.lastByte;
         if (!shared) {
-            layer = std::move(piece.layer);
+            layer = std::move(part.layer);
             continue;
         }
         const unsigned long long room = filter.markLimit - std::min(filter.markLimit, layer.size());
-        const size_t take = static_cast<size_t>(std::min<unsigned long long>(piece.layer.size(), room));
+        const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.layer.size(), room));
         for (size_t i = 0; i < take; ++i)
-            layer.add_mark(piece.layer.arMarkRam[i]);
-        layer.hitsNotMarked += piece.layer.hitsNotMarked + (piece.layer.size() - take);
-        layer.flagIncomplete = layer.flagIncomplete || piece.layer.flagIncomplete;
+            layer.add_mark(part.layer.arMarkRam[i]);
+        layer.hitsNotMarked += part.layer.hitsNotMarked + (part.layer.size() - take);
+        layer.flagIncomplete = layer.flagIncomplete || part.layer.flagIncomplete;
     }
     facts.lines = lineFeeds + (lastByte != '\n' ? 1 : 0);
     return layer;
