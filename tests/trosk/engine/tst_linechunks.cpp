@@ -317,4 +317,33 @@ TEST_F(EngineFixture, SharedRangesGiveTheMarksOfTheWholeText)
     }
 }
 
+// A stop while workers help with shared files: the search ends, reports once, and a file it
+// reports is searched whole (its owner ends its file as any worker does).
+TEST_F(EngineFixture, StopWhileRangesAreSharedEnds)
+{
+    const QByteArray text = largeText();
+    XContentFilter whole = filterOf("alpha", XContentFilter::Paragraph, false);
+    const orv::dadi::XRamLayer expected =
+        whole.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+    for (const char* name : {"stop1.txt", "stop2.txt"})
+        add(name, text);
+    for (int round = 0; round < 3; ++round) {
+        Trosk engine;
+        engine.fileShare->setRangeSize(64 << 10);
+        int done = 0;
+        engine.listenerDone.add([&done] { ++done; });
+        engine.max_thread = 5;
+        engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
+        engine.prepareFiles(list());
+        engine.start_search();
+        engine.stop_search();
+        ASSERT_TRUE(orvtest::processUntil([&] { return done > 0; }, 120000));
+        EXPECT_LE(engine.countResults(), 2u);
+        for (const FileResult& r : engine.results())
+            EXPECT_EQ(marksOf(r.ramLayer), marksOf(expected));
+        enginetest::deliverLateReports();
+        EXPECT_EQ(done, 1);
+    }
+}
+
 } // namespace
