@@ -50,6 +50,23 @@ __attribute__((target("avx2"))) inline unsigned long long sum64(__m256i counts)
                                            + _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
 }
 
+// The two tested bytes of a pattern, spread over a vector's lanes.
+struct PairLanes
+{
+    __m256i value1, value2, orMask1, orMask2;
+    long long offset1, offset2;
+
+    // the starts at q .. q + 31 where both bytes agree
+    __attribute__((target("avx2"))) __m256i agree(const char* q) const
+    {
+        const __m256i a =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + offset1)), orMask1);
+        const __m256i b =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + offset2)), orMask2);
+        return _mm256_and_si256(_mm256_cmpeq_epi8(a, value1), _mm256_cmpeq_epi8(b, value2));
+    }
+};
+
 __attribute__((target("avx2"))) unsigned long long countAvx2(const char* data, long long size)
 {
     unsigned long long count = 0;
@@ -136,57 +153,56 @@ __attribute__((target("avx2"))) bool XBytesFinderSet::occursAvx2(const char* dat
                                                                  unsigned long long& lineFeeds) const
 {
     static_assert(N >= 1 && N <= kFusedPatterns, "patterns tested in one pass");
-    __m256i v1[N], v2[N], o1[N], o2[N];
-    long long off1[N], off2[N];
+    PairLanes lanes[N];
     for (int j = 0; j < N; ++j) {
         const XBytesFinder::Pair& pair = finders[static_cast<size_t>(j)].pair;
-        v1[j] = _mm256_set1_epi8(static_cast<char>(pair.value1));
-        v2[j] = _mm256_set1_epi8(static_cast<char>(pair.value2));
-        o1[j] = _mm256_set1_epi8(static_cast<char>(pair.orMask1));
-        o2[j] = _mm256_set1_epi8(static_cast<char>(pair.orMask2));
-        off1[j] = pair.offset1;
-        off2[j] = pair.offset2;
+        lanes[j].value1 = _mm256_set1_epi8(static_cast<char>(pair.value1));
+        lanes[j].value2 = _mm256_set1_epi8(static_cast<char>(pair.value2));
+        lanes[j].orMask1 = _mm256_set1_epi8(static_cast<char>(pair.orMask1));
+        lanes[j].orMask2 = _mm256_set1_epi8(static_cast<char>(pair.orMask2));
+        lanes[j].offset1 = pair.offset1;
+        lanes[j].offset2 = pair.offset2;
     }
     const __m256i lf = _mm256_set1_epi8('\n');
     unsigned long long count = 0;
     bool found = false;
     long long p = 0;
-    // A step tests the starts p .. p + 31: every byte it reads, a whole pattern at its last
-    // start included, lies below p + 32 + reach.
-    const long long lastStep = size - 32 - reach;
-    unsigned int masks[N] = {};
+    // A step tests the starts p .. p + 63: every byte it reads, a whole pattern at its last
+    // start included, lies below p + 64 + reach.
+    const long long lastStep = size - 64 - reach;
     while (p <= lastStep && !found) {
         // no call inside this loop: the counters stay in registers
-        __m256i counts = _mm256_setzero_si256();
-        const long long end = std::min(lastStep + 1, p + 255 * 32);
+        __m256i countsLow = _mm256_setzero_si256();
+        __m256i countsHigh = _mm256_setzero_si256();
+        const long long end = std::min(lastStep + 1, p + 255 * 64);
         bool candidate = false;
-        for (; p < end; p += 32) {
-            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p));
-            counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(x, lf));
-            unsigned int any = 0;
-            for (int j = 0; j < N; ++j) {
-                const __m256i a = _mm256_or_si256(
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p + off1[j])), o1[j]);
-                const __m256i b = _mm256_or_si256(
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p + off2[j])), o2[j]);
-                masks[j] = static_cast<unsigned int>(
-                    _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, v1[j]), _mm256_cmpeq_epi8(b, v2[j]))));
-                any |= masks[j];
-            }
-            if (any != 0) {
+        for (; p < end; p += 64) {
+            const char* q = data + p;
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+            countsLow = _mm256_sub_epi8(countsLow, _mm256_cmpeq_epi8(x, lf));
+            countsHigh = _mm256_sub_epi8(countsHigh, _mm256_cmpeq_epi8(y, lf));
+            __m256i any = _mm256_or_si256(lanes[0].agree(q), lanes[0].agree(q + 32));
+            for (int j = 1; j < N; ++j)
+                any = _mm256_or_si256(any, _mm256_or_si256(lanes[j].agree(q), lanes[j].agree(q + 32)));
+            if (!_mm256_testz_si256(any, any)) {
                 candidate = true;
                 break;
             }
         }
-        count += sum64(counts);
+        count += sum64(countsLow) + sum64(countsHigh);
         if (!candidate)
             continue;
         // the step at p has candidates (its line feeds are counted): compare them in full
-        for (int j = 0; j < N && !found; ++j) {
-            for (unsigned int m = masks[j]; m != 0 && !found; m &= m - 1)
-                found = finders[static_cast<size_t>(j)].matchesAt(data + p + __builtin_ctz(m));
+        for (int half = 0; half < 64 && !found; half += 32) {
+            for (int j = 0; j < N && !found; ++j) {
+                const unsigned int mask =
+                    static_cast<unsigned int>(_mm256_movemask_epi8(lanes[j].agree(data + p + half)));
+                for (unsigned int m = mask; m != 0 && !found; m &= m - 1)
+                    found = finders[static_cast<size_t>(j)].matchesAt(data + p + half + __builtin_ctz(m));
+            }
         }
-        p += 32;
+        p += 64;
     }
     lineFeeds += count + countAvx2(data + p, size - p);
     if (found)

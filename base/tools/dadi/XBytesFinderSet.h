@@ -9,7 +9,7 @@ namespace orv {
 namespace dadi {
 
 // Tells whether any of a few byte patterns occurs in a block of bytes and counts the block's
-// line feeds in the same pass: each 32-byte step loads the bytes once for the line feeds and
+// line feeds in the same pass: each 64-byte step loads the bytes once for the line feeds and
 // tests the two rare bytes of every pattern. Immutable after construction; thread-safe.
 class ORV_BASE_EXPORT XBytesFinderSet
 {

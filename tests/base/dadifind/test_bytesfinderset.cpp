@@ -99,12 +99,13 @@ const std::vector<SetCase>& setCases()
 }
 
 // Every text size from 0 on, with a hit at every start and the filler full of near misses and
-// line feeds: hits at every edge of a 32-byte step, of the end and of the last full step.
+// line feeds: hits at every edge of a 64-byte step and its two halves, of the end and of the
+// last full step.
 TEST(BytesFinderSet, HitsAtEveryPlaceAndEverySize)
 {
     for (const SetCase& c : setCases()) {
         const int m = c.hit.size();
-        for (int size = 0; size < 140; ++size) {
+        for (int size = 0; size < 200; ++size) {
             QByteArray filler(size, 'l');
             for (int i = 0; i < size; ++i) {
                 if (i % 5 == 3)

@@ -1,6 +1,10 @@
 #include "EngineFixture.h"
 
 #include <dadi/FileBytes_p.h>
+#include <dadi/FileSearch_p.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QFile>
 
@@ -135,6 +139,210 @@ TEST_F(EngineFixture, ScreenedOutChunksStillCountTheirLines)
         EXPECT_EQ(marksOf(engine.results()[0].ramLayer), marksOf(expected));
         EXPECT_EQ(engine.controller->arThreads[0].stats.lines.load(),
                   static_cast<unsigned long long>(text.count('\n')) + 1);
+    }
+}
+
+// A chunk is screened in pieces that end at line ends, and only a piece with a candidate is
+// searched: hits on both sides of piece borders, in lines longer than a piece, in CRLF lines,
+// folded non-ASCII hits, and both terms of an AND in one line (a hit) or in two neighbouring
+// lines (none) give the marks of the whole text.
+TEST_F(EngineFixture, ScreenedPiecesGiveTheMarksOfTheWholeText)
+{
+    const int piece = 32 << 10;
+    QByteArray text;
+    int line = 0;
+    while (text.size() < static_cast<int>(FileBytes::kReadLimit) + 3 * static_cast<int>(FileBytes::kBlock)) {
+        text += line % 2 ? QByteArray("filler text of a log line\n") : QByteArray(line % 37, 'f') + "\r\n";
+        ++line;
+    }
+    auto put = [&text](int at, const QByteArray& bytes) { text.replace(at, bytes.size(), bytes); };
+    for (int k = 1; k < 40; k += 3) {
+        const int border = k * piece;
+        put(border - 9, "\nalpha\n");           // just before a border
+        put(border + 40, "\nALPHA beta\r\n");  // just after
+        put(border + 400, "\nbeta\nalpha\n");  // the terms in two lines
+        put(border + 900, "\nstra\xC3\x9F" "e \xC3\x89T\xC3\x89 alpha\n");
+    }
+    // lines longer than a piece, a hit at their start, their middle or their end
+    const QByteArray longLine = QByteArray(piece + 100, 'w');
+    const std::pair<int, int> longLines[] = {{50 * piece + 17, 2}, {80 * piece + 5, piece - 2}, {110 * piece + 3, piece + 90}};
+    for (const auto& at : longLines) {
+        QByteArray l = longLine;
+        l.replace(at.second, 5, "alpha");
+        put(at.first, "\n" + l + " beta\r\n");
+    }
+    text += "alpha beta at the end";
+    const QFileInfo* file = add("pieces.txt", text);
+    struct Case
+    {
+        const char* expression;
+        XContentFilter::Scope scope;
+        bool regEx;
+    };
+    const Case cases[] = {
+        {"alpha", XContentFilter::Paragraph, false},
+        {"alpha{i}", XContentFilter::Paragraph, false},
+        {"alpha & beta", XContentFilter::Paragraph, false},
+        {"alpha{i} & beta", XContentFilter::Paragraph, false},
+        {"\xC3\xA9t\xC3\xA9{i}", XContentFilter::Paragraph, false},
+        {"STRA\xC3\x9F" "E{i} | absent", XContentFilter::Paragraph, false},
+        {"alpha & beta", XContentFilter::Sentence, false},
+        {"alp?ha\\s+beta", XContentFilter::Paragraph, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        XContentFilter whole = filterOf(c.expression, c.scope, c.regEx);
+        const orv::dadi::XRamLayer expected =
+            whole.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+        ASSERT_FALSE(expected.arMarkRam.empty());
+        Trosk engine;
+        int done = 0;
+        engine.listenerDone.add([&done] { ++done; });
+        engine.max_thread = 1;
+        engine.contentFilter = filterOf(c.expression, c.scope, c.regEx);
+        ASSERT_EQ(enginetest::runSearch(engine, {file}, &done), 1);
+        ASSERT_EQ(engine.countResults(), 1u);
+        EXPECT_EQ(marksOf(engine.results()[0].ramLayer), marksOf(expected));
+        EXPECT_EQ(engine.controller->arThreads[0].stats.lines.load(),
+                  static_cast<unsigned long long>(text.count('\n')) + 1);
+    }
+    // the AND holds in the same line only: the lines with both terms are few
+    XContentFilter both = filterOf("alpha & beta", XContentFilter::Paragraph, false);
+    const orv::dadi::XRamLayer inLines =
+        both.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+    EXPECT_EQ(inLines.arMarkRam.size(), 2u * (1 + 3)); // "ALPHA beta" is folded away; long lines and the end
+}
+
+// Reads of line ranges: the chunks of the ranges [i * range, (i + 1) * range) together are the
+// file, in order and each byte once; each chunk ends at a line end (the last at the file's
+// end) and each range's first one starts at a line start, for range sizes below, at and past
+// the read block, in a text of short, CRLF and very long lines without a line feed at its end.
+TEST(FileBytesRanges, RangesOfLinesTileTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int block = static_cast<int>(FileBytes::kBlock);
+    QByteArray text;
+    for (int line = 0; text.size() < 3 * block; ++line)
+        text += line % 11 == 5 ? QByteArray(block + line % 300, 'L') + "\r\n" : QByteArray(line % 90, 'a') + "\n";
+    text += "\n\nno line feed at the end";
+    const QString path = orvtest::writeFile(dir, "ranges.txt", text);
+    unsigned long long size = 0;
+    const int fd = FileBytes::openRegular(path, size);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(size, static_cast<unsigned long long>(text.size()));
+    FileBytes buffer;
+    for (unsigned long long range : {977ull, 4096ull, 5000ull, 65537ull, FileBytes::kBlock, 3 * FileBytes::kBlock + 7}) {
+        SCOPED_TRACE(range);
+        QByteArray joined;
+        for (unsigned long long begin = 0; begin < size; begin += range) {
+            bool first = true;
+            const FileBytes::ChunksOutcome outcome = buffer.readLineChunks(
+                fd, size, begin, begin + range, [&](const char* data, unsigned long long n, unsigned long long offset) {
+                    EXPECT_EQ(offset, static_cast<unsigned long long>(joined.size()));
+                    if (first) {
+                        EXPECT_TRUE(offset == 0 || text[static_cast<int>(offset) - 1] == '\n') << offset;
+                    }
+                    first = false;
+                    EXPECT_TRUE(data[n - 1] == '\n' || offset + n == size) << offset;
+                    joined.append(data, static_cast<int>(n));
+                    return true;
+                });
+            ASSERT_EQ(outcome, FileBytes::ChunksRead);
+        }
+        EXPECT_TRUE(joined == text);
+    }
+    ::close(fd);
+}
+
+// Large files shared among workers with no file left: the marks, the hits past the mark
+// limit and the lines are those of one search of the whole text, for one file (one worker
+// searches it, three help) and for three (owners and helpers mixed).
+TEST_F(EngineFixture, SharedRangesGiveTheMarksOfTheWholeText)
+{
+    QByteArray text = largeText();
+    // many hits of one term in a row, so that a small mark limit falls inside a range
+    for (int at = 700000; at < 720000; at += 40)
+        text.replace(at, 6, "\nalpha");
+    std::vector<const QFileInfo*> files;
+    for (const char* name : {"shared1.txt", "shared2.txt", "shared3.txt"})
+        files.push_back(add(name, text));
+    struct Case
+    {
+        const char* expression;
+        XContentFilter::Scope scope;
+        bool regEx;
+        unsigned long long markLimit;
+    };
+    const Case cases[] = {
+        {"alpha", XContentFilter::Paragraph, false, XContentFilter::kDefaultMarkLimit},
+        {"alpha & beta{i}", XContentFilter::Paragraph, false, XContentFilter::kDefaultMarkLimit},
+        {"alpha & ~delta", XContentFilter::Sentence, false, XContentFilter::kDefaultMarkLimit},
+        {"~gamma", XContentFilter::Paragraph, false, XContentFilter::kDefaultMarkLimit},
+        {"bet?a\\s+al", XContentFilter::Paragraph, true, XContentFilter::kDefaultMarkLimit},
+        {"alpha", XContentFilter::Paragraph, false, 300}, // the limit falls in the run of hits
+        {"alpha", XContentFilter::Paragraph, false, 5},   // within the first range
+    };
+    for (size_t fileCount : {size_t(1), size_t(3)}) {
+        const std::vector<const QFileInfo*> searched(files.begin(), files.begin() + static_cast<long>(fileCount));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(fileCount) + " file(s), " + c.expression + " limit "
+                         + std::to_string(c.markLimit));
+            XContentFilter whole = filterOf(c.expression, c.scope, c.regEx);
+            whole.markLimit = c.markLimit;
+            const orv::dadi::XRamLayer expected =
+                whole.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+            ASSERT_FALSE(expected.arMarkRam.empty());
+
+            Trosk engine;
+            engine.fileShare->setRangeSize(100000); // some fifty ranges per file
+            int done = 0;
+            engine.listenerDone.add([&done] { ++done; });
+            engine.max_thread = 4;
+            engine.contentFilter = filterOf(c.expression, c.scope, c.regEx);
+            engine.contentFilter.markLimit = c.markLimit;
+            ASSERT_EQ(enginetest::runSearch(engine, searched, &done), 1);
+            ASSERT_EQ(engine.countResults(), fileCount);
+            for (const FileResult& r : engine.results()) {
+                EXPECT_EQ(marksOf(r.ramLayer), marksOf(expected));
+                EXPECT_EQ(r.ramLayer.hitsNotMarked, expected.hitsNotMarked);
+                EXPECT_FALSE(r.ramLayer.isIncomplete());
+            }
+            EXPECT_EQ(engine.bytesRead(), fileCount * static_cast<unsigned long long>(text.size()));
+            unsigned long long lines = 0;
+            for (const troskar::DadiThread& w : engine.controller->arThreads)
+                lines += w.stats.lines.load();
+            EXPECT_EQ(lines, fileCount * (static_cast<unsigned long long>(text.count('\n')) + 1));
+        }
+    }
+}
+
+// A stop while workers help with shared files: the search ends, reports once, and a file it
+// reports is searched whole (its owner ends its file as any worker does).
+TEST_F(EngineFixture, StopWhileRangesAreSharedEnds)
+{
+    const QByteArray text = largeText();
+    XContentFilter whole = filterOf("alpha", XContentFilter::Paragraph, false);
+    const orv::dadi::XRamLayer expected =
+        whole.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+    for (const char* name : {"stop1.txt", "stop2.txt"})
+        add(name, text);
+    for (int round = 0; round < 3; ++round) {
+        Trosk engine;
+        engine.fileShare->setRangeSize(64 << 10);
+        int done = 0;
+        engine.listenerDone.add([&done] { ++done; });
+        engine.max_thread = 5;
+        engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
+        engine.prepareFiles(list());
+        engine.start_search();
+        engine.stop_search();
+        ASSERT_TRUE(orvtest::processUntil([&] { return done > 0; }, 120000));
+        EXPECT_LE(engine.countResults(), 2u);
+        for (const FileResult& r : engine.results())
+            EXPECT_EQ(marksOf(r.ramLayer), marksOf(expected));
+        enginetest::deliverLateReports();
+        EXPECT_EQ(done, 1);
     }
 }
 

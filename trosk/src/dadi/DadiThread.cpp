@@ -19,15 +19,16 @@ DadiThread::~DadiThread() = default;
 FileResult DadiThread::searchJob(const FileJob& job)
 {
     const char* prefix = "DadiThread::runCustom";
+    FileSearchShare* share = trosk->fileShare.get();
     const auto pathOf = [&job]() {
         return job.info ? job.info->absoluteFilePath() : job.byBytes ? QFile::decodeName(job.pathBytes) : job.path;
     };
     try {
         if (job.info)
-            return searchOneFile(*job.info, contentFilter, &stats, *buffer, prefix, &prefilter);
+            return searchOneFile(*job.info, contentFilter, &stats, *buffer, prefix, &prefilter, share);
         if (!job.byBytes)
-            return searchOnePath(job.path, contentFilter, &stats, *buffer, prefix, &prefilter);
-        FileResult result = searchOneBytePath(job.pathBytes, contentFilter, &stats, *buffer, prefix, &prefilter);
+            return searchOnePath(job.path, contentFilter, &stats, *buffer, prefix, &prefilter, share);
+        FileResult result = searchOneBytePath(job.pathBytes, contentFilter, &stats, *buffer, prefix, &prefilter, share);
         if (result.isKept())
             setBytePath(result, job.pathBytes, trosk->infoForResults);
         return result;
@@ -62,6 +63,7 @@ void DadiThread::runCustom()
     FileBytes bytes;
     buffer = &bytes;
     FileJob job;
+    trosk->fileShare->join();
     while (controller->keepRunning()) {
         if (!trosk->nextJob(job))
             break;
@@ -69,6 +71,9 @@ void DadiThread::runCustom()
         if (result.isKept())
             controller->appendResult(std::move(result));
     }
+    // no file left: help with the large files others still search
+    ThreadControllerDadi* const control = controller;
+    trosk->fileShare->help(contentFilter, bytes, &prefilter, [control] { return control->keepRunning(); });
     buffer = nullptr;
     trosk->countRunning.fetch_sub(1);
 }

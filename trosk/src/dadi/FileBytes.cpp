@@ -43,19 +43,6 @@ int openForReading(const QString& path)
     return openForReading(QFile::encodeName(path));
 }
 
-// Opens the regular file at path for reading; -1 when that fails or it is no regular file.
-int openRegular(const QString& path, struct stat& st)
-{
-    const int fd = openForReading(path);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 FileBytes::~FileBytes()
@@ -184,44 +171,114 @@ FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XCon
     return mayOccur ? Read : Absent;
 }
 
+int FileBytes::openRegular(const QString& path, unsigned long long& size)
+{
+    const int fd = openForReading(path);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<unsigned long long>(st.st_size);
+    return fd;
+}
+
 FileBytes::ChunksOutcome FileBytes::readLineChunks(const QString& path, const Chunk& take)
 {
     length = 0;
     seen = 0;
-    struct stat st;
-    Descriptor file{openRegular(path, st)};
-    if (file.fd < 0 || !reserve())
+    unsigned long long size = 0;
+    Descriptor file{openRegular(path, size)};
+    if (file.fd < 0)
         return ChunksFailed;
-    const unsigned long long size = static_cast<unsigned long long>(st.st_size);
-    unsigned long long base = 0;  // file offset of buffer[0]
-    unsigned long long carry = 0; // bytes of an unfinished line at the front of the buffer
-    while (base + carry < size) {
-        const unsigned long long room = kCapacity - carry;
-        if (room == 0)
+    return readLineChunks(file.fd, size, 0, size, take);
+}
+
+long long FileBytes::nextLineStart(int fd, unsigned long long size, unsigned long long offset)
+{
+    // lines are short as a rule: a page first, then blocks
+    unsigned long long want = kAlign;
+    while (offset < size) {
+        const long long got = readSome(fd, offset, buffer, std::min(want, size - offset));
+        if (got <= 0)
+            return got < 0 ? -1 : static_cast<long long>(size);
+        const void* lf = std::memchr(buffer, '\n', static_cast<size_t>(got));
+        if (lf)
+            return static_cast<long long>(offset) + (static_cast<const char*>(lf) - buffer) + 1;
+        offset += static_cast<unsigned long long>(got);
+        want = kBlock;
+    }
+    return static_cast<long long>(size);
+}
+
+FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long size, unsigned long long begin,
+                                                   unsigned long long end, const Chunk& take)
+{
+    length = 0;
+    seen = 0;
+    if (!reserve())
+        return ChunksFailed;
+    unsigned long long base = 0; // file offset of the chunk's first byte
+    if (begin > 0) {
+        // the line that goes on at begin belongs to the range before
+        const long long start = nextLineStart(fd, size, begin - 1);
+        if (start < 0)
+            return ChunksFailed;
+        base = static_cast<unsigned long long>(start);
+    }
+    end = std::min(end, size);
+    unsigned long long carry = 0; // bytes of an unfinished line in front of the read bytes
+    unsigned long long front = 0; // buffer offset of the carried bytes
+    while (base < end && base + carry < size) {
+        // The new bytes go to a page border (the kernel copies page to page), the carried
+        // ones right before them; a line that goes on is read on behind itself.
+        const unsigned long long behind = front + carry;
+        const unsigned long long to =
+            behind % kAlign == 0 && behind > 0 && front < kAlign ? behind : (carry + kAlign - 1) / kAlign * kAlign;
+        if (to >= kCapacity)
             return LineTooLong;
-        const unsigned long long want = std::min({kBlock, room, size - base - carry});
-        const long long got = readAt(file.fd, base + carry, buffer + carry, want);
+        if (front + carry != to) {
+            std::memmove(buffer + to - carry, buffer + front, static_cast<size_t>(carry));
+            front = to - carry;
+        }
+        // past the range's end only its last line is looked for
+        const unsigned long long at = base + carry;
+        const unsigned long long rest = at < end ? end - at + kAlign : kAlign;
+        const unsigned long long want = std::min({kBlock, kCapacity - to, size - at, rest});
+        const long long got = readAt(fd, at, buffer + to, want);
         if (got < 0)
             return ChunksFailed;
+        char* const chunk = buffer + front;
         const unsigned long long filled = carry + static_cast<unsigned long long>(got);
-        seen = base + filled;
+        seen += static_cast<unsigned long long>(got);
         const bool last = static_cast<unsigned long long>(got) < want || base + filled >= size;
-        unsigned long long end = filled;
+        unsigned long long chunkEnd = filled;
         if (!last) {
             // the carried bytes hold no line feed: only the new ones are looked at
-            const void* lf = ::memrchr(buffer + carry, '\n', static_cast<size_t>(filled - carry));
+            const void* lf = ::memrchr(buffer + to, '\n', static_cast<size_t>(got));
             if (lf == nullptr) {
                 carry = filled; // the line goes on: read more of it behind
                 continue;
             }
-            end = static_cast<unsigned long long>(static_cast<const char*>(lf) - buffer) + 1;
+            chunkEnd = static_cast<unsigned long long>(static_cast<const char*>(lf) - chunk) + 1;
         }
-        if (end > 0 && !take(buffer, end, base))
+        bool done = last;
+        if (base + chunkEnd > end) {
+            // up to the first line start at or past the end: the line feed at end - 1 or later
+            const unsigned long long from = end - 1 - base;
+            const void* lf = std::memchr(chunk + from, '\n', static_cast<size_t>(chunkEnd - from));
+            if (lf)
+                chunkEnd = static_cast<unsigned long long>(static_cast<const char*>(lf) - chunk) + 1;
+            done = true;
+        }
+        if (chunkEnd > 0 && !take(chunk, chunkEnd, base))
             return ChunksRead;
-        carry = filled - end;
-        std::memmove(buffer, buffer + end, static_cast<size_t>(carry));
-        base += end;
-        if (last)
+        carry = filled - chunkEnd;
+        front += chunkEnd;
+        base += chunkEnd;
+        if (done)
             break;
     }
     return ChunksRead;

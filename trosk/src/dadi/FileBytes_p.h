@@ -23,6 +23,8 @@ public:
     // Files are screened in blocks of this size, each still in the cache when it is looked at.
     static constexpr unsigned long long kBlock = 256ull << 10;
     static constexpr unsigned long long kCapacity = kReadLimit + (2ull << 20); // room for a block and its carry
+    // Reads of line chunks go to a buffer offset of this alignment.
+    static constexpr unsigned long long kAlign = 4096;
 
     // Absent: the screen found none of the terms, the file needs no search.
     enum Outcome { Read, Failed, TooLarge, Absent };
@@ -48,6 +50,14 @@ public:
     // of the file, as far as it reached when it was opened), each still in the cache when it is
     // handed to take. LineTooLong: a line does not fit the buffer.
     ChunksOutcome readLineChunks(const QString& path, const Chunk& take);
+    // The same for the lines of the open regular file fd (of size bytes) that start in
+    // [begin, end): the first chunk starts at the first line start at or past begin, the last
+    // one ends before the first line start at or past end (at the end of the file at the latest).
+    ChunksOutcome readLineChunks(int fd, unsigned long long size, unsigned long long begin, unsigned long long end,
+                                 const Chunk& take);
+    // Opens the regular file at path for reading: -1 when that fails or it is no regular
+    // file; size becomes its size.
+    static int openRegular(const QString& path, unsigned long long& size);
     unsigned long long size() const { return length; }
     // Bytes looked at by the last read: the file's size when it was screened out.
     unsigned long long bytesSeen() const { return seen; }
@@ -64,6 +74,9 @@ private:
     long long readAt(int fd, unsigned long long offset, char* to, unsigned long long want);
     // One read of up to want bytes at offset; the number read, -1 on an error.
     static long long readSome(int fd, unsigned long long offset, char* to, unsigned long long want);
+    // Skips the rest of the line that goes on at offset: the offset of the next line start,
+    // or size when there is none; -1 on an error.
+    long long nextLineStart(int fd, unsigned long long size, unsigned long long offset);
     // Whether some term may occur in the rest of the file from offset on, read block by block;
     // the carried bytes before offset stand at the front of the buffer.
     int screenRest(int fd, unsigned long long offset, unsigned long long carried,

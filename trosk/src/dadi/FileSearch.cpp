@@ -11,15 +11,29 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <exception>
 
 namespace troskar {
 
 namespace {
 
 constexpr unsigned long long kMaxLineLength = 0x10000;
+
+// Closes the descriptor when the search is done.
+struct Descriptor
+{
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 // What a file with hits adds: its lines, and whether it reads as binary (the reader's rule).
 struct HitFileFacts
@@ -87,34 +101,46 @@ void searchWithLimit(orv::dadi::XContentFilter& filter, const char* data, unsign
     filter.dadi_in_memory_into(out, data, size);
 }
 
-// The hits of a large file read chunk by chunk; outcome tells whether that was possible.
-orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter& filter, FileBytes& buffer,
-                                  const orv::dadi::XContentPrefilter* screen, HitFileFacts& facts,
-                                  FileBytes::ChunksOutcome& outcome)
+// A chunk is screened in pieces of about this size, each ending at a line end: only a piece in
+// which a term may occur is searched in full.
+constexpr unsigned long long kPiece = 32ull << 10;
+
+// The end of the piece of data[0, size) from at: the first line end at or past at + kPiece, or size.
+unsigned long long pieceEnd(const char* data, unsigned long long size, unsigned long long at)
+{
+    if (size - at <= kPiece)
+        return size;
+    const unsigned long long from = at + kPiece - 1;
+    const void* lf = std::memchr(data + from, '\n', static_cast<size_t>(size - from));
+    return lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : size;
+}
+
+// What the search of a range of a file's lines gives.
+struct RangeResult
 {
     orv::dadi::XRamLayer layer;
-    orv::dadi::XRamLayer part; // one chunk's hits; its room is kept from chunk to chunk
-    bool first = true;
-    char lastByte = '\n';
     unsigned long long lineFeeds = 0;
+    unsigned long long bytes = 0; // of the lines searched
+    char lastByte = 0;            // of the last of them
+    bool binary = false;          // the first chunk looks binary
+    FileBytes::ChunksOutcome outcome = FileBytes::ChunksRead;
+};
+
+// Searches the lines of the open file that start in [begin, end) chunk by chunk.
+void searchLineRange(int fd, unsigned long long size, unsigned long long begin, unsigned long long end,
+                     orv::dadi::XContentFilter& filter, FileBytes& buffer,
+                     const orv::dadi::XContentPrefilter* screen, unsigned long long limit, RangeResult& out)
+{
+    orv::dadi::XRamLayer& layer = out.layer;
+    orv::dadi::XRamLayer part; // one piece's hits; its room is kept from piece to piece
+    bool first = true;
     const bool screened = screen && screen->isActive();
-    outcome = buffer.readLineChunks(path, [&](const char* data, unsigned long long size, unsigned long long offset) {
-        if (first)
-            facts.binary = orv::XLineReaderDA::looksBinary(data, size);
-        first = false;
-        lastByte = data[size - 1];
-        // one pass counts the line feeds and screens the chunk
-        if (screened) {
-            if (!screen->mayOccur(data, static_cast<long long>(size), lineFeeds))
-                return true;
-        } else {
-            lineFeeds += countLineFeeds(data, size);
-        }
-        // The mark limit holds for the whole file: a chunk keeps no more marks than are left
+    // the hits of whole lines at offset in the file
+    auto searchLines = [&](const char* data, unsigned long long length, unsigned long long offset) {
+        // The mark limit holds for the whole range: a piece keeps no more marks than are left
         // (the first ones), the rest it counts.
-        const unsigned long long limit = filter.markLimit;
         const unsigned long long room = limit - std::min(limit, layer.size());
-        searchWithLimit(filter, data, size, room, part);
+        searchWithLimit(filter, data, length, room, part);
         const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.size(), room));
         for (size_t i = 0; i < take; ++i) {
             orv::dadi::XRam mark = part.arMarkRam[i];
@@ -124,8 +150,202 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
         }
         layer.hitsNotMarked += part.hitsNotMarked + (part.size() - take);
         layer.flagIncomplete = layer.flagIncomplete || part.flagIncomplete;
+    };
+    out.outcome = buffer.readLineChunks(fd, size, begin, end,
+                                        [&](const char* data, unsigned long long length, unsigned long long offset) {
+        if (first)
+            out.binary = orv::XLineReaderDA::looksBinary(data, length);
+        first = false;
+        out.lastByte = data[length - 1];
+        out.bytes += length;
+        if (!screened) {
+            out.lineFeeds += countLineFeeds(data, length);
+            searchLines(data, length, offset);
+            return true;
+        }
+        // One pass per piece counts its line feeds and screens it; a hit costs a full search
+        // of its piece only.
+        for (unsigned long long at = 0; at < length;) {
+            const unsigned long long pieceTo = pieceEnd(data, length, at);
+            if (screen->mayOccur(data + at, static_cast<long long>(pieceTo - at), out.lineFeeds))
+                searchLines(data + at, pieceTo - at, offset + at);
+            at = pieceTo;
+        }
         return true;
     });
+}
+
+// The same for a range of a shared file; no exception leaves it: a range whose search throws
+// (memory ran out) is not fully searched.
+void searchSharedRange(int fd, unsigned long long size, unsigned long long begin, unsigned long long end,
+                       orv::dadi::XContentFilter& filter, FileBytes& buffer,
+                       const orv::dadi::XContentPrefilter* screen, unsigned long long limit, RangeResult& out)
+{
+    try {
+        searchLineRange(fd, size, begin, end, filter, buffer, screen, limit, out);
+        return;
+    } catch (const std::exception& e) {
+        orv::logError("FileSearchShare, search of a range ended early: $", e.what());
+    } catch (...) {
+        orv::logError("FileSearchShare, search of a range ended early");
+    }
+    out.layer = orv::dadi::XRamLayer();
+    out.layer.flagIncomplete = true;
+}
+
+} // namespace
+
+// A large file whose lines are searched in ranges, by its owner and by idle workers.
+struct FileSearchShare::SharedFile
+{
+    int fd = -1;
+    unsigned long long size = 0;
+    unsigned long long range = FileSearchShare::kRange;
+    std::vector<RangeResult> ranges;
+    // under the share's mutex:
+    size_t next = 0;                  // the next range nobody searches yet
+    size_t done = 0;                  // ranges searched
+    std::vector<char> finished;       // per range
+    size_t prefix = 0;                // ranges [0, prefix) are searched
+    unsigned long long prefixMarks = 0; // the marks they keep
+
+    // Takes the next range: the marks it may keep, none when the ranges before it keep enough.
+    size_t take(unsigned long long markLimit, unsigned long long& limit)
+    {
+        limit = prefixMarks >= markLimit ? 0 : markLimit;
+        return next++;
+    }
+    void finish(size_t i)
+    {
+        ++done;
+        finished[i] = 1;
+        for (; prefix < ranges.size() && finished[prefix]; ++prefix)
+            prefixMarks += ranges[prefix].layer.size();
+    }
+
+    unsigned long long rangeBegin(size_t i) const { return static_cast<unsigned long long>(i) * range; }
+    unsigned long long rangeEnd(size_t i) const { return std::min(size, rangeBegin(i + 1)); }
+};
+
+FileSearchShare::FileSearchShare() = default;
+FileSearchShare::~FileSearchShare() = default;
+
+void FileSearchShare::join()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    ++searching;
+}
+
+bool FileSearchShare::takeRange(SharedFile*& file, size_t& index, unsigned long long markLimit,
+                                unsigned long long& limit)
+{
+    for (SharedFile* f : posted) {
+        if (f->next < f->ranges.size()) {
+            file = f;
+            index = f->take(markLimit, limit);
+            return true;
+        }
+    }
+    return false;
+}
+
+void FileSearchShare::help(orv::dadi::XContentFilter& filter, FileBytes& buffer,
+                           const orv::dadi::XContentPrefilter* screen, const std::function<bool()>& keepRunning)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    --searching;
+    changed.notify_all();
+    for (;;) {
+        SharedFile* file = nullptr;
+        size_t index = 0;
+        unsigned long long limit = 0;
+        // while some worker still searches files, ranges of them may come up
+        changed.wait(lock, [&] {
+            return searching == 0 || !keepRunning() || takeRange(file, index, filter.markLimit, limit);
+        });
+        if (file == nullptr)
+            return;
+        lock.unlock();
+        filter.seekHome();
+        searchSharedRange(file->fd, file->size, file->rangeBegin(index), file->rangeEnd(index), filter, buffer,
+                          screen, limit, file->ranges[index]);
+        filter.seekHome();
+        lock.lock();
+        file->finish(index);
+        changed.notify_all();
+    }
+}
+
+void FileSearchShare::search(SharedFile& file, orv::dadi::XContentFilter& filter, FileBytes& buffer,
+                             const orv::dadi::XContentPrefilter* screen)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    file.finished.assign(file.ranges.size(), 0);
+    posted.push_back(&file);
+    changed.notify_all();
+    // the owner searches ranges in order as well; then it waits for those helpers still search
+    while (file.next < file.ranges.size()) {
+        unsigned long long limit = 0;
+        const size_t index = file.take(filter.markLimit, limit);
+        lock.unlock();
+        searchSharedRange(file.fd, file.size, file.rangeBegin(index), file.rangeEnd(index), filter, buffer, screen,
+                          limit, file.ranges[index]);
+        lock.lock();
+        file.finish(index);
+    }
+    changed.wait(lock, [&] { return file.done == file.ranges.size(); });
+    posted.erase(std::find(posted.begin(), posted.end(), &file));
+}
+
+namespace {
+
+// The hits of a large file read chunk by chunk, in ranges that idle workers search as well
+// when a share is given; outcome tells whether that was possible.
+orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter& filter, FileBytes& buffer,
+                                  const orv::dadi::XContentPrefilter* screen, FileSearchShare* share,
+                                  HitFileFacts& facts, unsigned long long& bytes, FileBytes::ChunksOutcome& outcome)
+{
+    FileSearchShare::SharedFile file;
+    Descriptor descriptor{FileBytes::openRegular(path, file.size)};
+    file.fd = descriptor.fd;
+    if (file.fd < 0) {
+        outcome = FileBytes::ChunksFailed;
+        return orv::dadi::XRamLayer();
+    }
+    file.range = share ? share->rangeSize() : FileSearchShare::kRange;
+    const bool shared = share != nullptr && file.size >= 2 * file.range;
+    if (shared) {
+        file.ranges.resize(static_cast<size_t>((file.size + file.range - 1) / file.range));
+        share->search(file, filter, buffer, screen);
+    } else {
+        file.ranges.resize(1);
+        searchLineRange(file.fd, file.size, 0, file.size, filter, buffer, screen, filter.markLimit, file.ranges[0]);
+    }
+    // the ranges in file order: the first marks up to the limit are kept, the rest counted
+    orv::dadi::XRamLayer layer;
+    unsigned long long lineFeeds = 0;
+    char lastByte = '\n';
+    outcome = FileBytes::ChunksRead;
+    bytes = 0;
+    facts.binary = file.ranges[0].binary;
+    for (RangeResult& part : file.ranges) {
+        if (part.outcome != FileBytes::ChunksRead && outcome != FileBytes::ChunksFailed)
+            outcome = part.outcome;
+        lineFeeds += part.lineFeeds;
+        bytes += part.bytes;
+        if (part.bytes != 0)
+            lastByte = part.lastByte;
+        if (!shared) {
+            layer = std::move(part.layer);
+            continue;
+        }
+        const unsigned long long room = filter.markLimit - std::min(filter.markLimit, layer.size());
+        const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.layer.size(), room));
+        for (size_t i = 0; i < take; ++i)
+            layer.add_mark(part.layer.arMarkRam[i]);
+        layer.hitsNotMarked += part.layer.hitsNotMarked + (part.layer.size() - take);
+        layer.flagIncomplete = layer.flagIncomplete || part.layer.flagIncomplete;
+    }
     facts.lines = lineFeeds + (lastByte != '\n' ? 1 : 0);
     return layer;
 }
@@ -139,7 +359,8 @@ void countUnread(orv::XDadiStats* stats)
 // Reads and searches the file at the path given by its bytes; the result carries no file
 // information yet. The path is made a text only for a file too large to be read whole.
 FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                      FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
+                      FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
+                      FileSearchShare* share)
 {
     FileResult result;
     // Files up to the limit are read; larger ones (also those that grew past it) are read in
@@ -168,13 +389,12 @@ FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& fi
         searched = true;
     } else if (byLines) {
         FileBytes::ChunksOutcome read = FileBytes::ChunksFailed;
-        layer = searchChunks(path, filter, buffer, screen, facts, read);
+        layer = searchChunks(path, filter, buffer, screen, share, facts, bytes, read);
         if (read == FileBytes::ChunksFailed) {
             orv::logError("$, problems with <<<$>>>", prefix, path);
             countUnread(stats);
             return result;
         }
-        bytes = buffer.bytesSeen();
         searched = read == FileBytes::ChunksRead; // else a line too long for the buffer
     }
     if (!searched) {
@@ -205,7 +425,8 @@ FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& fi
 } // namespace
 
 FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                         FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
+                         FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
+                         FileSearchShare* share)
 {
     filter.seekHome();
     const QByteArray path = QFile::encodeName(file.absoluteFilePath());
@@ -221,31 +442,33 @@ FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filte
         stats->filesTotal += 1;
     if (lookable && file.size() <= 0)
         return FileResult();
-    FileResult result = searchPath(path, filter, stats, buffer, prefix, screen);
+    FileResult result = searchPath(path, filter, stats, buffer, prefix, screen, share);
     if (result.isKept())
         result.fileInfo = file;
     return result;
 }
 
 FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                         FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
+                         FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
+                         FileSearchShare* share)
 {
     filter.seekHome();
     if (stats)
         stats->filesTotal += 1;
-    FileResult result = searchPath(QFile::encodeName(path), filter, stats, buffer, prefix, screen);
+    FileResult result = searchPath(QFile::encodeName(path), filter, stats, buffer, prefix, screen, share);
     if (result.isKept())
         result.fileInfo = QFileInfo(path);
     return result;
 }
 
 FileResult searchOneBytePath(const QByteArray& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                             FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen)
+                             FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
+                         FileSearchShare* share)
 {
     filter.seekHome();
     if (stats)
         stats->filesTotal += 1;
-    return searchPath(path, filter, stats, buffer, prefix, screen);
+    return searchPath(path, filter, stats, buffer, prefix, screen, share);
 }
 
 } // namespace troskar

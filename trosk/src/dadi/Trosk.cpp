@@ -19,7 +19,7 @@
 namespace troskar {
 
 Trosk::Trosk()
-    : controller(new ThreadControllerDadi)
+    : controller(new ThreadControllerDadi), fileShare(new FileSearchShare)
 {
 }
 

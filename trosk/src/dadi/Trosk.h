@@ -24,6 +24,7 @@
 namespace troskar {
 
 class ThreadControllerDadi;
+class FileSearchShare;
 struct SearchRun;
 
 // The files of one folder handed in by the bytes of their names.
@@ -68,6 +69,8 @@ struct Trosk
     // false: a result of a file fed by bytes (feedNames) carries its pathBytes only, no file
     // information; for a search whose results are printed, not shown.
     bool infoForResults = true;
+    // Ranges of large files that workers with no file left help to search.
+    const std::unique_ptr<FileSearchShare> fileShare;
 
     Trosk();
     Trosk(const Trosk&) = delete;
