@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <functional>
 
 using orv::dadi::XRam;
@@ -90,6 +91,14 @@ double threadCpuMs()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Page faults and voluntary context switches (waits) of the calling thread so far.
+std::pair<long, long> threadFaultsWaits()
+{
+    rusage ru{};
+    getrusage(RUSAGE_THREAD, &ru);
+    return {ru.ru_minflt + ru.ru_majflt, ru.ru_nvcsw};
 }
 
 // Runs the event loop until the background index is in; the longest single turn of the loop
@@ -199,6 +208,7 @@ void benchFile(const char* label, const QString& path)
         QElapsedTimer r;
         r.start();
         const double c = threadCpuMs();
+        const std::pair<long, long> fw = threadFaultsWaits();
         view.resize(900 + 20 * i, 700);
         const double c1 = threadCpuMs();
         QCoreApplication::processEvents();
@@ -210,7 +220,8 @@ void benchFile(const char* label, const QString& path)
         worst = std::max(worst, msSince(r));
         worstCpu = std::max(worstCpu, threadCpuMs() - c);
         if (qEnvironmentVariableIsSet("BENCH_STEPS"))
-            std::printf("    resize %d: %.1f ms, CPU %.1f ms, indexing %d\n", i, msSince(r), threadCpuMs() - c,
+            std::printf("    resize %d: %.1f ms, CPU %.1f ms, page faults %ld, waits %ld, indexing %d\n", i, msSince(r),
+                        threadCpuMs() - c, threadFaultsWaits().first - fw.first, threadFaultsWaits().second - fw.second,
                         model->isIndexing());
     }
     const double wrapGui = msSince(t);

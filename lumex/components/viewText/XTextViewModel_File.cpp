@@ -52,6 +52,8 @@ public:
     unsigned int headLongest = 0;
     std::shared_ptr<IndexJob> job;
     unsigned int pendingMaxLen = 0;
+    // the running build is for rows no longer wanted: its result is dropped
+    bool dropRunning = false;
 
     const std::vector<XLineInfo>& rows(const XLineReaderDA& reader) const
     {
@@ -137,6 +139,7 @@ void XTextViewModel_File::startIndexJob(unsigned int maxLen)
         d->pendingMaxLen = maxLen;
         return;
     }
+    d->dropRunning = false;
     auto job = std::make_shared<IndexJob>();
     job->path = d->path;
     job->maxLen = maxLen;
@@ -176,7 +179,9 @@ void XTextViewModel_File::finishIndexJob(void* which)
     }
     // rows of a width already given up (a resize followed) are not shown: the next build starts
     // at once, and the GUI thread skips a model reset, a relayout and a paint
-    const bool stale = d->pendingMaxLen != 0 && d->pendingMaxLen != job->maxLen && !d->head;
+    const bool stale = d->dropRunning || (d->pendingMaxLen != 0 && d->pendingMaxLen != job->maxLen && !d->head);
+    d->dropRunning = false;
+    const bool installed = job->ok && !stale;
     if (!job->ok) {
         logError("XTextViewModel_File::open, problems with '$'", d->path);
     } else if (stale) {
@@ -198,7 +203,7 @@ void XTextViewModel_File::finishIndexJob(void* which)
     if (d->pendingMaxLen != 0) {
         const unsigned int next = d->pendingMaxLen;
         d->pendingMaxLen = 0;
-        if (next != job->maxLen || !job->ok)
+        if (next != job->maxLen || !installed)
             startIndexJob(next);
     }
 }
@@ -310,6 +315,14 @@ bool XTextViewModel_File::reset(unsigned int maxRowBytes)
         return false;
     }
     d->maxLen = maxRowBytes;
+    if (keepsRows(maxRowBytes)) {
+        // a build for other rows may still run: the rows shown are the ones wanted
+        if (d->job) {
+            d->dropRunning = true;
+            d->pendingMaxLen = 0;
+        }
+        return true;
+    }
     if (!rebuildsInBackground()) {
         reader->re_load(maxRowBytes);
         return true;
@@ -323,6 +336,24 @@ bool XTextViewModel_File::reset(unsigned int maxRowBytes)
     }
     startIndexJob(maxRowBytes);
     return true;
+}
+
+bool XTextViewModel_File::keepsRows(unsigned int maxRowBytes) const
+{
+    if (d->emptyFile)
+        return true;
+    // the first rows of a file still being indexed are no full index
+    if (d->head || !reader->isOpen())
+        return false;
+    const std::vector<XLineInfo>& rows = reader->lineInfos();
+    if (rows.empty())
+        return false;
+    // every line is one row: none was cut
+    if (static_cast<size_t>(rows.back().lineNumber) + 1 != rows.size())
+        return false;
+    // a line stays whole while its bytes up to the line feed, a carriage return among them,
+    // fit into a row
+    return reader->longestLine() + 1 <= std::max(2u, maxRowBytes);
 }
 
 XUTF8_Detector XTextViewModel_File::detect_UTF8(quint64 bytes)

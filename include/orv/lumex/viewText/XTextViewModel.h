@@ -31,6 +31,13 @@ public:
 
     virtual bool isFileModel() const = 0;
     virtual bool reset(unsigned int maxRowBytes) = 0;
+    // reset(maxRowBytes) would give the rows shown now: every line fits into a row of both
+    // lengths. Such a reset changes no row and needs no model reset.
+    virtual bool keepsRows(unsigned int maxRowBytes) const
+    {
+        (void)maxRowBytes;
+        return false;
+    }
     virtual XUTF8_Detector detect_UTF8(quint64 bytes) = 0;
     virtual int file_to_screen(unsigned int row) const = 0;
     virtual const XLineInfo& lineInfoFromRamPos(quint64 pos) const;
@@ -104,6 +111,7 @@ public:
 
     bool isFileModel() const override { return true; }
     bool reset(unsigned int maxRowBytes) override;
+    bool keepsRows(unsigned int maxRowBytes) const override;
     XUTF8_Detector detect_UTF8(quint64 bytes) override;
     int file_to_screen(unsigned int row) const override;
     const XLineInfo& lineInfoFromRamPos(quint64 pos) const override;
