@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -127,13 +128,16 @@ double waitIndexedLive(XTextViewModel_File* model, double* worstCpu = nullptr)
 }
 
 // One paint of the viewport into an image kept from paint to paint, as a window paints into
-// its backing store: the time is the view's, not the first touch of fresh pixmap memory.
+// its backing store: the time is the view's, not the first touch of fresh pixmap memory. The
+// image is made for the largest viewport once, also across resizes.
 double paintMs(XTextView& view)
 {
     static QImage target;
     QWidget* vp = view.viewport();
-    if (target.size() != vp->size())
-        target = QImage(vp->size(), QImage::Format_ARGB32_Premultiplied);
+    if (target.width() < vp->width() || target.height() < vp->height()) {
+        target = QImage(std::max(vp->width(), 1200), std::max(vp->height(), 900), QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::white);
+    }
     QElapsedTimer t;
     t.start();
     vp->render(&target);
@@ -146,10 +150,16 @@ void benchFile(const char* label, const QString& path)
     msOfWc(path); // warm the page cache for both
     const double wc = msOfWc(path);
 
+    // the view in a window that keeps its size, as the preview panel in the main window: the
+    // resizes below are the view's (a splitter), not the window's, which also gets a new
+    // backing store from the platform each time (measured apart at the end)
+    QWidget window;
+    window.resize(1300, 900);
     XTextView view;
+    view.setParent(&window);
     view.setFont(orv::XTools::getMonoFont(14));
     view.resize(1000, 700);
-    view.show();
+    window.show();
     QCoreApplication::processEvents();
 
     QElapsedTimer t;
@@ -198,51 +208,82 @@ void benchFile(const char* label, const QString& path)
     std::printf("  jump to byte at end %8.2f ms (paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t), p,
                 threadCpuMs() - cpu);
 
-    t.restart();
-    cpu = threadCpuMs();
-    view.setWrap(true);
-    QCoreApplication::processEvents();
-    double worst = msSince(t);
-    double worstCpu = threadCpuMs() - cpu;
-    for (int i = 0; i < 10; ++i) {
+    // wrap on at a width, then 10 resizes from another one on; the rows are rebuilt once the
+    // size has settled
+    const auto wrapResizes = [&](const char* what, int wrapWidth, int firstWidth) {
+        if (view.width() != wrapWidth) {
+            view.resize(wrapWidth, 700);
+            QCoreApplication::processEvents();
+        }
+        QElapsedTimer t;
+        t.start();
+        const double cpu = threadCpuMs();
+        view.setWrap(true);
+        QCoreApplication::processEvents();
+        double worst = msSince(t);
+        double worstCpu = threadCpuMs() - cpu;
+        for (int i = 0; i < 10; ++i) {
+            QElapsedTimer r;
+            r.start();
+            const double c = threadCpuMs();
+            const std::pair<long, long> fw = threadFaultsWaits();
+            view.resize(firstWidth + 20 * i, 700);
+            const double c1 = threadCpuMs();
+            QCoreApplication::processEvents();
+            const double c2 = threadCpuMs();
+            paintMs(view);
+            if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+                std::printf("    resize %d: %.1f ms, CPU %.1f ms (resize %.1f, events %.1f, paint %.1f), page faults %ld, "
+                            "waits %ld, indexing %d\n",
+                            i, msSince(r), threadCpuMs() - c, c1 - c, c2 - c1, threadCpuMs() - c2,
+                            threadFaultsWaits().first - fw.first, threadFaultsWaits().second - fw.second,
+                            model->isIndexing());
+            worst = std::max(worst, msSince(r));
+            worstCpu = std::max(worstCpu, threadCpuMs() - c);
+        }
+        const double wrapGui = msSince(t);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300) {
+            QElapsedTimer turn;
+            turn.start();
+            const double c = threadCpuMs();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            worst = std::max(worst, msSince(turn));
+            worstCpu = std::max(worstCpu, threadCpuMs() - c);
+        }
+        worst = std::max(worst, waitIndexedLive(model, &worstCpu));
+        std::printf("  %-19s %8.1f ms for the steps (longest GUI block %.1f ms, most GUI thread CPU in one block %.1f "
+                    "ms), wrapped index ready after %.0f ms, %d rows\n",
+                    what, wrapGui, worst, worstCpu, msSince(t), view.count_lines());
+        std::fflush(stdout);
+        view.setWrap(false);
+        model->waitIndexed(600000);
+        QCoreApplication::processEvents();
+    };
+    wrapResizes("wrap + 10 resizes", 1000, 900);
+    // rows of 40 to 60 characters: every 80-byte line is cut, the rows are built anew while the
+    // view is resized
+    wrapResizes("narrow wrap+resizes", 600, 500);
+
+    // the window itself resized: the platform gives it a new backing store each time, whose
+    // fresh pages are touched by the first paint
+    double windowWorst = 0;
+    double windowCpu = 0;
+    long windowFaults = 0;
+    for (int i = 0; i < 3; ++i) {
         QElapsedTimer r;
         r.start();
         const double c = threadCpuMs();
         const std::pair<long, long> fw = threadFaultsWaits();
-        view.resize(900 + 20 * i, 700);
-        const double c1 = threadCpuMs();
+        window.resize(1300 - 40 * i, 900);
         QCoreApplication::processEvents();
-        const double c2 = threadCpuMs();
-        paintMs(view);
-        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
-            std::printf("    resize %d: resize CPU %.1f, events CPU %.1f, paint CPU %.1f\n", i, c1 - c, c2 - c1,
-                        threadCpuMs() - c2);
-        worst = std::max(worst, msSince(r));
-        worstCpu = std::max(worstCpu, threadCpuMs() - c);
-        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
-            std::printf("    resize %d: %.1f ms, CPU %.1f ms, page faults %ld, waits %ld, indexing %d\n", i, msSince(r),
-                        threadCpuMs() - c, threadFaultsWaits().first - fw.first, threadFaultsWaits().second - fw.second,
-                        model->isIndexing());
+        windowWorst = std::max(windowWorst, msSince(r));
+        windowCpu = std::max(windowCpu, threadCpuMs() - c);
+        windowFaults = std::max(windowFaults, threadFaultsWaits().first - fw.first);
     }
-    const double wrapGui = msSince(t);
-    // the view rebuilds its wrapped rows once the size has settled
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300) {
-        QElapsedTimer turn;
-        turn.start();
-        const double c = threadCpuMs();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        worst = std::max(worst, msSince(turn));
-        worstCpu = std::max(worstCpu, threadCpuMs() - c);
-    }
-    worst = std::max(worst, waitIndexedLive(model, &worstCpu));
-    std::printf("  wrap + 10 resizes   %8.1f ms for the steps (longest GUI block %.1f ms, most GUI thread CPU in one "
-                "block %.1f ms), wrapped index ready after %.0f ms, %d rows\n",
-                wrapGui, worst, worstCpu, msSince(t), view.count_lines());
-    view.setWrap(false);
-    model->waitIndexed(600000);
-    QCoreApplication::processEvents();
+    std::printf("  window resizes      longest %.1f ms, CPU %.1f ms, %ld page faults (new backing store)\n", windowWorst,
+                windowCpu, windowFaults);
 
     const qint64 bytes = model->bytesCount();
     for (long long marks : {1000LL, 1000000LL}) {

@@ -617,3 +617,91 @@ TEST_F(TextViewFixture, BelowTheLastRowIsBackground)
     EXPECT_EQ(darkImg.pixelColor(img.width() / 2, y), dark);
     EXPECT_EQ(darkImg.pixelColor(img.width() / 2, rowRect(0).top() + 1), dark);
 }
+
+// A jump to a hit deep in a long row scrolls it into sight with the hit's characters under the
+// mark, in a row of single-byte characters and in one of three-byte characters.
+TEST_F(TextViewFixture, JumpIntoALongRowShowsTheHit)
+{
+    const struct
+    {
+        const char* name;
+        QString filler;
+    } rows[] = {{"ascii", QStringLiteral("abcdefghij")}, {"cjk", QString(10, QChar(0x695A))}};
+    for (const auto& r : rows) {
+        QString line;
+        while (line.toUtf8().size() < 150000)
+            line += r.filler;
+        const int hitChar = line.size() - 2000;
+        line.insert(hitChar, QStringLiteral("TARGET"));
+        show(QStringLiteral("first\n") + line + QLatin1Char('\n'));
+        const QByteArray bytes = (QStringLiteral("first\n") + line).toUtf8();
+        const long long at = bytes.indexOf("TARGET");
+        auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+        layer.clear();
+        layer.add_mark(XRam(at, at + 6, XRam::CATEGORY_SEARCH_RESULT, kRed));
+        view.scrollToRam(XRam(at, at + 6));
+        QCoreApplication::processEvents();
+        const int row = view.getTextViewModel()->logicalRow(static_cast<quint64>(at));
+        ASSERT_GT(row, 1) << r.name; // rows of at most 64 KB
+        EXPECT_TRUE(view.viewport()->rect().intersects(rowRect(row))) << r.name;
+        // the hit ends at the right edge; its start lies in sight
+        const QString text = view.getTextViewModel()->stringAtRow(row);
+        const int inRow = text.indexOf(QStringLiteral("TARGET"));
+        ASSERT_GE(inRow, 0) << r.name;
+        QFontMetricsF fm(view.font());
+        qreal x = 0;
+        for (int k = 0; k < inRow; ++k)
+            x += fm.horizontalAdvance(text.at(k));
+        const qreal width = fm.horizontalAdvance(QStringLiteral("TARGET"));
+        const int scroll = view.horizontalScrollBar()->value();
+        EXPECT_NEAR(scroll, qRound(x + width) - view.viewport()->width(), 2) << r.name;
+        const QImage img = grab();
+        const int mid = qRound(x + width / 2) - scroll;
+        ASSERT_GT(mid, 0) << r.name;
+        EXPECT_EQ(probe(img, row, mid).rgba(), kRed) << r.name;
+        EXPECT_NE(probe(img, row, mid - qRound(width)).rgba(), kRed) << r.name;
+        layer.clear();
+    }
+}
+
+// Wrapped rows of a large file whose lines all fit the new width: resizes keep the rows and
+// the top row at once, with no build in the background.
+TEST_F(TextViewFixture, ResizesThatFitEveryLineKeepTheRows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("short-lines.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray chunk;
+        for (int i = 0; i < 10000; ++i)
+            chunk += QByteArray::number(i % 1000).rightJustified(9, '0') + "\n";
+        while (static_cast<quint64>(f.size()) <= orv::viewText::XTextViewModel_File::SYNC_INDEX_BYTES)
+            f.write(chunk);
+    }
+    show(QString());
+    ASSERT_TRUE(view.loadFile(path, false));
+    auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel());
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->waitIndexed(60000));
+    QCoreApplication::processEvents();
+    const int rows = view.count_lines();
+    view.scrollTo(view.model()->index(rows / 2, 0), QAbstractItemView::PositionAtTop);
+    const int top = view.topRow();
+    int resets = 0;
+    m->listenerReset += [&] { ++resets; };
+    view.setWrap(true);
+    EXPECT_FALSE(m->isIndexing());
+    for (int width : {260, 300, 340, 500}) {
+        view.resize(width, 300);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m->isIndexing()) << width;
+        EXPECT_EQ(view.topRow(), top) << width;
+    }
+    // past the settle time as well
+    QTest::qWait(300);
+    EXPECT_FALSE(m->isIndexing());
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(view.count_lines(), rows);
+    EXPECT_EQ(view.topRow(), top);
+}
