@@ -203,10 +203,11 @@ void benchFile(const char* label, const QString& path)
     t.restart();
     cpu = threadCpuMs();
     view.scrollToRam(XRam(size - 100, size - 95));
+    const double jumpCall = msSince(t);
     QCoreApplication::processEvents();
     p = paintMs(view);
-    std::printf("  jump to byte at end %8.2f ms (paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t), p,
-                threadCpuMs() - cpu);
+    std::printf("  jump to byte at end %8.2f ms (scrollToRam %.2f ms, paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t),
+                jumpCall, p, threadCpuMs() - cpu);
 
     // wrap on at a width, then 10 resizes from another one on; the rows are rebuilt once the
     // size has settled
