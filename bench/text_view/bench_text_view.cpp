@@ -168,6 +168,7 @@ void benchFile(const char* label, const QString& path)
         std::printf("%s: cannot load\n", label);
         return;
     }
+    const double loaded = msSince(t);
     QCoreApplication::processEvents();
     const double firstPaint = paintMs(view);
     const double firstScreen = msSince(t);
@@ -182,7 +183,7 @@ void benchFile(const char* label, const QString& path)
     const double indexMb = model->lineInfos().size() * sizeof(orv::XLineInfo) / 1048576.0;
 
     std::printf("\n%s: %.0f MB, %d rows, %d lines\n", label, mb, view.count_lines(), view.count_real_lines());
-    std::printf("  first screen        %8.1f ms (paint %.1f ms)\n", firstScreen, firstPaint);
+    std::printf("  first screen        %8.1f ms (loadFile %.1f ms, paint %.1f ms)\n", firstScreen, loaded, firstPaint);
     std::printf("  full row index      %8.1f ms   wc -l %8.1f ms   ratio wc/index %.2f; GUI thread blocked at most "
                 "%.1f ms meanwhile (CPU %.1f ms)\n",
                 indexed, wc, wc / indexed, blocked, blockedCpu);

@@ -48,11 +48,11 @@ int utf8Bytes(const QString& text, int pos, int len)
 // x where the characters at byte offsets b1 and b2 <= b1 of the row start, placed as the
 // renderer places them: only the row's bytes up to b2 are read, and a row of single-byte
 // characters without tabs in a fixed-pitch font is not decoded at all.
-std::pair<int, int> columnsAtBytes(const XTextViewModel& m, int row, quint64 b1, quint64 b2, const QFont& font)
+std::pair<int, int> columnsAtBytes(const XTextViewModel& m, int row, quint64 b1, quint64 b2, const QFont& font,
+                                   CharAdvances& advances)
 {
     if (b2 == 0)
         return {0, 0};
-    CharAdvances advances;
     advances.setFont(font);
     const QFontMetricsF& fm = advances.metrics();
     const int tabStop = qRound(fm.horizontalAdvance(QLatin1Char('\t')));
@@ -395,7 +395,9 @@ void XTextView::scrollToRam(const dadi::XRam& mark)
         const quint64 b1 = std::min<quint64>(static_cast<quint64>(start) - info.posMemory, info.lenBytes);
         const quint64 b2 =
             std::min<quint64>(static_cast<quint64>(std::max(mark.end, start)) - info.posMemory, info.lenBytes);
-        const std::pair<int, int> xs = columnsAtBytes(*m, row, b1, b2, font());
+        if (!m_advances)
+            m_advances.reset(new CharAdvances);
+        const std::pair<int, int> xs = columnsAtBytes(*m, row, b1, b2, font(), *m_advances);
         x1 = xs.first;
         x2 = xs.second;
     }

@@ -23,6 +23,9 @@ namespace viewText {
 namespace {
 
 constexpr unsigned int kMaxRowBytes = 0x10000;
+// The first rows of a large file: a few screens of them, from a copy of at first this many bytes.
+constexpr size_t kHeadRows = 1024;
+constexpr quint64 kHeadPiece = 128 * 1024;
 
 // One index build on a pool thread: its own reader maps the file again and indexes it.
 struct IndexJob
@@ -63,25 +66,32 @@ public:
 };
 
 // Indexes a copy of the file's first bytes; the last row may be cut by the copy and is dropped.
+// A small piece is copied first and all of HEAD_BYTES only when the piece holds too few rows:
+// fresh memory is costly in the GUI thread, and short lines need little of it.
 void XTextViewModel_File::Private::buildHead(XLineReaderDA& reader, unsigned int maxRowBytes)
 {
     const quint64 size = reader.getMemorySize();
-    const quint64 n = std::min<quint64>(size, HEAD_BYTES);
-    headBytes = XByteArray();
-    headBytes.resize(static_cast<int>(n));
     headRows.clear();
     headLongest = 0;
     head = true;
-    if (n == 0 || !XFileMapper::copyGuarded(headBytes.data(), reader.getMemory(), static_cast<size_t>(n))) {
-        headBytes.clear();
-        return;
+    for (quint64 piece = std::min(kHeadPiece, HEAD_BYTES);; piece = HEAD_BYTES) {
+        const quint64 n = std::min(size, piece);
+        headBytes = XByteArray();
+        headBytes.resize(static_cast<int>(n));
+        if (n == 0 || !XFileMapper::copyGuarded(headBytes.data(), reader.getMemory(), static_cast<size_t>(n))) {
+            headBytes.clear();
+            headRows.clear();
+            return;
+        }
+        headReader.reset(new XLineReaderDA);
+        headReader->setMemory(headBytes, maxRowBytes);
+        headReader->re_load(maxRowBytes);
+        headRows = headReader->lineInfos();
+        if (n < size && !headRows.empty())
+            headRows.pop_back();
+        if (n == size || n >= HEAD_BYTES || headRows.size() >= kHeadRows)
+            break;
     }
-    headReader.reset(new XLineReaderDA);
-    headReader->setMemory(headBytes, maxRowBytes);
-    headReader->re_load(maxRowBytes);
-    headRows = headReader->lineInfos();
-    if (n < size && !headRows.empty())
-        headRows.pop_back();
     for (const XLineInfo& li : headRows)
         headLongest = std::max(headLongest, li.lenBytes);
 }

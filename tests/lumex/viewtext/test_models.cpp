@@ -498,3 +498,29 @@ TEST(TextModelFile, RowLengthThatFitsEveryLineKeepsTheRows)
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(m->keepsRows(100)); // lines are cut now
 }
+
+// The first rows of a large file shown while it is indexed: a small copy for short lines, a
+// larger one when the lines are long, so that a screen of rows is there either way.
+TEST(TextModelFile, FirstRowsFillAScreenForShortAndLongLines)
+{
+    QTemporaryDir dir;
+    for (int lineBytes : {80, 10000}) {
+        QByteArray line(lineBytes - 1, 'x');
+        line += '\n';
+        QByteArray bytes;
+        while (static_cast<quint64>(bytes.size()) <= XTextViewModel_File::SYNC_INDEX_BYTES + 1000000)
+            bytes += line;
+        std::unique_ptr<XTextViewModel_File> m(
+            XTextViewModel_File::openFile(writeFile(dir, QStringLiteral("f%1.txt").arg(lineBytes), bytes)));
+        ASSERT_TRUE(m);
+        if (m->isIndexing()) {
+            const int rows = m->rowCount();
+            EXPECT_GE(rows, 100) << lineBytes;
+            EXPECT_LE(static_cast<quint64>(rows) * static_cast<quint64>(lineBytes), XTextViewModel_File::HEAD_BYTES)
+                << lineBytes;
+            EXPECT_EQ(m->stringAtRow(rows - 1), QString::fromLatin1(line.left(lineBytes - 1))) << lineBytes;
+        }
+        ASSERT_TRUE(m->waitIndexed(60000));
+        EXPECT_EQ(m->rowCount(), bytes.size() / lineBytes);
+    }
+}

@@ -94,7 +94,7 @@ class ORV_LUMEX_EXPORT XTextViewModel_File : public XTextViewModel
 public:
     // Files up to this size are indexed in the calling thread.
     static constexpr quint64 SYNC_INDEX_BYTES = 16ull * 1024 * 1024;
-    // Bytes indexed at once for the first screen of a larger file.
+    // Bytes indexed at once for the first screen of a larger file, at most.
     static constexpr quint64 HEAD_BYTES = 1024 * 1024;
 
     XTextViewModel_File();
