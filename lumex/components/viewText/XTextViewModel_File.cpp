@@ -222,7 +222,7 @@ bool XTextViewModel_File::rebuildsInBackground() const
 {
     if (d->emptyFile || !textBytes.isEmpty())
         return false;
-    return d->head || d->job || reader->getMemorySize() > SYNC_INDEX_BYTES;
+    return d->head || d->job || reader->getMemorySize() > SYNC_REWRAP_BYTES;
 }
 
 bool XTextViewModel_File::isIndexing() const

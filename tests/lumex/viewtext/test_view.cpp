@@ -554,50 +554,55 @@ TEST_F(TextViewFixture, ResizeKeepsTheTopRow)
 }
 
 // A large file builds its wrapped rows in the background: a run of resizes starts one build,
-// for the size it settles at, and the top row stays in sight.
+// for the size it settles at, and the top row stays in sight. Files indexed at once when
+// opened are among them.
 TEST_F(TextViewFixture, ResizesOfALargeFileBuildOnceSettled)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("large.txt"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray line = QByteArray(99, 'x') + '\n';
-        QByteArray chunk;
-        for (int i = 0; i < 10000; ++i)
-            chunk += line;
-        while (static_cast<quint64>(f.size()) <= orv::viewText::XTextViewModel_File::SYNC_INDEX_BYTES)
-            f.write(chunk);
-    }
-    show(QString());
-    ASSERT_TRUE(view.loadFile(path, false));
-    auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel());
-    ASSERT_TRUE(m);
-    ASSERT_TRUE(m->waitIndexed(60000));
-    view.setWrap(true);
-    ASSERT_TRUE(m->waitIndexed(60000));
-    QCoreApplication::processEvents();
-    view.scrollTo(view.model()->index(5000, 0), QAbstractItemView::PositionAtTop);
-    const quint64 topPos = m->lineInfoAt(static_cast<unsigned int>(view.topRow())).posMemory;
-    const int rowsBefore = view.count_lines();
-    int resets = 0;
-    m->listenerReset += [&] { ++resets; };
-    for (int width : {260, 300, 340}) {
-        view.resize(width, 300);
+    for (quint64 limit : {orv::viewText::XTextViewModel_File::SYNC_REWRAP_BYTES,
+                          orv::viewText::XTextViewModel_File::SYNC_INDEX_BYTES}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.txt"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const QByteArray line = QByteArray(99, 'x') + '\n';
+            QByteArray chunk;
+            for (int i = 0; i < 10000; ++i)
+                chunk += line;
+            while (static_cast<quint64>(f.size()) <= limit)
+                f.write(chunk);
+        }
+        view.setWrap(false);
+        show(QString());
+        ASSERT_TRUE(view.loadFile(path, false));
+        auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel());
+        ASSERT_TRUE(m);
+        ASSERT_TRUE(m->waitIndexed(60000));
+        view.setWrap(true);
+        ASSERT_TRUE(m->waitIndexed(60000));
         QCoreApplication::processEvents();
+        view.scrollTo(view.model()->index(5000, 0), QAbstractItemView::PositionAtTop);
+        const quint64 topPos = m->lineInfoAt(static_cast<unsigned int>(view.topRow())).posMemory;
+        const int rowsBefore = view.count_lines();
+        int resets = 0;
+        m->listenerReset += [&] { ++resets; };
+        for (int width : {260, 300, 340}) {
+            view.resize(width, 300);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(m->isIndexing()) << limit;
+        EXPECT_EQ(view.count_lines(), rowsBefore) << limit;
+        QDeadlineTimer deadline(60000);
+        while (resets == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(resets, 1) << limit;
+        EXPECT_GT(view.count_lines(), rowsBefore) << limit;
+        const unsigned int rowBytes = m->lineInfoAt(0).lenBytes;
+        EXPECT_LT(rowBytes, 99u) << limit;
+        const orv::XLineInfo& top = m->lineInfoAt(static_cast<unsigned int>(view.topRow()));
+        EXPECT_LE(top.posMemory, topPos) << limit;
+        EXPECT_GE(top.posEnd(), topPos) << limit;
     }
-    EXPECT_FALSE(m->isIndexing());
-    EXPECT_EQ(view.count_lines(), rowsBefore);
-    QDeadlineTimer deadline(60000);
-    while (resets == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(resets, 1);
-    EXPECT_GT(view.count_lines(), rowsBefore);
-    const unsigned int rowBytes = m->lineInfoAt(0).lenBytes;
-    EXPECT_LT(rowBytes, 99u);
-    const orv::XLineInfo& top = m->lineInfoAt(static_cast<unsigned int>(view.topRow()));
-    EXPECT_LE(top.posMemory, topPos);
-    EXPECT_GE(top.posEnd(), topPos);
 }
 
 // The viewport is painted by the view alone: below the last row lies the background colour.

@@ -92,8 +92,11 @@ protected:
 class ORV_LUMEX_EXPORT XTextViewModel_File : public XTextViewModel
 {
 public:
-    // Files up to this size are indexed in the calling thread.
+    // Files up to this size are indexed in the calling thread when opened.
     static constexpr quint64 SYNC_INDEX_BYTES = 16ull * 1024 * 1024;
+    // Files up to this size get new row lengths in the calling thread; larger ones keep their
+    // rows while the new ones are built on a pool thread.
+    static constexpr quint64 SYNC_REWRAP_BYTES = 1024 * 1024;
     // Bytes indexed at once for the first screen of a larger file, at most.
     static constexpr quint64 HEAD_BYTES = 1024 * 1024;
 
