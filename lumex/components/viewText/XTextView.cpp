@@ -53,11 +53,11 @@ std::pair<int, int> columnsAtBytes(const XTextViewModel& m, int row, quint64 b1,
 {
     if (b2 == 0)
         return {0, 0};
-    advances.setFont(font);
-    const QFontMetricsF& fm = advances.metrics();
+    const QFontMetricsF fm(font);
     const int tabStop = qRound(fm.horizontalAdvance(QLatin1Char('\t')));
     const QByteArray bytes = m.rowBytes(row, 0, b2);
     if (static_cast<quint64>(bytes.size()) != b2) {
+        advances.setFont(font);
         // rows given as strings: short ones
         const QString text = m.stringAtRow(row);
         const int c1 = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, static_cast<unsigned int>(b1)));
@@ -71,6 +71,7 @@ std::pair<int, int> columnsAtBytes(const XTextViewModel& m, int row, quint64 b1,
     });
     if (plain && pitch > 0 && fm.horizontalAdvance(QLatin1Char('i')) == pitch)
         return {qRound(pitch * static_cast<qreal>(b1)), qRound(pitch * static_cast<qreal>(b2))};
+    advances.setFont(font);
     const QString head = QString::fromUtf8(bytes.constData(), static_cast<int>(b1));
     const QString text = head + QString::fromUtf8(bytes.constData() + b1, static_cast<int>(b2 - b1));
     return {qRound(advances.width(text, head.size(), tabStop)), qRound(advances.width(text, text.size(), tabStop))};
