@@ -20,9 +20,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <functional>
 
 using orv::dadi::XRam;
@@ -92,6 +94,14 @@ double threadCpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// Page faults and voluntary context switches (waits) of the calling thread so far.
+std::pair<long, long> threadFaultsWaits()
+{
+    rusage ru{};
+    getrusage(RUSAGE_THREAD, &ru);
+    return {ru.ru_minflt + ru.ru_majflt, ru.ru_nvcsw};
+}
+
 // Runs the event loop until the background index is in; the longest single turn of the loop
 // is how long the GUI thread was blocked.
 double waitIndexedLive(XTextViewModel_File* model, double* worstCpu = nullptr)
@@ -118,13 +128,16 @@ double waitIndexedLive(XTextViewModel_File* model, double* worstCpu = nullptr)
 }
 
 // One paint of the viewport into an image kept from paint to paint, as a window paints into
-// its backing store: the time is the view's, not the first touch of fresh pixmap memory.
+// its backing store: the time is the view's, not the first touch of fresh pixmap memory. The
+// image is made for the largest viewport once, also across resizes.
 double paintMs(XTextView& view)
 {
     static QImage target;
     QWidget* vp = view.viewport();
-    if (target.size() != vp->size())
-        target = QImage(vp->size(), QImage::Format_ARGB32_Premultiplied);
+    if (target.width() < vp->width() || target.height() < vp->height()) {
+        target = QImage(std::max(vp->width(), 1200), std::max(vp->height(), 900), QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::white);
+    }
     QElapsedTimer t;
     t.start();
     vp->render(&target);
@@ -137,10 +150,16 @@ void benchFile(const char* label, const QString& path)
     msOfWc(path); // warm the page cache for both
     const double wc = msOfWc(path);
 
+    // the view in a window that keeps its size, as the preview panel in the main window: the
+    // resizes below are the view's (a splitter), not the window's, which also gets a new
+    // backing store from the platform each time (measured apart at the end)
+    QWidget window;
+    window.resize(1300, 900);
     XTextView view;
+    view.setParent(&window);
     view.setFont(orv::XTools::getMonoFont(14));
     view.resize(1000, 700);
-    view.show();
+    window.show();
     QCoreApplication::processEvents();
 
     QElapsedTimer t;
@@ -149,6 +168,7 @@ void benchFile(const char* label, const QString& path)
         std::printf("%s: cannot load\n", label);
         return;
     }
+    const double loaded = msSince(t);
     QCoreApplication::processEvents();
     const double firstPaint = paintMs(view);
     const double firstScreen = msSince(t);
@@ -163,7 +183,7 @@ void benchFile(const char* label, const QString& path)
     const double indexMb = model->lineInfos().size() * sizeof(orv::XLineInfo) / 1048576.0;
 
     std::printf("\n%s: %.0f MB, %d rows, %d lines\n", label, mb, view.count_lines(), view.count_real_lines());
-    std::printf("  first screen        %8.1f ms (paint %.1f ms)\n", firstScreen, firstPaint);
+    std::printf("  first screen        %8.1f ms (loadFile %.1f ms, paint %.1f ms)\n", firstScreen, loaded, firstPaint);
     std::printf("  full row index      %8.1f ms   wc -l %8.1f ms   ratio wc/index %.2f; GUI thread blocked at most "
                 "%.1f ms meanwhile (CPU %.1f ms)\n",
                 indexed, wc, wc / indexed, blocked, blockedCpu);
@@ -184,54 +204,88 @@ void benchFile(const char* label, const QString& path)
     t.restart();
     cpu = threadCpuMs();
     view.scrollToRam(XRam(size - 100, size - 95));
+    const double jumpCall = msSince(t);
     QCoreApplication::processEvents();
     p = paintMs(view);
-    std::printf("  jump to byte at end %8.2f ms (paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t), p,
-                threadCpuMs() - cpu);
+    std::printf("  jump to byte at end %8.2f ms (scrollToRam %.2f ms, paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t),
+                jumpCall, p, threadCpuMs() - cpu);
 
-    t.restart();
-    cpu = threadCpuMs();
-    view.setWrap(true);
-    QCoreApplication::processEvents();
-    double worst = msSince(t);
-    double worstCpu = threadCpuMs() - cpu;
-    for (int i = 0; i < 10; ++i) {
+    // wrap on at a width, then 10 resizes from another one on; the rows are rebuilt once the
+    // size has settled
+    const auto wrapResizes = [&](const char* what, int wrapWidth, int firstWidth) {
+        if (view.width() != wrapWidth) {
+            view.resize(wrapWidth, 700);
+            QCoreApplication::processEvents();
+        }
+        QElapsedTimer t;
+        t.start();
+        const double cpu = threadCpuMs();
+        view.setWrap(true);
+        QCoreApplication::processEvents();
+        double worst = msSince(t);
+        double worstCpu = threadCpuMs() - cpu;
+        for (int i = 0; i < 10; ++i) {
+            QElapsedTimer r;
+            r.start();
+            const double c = threadCpuMs();
+            const std::pair<long, long> fw = threadFaultsWaits();
+            view.resize(firstWidth + 20 * i, 700);
+            const double c1 = threadCpuMs();
+            QCoreApplication::processEvents();
+            const double c2 = threadCpuMs();
+            paintMs(view);
+            if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+                std::printf("    resize %d: %.1f ms, CPU %.1f ms (resize %.1f, events %.1f, paint %.1f), page faults %ld, "
+                            "waits %ld, indexing %d\n",
+                            i, msSince(r), threadCpuMs() - c, c1 - c, c2 - c1, threadCpuMs() - c2,
+                            threadFaultsWaits().first - fw.first, threadFaultsWaits().second - fw.second,
+                            model->isIndexing());
+            worst = std::max(worst, msSince(r));
+            worstCpu = std::max(worstCpu, threadCpuMs() - c);
+        }
+        const double wrapGui = msSince(t);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300) {
+            QElapsedTimer turn;
+            turn.start();
+            const double c = threadCpuMs();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            worst = std::max(worst, msSince(turn));
+            worstCpu = std::max(worstCpu, threadCpuMs() - c);
+        }
+        worst = std::max(worst, waitIndexedLive(model, &worstCpu));
+        std::printf("  %-19s %8.1f ms for the steps (longest GUI block %.1f ms, most GUI thread CPU in one block %.1f "
+                    "ms), wrapped index ready after %.0f ms, %d rows\n",
+                    what, wrapGui, worst, worstCpu, msSince(t), view.count_lines());
+        std::fflush(stdout);
+        view.setWrap(false);
+        model->waitIndexed(600000);
+        QCoreApplication::processEvents();
+    };
+    wrapResizes("wrap + 10 resizes", 1000, 900);
+    // rows of 40 to 60 characters: every 80-byte line is cut, the rows are built anew while the
+    // view is resized
+    wrapResizes("narrow wrap+resizes", 600, 500);
+
+    // the window itself resized: the platform gives it a new backing store each time, whose
+    // fresh pages are touched by the first paint
+    double windowWorst = 0;
+    double windowCpu = 0;
+    long windowFaults = 0;
+    for (int i = 0; i < 3; ++i) {
         QElapsedTimer r;
         r.start();
         const double c = threadCpuMs();
-        view.resize(900 + 20 * i, 700);
-        const double c1 = threadCpuMs();
+        const std::pair<long, long> fw = threadFaultsWaits();
+        window.resize(1300 - 40 * i, 900);
         QCoreApplication::processEvents();
-        const double c2 = threadCpuMs();
-        paintMs(view);
-        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
-            std::printf("    resize %d: resize CPU %.1f, events CPU %.1f, paint CPU %.1f\n", i, c1 - c, c2 - c1,
-                        threadCpuMs() - c2);
-        worst = std::max(worst, msSince(r));
-        worstCpu = std::max(worstCpu, threadCpuMs() - c);
-        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
-            std::printf("    resize %d: %.1f ms, CPU %.1f ms, indexing %d\n", i, msSince(r), threadCpuMs() - c,
-                        model->isIndexing());
+        windowWorst = std::max(windowWorst, msSince(r));
+        windowCpu = std::max(windowCpu, threadCpuMs() - c);
+        windowFaults = std::max(windowFaults, threadFaultsWaits().first - fw.first);
     }
-    const double wrapGui = msSince(t);
-    // the view rebuilds its wrapped rows once the size has settled
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300) {
-        QElapsedTimer turn;
-        turn.start();
-        const double c = threadCpuMs();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        worst = std::max(worst, msSince(turn));
-        worstCpu = std::max(worstCpu, threadCpuMs() - c);
-    }
-    worst = std::max(worst, waitIndexedLive(model, &worstCpu));
-    std::printf("  wrap + 10 resizes   %8.1f ms for the steps (longest GUI block %.1f ms, most GUI thread CPU in one "
-                "block %.1f ms), wrapped index ready after %.0f ms, %d rows\n",
-                wrapGui, worst, worstCpu, msSince(t), view.count_lines());
-    view.setWrap(false);
-    model->waitIndexed(600000);
-    QCoreApplication::processEvents();
+    std::printf("  window resizes      longest %.1f ms, CPU %.1f ms, %ld page faults (new backing store)\n", windowWorst,
+                windowCpu, windowFaults);
 
     const qint64 bytes = model->bytesCount();
     for (long long marks : {1000LL, 1000000LL}) {

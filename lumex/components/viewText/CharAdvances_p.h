@@ -24,7 +24,8 @@ public:
             return;
         m_font = font;
         m_metrics.reset(new QFontMetricsF(font));
-        m_table.assign(0x10000, -1.0f);
+        m_pages.clear();
+        m_pages.resize(0x100);
     }
 
     const QFontMetricsF& metrics() const { return *m_metrics; }
@@ -38,7 +39,13 @@ public:
             return m_metrics->horizontalAdvance(text.mid(k, 2));
         if (c.isLowSurrogate() && k > 0 && text.at(k - 1).isHighSurrogate())
             return 0;
-        float& slot = m_table[c.unicode()];
+        // pages of 256 characters, made when first needed
+        std::unique_ptr<float[]>& page = m_pages[c.unicode() >> 8];
+        if (!page) {
+            page.reset(new float[0x100]);
+            std::fill(page.get(), page.get() + 0x100, -1.0f);
+        }
+        float& slot = page[c.unicode() & 0xFF];
         if (slot < 0)
             slot = static_cast<float>(m_metrics->horizontalAdvance(c));
         return slot;
@@ -61,7 +68,7 @@ public:
 private:
     QFont m_font;
     std::unique_ptr<QFontMetricsF> m_metrics;
-    std::vector<float> m_table;
+    std::vector<std::unique_ptr<float[]>> m_pages;
 };
 
 } // namespace viewText

@@ -45,18 +45,36 @@ int utf8Bytes(const QString& text, int pos, int len)
     return text.midRef(pos, len).toUtf8().size();
 }
 
-// Characters laid out at once to find a column; longer prefixes are summed from the advances
-// of single characters, as the renderer places them.
-constexpr int kShapedPrefix = 4096;
-
-int columnX(const QString& text, int chars, const QFont& font)
+// x where the characters at byte offsets b1 and b2 <= b1 of the row start, placed as the
+// renderer places them: only the row's bytes up to b2 are read, and a row of single-byte
+// characters without tabs in a fixed-pitch font is not decoded at all.
+std::pair<int, int> columnsAtBytes(const XTextViewModel& m, int row, quint64 b1, quint64 b2, const QFont& font,
+                                   CharAdvances& advances)
 {
-    if (chars <= kShapedPrefix)
-        return QFontMetrics(font).horizontalAdvance(text.left(chars));
-    CharAdvances advances;
+    if (b2 == 0)
+        return {0, 0};
+    const QFontMetricsF fm(font);
+    const int tabStop = qRound(fm.horizontalAdvance(QLatin1Char('\t')));
+    const QByteArray bytes = m.rowBytes(row, 0, b2);
+    if (static_cast<quint64>(bytes.size()) != b2) {
+        advances.setFont(font);
+        // rows given as strings: short ones
+        const QString text = m.stringAtRow(row);
+        const int c1 = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, static_cast<unsigned int>(b1)));
+        const int c2 = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, static_cast<unsigned int>(b2)));
+        return {qRound(advances.width(text, c1, tabStop)), qRound(advances.width(text, c2, tabStop))};
+    }
+    const qreal pitch = fm.horizontalAdvance(QLatin1Char('W'));
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x80 && u != '\t';
+    });
+    if (plain && pitch > 0 && fm.horizontalAdvance(QLatin1Char('i')) == pitch)
+        return {qRound(pitch * static_cast<qreal>(b1)), qRound(pitch * static_cast<qreal>(b2))};
     advances.setFont(font);
-    const int tabStop = qRound(advances.metrics().horizontalAdvance(QLatin1Char('\t')));
-    return qRound(advances.width(text, chars, tabStop));
+    const QString head = QString::fromUtf8(bytes.constData(), static_cast<int>(b1));
+    const QString text = head + QString::fromUtf8(bytes.constData() + b1, static_cast<int>(b2 - b1));
+    return {qRound(advances.width(text, head.size(), tabStop)), qRound(advances.width(text, text.size(), tabStop))};
 }
 
 } // namespace
@@ -283,8 +301,9 @@ void XTextView::reset_model()
         wrap ? static_cast<unsigned int>(charsPerRow * std::max(1, detector.get_factor_for_gui())) : kRowBytes;
 
     m_topPos = m->lineInfoAt(static_cast<unsigned int>(std::max(0, rowAt(QPoint(5, 5))))).posMemory;
-    // a large file keeps its rows while the new ones are built; no relayout until they arrive
-    const bool background = m->rebuildsInBackground();
+    // a large file keeps its rows while the new ones are built; no relayout until they arrive.
+    // Rows that would come out as they are need neither.
+    const bool background = m->rebuildsInBackground() || m->keepsRows(maxRowBytes);
     m_inReset = true;
     if (!background)
         m->begin_Reset_Model();
@@ -370,18 +389,18 @@ void XTextView::scrollToRam(const dadi::XRam& mark)
         return;
     }
     scrollToRow(row);
-    const XLineInfo& info = m->lineInfoFromRamPos(static_cast<quint64>(start));
-    const QString text = m->stringAtRow(row);
+    const XLineInfo& info = m->lineInfoAt(static_cast<unsigned int>(row));
     int x1 = 0;
     int x2 = 0;
     if (static_cast<quint64>(start) >= info.posMemory) {
-        const unsigned int b1 = static_cast<unsigned int>(static_cast<quint64>(start) - info.posMemory);
-        const unsigned int b2 = static_cast<unsigned int>(
-            std::min<quint64>(static_cast<quint64>(std::max(mark.end, start)) - info.posMemory, info.lenBytes));
-        const int c1 = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, b1));
-        const int c2 = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, b2));
-        x1 = columnX(text, c1, font());
-        x2 = columnX(text, c2, font());
+        const quint64 b1 = std::min<quint64>(static_cast<quint64>(start) - info.posMemory, info.lenBytes);
+        const quint64 b2 =
+            std::min<quint64>(static_cast<quint64>(std::max(mark.end, start)) - info.posMemory, info.lenBytes);
+        if (!m_advances)
+            m_advances.reset(new CharAdvances);
+        const std::pair<int, int> xs = columnsAtBytes(*m, row, b1, b2, font(), *m_advances);
+        x1 = xs.first;
+        x2 = xs.second;
     }
     QScrollBar* scrollBar = horizontalScrollBar();
     if (scrollBar == nullptr)

@@ -23,6 +23,9 @@ namespace viewText {
 namespace {
 
 constexpr unsigned int kMaxRowBytes = 0x10000;
+// The first rows of a large file: a few screens of them, from a copy of at first this many bytes.
+constexpr size_t kHeadRows = 1024;
+constexpr quint64 kHeadPiece = 128 * 1024;
 
 // One index build on a pool thread: its own reader maps the file again and indexes it.
 struct IndexJob
@@ -52,6 +55,8 @@ public:
     unsigned int headLongest = 0;
     std::shared_ptr<IndexJob> job;
     unsigned int pendingMaxLen = 0;
+    // the running build is for rows no longer wanted: its result is dropped
+    bool dropRunning = false;
 
     const std::vector<XLineInfo>& rows(const XLineReaderDA& reader) const
     {
@@ -61,25 +66,32 @@ public:
 };
 
 // Indexes a copy of the file's first bytes; the last row may be cut by the copy and is dropped.
+// A small piece is copied first and all of HEAD_BYTES only when the piece holds too few rows:
+// fresh memory is costly in the GUI thread, and short lines need little of it.
 void XTextViewModel_File::Private::buildHead(XLineReaderDA& reader, unsigned int maxRowBytes)
 {
     const quint64 size = reader.getMemorySize();
-    const quint64 n = std::min<quint64>(size, HEAD_BYTES);
-    headBytes = XByteArray();
-    headBytes.resize(static_cast<int>(n));
     headRows.clear();
     headLongest = 0;
     head = true;
-    if (n == 0 || !XFileMapper::copyGuarded(headBytes.data(), reader.getMemory(), static_cast<size_t>(n))) {
-        headBytes.clear();
-        return;
+    for (quint64 piece = std::min(kHeadPiece, HEAD_BYTES);; piece = HEAD_BYTES) {
+        const quint64 n = std::min(size, piece);
+        headBytes = XByteArray();
+        headBytes.resize(static_cast<int>(n));
+        if (n == 0 || !XFileMapper::copyGuarded(headBytes.data(), reader.getMemory(), static_cast<size_t>(n))) {
+            headBytes.clear();
+            headRows.clear();
+            return;
+        }
+        headReader.reset(new XLineReaderDA);
+        headReader->setMemory(headBytes, maxRowBytes);
+        headReader->re_load(maxRowBytes);
+        headRows = headReader->lineInfos();
+        if (n < size && !headRows.empty())
+            headRows.pop_back();
+        if (n == size || n >= HEAD_BYTES || headRows.size() >= kHeadRows)
+            break;
     }
-    headReader.reset(new XLineReaderDA);
-    headReader->setMemory(headBytes, maxRowBytes);
-    headReader->re_load(maxRowBytes);
-    headRows = headReader->lineInfos();
-    if (n < size && !headRows.empty())
-        headRows.pop_back();
     for (const XLineInfo& li : headRows)
         headLongest = std::max(headLongest, li.lenBytes);
 }
@@ -137,6 +149,7 @@ void XTextViewModel_File::startIndexJob(unsigned int maxLen)
         d->pendingMaxLen = maxLen;
         return;
     }
+    d->dropRunning = false;
     auto job = std::make_shared<IndexJob>();
     job->path = d->path;
     job->maxLen = maxLen;
@@ -176,7 +189,9 @@ void XTextViewModel_File::finishIndexJob(void* which)
     }
     // rows of a width already given up (a resize followed) are not shown: the next build starts
     // at once, and the GUI thread skips a model reset, a relayout and a paint
-    const bool stale = d->pendingMaxLen != 0 && d->pendingMaxLen != job->maxLen && !d->head;
+    const bool stale = d->dropRunning || (d->pendingMaxLen != 0 && d->pendingMaxLen != job->maxLen && !d->head);
+    d->dropRunning = false;
+    const bool installed = job->ok && !stale;
     if (!job->ok) {
         logError("XTextViewModel_File::open, problems with '$'", d->path);
     } else if (stale) {
@@ -198,7 +213,7 @@ void XTextViewModel_File::finishIndexJob(void* which)
     if (d->pendingMaxLen != 0) {
         const unsigned int next = d->pendingMaxLen;
         d->pendingMaxLen = 0;
-        if (next != job->maxLen || !job->ok)
+        if (next != job->maxLen || !installed)
             startIndexJob(next);
     }
 }
@@ -207,7 +222,7 @@ bool XTextViewModel_File::rebuildsInBackground() const
 {
     if (d->emptyFile || !textBytes.isEmpty())
         return false;
-    return d->head || d->job || reader->getMemorySize() > SYNC_INDEX_BYTES;
+    return d->head || d->job || reader->getMemorySize() > SYNC_REWRAP_BYTES;
 }
 
 bool XTextViewModel_File::isIndexing() const
@@ -310,6 +325,14 @@ bool XTextViewModel_File::reset(unsigned int maxRowBytes)
         return false;
     }
     d->maxLen = maxRowBytes;
+    if (keepsRows(maxRowBytes)) {
+        // a build for other rows may still run: the rows shown are the ones wanted
+        if (d->job) {
+            d->dropRunning = true;
+            d->pendingMaxLen = 0;
+        }
+        return true;
+    }
     if (!rebuildsInBackground()) {
         reader->re_load(maxRowBytes);
         return true;
@@ -323,6 +346,24 @@ bool XTextViewModel_File::reset(unsigned int maxRowBytes)
     }
     startIndexJob(maxRowBytes);
     return true;
+}
+
+bool XTextViewModel_File::keepsRows(unsigned int maxRowBytes) const
+{
+    if (d->emptyFile)
+        return true;
+    // the first rows of a file still being indexed are no full index
+    if (d->head || !reader->isOpen())
+        return false;
+    const std::vector<XLineInfo>& rows = reader->lineInfos();
+    if (rows.empty())
+        return false;
+    // every line is one row: none was cut
+    if (static_cast<size_t>(rows.back().lineNumber) + 1 != rows.size())
+        return false;
+    // a line stays whole while its bytes up to the line feed, a carriage return among them,
+    // fit into a row
+    return reader->longestLine() + 1 <= std::max(2u, maxRowBytes);
 }
 
 XUTF8_Detector XTextViewModel_File::detect_UTF8(quint64 bytes)

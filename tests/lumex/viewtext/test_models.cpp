@@ -411,3 +411,116 @@ TEST(TextModelFile, WrappedRowsOfAHugeLine)
     EXPECT_EQ(joined.mid(index, 5), m->stringAtRow(rows / 2).left(5));
     EXPECT_LE(start, middle.posMemory - XTextViewModel::PARAGRAPH_WINDOW + 1);
 }
+
+// Rows after a reset to another row length equal the rows of a full index at that length,
+// whether the reset rebuilt them or found every line fitting and kept them.
+TEST(TextModelRows, ResetGivesTheRowsOfAFullIndex)
+{
+    QByteArray crlf;
+    for (int i = 0; i < 40; ++i)
+        crlf += "abcd\r\n";
+    const QByteArray cjk = QString(QStringLiteral("\u695A\u695A\u695A\u695A\u695A\n")).repeated(30).toUtf8();
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+    } texts[] = {
+        {"lf", QByteArray("0123456789\n012345678\n01234567890\n\n").repeated(20)},
+        {"crlf", crlf},
+        {"no final line feed", QByteArray("short\nlonger line here\nlast")},
+        {"cjk", cjk},
+        {"one long line", QByteArray(300, 'y')},
+    };
+    for (const auto& t : texts) {
+        std::unique_ptr<XTextViewModel_File> m(XTextViewModel_File::fromString(QString::fromUtf8(t.text)));
+        ASSERT_TRUE(m);
+        XTextViewModel& model = *m;
+        for (unsigned int width : {0x10000u, 20u, 12u, 11u, 10u, 6u, 5u, 4u, 15u, 0x10000u, 300u, 299u}) {
+            ASSERT_TRUE(model.reset(width)) << t.name << " " << width;
+            orv::XLineReaderDA full;
+            const orv::XByteArray bytes(t.text);
+            full.setMemory(bytes, width);
+            full.re_load(width);
+            const std::vector<XLineInfo>& want = full.lineInfos();
+            const std::vector<XLineInfo>& got = model.lineInfos();
+            ASSERT_EQ(got.size(), want.size()) << t.name << " " << width;
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(got[i].posMemory, want[i].posMemory) << t.name << " " << width << " row " << i;
+                EXPECT_EQ(got[i].lenBytes, want[i].lenBytes) << t.name << " " << width << " row " << i;
+                EXPECT_EQ(got[i].lineNumber, want[i].lineNumber) << t.name << " " << width << " row " << i;
+            }
+        }
+    }
+}
+
+// A large file whose lines all fit into the new row length keeps its rows: no background
+// build and no model reset; a build for other rows that still runs is given up.
+TEST(TextModelFile, RowLengthThatFitsEveryLineKeepsTheRows)
+{
+    QTemporaryDir dir;
+    QByteArray line(79, 'x');
+    line += '\n';
+    const int lines = static_cast<int>(XTextViewModel_File::SYNC_INDEX_BYTES / 80) + 5000;
+    QByteArray bytes;
+    bytes.reserve(lines * 80);
+    for (int i = 0; i < lines; ++i)
+        bytes += line;
+    std::unique_ptr<XTextViewModel_File> m(XTextViewModel_File::openFile(writeFile(dir, "big.txt", bytes)));
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->waitIndexed(60000));
+    int resets = 0;
+    m->listenerReset += [&] { ++resets; };
+
+    EXPECT_TRUE(m->keepsRows(200));
+    EXPECT_TRUE(m->keepsRows(80));
+    EXPECT_FALSE(m->keepsRows(79));
+    ASSERT_TRUE(m->reset(200));
+    EXPECT_FALSE(m->isIndexing());
+    ASSERT_TRUE(m->reset(80));
+    EXPECT_FALSE(m->isIndexing());
+    EXPECT_EQ(m->rowCount(), lines);
+    EXPECT_EQ(resets, 0);
+
+    // cut rows asked for, then whole lines again before the build is in: the build is dropped
+    ASSERT_TRUE(m->reset(40));
+    EXPECT_TRUE(m->isIndexing());
+    ASSERT_TRUE(m->reset(100));
+    ASSERT_TRUE(m->waitIndexed(60000));
+    EXPECT_EQ(m->rowCount(), lines);
+    EXPECT_EQ(resets, 0);
+
+    // and the same cut once more after that: built and shown
+    ASSERT_TRUE(m->reset(40));
+    ASSERT_TRUE(m->reset(100));
+    ASSERT_TRUE(m->reset(40));
+    ASSERT_TRUE(m->waitIndexed(60000));
+    EXPECT_EQ(m->rowCount(), 2 * lines);
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(m->keepsRows(100)); // lines are cut now
+}
+
+// The first rows of a large file shown while it is indexed: a small copy for short lines, a
+// larger one when the lines are long, so that a screen of rows is there either way.
+TEST(TextModelFile, FirstRowsFillAScreenForShortAndLongLines)
+{
+    QTemporaryDir dir;
+    for (int lineBytes : {80, 10000}) {
+        QByteArray line(lineBytes - 1, 'x');
+        line += '\n';
+        QByteArray bytes;
+        while (static_cast<quint64>(bytes.size()) <= XTextViewModel_File::SYNC_INDEX_BYTES + 1000000)
+            bytes += line;
+        std::unique_ptr<XTextViewModel_File> m(
+            XTextViewModel_File::openFile(writeFile(dir, QStringLiteral("f%1.txt").arg(lineBytes), bytes)));
+        ASSERT_TRUE(m);
+        if (m->isIndexing()) {
+            const int rows = m->rowCount();
+            EXPECT_GE(rows, 100) << lineBytes;
+            EXPECT_LE(static_cast<quint64>(rows) * static_cast<quint64>(lineBytes), XTextViewModel_File::HEAD_BYTES)
+                << lineBytes;
+            EXPECT_EQ(m->stringAtRow(rows - 1), QString::fromLatin1(line.left(lineBytes - 1))) << lineBytes;
+        }
+        ASSERT_TRUE(m->waitIndexed(60000));
+        EXPECT_EQ(m->rowCount(), bytes.size() / lineBytes);
+    }
+}

@@ -554,50 +554,55 @@ TEST_F(TextViewFixture, ResizeKeepsTheTopRow)
 }
 
 // A large file builds its wrapped rows in the background: a run of resizes starts one build,
-// for the size it settles at, and the top row stays in sight.
+// for the size it settles at, and the top row stays in sight. Files indexed at once when
+// opened are among them.
 TEST_F(TextViewFixture, ResizesOfALargeFileBuildOnceSettled)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("large.txt"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray line = QByteArray(99, 'x') + '\n';
-        QByteArray chunk;
-        for (int i = 0; i < 10000; ++i)
-            chunk += line;
-        while (static_cast<quint64>(f.size()) <= orv::viewText::XTextViewModel_File::SYNC_INDEX_BYTES)
-            f.write(chunk);
-    }
-    show(QString());
-    ASSERT_TRUE(view.loadFile(path, false));
-    auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel());
-    ASSERT_TRUE(m);
-    ASSERT_TRUE(m->waitIndexed(60000));
-    view.setWrap(true);
-    ASSERT_TRUE(m->waitIndexed(60000));
-    QCoreApplication::processEvents();
-    view.scrollTo(view.model()->index(5000, 0), QAbstractItemView::PositionAtTop);
-    const quint64 topPos = m->lineInfoAt(static_cast<unsigned int>(view.topRow())).posMemory;
-    const int rowsBefore = view.count_lines();
-    int resets = 0;
-    m->listenerReset += [&] { ++resets; };
-    for (int width : {260, 300, 340}) {
-        view.resize(width, 300);
+    for (quint64 limit : {orv::viewText::XTextViewModel_File::SYNC_REWRAP_BYTES,
+                          orv::viewText::XTextViewModel_File::SYNC_INDEX_BYTES}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.txt"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const QByteArray line = QByteArray(99, 'x') + '\n';
+            QByteArray chunk;
+            for (int i = 0; i < 10000; ++i)
+                chunk += line;
+            while (static_cast<quint64>(f.size()) <= limit)
+                f.write(chunk);
+        }
+        view.setWrap(false);
+        show(QString());
+        ASSERT_TRUE(view.loadFile(path, false));
+        auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel());
+        ASSERT_TRUE(m);
+        ASSERT_TRUE(m->waitIndexed(60000));
+        view.setWrap(true);
+        ASSERT_TRUE(m->waitIndexed(60000));
         QCoreApplication::processEvents();
+        view.scrollTo(view.model()->index(5000, 0), QAbstractItemView::PositionAtTop);
+        const quint64 topPos = m->lineInfoAt(static_cast<unsigned int>(view.topRow())).posMemory;
+        const int rowsBefore = view.count_lines();
+        int resets = 0;
+        m->listenerReset += [&] { ++resets; };
+        for (int width : {260, 300, 340}) {
+            view.resize(width, 300);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(m->isIndexing()) << limit;
+        EXPECT_EQ(view.count_lines(), rowsBefore) << limit;
+        QDeadlineTimer deadline(60000);
+        while (resets == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(resets, 1) << limit;
+        EXPECT_GT(view.count_lines(), rowsBefore) << limit;
+        const unsigned int rowBytes = m->lineInfoAt(0).lenBytes;
+        EXPECT_LT(rowBytes, 99u) << limit;
+        const orv::XLineInfo& top = m->lineInfoAt(static_cast<unsigned int>(view.topRow()));
+        EXPECT_LE(top.posMemory, topPos) << limit;
+        EXPECT_GE(top.posEnd(), topPos) << limit;
     }
-    EXPECT_FALSE(m->isIndexing());
-    EXPECT_EQ(view.count_lines(), rowsBefore);
-    QDeadlineTimer deadline(60000);
-    while (resets == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(resets, 1);
-    EXPECT_GT(view.count_lines(), rowsBefore);
-    const unsigned int rowBytes = m->lineInfoAt(0).lenBytes;
-    EXPECT_LT(rowBytes, 99u);
-    const orv::XLineInfo& top = m->lineInfoAt(static_cast<unsigned int>(view.topRow()));
-    EXPECT_LE(top.posMemory, topPos);
-    EXPECT_GE(top.posEnd(), topPos);
 }
 
 // The viewport is painted by the view alone: below the last row lies the background colour.
@@ -616,4 +621,92 @@ TEST_F(TextViewFixture, BelowTheLastRowIsBackground)
     const QImage darkImg = grab();
     EXPECT_EQ(darkImg.pixelColor(img.width() / 2, y), dark);
     EXPECT_EQ(darkImg.pixelColor(img.width() / 2, rowRect(0).top() + 1), dark);
+}
+
+// A jump to a hit deep in a long row scrolls it into sight with the hit's characters under the
+// mark, in a row of single-byte characters and in one of three-byte characters.
+TEST_F(TextViewFixture, JumpIntoALongRowShowsTheHit)
+{
+    const struct
+    {
+        const char* name;
+        QString filler;
+    } rows[] = {{"ascii", QStringLiteral("abcdefghij")}, {"cjk", QString(10, QChar(0x695A))}};
+    for (const auto& r : rows) {
+        QString line;
+        while (line.toUtf8().size() < 150000)
+            line += r.filler;
+        const int hitChar = line.size() - 2000;
+        line.insert(hitChar, QStringLiteral("TARGET"));
+        show(QStringLiteral("first\n") + line + QLatin1Char('\n'));
+        const QByteArray bytes = (QStringLiteral("first\n") + line).toUtf8();
+        const long long at = bytes.indexOf("TARGET");
+        auto& layer = view.renderer.layerGroup.add_layer(1000, true);
+        layer.clear();
+        layer.add_mark(XRam(at, at + 6, XRam::CATEGORY_SEARCH_RESULT, kRed));
+        view.scrollToRam(XRam(at, at + 6));
+        QCoreApplication::processEvents();
+        const int row = view.getTextViewModel()->logicalRow(static_cast<quint64>(at));
+        ASSERT_GT(row, 1) << r.name; // rows of at most 64 KB
+        EXPECT_TRUE(view.viewport()->rect().intersects(rowRect(row))) << r.name;
+        // the hit ends at the right edge; its start lies in sight
+        const QString text = view.getTextViewModel()->stringAtRow(row);
+        const int inRow = text.indexOf(QStringLiteral("TARGET"));
+        ASSERT_GE(inRow, 0) << r.name;
+        QFontMetricsF fm(view.font());
+        qreal x = 0;
+        for (int k = 0; k < inRow; ++k)
+            x += fm.horizontalAdvance(text.at(k));
+        const qreal width = fm.horizontalAdvance(QStringLiteral("TARGET"));
+        const int scroll = view.horizontalScrollBar()->value();
+        EXPECT_NEAR(scroll, qRound(x + width) - view.viewport()->width(), 2) << r.name;
+        const QImage img = grab();
+        const int mid = qRound(x + width / 2) - scroll;
+        ASSERT_GT(mid, 0) << r.name;
+        EXPECT_EQ(probe(img, row, mid).rgba(), kRed) << r.name;
+        EXPECT_NE(probe(img, row, mid - qRound(width)).rgba(), kRed) << r.name;
+        layer.clear();
+    }
+}
+
+// Wrapped rows of a large file whose lines all fit the new width: resizes keep the rows and
+// the top row at once, with no build in the background.
+TEST_F(TextViewFixture, ResizesThatFitEveryLineKeepTheRows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("short-lines.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray chunk;
+        for (int i = 0; i < 10000; ++i)
+            chunk += QByteArray::number(i % 1000).rightJustified(9, '0') + "\n";
+        while (static_cast<quint64>(f.size()) <= orv::viewText::XTextViewModel_File::SYNC_INDEX_BYTES)
+            f.write(chunk);
+    }
+    show(QString());
+    ASSERT_TRUE(view.loadFile(path, false));
+    auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel());
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->waitIndexed(60000));
+    QCoreApplication::processEvents();
+    const int rows = view.count_lines();
+    view.scrollTo(view.model()->index(rows / 2, 0), QAbstractItemView::PositionAtTop);
+    const int top = view.topRow();
+    int resets = 0;
+    m->listenerReset += [&] { ++resets; };
+    view.setWrap(true);
+    EXPECT_FALSE(m->isIndexing());
+    for (int width : {260, 300, 340, 500}) {
+        view.resize(width, 300);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m->isIndexing()) << width;
+        EXPECT_EQ(view.topRow(), top) << width;
+    }
+    // past the settle time as well
+    QTest::qWait(300);
+    EXPECT_FALSE(m->isIndexing());
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(view.count_lines(), rows);
+    EXPECT_EQ(view.topRow(), top);
 }

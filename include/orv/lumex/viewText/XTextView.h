@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QTimer;
@@ -20,6 +21,7 @@ namespace orv {
 namespace viewText {
 
 class XTextViewModel;
+class CharAdvances;
 
 // A text file or a text in memory shown as one list row per text row, over a line index.
 // Positions crossing the interface are byte offsets into the text's UTF-8 bytes.
@@ -115,6 +117,8 @@ private:
     quint64 m_topPos = 0;
     dadi::XRam m_pendingScroll;
     QTimer* m_resizeSettle = nullptr;
+    // advances of single characters in the view's font, for the columns of jumps
+    std::unique_ptr<CharAdvances> m_advances;
 };
 
 } // namespace viewText

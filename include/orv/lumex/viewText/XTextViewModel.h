@@ -31,6 +31,13 @@ public:
 
     virtual bool isFileModel() const = 0;
     virtual bool reset(unsigned int maxRowBytes) = 0;
+    // reset(maxRowBytes) would give the rows shown now: every line fits into a row of both
+    // lengths. Such a reset changes no row and needs no model reset.
+    virtual bool keepsRows(unsigned int maxRowBytes) const
+    {
+        (void)maxRowBytes;
+        return false;
+    }
     virtual XUTF8_Detector detect_UTF8(quint64 bytes) = 0;
     virtual int file_to_screen(unsigned int row) const = 0;
     virtual const XLineInfo& lineInfoFromRamPos(quint64 pos) const;
@@ -85,9 +92,12 @@ protected:
 class ORV_LUMEX_EXPORT XTextViewModel_File : public XTextViewModel
 {
 public:
-    // Files up to this size are indexed in the calling thread.
+    // Files up to this size are indexed in the calling thread when opened.
     static constexpr quint64 SYNC_INDEX_BYTES = 16ull * 1024 * 1024;
-    // Bytes indexed at once for the first screen of a larger file.
+    // Files up to this size get new row lengths in the calling thread; larger ones keep their
+    // rows while the new ones are built on a pool thread.
+    static constexpr quint64 SYNC_REWRAP_BYTES = 1024 * 1024;
+    // Bytes indexed at once for the first screen of a larger file, at most.
     static constexpr quint64 HEAD_BYTES = 1024 * 1024;
 
     XTextViewModel_File();
@@ -104,6 +114,7 @@ public:
 
     bool isFileModel() const override { return true; }
     bool reset(unsigned int maxRowBytes) override;
+    bool keepsRows(unsigned int maxRowBytes) const override;
     XUTF8_Detector detect_UTF8(quint64 bytes) override;
     int file_to_screen(unsigned int row) const override;
     const XLineInfo& lineInfoFromRamPos(quint64 pos) const override;
