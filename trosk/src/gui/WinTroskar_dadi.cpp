@@ -270,6 +270,9 @@ void WinTroskar::on_dadi()
         // results come with the bytes of their paths only: the result table makes the file
         // information of a row when it shows, sorts or opens it
         engine.infoForResults = false;
+        // the table shows this search's rows only, from its first
+        std::vector<FileResult> none;
+        panelResults->setFileResults(none);
         engine.prepareFiles(std::vector<const QFileInfo*>());
         engine.start_search_stream();
         threadScanDir.feedEngine = &engine;
