@@ -153,15 +153,12 @@ struct Line
 void printLines(std::vector<Line>& lines)
 {
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.path < b.path; });
-    std::string out;
-    out.reserve(lines.size() * 64);
+    // written through stdout's buffer: no copy of the whole output
     for (const Line& l : lines) {
-        out += std::to_string(l.hits);
-        out += '\t';
-        out.append(l.path.constData(), static_cast<size_t>(l.path.size()));
-        out += '\n';
+        std::fprintf(stdout, "%llu\t", l.hits);
+        std::fwrite(l.path.constData(), 1, static_cast<size_t>(l.path.size()), stdout);
+        std::fputc('\n', stdout);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
 }
 

@@ -79,6 +79,18 @@ bool FileBytes::reserve()
     return true;
 }
 
+char* FileBytes::writable(unsigned long long end)
+{
+    // A page first touched by a read costs a fault of its own; one call backs a block of them
+    // at a fraction of that. Where the kernel cannot, the read's faults back them.
+    if (end > populated) {
+        const unsigned long long to = std::min(mapped, (end + kBlock - 1) / kBlock * kBlock);
+        ::madvise(buffer + populated, static_cast<size_t>(to - populated), MADV_POPULATE_WRITE);
+        populated = to;
+    }
+    return buffer;
+}
+
 long long FileBytes::readAt(int fd, unsigned long long offset, char* to, unsigned long long want)
 {
     unsigned long long got = 0;
@@ -110,7 +122,7 @@ int FileBytes::screenRest(int fd, unsigned long long offset, unsigned long long 
     // The last bytes of a block are kept in front of the next one: a term may span both.
     const unsigned long long keep = static_cast<unsigned long long>(std::max(0, screen.overlap()));
     for (;;) {
-        const long long got = readSome(fd, offset, buffer + carried, kBlock);
+        const long long got = readSome(fd, offset, writable(carried + kBlock) + carried, kBlock);
         if (got < 0)
             return Error;
         if (got == 0)
@@ -159,7 +171,7 @@ FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XCon
     for (;;) {
         // past the limit one more block tells whether the file is larger
         const unsigned long long want = filled < kReadLimit ? std::min(kBlock, kReadLimit - filled) : kBlock;
-        const long long got = readSome(file.fd, filled, buffer + filled, want);
+        const long long got = readSome(file.fd, filled, writable(filled + want) + filled, want);
         if (got < 0)
             return Failed;
         const unsigned long long from = filled > keep ? filled - keep : 0;
@@ -200,7 +212,7 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(const QString& path, const Ch
         if (room == 0)
             return LineTooLong;
         const unsigned long long want = std::min({kBlock, room, size - base - carry});
-        const long long got = readAt(file.fd, base + carry, buffer + carry, want);
+        const long long got = readAt(file.fd, base + carry, writable(carry + want) + carry, want);
         if (got < 0)
             return ChunksFailed;
         const unsigned long long filled = carry + static_cast<unsigned long long>(got);

@@ -60,6 +60,8 @@ public:
 private:
     // Maps the buffer on first use; false when no memory is left.
     bool reserve();
+    // The buffer up to end, made writable ahead of a read into it.
+    char* writable(unsigned long long end);
     // Reads up to want bytes from offset into the buffer at to; the number read, -1 on an error.
     long long readAt(int fd, unsigned long long offset, char* to, unsigned long long want);
     // One read of up to want bytes at offset; the number read, -1 on an error.
@@ -71,6 +73,7 @@ private:
 
     char* buffer = nullptr; // kCapacity bytes, mapped once
     unsigned long long mapped = 0;
+    unsigned long long populated = 0; // bytes at the front already backed by pages
     unsigned long long length = 0;
     unsigned long long seen = 0;
 };
