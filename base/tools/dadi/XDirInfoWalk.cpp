@@ -4,6 +4,7 @@
 #include <orv/XDirInfo.h>
 
 #include <orv/FileNames.h>
+#include <orv/XPagesAhead.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -314,6 +315,9 @@ private:
                 Item item;
                 item.child = newNode(path, stamp, node);
                 item.child->fd = fd;
+                // the nodes stay until the walk ends: this thread's heap is backed ahead of them
+                static thread_local XPagesAhead heapAhead;
+                heapAhead.follow(item.child->path.constData());
                 node->items.push_back(item);
                 info.countDirs += 1;
                 info.countBytes += static_cast<unsigned long long>(stamp.size);
@@ -514,7 +518,7 @@ void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp
     // Settle the live counters to the layout (a cancelled walk may have counted more).
     std::vector<XDirStamp> laidOut;
     arFile.reserve(arFile.size() + countFiles);
-    Layout layout{arFile, &laidOut, 0, 0};
+    Layout layout{arFile, stamps || trusted ? &laidOut : nullptr, 0, 0};
     layout.add(root);
     countFiles = static_cast<unsigned int>(arFile.size() + walker.fedFiles.load());
     countDirs = dirsBefore + layout.dirs;

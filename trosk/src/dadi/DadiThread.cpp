@@ -7,6 +7,7 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/XPagesAhead.h>
 
 #include <QFile>
 
@@ -62,12 +63,17 @@ void DadiThread::runCustom()
     FileBytes bytes;
     buffer = &bytes;
     FileJob job;
+    // the results stay in this thread's heap: its pages are backed ahead of them
+    orv::XPagesAhead heapAhead;
     while (controller->keepRunning()) {
         if (!trosk->nextJob(job))
             break;
         FileResult result = searchJob(job);
-        if (result.isKept())
-            controller->appendResult(std::move(result));
+        if (!result.isKept())
+            continue;
+        heapAhead.follow(result.pathBytes.isEmpty() ? static_cast<const void*>(result.ramLayer.arMarkRam.data())
+                                                    : result.pathBytes.constData());
+        controller->appendResult(std::move(result));
     }
     buffer = nullptr;
     trosk->countRunning.fetch_sub(1);
