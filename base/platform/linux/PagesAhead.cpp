@@ -42,8 +42,11 @@ void XPagesAhead::follow(const void* newest)
         // Inside what is backed, or elsewhere: a block another heap lent (a thread's cache
         // keeps blocks of every heap it freed). Only blocks that keep coming from elsewhere
         // move the window there.
-        const bool inside = at >= backedFrom && at < backedTo;
-        if (inside || ++strays < kStrays)
+        if (at >= backedFrom && at < backedTo) {
+            strays = 0;
+            return;
+        }
+        if (backedTo != 0 && ++strays < kStrays)
             return;
         backedFrom = page;
         backedTo = page;

@@ -158,6 +158,9 @@ FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XCon
     const bool screened = screen && screen->isActive()
                           && static_cast<unsigned long long>(screen->overlap()) <= kCapacity - kBlock;
     const unsigned long long keep = screened ? static_cast<unsigned long long>(screen->overlap()) : 0;
+    // A caller that reads large files in chunks gets every file past one block that way: a
+    // worker's buffer then keeps no more pages than a block and its carry.
+    const unsigned long long limit = large == LeaveLarge ? kBlock : kReadLimit;
     bool mayOccur = !screened;
     bool sized = false;
     unsigned long long filled = 0;
@@ -170,7 +173,7 @@ FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XCon
     };
     for (;;) {
         // past the limit one more block tells whether the file is larger
-        const unsigned long long want = filled < kReadLimit ? std::min(kBlock, kReadLimit - filled) : kBlock;
+        const unsigned long long want = filled < limit ? std::min(kBlock, limit - filled) : kBlock;
         const long long got = readSome(file.fd, filled, writable(filled + want) + filled, want);
         if (got < 0)
             return Failed;
@@ -184,10 +187,10 @@ FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XCon
             struct stat st;
             if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
                 return Failed;
-            if (static_cast<unsigned long long>(st.st_size) > kReadLimit)
+            if (static_cast<unsigned long long>(st.st_size) > limit)
                 return mayOccur || large == LeaveLarge ? TooLarge : screenToEnd();
         }
-        if (filled > kReadLimit) // grown meanwhile
+        if (filled > limit) // grown meanwhile
             return mayOccur || large == LeaveLarge ? TooLarge : screenToEnd();
         if (static_cast<unsigned long long>(got) < want)
             break;

@@ -28,7 +28,8 @@ public:
     enum Outcome { Read, Failed, TooLarge, Absent };
 
     // Reads the file at path, known as a regular file: Failed when it cannot be opened or
-    // read or is no regular file, TooLarge when it is (or has grown) past the limit. It is read
+    // read or is no regular file, TooLarge when it is (or has grown) past the limit (with
+    // LeaveLarge: past one block). It is read
     // block by block (no stat for a file of one block); with an active screen each block is
     // looked at as it comes, and a file in which no term can occur is Absent (a large one
     // screened to its end, unless large files are left to the caller: it reads them in chunks
