@@ -28,7 +28,8 @@ FileResult DadiThread::searchJob(const FileJob& job)
             return searchOneFile(*job.info, contentFilter, &stats, *buffer, prefix, &prefilter);
         if (!job.byBytes)
             return searchOnePath(job.path, contentFilter, &stats, *buffer, prefix, &prefilter);
-        FileResult result = searchOneBytePath(job.pathBytes, contentFilter, &stats, *buffer, prefix, &prefilter);
+        FileResult result = searchOneBytePath(job.pathBytes, contentFilter, &stats, *buffer, prefix, &prefilter,
+                                              job.folderFd, job.nameOffset);
         if (result.isKept())
             setBytePath(result, job.pathBytes, trosk->infoForResults);
         return result;

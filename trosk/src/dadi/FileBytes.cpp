@@ -144,14 +144,16 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
     return read(QFile::encodeName(path), screen, large);
 }
 
-FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen, Large large)
+FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen, Large large,
+                                   int folder, int nameOffset)
 {
     length = 0;
     seen = 0;
     // The walk knew the file as regular by its folder entry: a file of one block is read without
     // a stat (a short read is the end of a regular file; a FIFO or folder in its place fails the
     // read). A longer one is looked at once: a file past the limit is not read into the buffer.
-    Descriptor file{openForReading(path)};
+    Descriptor file{folder >= 0 ? ::openat(folder, path.constData() + nameOffset, O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+                                : openForReading(path)};
     if (file.fd < 0 || !reserve())
         return Failed;
     // a term longer than the carry room cannot be screened for

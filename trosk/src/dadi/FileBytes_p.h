@@ -37,9 +37,10 @@ public:
     enum Large { ScreenLarge, LeaveLarge };
     Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr,
                  Large large = ScreenLarge);
-    // The same for the bytes of the path: no text is made of it.
+    // The same for the bytes of the path: no text is made of it. With an open folder (>= 0)
+    // the file is opened relative to it by its name, from nameOffset in path on.
     Outcome read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen = nullptr,
-                 Large large = ScreenLarge);
+                 Large large = ScreenLarge, int folder = -1, int nameOffset = 0);
     const char* data() const { return buffer; }
 
     // Takes a chunk of a file: its bytes, their size and their offset in the file; false stops.
