@@ -23,6 +23,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,18 +151,46 @@ struct Line
     unsigned long long hits;
 };
 
-void printLines(std::vector<Line>& lines)
+// Sorts the lines by path on up to threads threads: parts sorted side by side, then merged
+// pairwise.
+void sortLines(std::vector<Line>& lines, unsigned int threads)
 {
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.path < b.path; });
-    std::string out;
-    out.reserve(lines.size() * 64);
-    for (const Line& l : lines) {
-        out += std::to_string(l.hits);
-        out += '\t';
-        out.append(l.path.constData(), static_cast<size_t>(l.path.size()));
-        out += '\n';
+    const auto less = [](const Line& a, const Line& b) { return a.path < b.path; };
+    const size_t parts = std::min<size_t>(threads, lines.size() / 4096);
+    if (parts <= 1) {
+        std::sort(lines.begin(), lines.end(), less);
+        return;
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::vector<std::vector<Line>::iterator> bounds;
+    for (size_t i = 0; i <= parts; ++i)
+        bounds.push_back(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() * i / parts));
+    std::vector<std::thread> running;
+    for (size_t i = 0; i < parts; ++i)
+        running.emplace_back([&bounds, &less, i] { std::sort(bounds[i], bounds[i + 1], less); });
+    for (std::thread& t : running)
+        t.join();
+    for (size_t width = 1; width < parts; width *= 2) {
+        running.clear();
+        for (size_t i = 0; i + width < parts; i += 2 * width) {
+            const size_t end = std::min(i + 2 * width, parts);
+            running.emplace_back([&bounds, &less, i, width, end] {
+                std::inplace_merge(bounds[i], bounds[i + width], bounds[end], less);
+            });
+        }
+        for (std::thread& t : running)
+            t.join();
+    }
+}
+
+void printLines(std::vector<Line>& lines, unsigned int threads)
+{
+    sortLines(lines, threads);
+    // written through stdout's buffer: no copy of the whole output
+    for (const Line& l : lines) {
+        std::fprintf(stdout, "%llu\t", l.hits);
+        std::fwrite(l.path.constData(), 1, static_cast<size_t>(l.path.size()), stdout);
+        std::fputc('\n', stdout);
+    }
     std::fflush(stdout);
 }
 
@@ -266,7 +295,7 @@ int main(int argc, char** argv)
     }
     const qint64 ms = timer.elapsed();
     if (!o.quiet)
-        printLines(lines);
+        printLines(lines, o.threads);
     const unsigned long long matched = o.hasExpression ? lines.size() : filesPassed;
     std::fprintf(stderr, "files:%llu matched:%llu hits:%llu bytes:%llu ms:%lld\n", filesPassed, matched, hits,
                  bytes, static_cast<long long>(ms));

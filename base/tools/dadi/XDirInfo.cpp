@@ -112,7 +112,9 @@ void XDirInfo::scan_dir(const QString& folder)
     }
     XCacheDirEntry entry;
     entry.trusted = true;
-    if (!folder.isEmpty())
+    if (!folder.isEmpty() && feedOnly)
+        walk(QDir(folder).absolutePath(), true, nullptr, nullptr); // nothing is cached
+    else if (!folder.isEmpty())
         walk(QDir(folder).absolutePath(), true, &entry.dirs, &entry.trusted);
     else
         entry.dirs.push_back(XDirStamp()); // nothing to walk, nothing that can change

@@ -4,6 +4,7 @@
 #include <orv/XDirInfo.h>
 
 #include <orv/FileNames.h>
+#include <orv/XPagesAhead.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -144,6 +145,9 @@ public:
             if (node.fd >= 0)
                 ::close(node.fd);
     }
+
+    // The files go to the sink only: the walk lays out no tree.
+    bool keepsNoRecord() const { return feedOnly; }
 
     // Walks the tree below root; false when it was cancelled.
     bool run(Node* root)
@@ -311,13 +315,20 @@ private:
                     }
                     continue;
                 }
-                Item item;
-                item.child = newNode(path, stamp, node);
-                item.child->fd = fd;
-                node->items.push_back(item);
+                Node* child = newNode(path, stamp, node);
+                child->fd = fd;
+                // the nodes stay until the walk ends: this thread's heap is backed ahead of them
+                static thread_local XPagesAhead heapAhead;
+                heapAhead.follow(child->path.constData());
+                if (!feedOnly) {
+                    // a walk that keeps no record lays nothing out: the live counts stand
+                    Item item;
+                    item.child = child;
+                    node->items.push_back(item);
+                }
                 info.countDirs += 1;
                 info.countBytes += static_cast<unsigned long long>(stamp.size);
-                push(item.child);
+                push(child);
                 continue;
             }
             path.truncate(base);
@@ -356,6 +367,7 @@ private:
                 (*namesSink)(node->path, fedNames);
             else if (!fedPaths.empty())
                 (*sink)(std::move(fedPaths));
+            node->path = QByteArray(); // its sub-folders have theirs: the room serves later nodes
             if (fedNames.capacity() > kNamesKept)
                 std::string().swap(fedNames); // a huge folder's room is not kept
             return;
@@ -514,11 +526,15 @@ void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp
     // Settle the live counters to the layout (a cancelled walk may have counted more).
     std::vector<XDirStamp> laidOut;
     arFile.reserve(arFile.size() + countFiles);
-    Layout layout{arFile, &laidOut, 0, 0};
+    Layout layout{arFile, stamps || trusted ? &laidOut : nullptr, 0, 0};
     layout.add(root);
     countFiles = static_cast<unsigned int>(arFile.size() + walker.fedFiles.load());
-    countDirs = dirsBefore + layout.dirs;
-    countBytes = bytesBefore + layout.bytes + walker.fedBytes.load();
+    if (walker.keepsNoRecord()) {
+        countBytes += walker.fedBytes.load(); // the folders counted as walked
+    } else {
+        countDirs = dirsBefore + layout.dirs;
+        countBytes = bytesBefore + layout.bytes + walker.fedBytes.load();
+    }
     if (trusted)
         for (const XDirStamp& s : laidOut)
             if (s.exists() && s.mtimeNs >= racyLimit)

@@ -161,4 +161,18 @@ TEST_F(FeedNamesTest, StopEndsASearchWithNamesQueued)
     engine.endFeed();
 }
 
+// A fed folder that is gone by the time its files are searched: each of its files counts as
+// unread, none as a result.
+TEST_F(FeedNamesTest, FilesOfAFolderGoneBeforeTheSearchCountAsUnread)
+{
+    for (int i = 0; i < 5; ++i)
+        addIn(QStringLiteral("gone"), QString("f%1.txt").arg(i), "alpha\n");
+    addIn(QStringLiteral("kept"), QStringLiteral("k.txt"), "alpha\n");
+    ASSERT_TRUE(QDir(dir.path() + QStringLiteral("/gone")).removeRecursively());
+    runFed(filterOf("alpha"), 2);
+    EXPECT_EQ(engine.countResults(), 1u);
+    EXPECT_EQ(engine.countFiles(), 6u);
+    EXPECT_EQ(engine.countFilesUnread(), 5u);
+}
+
 } // namespace

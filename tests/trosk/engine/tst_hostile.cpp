@@ -5,9 +5,14 @@
 
 #include <orv/XDirInfo.h>
 
+#include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 
 using enginetest::filterOf;
 using troskar::FileResult;
@@ -133,6 +138,46 @@ TEST_F(HostileSearchTest, LargeDeepFileIsMappedAndSearched)
     // chunk by chunk as well
     EXPECT_EQ(streamedByNames("needle", XContentFilter::Paragraph), std::vector<QByteArray>{deep});
     EXPECT_EQ(engine.countHits(), 2u);
+}
+
+// Files fed by the names of a folder with several files are opened relative to that folder:
+// names that are not UTF-8 and a folder past the path limit give the same files as listed.
+TEST_F(HostileSearchTest, FilesOfAFedFolderAreFoundAlsoPastThePathLimit)
+{
+    const QByteArray rootBytes = QFile::encodeName(root);
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("many")));
+    const QString many = root + QStringLiteral("/many");
+    ASSERT_TRUE(orvtest::writeRawName(many, "bad\xff.txt", "one needle here\n"));
+    ASSERT_TRUE(orvtest::writeRawName(many, "caf\xe9.txt", "a needle\n"));
+    ASSERT_TRUE(orvtest::writeRawName(many, "plain.txt", "no match\n"));
+    ASSERT_TRUE(orvtest::writeRawName(many, "plain2.txt", "no match either\n"));
+    const QByteArray deep = orvtest::makeDeepChain(root, 3000, "deep.txt", "deep needle\n");
+    ASSERT_GT(deep.size(), PATH_MAX);
+    // more files beside the deep one, written relative to its folder
+    int folder = ::open(rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < 3000 && folder >= 0; ++i) {
+        const int next = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+    }
+    ASSERT_GE(folder, 0);
+    const std::pair<const char*, QByteArray> beside[] = {
+        {"x1.txt", "needle too\n"}, {"x2.txt", "nothing\n"}, {"x3.txt", "needle too\n"}};
+    for (const auto& [name, text] : beside) {
+        const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text.constData(), static_cast<size_t>(text.size())), text.size());
+        ::close(fd);
+    }
+    ::close(folder);
+    const QByteArray deepFolder = deep.left(deep.lastIndexOf('/') + 1);
+    std::vector<QByteArray> expected = {rootBytes + "/many/bad\xff.txt", rootBytes + "/many/caf\xe9.txt", deep,
+                                        deepFolder + "x1.txt", deepFolder + "x3.txt"};
+    std::sort(expected.begin(), expected.end());
+
+    EXPECT_EQ(streamedByNames("needle"), expected);
+    EXPECT_EQ(engine.countFilesUnread(), 0u);
+    EXPECT_EQ(listed("needle"), expected);
 }
 
 } // namespace

@@ -346,4 +346,54 @@ TEST_F(EngineFixture, StopWhileRangesAreSharedEnds)
     }
 }
 
+// One worker reads every file into the same buffer: a small file after a large one (and a
+// large one after files that screened out) sees only its own bytes, never the rest of the
+// one before.
+TEST_F(EngineFixture, TheReadBufferReusedAcrossFileSizesGivesEachFileItsOwnMarks)
+{
+    const int block = static_cast<int>(FileBytes::kBlock);
+    QByteArray large;
+    for (int i = 0; large.size() < 3 * block + 1000; ++i)
+        large += i % 5 ? QByteArray("filler line ") + QByteArray::number(i) + "\n" : QByteArray("alpha beta here\n");
+    large += "alpha at the end";
+    // the small files lie wholly within what the large one left in the buffer
+    const QByteArray contents[] = {
+        large,
+        "alpha\n",                   // its end stands where the large file went on
+        "no term in here at all\n",  // screened out
+        "beta only",                  // no line feed at the end
+        large.left(2 * block + 77),   // a large one again, shorter
+        "x alpha",
+        QByteArray(),                 // empty
+        "alpha beta\nbeta alpha\n",
+    };
+    std::vector<const QFileInfo*> files;
+    int n = 0;
+    for (const QByteArray& data : contents)
+        files.push_back(add(QString("file%1.txt").arg(n++), data));
+    for (const char* expression : {"alpha", "alpha & beta", "beta{i}"}) {
+        SCOPED_TRACE(expression);
+        Trosk engine;
+        int done = 0;
+        engine.listenerDone.add([&done] { ++done; });
+        engine.max_thread = 1; // one worker: one buffer for all files, in their order
+        engine.contentFilter = filterOf(expression);
+        ASSERT_EQ(enginetest::runSearch(engine, files, &done), 1);
+        size_t at = 0;
+        for (size_t i = 0; i < files.size(); ++i) {
+            XContentFilter whole = filterOf(expression);
+            const QByteArray& data = contents[i];
+            const orv::dadi::XRamLayer expected =
+                whole.dadi_in_memory(0, data.constData(), static_cast<unsigned long long>(data.size()), false);
+            if (expected.arMarkRam.empty())
+                continue;
+            ASSERT_LT(at, engine.results().size()) << i;
+            const FileResult& result = engine.results()[at++];
+            EXPECT_EQ(result.fileInfo.fileName(), files[i]->fileName());
+            EXPECT_EQ(marksOf(result.ramLayer), marksOf(expected)) << i;
+        }
+        EXPECT_EQ(at, engine.results().size());
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/XPagesAhead.h>
 
 #include <QFile>
 
@@ -28,7 +29,8 @@ FileResult DadiThread::searchJob(const FileJob& job)
             return searchOneFile(*job.info, contentFilter, &stats, *buffer, prefix, &prefilter, share);
         if (!job.byBytes)
             return searchOnePath(job.path, contentFilter, &stats, *buffer, prefix, &prefilter, share);
-        FileResult result = searchOneBytePath(job.pathBytes, contentFilter, &stats, *buffer, prefix, &prefilter, share);
+        FileResult result = searchOneBytePath(job.pathBytes, contentFilter, &stats, *buffer, prefix, &prefilter, share,
+                                              job.folderFd, job.nameOffset);
         if (result.isKept())
             setBytePath(result, job.pathBytes, trosk->infoForResults);
         return result;
@@ -64,12 +66,17 @@ void DadiThread::runCustom()
     buffer = &bytes;
     FileJob job;
     trosk->fileShare->join();
+    // the results stay in this thread's heap: its pages are backed ahead of them
+    orv::XPagesAhead heapAhead;
     while (controller->keepRunning()) {
         if (!trosk->nextJob(job))
             break;
         FileResult result = searchJob(job);
-        if (result.isKept())
-            controller->appendResult(std::move(result));
+        if (!result.isKept())
+            continue;
+        heapAhead.follow(result.pathBytes.isEmpty() ? static_cast<const void*>(result.ramLayer.arMarkRam.data())
+                                                    : result.pathBytes.constData());
+        controller->appendResult(std::move(result));
     }
     // no file left: help with the large files others still search
     ThreadControllerDadi* const control = controller;

@@ -66,6 +66,18 @@ bool FileBytes::reserve()
     return true;
 }
 
+char* FileBytes::writable(unsigned long long end)
+{
+    // A page first touched by a read costs a fault of its own; one call backs a block of them
+    // at a fraction of that. Where the kernel cannot, the read's faults back them.
+    if (end > populated) {
+        const unsigned long long to = std::min(mapped, (end + kBlock - 1) / kBlock * kBlock);
+        ::madvise(buffer + populated, static_cast<size_t>(to - populated), MADV_POPULATE_WRITE);
+        populated = to;
+    }
+    return buffer;
+}
+
 long long FileBytes::readAt(int fd, unsigned long long offset, char* to, unsigned long long want)
 {
     unsigned long long got = 0;
@@ -97,7 +109,7 @@ int FileBytes::screenRest(int fd, unsigned long long offset, unsigned long long 
     // The last bytes of a block are kept in front of the next one: a term may span both.
     const unsigned long long keep = static_cast<unsigned long long>(std::max(0, screen.overlap()));
     for (;;) {
-        const long long got = readSome(fd, offset, buffer + carried, kBlock);
+        const long long got = readSome(fd, offset, writable(carried + kBlock) + carried, kBlock);
         if (got < 0)
             return Error;
         if (got == 0)
@@ -119,20 +131,25 @@ FileBytes::Outcome FileBytes::read(const QString& path, const orv::dadi::XConten
     return read(QFile::encodeName(path), screen, large);
 }
 
-FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen, Large large)
+FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen, Large large,
+                                   int folder, int nameOffset)
 {
     length = 0;
     seen = 0;
     // The walk knew the file as regular by its folder entry: a file of one block is read without
     // a stat (a short read is the end of a regular file; a FIFO or folder in its place fails the
     // read). A longer one is looked at once: a file past the limit is not read into the buffer.
-    Descriptor file{openForReading(path)};
+    Descriptor file{folder >= 0 ? ::openat(folder, path.constData() + nameOffset, O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+                                : openForReading(path)};
     if (file.fd < 0 || !reserve())
         return Failed;
     // a term longer than the carry room cannot be screened for
     const bool screened = screen && screen->isActive()
                           && static_cast<unsigned long long>(screen->overlap()) <= kCapacity - kBlock;
     const unsigned long long keep = screened ? static_cast<unsigned long long>(screen->overlap()) : 0;
+    // A caller that reads large files in chunks gets every file past one block that way: a
+    // worker's buffer then keeps no more pages than a block and its carry.
+    const unsigned long long limit = large == LeaveLarge ? kBlock : kReadLimit;
     bool mayOccur = !screened;
     bool sized = false;
     unsigned long long filled = 0;
@@ -145,8 +162,8 @@ FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XCon
     };
     for (;;) {
         // past the limit one more block tells whether the file is larger
-        const unsigned long long want = filled < kReadLimit ? std::min(kBlock, kReadLimit - filled) : kBlock;
-        const long long got = readSome(file.fd, filled, buffer + filled, want);
+        const unsigned long long want = filled < limit ? std::min(kBlock, limit - filled) : kBlock;
+        const long long got = readSome(file.fd, filled, writable(filled + want) + filled, want);
         if (got < 0)
             return Failed;
         const unsigned long long from = filled > keep ? filled - keep : 0;
@@ -159,10 +176,10 @@ FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XCon
             struct stat st;
             if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
                 return Failed;
-            if (static_cast<unsigned long long>(st.st_size) > kReadLimit)
+            if (static_cast<unsigned long long>(st.st_size) > limit)
                 return mayOccur || large == LeaveLarge ? TooLarge : screenToEnd();
         }
-        if (filled > kReadLimit) // grown meanwhile
+        if (filled > limit) // grown meanwhile
             return mayOccur || large == LeaveLarge ? TooLarge : screenToEnd();
         if (static_cast<unsigned long long>(got) < want)
             break;
@@ -247,7 +264,7 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long si
         const unsigned long long at = base + carry;
         const unsigned long long rest = at < end ? end - at + kAlign : kAlign;
         const unsigned long long want = std::min({kBlock, kCapacity - to, size - at, rest});
-        const long long got = readAt(fd, at, buffer + to, want);
+        const long long got = readAt(fd, at, writable(to + want) + to, want);
         if (got < 0)
             return ChunksFailed;
         char* const chunk = buffer + front;

@@ -30,7 +30,8 @@ public:
     enum Outcome { Read, Failed, TooLarge, Absent };
 
     // Reads the file at path, known as a regular file: Failed when it cannot be opened or
-    // read or is no regular file, TooLarge when it is (or has grown) past the limit. It is read
+    // read or is no regular file, TooLarge when it is (or has grown) past the limit (with
+    // LeaveLarge: past one block). It is read
     // block by block (no stat for a file of one block); with an active screen each block is
     // looked at as it comes, and a file in which no term can occur is Absent (a large one
     // screened to its end, unless large files are left to the caller: it reads them in chunks
@@ -38,9 +39,10 @@ public:
     enum Large { ScreenLarge, LeaveLarge };
     Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr,
                  Large large = ScreenLarge);
-    // The same for the bytes of the path: no text is made of it.
+    // The same for the bytes of the path: no text is made of it. With an open folder (>= 0)
+    // the file is opened relative to it by its name, from nameOffset in path on.
     Outcome read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen = nullptr,
-                 Large large = ScreenLarge);
+                 Large large = ScreenLarge, int folder = -1, int nameOffset = 0);
     const char* data() const { return buffer; }
 
     // Takes a chunk of a file: its bytes, their size and their offset in the file; false stops.
@@ -70,6 +72,8 @@ public:
 private:
     // Maps the buffer on first use; false when no memory is left.
     bool reserve();
+    // The buffer up to end, made writable ahead of a read into it.
+    char* writable(unsigned long long end);
     // Reads up to want bytes from offset into the buffer at to; the number read, -1 on an error.
     long long readAt(int fd, unsigned long long offset, char* to, unsigned long long want);
     // One read of up to want bytes at offset; the number read, -1 on an error.
@@ -84,6 +88,7 @@ private:
 
     char* buffer = nullptr; // kCapacity bytes, mapped once
     unsigned long long mapped = 0;
+    unsigned long long populated = 0; // bytes at the front already backed by pages
     unsigned long long length = 0;
     unsigned long long seen = 0;
 };

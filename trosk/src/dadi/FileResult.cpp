@@ -6,7 +6,9 @@ namespace troskar {
 
 const QFileInfo& FileResult::emptyInfo()
 {
-    static const QFileInfo empty;
+    // one per thread: the workers make a result per file, and counting the users of a
+    // single shared one would pass its count from processor to processor
+    static thread_local const QFileInfo empty;
     return empty;
 }
 

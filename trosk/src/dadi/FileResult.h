@@ -44,7 +44,7 @@ struct FileResult
     // Not fully searched: kept as a result with or without hits, never taken for a clean miss.
     bool isIncomplete() const { return ramLayer.isIncomplete(); }
     bool isKept() const { return hasHits() || isIncomplete(); }
-    // The file information of no file, shared.
+    // The file information of no file, shared by the results made in one thread.
     static const QFileInfo& emptyInfo();
     // The bytes of the file's path, as the file system names it.
     QByteArray encodedPath() const;

@@ -360,14 +360,14 @@ void countUnread(orv::XDadiStats* stats)
 // information yet. The path is made a text only for a file too large to be read whole.
 FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
                       FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
-                      FileSearchShare* share)
+                      FileSearchShare* share, int folder = -1, int nameOffset = 0)
 {
     FileResult result;
     // Files up to the limit are read; larger ones (also those that grew past it) are read in
     // chunks of whole lines when the search looks at lines only, else mapped.
     const bool byLines = searchesLines(filter);
     const FileBytes::Outcome outcome =
-        buffer.read(pathBytes, screen, byLines ? FileBytes::LeaveLarge : FileBytes::ScreenLarge);
+        buffer.read(pathBytes, screen, byLines ? FileBytes::LeaveLarge : FileBytes::ScreenLarge, folder, nameOffset);
     if (outcome == FileBytes::Absent) {
         if (stats)
             stats->bytes += buffer.bytesSeen();
@@ -463,12 +463,12 @@ FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter,
 
 FileResult searchOneBytePath(const QByteArray& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
                              FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
-                         FileSearchShare* share)
+                             FileSearchShare* share, int folder, int nameOffset)
 {
     filter.seekHome();
     if (stats)
         stats->filesTotal += 1;
-    return searchPath(path, filter, stats, buffer, prefix, screen, share);
+    return searchPath(path, filter, stats, buffer, prefix, screen, share, folder, nameOffset);
 }
 
 } // namespace troskar

@@ -78,10 +78,12 @@ FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter,
                          const orv::dadi::XContentPrefilter* screen = nullptr, FileSearchShare* share = nullptr);
 
 // The same for a file known by the bytes of its path; the result carries no file information:
-// the caller makes it for a kept result only.
+// the caller makes it for a kept result only. With an open folder (>= 0) the file is opened
+// relative to it, by its name from nameOffset in path on.
 FileResult searchOneBytePath(const QByteArray& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
                              FileBytes& buffer, const char* prefix,
-                             const orv::dadi::XContentPrefilter* screen = nullptr, FileSearchShare* share = nullptr);
+                             const orv::dadi::XContentPrefilter* screen = nullptr, FileSearchShare* share = nullptr,
+                             int folder = -1, int nameOffset = 0);
 
 } // namespace troskar
 

@@ -6,6 +6,7 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/TsanHooks.h>
+#include <orv/XPagesAhead.h>
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -24,6 +25,7 @@ void ThreadControllerDadi::ini(Trosk& engine)
     arThreads.clear();
     trosk = &engine;
     arResults.clear();
+    resultsBacked = 0;
     // room reserved ahead is not touched until used: no copy of the list under its lock for
     // the first many results
     arResults.reserve(std::max<size_t>(kResultsReserved, engine.arTextFiles.size()));
@@ -47,6 +49,13 @@ void ThreadControllerDadi::ini(Trosk& engine)
 void ThreadControllerDadi::appendResult(FileResult&& result)
 {
     QMutexLocker lock(&mutexResults);
+    const size_t size = arResults.size();
+    if (size >= resultsBacked && size < arResults.capacity()) {
+        // the reserved room is backed a step at a time ahead of the results
+        const size_t step = std::max<size_t>(1, orv::XPagesAhead::kStep / sizeof(FileResult));
+        resultsBacked = std::min(arResults.capacity(), size + step);
+        orv::backPages(arResults.data() + size, (resultsBacked - size) * sizeof(FileResult));
+    }
     arResults.push_back(std::move(result));
 }
 

@@ -61,6 +61,7 @@ private:
     std::vector<std::unique_ptr<WorkerTask>> tasks;
     WorkerLatch pending; // worker runs that have not returned
     std::atomic<bool> stopRequested{false};
+    size_t resultsBacked = 0; // results the backed pages of arResults hold; under mutexResults
 };
 
 } // namespace troskar

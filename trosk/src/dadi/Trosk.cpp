@@ -5,6 +5,7 @@
 #include "SearchRun_p.h"
 #include "ThreadControllerDadi.h"
 
+#include <orv/FileNames.h>
 #include <orv/Log.h>
 #include <orv/StringTools.h>
 #include <orv/ThreadTools.h>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace troskar {
 
@@ -107,13 +110,43 @@ void Trosk::feedFiles(std::vector<QString>&& paths)
     feedChanged.notify_all();
 }
 
+FedNames::FedNames(const QByteArray& folder, const std::string& names, size_t count)
+    : folder(folder), names(names), count(count)
+{
+}
+
+FedNames::~FedNames()
+{
+    const int open = fd.load(std::memory_order_relaxed);
+    if (open >= 0)
+        ::close(open);
+}
+
+int FedNames::openFolder() const
+{
+    // a folder of one or two files costs more to open than the look-ups it saves
+    constexpr size_t kFewest = 3;
+    int open = fd.load(std::memory_order_acquire);
+    if (open != kNotOpened)
+        return open;
+    int opened = count < kFewest ? -1 : orv::openLongPath(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0)
+        opened = -1;
+    // the first to open it wins; the others share its descriptor
+    if (fd.compare_exchange_strong(open, opened, std::memory_order_acq_rel, std::memory_order_acquire))
+        return opened;
+    if (opened >= 0)
+        ::close(opened);
+    return open;
+}
+
 void Trosk::feedNames(const QByteArray& folder, const std::string& names)
 {
     const size_t count = static_cast<size_t>(std::count(names.begin(), names.end(), '\0'));
     if (count == 0)
         return;
     NamesQueued queued;
-    queued.names = std::make_shared<const FedNames>(FedNames{folder, names});
+    queued.names = std::make_shared<const FedNames>(folder, names, count);
     queued.count = count;
     {
         std::lock_guard<std::mutex> lock(mutexFeed);
@@ -214,8 +247,13 @@ size_t Trosk::feedTake(size_t queued) const
 
 bool Trosk::nextTakenName(FileJob& job)
 {
-    if (!job.names || job.nameAt >= job.nameEnd)
+    if (!job.names)
         return false;
+    if (job.nameAt >= job.nameEnd) {
+        // kept until now: the last name's file was searched in the open folder
+        job.names.reset();
+        return false;
+    }
     const FedNames& fedNames = *job.names;
     const char* name = fedNames.names.data() + job.nameAt;
     const size_t length = std::strlen(name);
@@ -226,8 +264,8 @@ bool Trosk::nextTakenName(FileJob& job)
     job.pathBytes.append(fedNames.folder);
     job.pathBytes.append(name, static_cast<int>(length));
     job.byBytes = true;
-    if (job.nameAt >= job.nameEnd)
-        job.names.reset();
+    job.folderFd = fedNames.openFolder();
+    job.nameOffset = fedNames.folder.size();
     return true;
 }
 
@@ -253,6 +291,7 @@ bool Trosk::nextJob(FileJob& job)
 {
     job.path.clear();
     job.byBytes = false;
+    job.folderFd = -1;
     job.info = indexNextFile.load() < arTextFiles.size() ? nextFile() : nullptr;
     if (job.info)
         return true;

@@ -32,6 +32,20 @@ struct FedNames
 {
     QByteArray folder; // with a trailing "/"
     std::string names; // each ended by a zero byte
+    size_t count = 0;  // of the names
+
+    FedNames(const QByteArray& folder, const std::string& names, size_t count);
+    FedNames(const FedNames&) = delete;
+    FedNames& operator=(const FedNames&) = delete;
+    ~FedNames();
+    // The folder, opened once by the first worker that asks and shared by all that read its
+    // files: they open them relative to it, without a look-up of the whole path. -1 when it
+    // cannot be opened or has too few files to pay for that.
+    int openFolder() const;
+
+private:
+    static constexpr int kNotOpened = -2;
+    mutable std::atomic<int> fd{kNotOpened};
 };
 
 // One file for a worker: a listed file, or a path handed in while the search runs (as text,
@@ -47,6 +61,10 @@ struct FileJob
     std::shared_ptr<const FedNames> names;
     size_t nameAt = 0;
     size_t nameEnd = 0;
+    // a fed file's open folder (kept open by names while the file is searched) and where its
+    // name starts in pathBytes; -1 when the file is opened by its path
+    int folderFd = -1;
+    int nameOffset = 0;
 };
 
 // The content-search engine: N worker threads search a list of files for a content
