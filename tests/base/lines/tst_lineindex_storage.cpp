@@ -140,6 +140,30 @@ TEST(LineIndexStorage, BlocksHandedOnHoldOnlyTheirOwnRecords)
     expectIndex(reader.lineInfos(), referenceIndex(small, 65536));
 }
 
+// A block kept from a large index is not handed to a much smaller one, which would hold its
+// pages for as long as it lives.
+TEST(LineIndexStorage, SmallerIndexDoesNotInheritALargeBlock)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string large = shortLines(12 * kBatchRecords, 4);
+    const std::string medium = shortLines(5 * kBatchRecords / 2, 5);
+    const QString largePath = writeBytes(dir, QStringLiteral("large.txt"), large);
+    const QString mediumPath = writeBytes(dir, QStringLiteral("medium.txt"), medium);
+    size_t largeCapacity = 0;
+    {
+        XLineReaderDA reader;
+        ASSERT_TRUE(reader.openFile(largePath, 65536, true));
+        largeCapacity = reader.lineInfos().capacity();
+        ASSERT_GE(largeCapacity, 12 * kBatchRecords);
+    }
+    XLineReaderDA reader;
+    ASSERT_TRUE(reader.openFile(mediumPath, 65536, true));
+    expectIndex(reader.lineInfos(), referenceIndex(medium, 65536));
+    EXPECT_LT(reader.lineInfos().capacity(), 2 * reader.lineInfos().size());
+    EXPECT_LT(reader.lineInfos().capacity(), largeCapacity);
+}
+
 // Readers built and dropped on several threads at once each get a block of their own.
 TEST(LineIndexStorage, BuildsOnSeveralThreads)
 {

@@ -71,13 +71,17 @@ struct SparePool
     std::chrono::steady_clock::time_point dropAt;
     bool reaper = false;
 
-    // The spare when its capacity is at least n, else an empty block.
+    // The spare when it fits n, else an empty block. A spare far larger than n is freed rather
+    // than handed on: the new build would hold its pages for as long as it lives.
     Block take(size_t n)
     {
         Block out;
+        Block dropped; // freed after the lock is released
         std::lock_guard<std::mutex> lock(mutex);
-        if (spare.capacity() >= n)
+        if (spare.capacity() >= n && spare.capacity() - n <= n / 2)
             out.swap(spare);
+        else if (spare.capacity() > n)
+            dropped.swap(spare);
         return out;
     }
 
@@ -167,9 +171,8 @@ void reserveIndex(std::vector<XLineInfo>& v, size_t records)
 
 std::vector<XLineInfo> takeIndexStorage(size_t records)
 {
-    std::vector<XLineInfo> out;
-    if (records * sizeof(XLineInfo) >= kSpareFromBytes)
-        out = indexPool().take(records);
+    // also a small build asks: a large spare it cannot use is freed now, not seconds later
+    std::vector<XLineInfo> out = indexPool().take(records);
     out.clear();
     if (out.capacity() < records) {
         out.reserve(records);
