@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSize>
 #include <QString>
@@ -46,6 +47,16 @@ protected:
     }
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    // writes a file below the temporary folder, making its folders
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        const QString p = path(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(p).absolutePath()));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
 
     // a main window on the window node, set up on sel, shown, exposed and active
     troskar::WinTroskar* openWindow(const QString& sel, const QSize& size = QSize(900, 500))

@@ -27,6 +27,20 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// lines of a file too large to be indexed in the GUI thread
+const int kLargeFileLines = static_cast<int>(XTextViewModel_File::SYNC_INDEX_BYTES / 80) + 5000;
+
+QByteArray eightyByteLines(int lines)
+{
+    QByteArray line(79, 'x');
+    line += '\n';
+    QByteArray bytes;
+    bytes.reserve(lines * 80);
+    for (int i = 0; i < lines; ++i)
+        bytes += line;
+    return bytes;
+}
+
 struct RowCase
 {
     const char* name;
@@ -222,13 +236,8 @@ TEST(TextModelFile, EmptyAndMissingFiles)
 TEST(TextModelFile, LargeFileIsIndexedInTheBackground)
 {
     QTemporaryDir dir;
-    QByteArray line(79, 'x');
-    line += '\n';
-    const int lines = static_cast<int>(XTextViewModel_File::SYNC_INDEX_BYTES / 80) + 5000;
-    QByteArray bytes;
-    bytes.reserve(lines * 80);
-    for (int i = 0; i < lines; ++i)
-        bytes += line;
+    const int lines = kLargeFileLines;
+    const QByteArray bytes = eightyByteLines(lines);
     std::unique_ptr<XTextViewModel_File> m(XTextViewModel_File::openFile(writeFile(dir, "big.txt", bytes)));
     ASSERT_TRUE(m);
     int resets = 0;
@@ -257,13 +266,8 @@ TEST(TextModelFile, LargeFileIsIndexedInTheBackground)
 TEST(TextModelFile, OnlyTheLastOfQuickRowLengthsIsShown)
 {
     QTemporaryDir dir;
-    QByteArray line(79, 'x');
-    line += '\n';
-    const int lines = static_cast<int>(XTextViewModel_File::SYNC_INDEX_BYTES / 80) + 5000;
-    QByteArray bytes;
-    bytes.reserve(lines * 80);
-    for (int i = 0; i < lines; ++i)
-        bytes += line;
+    const int lines = kLargeFileLines;
+    const QByteArray bytes = eightyByteLines(lines);
     std::unique_ptr<XTextViewModel_File> m(XTextViewModel_File::openFile(writeFile(dir, "big.txt", bytes)));
     ASSERT_TRUE(m);
     ASSERT_TRUE(m->waitIndexed(60000));
@@ -458,13 +462,8 @@ TEST(TextModelRows, ResetGivesTheRowsOfAFullIndex)
 TEST(TextModelFile, RowLengthThatFitsEveryLineKeepsTheRows)
 {
     QTemporaryDir dir;
-    QByteArray line(79, 'x');
-    line += '\n';
-    const int lines = static_cast<int>(XTextViewModel_File::SYNC_INDEX_BYTES / 80) + 5000;
-    QByteArray bytes;
-    bytes.reserve(lines * 80);
-    for (int i = 0; i < lines; ++i)
-        bytes += line;
+    const int lines = kLargeFileLines;
+    const QByteArray bytes = eightyByteLines(lines);
     std::unique_ptr<XTextViewModel_File> m(XTextViewModel_File::openFile(writeFile(dir, "big.txt", bytes)));
     ASSERT_TRUE(m);
     ASSERT_TRUE(m->waitIndexed(60000));

@@ -66,15 +66,6 @@ protected:
         troskar::cfg.countThreads = 2;
     }
 
-    void write(const QString& name, const QByteArray& bytes)
-    {
-        const QString p = path(name);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(p).absolutePath()));
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
     // files with a hit in each, large enough that a search of all of them takes a while
     void writeWorkload(int count, const char* word)
     {

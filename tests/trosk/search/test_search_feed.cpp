@@ -58,15 +58,6 @@ protected:
         orvtest::cutDeepChain(dir.path());
     }
 
-    void write(const QString& name, const QByteArray& bytes)
-    {
-        const QString p = path(name);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(p).absolutePath()));
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
     QByteArray bytesOf(const char* name) const { return QFile::encodeName(dir.path()) + '/' + name; }
 
     // hits in plain, hidden, non-UTF-8 and deep files; misses by pattern and by content
