@@ -332,15 +332,47 @@ struct KeyedRow
     RowIndex index;
 };
 
-// Stable LSD radix sort by key, eleven bits per pass, on the keys' distance from the smallest:
-// digits above the largest distance cost no pass (sizes and times use few of their 64 bits).
+constexpr unsigned kRadixBits = 11;
+constexpr std::size_t kRadixDigits = std::size_t(1) << kRadixBits;
+
+// Stable LSD radix sort in `passes` passes of eleven bits; digitBits(x, shift) gives the bits of
+// x from shift up. A pass in which every entry has the same digit is left out.
+template <class T, class DigitBits>
+void radixSortPasses(Scratch<T>& v, unsigned passes, DigitBits digitBits)
+{
+    const std::size_t n = v.size();
+    const auto digit = [&digitBits](const T& x, unsigned b) {
+        return static_cast<std::size_t>(digitBits(x, b * kRadixBits) & (kRadixDigits - 1));
+    };
+    std::vector<std::size_t> counts(passes * kRadixDigits, 0);
+    for (const T& x : v) {
+        for (unsigned b = 0; b < passes; ++b)
+            ++counts[b * kRadixDigits + digit(x, b)];
+    }
+    Scratch<T> other;
+    for (unsigned b = 0; b < passes; ++b) {
+        std::size_t* place = counts.data() + b * kRadixDigits;
+        if (place[digit(v[0], b)] == n)
+            continue; // one digit for all
+        std::size_t sum = 0;
+        for (std::size_t i = 0; i < kRadixDigits; ++i) {
+            const std::size_t count = place[i];
+            place[i] = sum;
+            sum += count;
+        }
+        other.resize(n);
+        for (const T& x : v)
+            other[place[digit(x, b)]++] = x;
+        v.swap(other);
+    }
+}
+
+// Stable radix sort by key, on the keys' distance from the smallest: digits above the largest
+// distance cost no pass (sizes and times use few of their 64 bits).
 void radixSort(Scratch<KeyedRow>& rows)
 {
-    const std::size_t n = rows.size();
-    if (n < 2)
+    if (rows.size() < 2)
         return;
-    constexpr unsigned kBits = 11;
-    constexpr std::size_t kDigits = std::size_t(1) << kBits;
     std::uint64_t low = rows[0].key;
     std::uint64_t high = rows[0].key;
     for (const KeyedRow& r : rows) {
@@ -349,30 +381,9 @@ void radixSort(Scratch<KeyedRow>& rows)
     }
     const std::uint64_t range = high - low;
     unsigned passes = 0;
-    while (passes * kBits < 64 && (range >> (passes * kBits)) != 0)
+    while (passes * kRadixBits < 64 && (range >> (passes * kRadixBits)) != 0)
         ++passes;
-    std::vector<std::size_t> counts(passes * kDigits, 0);
-    for (const KeyedRow& r : rows) {
-        const std::uint64_t d = r.key - low;
-        for (unsigned b = 0; b < passes; ++b)
-            ++counts[b * kDigits + ((d >> (b * kBits)) & (kDigits - 1))];
-    }
-    Scratch<KeyedRow> other;
-    for (unsigned b = 0; b < passes; ++b) {
-        std::size_t* place = counts.data() + b * kDigits;
-        if (place[((rows[0].key - low) >> (b * kBits)) & (kDigits - 1)] == n)
-            continue; // one digit for all
-        std::size_t sum = 0;
-        for (std::size_t i = 0; i < kDigits; ++i) {
-            const std::size_t count = place[i];
-            place[i] = sum;
-            sum += count;
-        }
-        other.resize(n);
-        for (const KeyedRow& r : rows)
-            other[place[((r.key - low) >> (b * kBits)) & (kDigits - 1)]++] = r;
-        rows.swap(other);
-    }
+    radixSortPasses(rows, passes, [low](const KeyedRow& r, unsigned shift) { return (r.key - low) >> shift; });
 }
 
 // The number of bits below the highest set bit of x, and that bit.
@@ -384,38 +395,13 @@ unsigned bitsFor(std::uint64_t x)
     return bits;
 }
 
-// Stable LSD radix sort of numbers by their bits [from, to), eleven bits per pass; the bits
-// from `to` up are zero. A pass in which every number has the same digit is left out.
+// Stable radix sort of numbers by their bits [from, to); the bits from `to` up are zero.
 void radixSortBits(Scratch<std::uint64_t>& v, unsigned from, unsigned to)
 {
-    const std::size_t n = v.size();
-    if (n < 2 || to <= from)
+    if (v.size() < 2 || to <= from)
         return;
-    constexpr unsigned kBits = 11;
-    constexpr std::size_t kDigits = std::size_t(1) << kBits;
-    const unsigned passes = (to - from + kBits - 1) / kBits;
-    std::vector<std::size_t> counts(passes * kDigits, 0);
-    for (const std::uint64_t x : v) {
-        for (unsigned b = 0; b < passes; ++b)
-            ++counts[b * kDigits + ((x >> (from + b * kBits)) & (kDigits - 1))];
-    }
-    Scratch<std::uint64_t> other;
-    for (unsigned b = 0; b < passes; ++b) {
-        const unsigned shift = from + b * kBits;
-        std::size_t* place = counts.data() + b * kDigits;
-        if (place[(v[0] >> shift) & (kDigits - 1)] == n)
-            continue;
-        std::size_t sum = 0;
-        for (std::size_t i = 0; i < kDigits; ++i) {
-            const std::size_t count = place[i];
-            place[i] = sum;
-            sum += count;
-        }
-        other.resize(n);
-        for (const std::uint64_t x : v)
-            other[place[(x >> shift) & (kDigits - 1)]++] = x;
-        v.swap(other);
-    }
+    const unsigned passes = (to - from + kRadixBits - 1) / kRadixBits;
+    radixSortPasses(v, passes, [from](std::uint64_t x, unsigned shift) { return x >> (from + shift); });
 }
 
 // A signed key in the order of its unsigned form.
