@@ -12,7 +12,8 @@ namespace orv {
 // touched by a write costs a fault of its own, and under some hypervisors a fault costs ten
 // times the work of backing the page in bulk. Contents stay as they are; where the kernel
 // cannot (an older kernel, a range not mapped writable) the pages come by faults as before.
-ORV_BASE_EXPORT void backPages(const void* from, size_t bytes);
+// False when the kernel has no such call: asking again is of no use.
+ORV_BASE_EXPORT bool backPages(const void* from, size_t bytes);
 
 // Backs a growing heap of one thread a step ahead of its newest allocations. follow is handed
 // the address of a block just allocated that stays (a result kept, a node of a tree); when it

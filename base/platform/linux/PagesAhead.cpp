@@ -1,5 +1,7 @@
 #include <orv/XPagesAhead.h>
 
+#include <cerrno>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,19 +17,22 @@ std::uintptr_t pageSize()
 
 } // namespace
 
-void backPages(const void* from, size_t bytes)
+bool backPages(const void* from, size_t bytes)
 {
 #ifdef MADV_POPULATE_WRITE
     if (from == nullptr || bytes == 0)
-        return;
+        return true;
     const std::uintptr_t page = pageSize();
     const auto start = reinterpret_cast<std::uintptr_t>(from) & ~(page - 1);
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(from) + bytes;
-    // failures are left alone: the pages then come by faults
-    ::madvise(reinterpret_cast<void*>(start), static_cast<size_t>(end - start), MADV_POPULATE_WRITE);
+    if (::madvise(reinterpret_cast<void*>(start), static_cast<size_t>(end - start), MADV_POPULATE_WRITE) == 0)
+        return true;
+    // other failures are left alone: the pages then come by faults
+    return errno != EINVAL;
 #else
     (void)from;
     (void)bytes;
+    return false;
 #endif
 }
 

@@ -1,6 +1,7 @@
 #include "FileBytes_p.h"
 
 #include <orv/FileNames.h>
+#include <orv/XPagesAhead.h>
 #include <orv/dadi/XContentPrefilter.h>
 
 #include <QFile>
@@ -72,7 +73,7 @@ char* FileBytes::writable(unsigned long long end)
     // at a fraction of that. Where the kernel cannot, the read's faults back them.
     if (end > populated) {
         const unsigned long long to = std::min(mapped, (end + kBlock - 1) / kBlock * kBlock);
-        ::madvise(buffer + populated, static_cast<size_t>(to - populated), MADV_POPULATE_WRITE);
+        orv::backPages(buffer + populated, static_cast<size_t>(to - populated));
         populated = to;
     }
     return buffer;

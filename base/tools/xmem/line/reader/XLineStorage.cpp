@@ -1,5 +1,7 @@
 #include "XLineStorage_p.h"
 
+#include <orv/XPagesAhead.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -139,24 +141,6 @@ SparePool<ByteBlock>& bufferPool()
 
 } // namespace
 
-bool populateForWrite(void* p, size_t bytes)
-{
-#ifdef MADV_POPULATE_WRITE
-    if (bytes == 0)
-        return true;
-    const uintptr_t from = pageDown(reinterpret_cast<uintptr_t>(p));
-    const uintptr_t to = pageUp(reinterpret_cast<uintptr_t>(p) + bytes);
-    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0)
-        return true;
-    // any other error leaves the pages to fault as usual, as they would without the call
-    return errno != EINVAL;
-#else
-    (void)p;
-    (void)bytes;
-    return false;
-#endif
-}
-
 void reserveIndex(std::vector<XLineInfo>& v, size_t records)
 {
     if (v.capacity() >= records)
@@ -164,7 +148,7 @@ void reserveIndex(std::vector<XLineInfo>& v, size_t records)
     std::vector<XLineInfo> bigger;
     bigger.reserve(records);
     prepareBlock(bigger.data(), bigger.capacity() * sizeof(XLineInfo));
-    populateForWrite(bigger.data(), v.size() * sizeof(XLineInfo));
+    orv::backPages(bigger.data(), v.size() * sizeof(XLineInfo));
     bigger.insert(bigger.end(), v.begin(), v.end());
     v.swap(bigger);
 }
@@ -333,7 +317,7 @@ void IndexAppender::makeRoom()
         // the helper is behind (or there is none): the next batch, mapped here in one call
         const size_t from = size * sizeof(XLineInfo);
         const size_t to = std::min(capBytes, from + kWriterStep);
-        if (!populateForWrite(reinterpret_cast<char*>(m_out.data()) + from, to - from))
+        if (!orv::backPages(reinterpret_cast<char*>(m_out.data()) + from, to - from))
             m_populate = false;
         raiseMapped(to);
         mapped = std::max(mapped, to);
@@ -365,7 +349,7 @@ void IndexAppender::run()
             continue;
         }
         const size_t to = std::min(target, from + kStep);
-        if (!populateForWrite(reinterpret_cast<char*>(m_out.data()) + from, to - from)) {
+        if (!orv::backPages(reinterpret_cast<char*>(m_out.data()) + from, to - from)) {
             m_populate = false; // not supported here: the scan faults its pages itself
             return;
         }

@@ -16,11 +16,6 @@
 namespace orv {
 namespace lineindex {
 
-// Maps the pages under [p, p + bytes) for writing in one call. A fresh page costs a fault of its
-// own on first touch otherwise, and a fault is far dearer than its share of one call (tens of
-// microseconds on some virtual machines). False when the kernel cannot do it.
-bool populateForWrite(void* p, size_t bytes);
-
 // Raises the capacity of v to at least records without a fault per page: the new block's pages
 // for the records already held are mapped in one call before they are copied over.
 void reserveIndex(std::vector<XLineInfo>& v, size_t records);
