@@ -13,6 +13,11 @@ ripgrep fd-find findutils time libxml2-utils
 socat openssl curl ca-certificates locales
 fonts-dejavu-core
 "
+# With --test also what only the tests need: fonts-noto-mono turns fontconfig's "monospace" into a
+# family Qt does not call fixed-pitch, which the tests must not notice (they run on fonts of their own).
+if [ "${1:-}" = "--test" ]; then
+    PACKAGES="$PACKAGES fonts-noto-mono"
+fi
 
 missing=""
 for p in $PACKAGES; do

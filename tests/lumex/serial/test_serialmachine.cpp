@@ -253,6 +253,7 @@ TEST_F(SerialMachineThreaded, SlowConsumerLosesNoByte)
 
 TEST_F(SerialMachineThreaded, IncompleteSendIsNotDoneAndLosesNothing)
 {
+    LogWaiter log;
     machine.bitsRef() += S::SER_WANT_OPEN;
     ASSERT_TRUE(waitBits(S::SER_OPEN | S::SER_WANT_READ));
 
@@ -263,6 +264,9 @@ TEST_F(SerialMachineThreaded, IncompleteSendIsNotDoneAndLosesNothing)
     machine.setArraySend(big);
     machine.bitsRef() += S::SER_SEND | S::SER_WANT_SEND;
     ASSERT_TRUE(waitBits(0, S::SER_WANT_SEND));
+    // the peer stays silent until the send's time is up
+    ASSERT_EQ(log.waitFor(QStringLiteral("XSerialMachine::_sendMessage - not all byte were written"), 30000),
+              orv::LOG_WARN);
 
     const QByteArray got = readExactly(peer, big.size(), 120000);
     EXPECT_EQ(got.size(), big.size());

@@ -40,7 +40,8 @@ protected:
         oldPath = orv::getEnv(QStringLiteral("PATH"));
         oldTerminal = orv::getEnv(QStringLiteral("TERMINAL"));
         orv::setEnv(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + oldPath);
-        orv::setEnv(QStringLiteral("TERMINAL"), QString());
+        // the fake terminal by its path: a terminal installed on the machine is never found first
+        orv::setEnv(QStringLiteral("TERMINAL"), dir.filePath(QStringLiteral("bin/gnome-terminal")));
 
         file = QFileInfo(dir.filePath(QStringLiteral("work/") + HOSTILE));
         QFile f(file.absoluteFilePath());
@@ -176,6 +177,7 @@ TEST_F(Runner, TerminalArgumentsWithoutWorkingDirectory)
 TEST_F(Runner, NoTerminalIsReported)
 {
     orv::setEnv(QStringLiteral("PATH"), dir.filePath(QStringLiteral("work")));
+    orv::setEnv(QStringLiteral("TERMINAL"), QString());
     XApp app = record(QStringLiteral("$(G_PATH)"));
     app.setFlagTerminal(true);
     EXPECT_FALSE(WinRunProgram::on_exec(app, file));

@@ -1,10 +1,11 @@
+// main() of the tests whose code reports to the application's thread (processes, tasks, the search
+// engine): the console kernel delivers those calls for the whole run.
 #include <orv/KernelTerminal.h>
 
 #include <gtest/gtest.h>
 
 extern char** environ;
 
-// Processes report through Qt's event loop: the console kernel lives for the whole run.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,3 +1,4 @@
+// main() of the tests that need an application object for Qt's event loop (sockets, ports, timers).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -5,6 +6,6 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

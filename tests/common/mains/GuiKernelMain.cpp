@@ -1,3 +1,4 @@
+// main() of the GUI tests that need the framework's kernel.
 #include "common/GuiKernelMain.h"
 
 int main(int argc, char** argv)

@@ -1,0 +1,91 @@
+# Sources left out of the unity build (ORV_UNITY): each defines a file-local name (anonymous
+# namespace, static, macro) that another source of its target defines too.
+# orv_unity_skip(<target> <source>...), sources relative to the project root.
+function(orv_unity_skip target)
+    if(NOT TARGET ${target})
+        return()
+    endif()
+    list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+orv_unity_skip(base
+    base/math/simple/ZurAlgo2D.cpp
+    base/tools/dadi/XDirInfoWalk.cpp
+    base/tools/io/XFileWriter.cpp
+    base/tools/rand/MersenneTwister.cpp
+    base/tools/testContext/TestContextAdder.cpp
+    base/tools/thread/worker/XThreadWorker.cpp
+    base/tools/xmem/XMem.cpp
+    base/tools/xmem/XMemoryWrapper.cpp
+    base/tools/xmem/line/reader/XLineIndexer.cpp
+    base/tools/xmem/line/reader/XLineStorage.cpp
+    base/tools/xml/XNodeDir.cpp
+)
+orv_unity_skip(lumex
+    lumex/components/list/ruler/XRuler.cpp
+    lumex/components/xmlComponent/XmlEditor.cpp
+    lumex/event/touch/XTouchParameter.cpp
+    lumex/filePreview/plugins/ascView/impl/private_PreviewAsc.cpp
+    lumex/gl/GLMath.cpp
+    lumex/panel/XPanelOldSplit.cpp
+    lumex/panel/XScrollPane.cpp
+    lumex/serial/XSerialPort.cpp
+    lumex/tools/help/HelpRegistration.cpp
+    lumex/tools/log/messageView/WindowMessage.cpp
+    lumex/tools/orvControl/OrvControl.cpp
+    lumex/tools/orvControl/XDiaOrvControl.cpp
+    lumex/tools/stats/StatsRegistration.cpp
+    lumex/xtools/LumexVersion.cpp
+    lumex/xtools/XToolsStyle.cpp
+    lumex/xtools/XToolsText.cpp
+)
+orv_unity_skip(test_base_dadi
+    tests/base/dadi/test_termdiff.cpp
+)
+orv_unity_skip(test_base_dadifind
+    tests/base/dadifind/test_bytesfinderset.cpp
+)
+orv_unity_skip(test_base_filetools
+    tests/base/filetools/tst_textfile.cpp
+)
+orv_unity_skip(test_base_hash
+    tests/base/hash/MD5Test.cpp
+)
+orv_unity_skip(test_base_lines
+    tests/base/lines/tst_linereaderda.cpp
+)
+orv_unity_skip(test_base_net
+    tests/base/net/QtServerTest.cpp
+)
+orv_unity_skip(test_base_xmem
+    tests/base/xmem/XMemTest.cpp
+)
+orv_unity_skip(test_base_xtreestream
+    tests/base/xtreestream/XTreeStreamTest.cpp
+)
+orv_unity_skip(test_lumex_panel
+    tests/lumex/panel/test_stacked_walks.cpp
+)
+orv_unity_skip(test_trosk_panpreview
+    tests/trosk/panpreview/test_panpreviewasc.cpp
+    tests/trosk/panpreview/test_windetails.cpp
+)
+orv_unity_skip(test_trosk_previews
+    tests/trosk/previews/test_dirpreview.cpp
+    tests/trosk/previews/test_windowbase.cpp
+)
+orv_unity_skip(test_trosk_search
+    tests/trosk/search/test_search_feed.cpp
+)
+orv_unity_skip(troskar_dadi
+    trosk/src/dadi/FileSearch.cpp
+)
+orv_unity_skip(troskar_gui
+    trosk/src/gui/WinTroskar_menus.cpp
+    trosk/src/gui/WinTroskar_open_with.cpp
+    trosk/src/gui/WinTroskar_standalone.cpp
+    trosk/src/gui/config/WinTroskarConfig.cpp
+    trosk/src/gui/panPreview/asc/PanPreviewAsc.cpp
+    trosk/src/gui/stats/StatsReport.cpp
+)

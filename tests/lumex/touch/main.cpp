@@ -1,3 +1,0 @@
-#include "common/GuiTestMain.h"
-
-ORV_GUI_TEST_MAIN()
