@@ -7,6 +7,7 @@
 #include <orv/lumex/TestGuiContext.h>
 #include <orv/lumex/XRuntime.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/dialogs/DiaAbout.h>
 #include <orv/lumex/log/XLogWindow.h>
 
 #include <QApplication>
@@ -62,6 +63,13 @@ int contextState(orv::KernelGUI& kernel)
     return 0;
 }
 
+// Shows the framework's About page until it is closed.
+int contextAbout(orv::KernelGUI&)
+{
+    orv::DiaAbout::show(nullptr, QStringLiteral(":/res/html/about.html"), QStringLiteral("About"), QString());
+    return 0;
+}
+
 // Shows the log window filled from four threads; ends after --seconds (default 3).
 int contextLogWindow(orv::KernelGUI& kernel)
 {
@@ -104,6 +112,7 @@ orv::TestGuiContextAdder addFail(&contextFail3, QStringLiteral("fail3"), QString
 orv::TestGuiContextAdder addChange(&contextSaveChange, QStringLiteral("change"), QStringLiteral("changes, returns 0"));
 orv::TestGuiContextAdder addFont(&contextFont, QStringLiteral("font"), QStringLiteral("prints the application font"));
 orv::TestGuiContextAdder addState(&contextState, QStringLiteral("state"), QStringLiteral("prints the start-up state"));
+orv::TestGuiContextAdder addAbout(&contextAbout, QStringLiteral("about"), QStringLiteral("the About page"));
 orv::TestGuiContextAdder addLog(&contextLogWindow, QStringLiteral("logwin"), QStringLiteral("log window"));
 
 } // namespace
