@@ -15,6 +15,9 @@ ORV_BASE_EXPORT bool dirExists(const QString& path);
 ORV_BASE_EXPORT bool fileExists(const QString& path);
 ORV_BASE_EXPORT bool fileExists(const char* path);
 ORV_BASE_EXPORT bool isRegularFile(const QString& path); // no FIFO, device or socket
+// Moves an unusable file aside as path+suffix; earlier copies move on to path+suffix.2 .. path+suffix.keep
+// (the lowest number the oldest, dropped when all are taken). Gives the name kept, or "" when the move failed.
+ORV_BASE_EXPORT QString keepNumberedCopy(const QString& path, const QString& suffix, int keep = 5);
 ORV_BASE_EXPORT QString ensureNativePath(const QString& path);
 ORV_BASE_EXPORT QString getFileExtension(const QString& path, bool lower);
 ORV_BASE_EXPORT QString getFileExtension(const QFileInfo& fi, bool lower);

@@ -197,6 +197,9 @@ QString XBrowser::standardVariableReplacement(const QString& name)
         return OrvVersion::getVersion();
     if (name == QLatin1String("BuildTimeStamp"))
         return OrvVersion::getTimestamp_Date();
+    // the Qt the program runs with
+    if (name == QLatin1String("QT_VERSION"))
+        return QString::fromLatin1(qVersion());
     if (name == QLatin1String("CurrentDate")) {
         static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Okt", "Nov", "Dec"};

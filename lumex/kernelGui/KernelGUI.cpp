@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <orv/XNode.h>
 #include <orv/XThreadPool.h>
+#include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/log/XLogWindow.h>
 #include <orv/lumex/stats/XStatsWindow.h>
@@ -302,10 +303,17 @@ void KernelGUI::setupOrvStyle()
         }
     }
     if (isOrvStyleDark()) {
-        if (QFile::exists(kDarkStyle))
-            setStyleSheet(readAsciiFile(kDarkStyle));
-        else
-            logError("KernelGUI::setupOrvStyle, '$' 404 ?", kDarkStyle);
+        // a resource, not a disk file: read through QFile
+        QFile file(kDarkStyle);
+        const QString sheet = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        if (!sheet.isEmpty()) {
+            setStyleSheet(sheet);
+        } else {
+            const QString note = xprintF("The dark style '$' could not be read; the standard style is used.",
+                                         kDarkStyle);
+            logError("KernelGUI::setupOrvStyle, $", note);
+            LumexTesting::addStartupWarning(note);
+        }
     }
     strOrvStyleNew = strOrvStyle;
     if (isDebugFlag())

@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -67,6 +69,18 @@ QString& pendingConfigWarning()
 {
     static QString text;
     return text;
+}
+
+QMutex& startupWarningsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QStringList& startupWarnings()
+{
+    static QStringList list;
+    return list;
 }
 
 void printLine(const QString& text)
@@ -192,6 +206,20 @@ QString LumexTesting::takePendingConfigWarning()
     return text;
 }
 
+void LumexTesting::addStartupWarning(const QString& text)
+{
+    QMutexLocker lock(&startupWarningsMutex());
+    startupWarnings().append(text);
+}
+
+QStringList LumexTesting::takeStartupWarnings()
+{
+    QMutexLocker lock(&startupWarningsMutex());
+    QStringList list;
+    list.swap(startupWarnings());
+    return list;
+}
+
 QString LumexTesting::getAppPath()
 {
     return writableAppData();
@@ -249,12 +277,15 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
         CreatorNodesOrvTest creator;
         XNode* parsed = info.isFile() ? XNode::parseFile(path, &creator, {}, XmlTrust::Foreign) : nullptr;
         auto* read = dynamic_cast<Orvane*>(parsed);
-        const bool acceptable = read && read->getName() == Orvane::strConfigName;
+        const bool named = read && read->getName() == Orvane::strConfigName;
+        // without the program's element no run can start on it
+        const bool acceptable = named && read->query(application_name());
         if (!acceptable) {
             const QString reason = !parsed ? QStringLiteral("it cannot be read as XML")
                                    : !read ? xprintF("its root element is <$>, not <Orvane>", parsed->getType())
-                                           : xprintF("its configuration name is '$', not '$'", read->getName(),
-                                                     Orvane::strConfigName);
+                                   : !named ? xprintF("its configuration name is '$', not '$'", read->getName(),
+                                                      Orvane::strConfigName)
+                                            : xprintF("it has no element <$>", application_name());
             const QString oldName = read ? read->getName() : reason;
             delete parsed;
             if (strict) {
@@ -267,18 +298,16 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
             printLine(xprintF("****** OLD Congiguration '$' ", oldName));
             printLine(xprintF("****** NEW Congiguration '$' ", Orvane::strConfigName));
             printLine(stars(40));
-            // the unusable file is kept beside the new one
-            const QString bak = path + QStringLiteral(".bak");
-            // only a plain file is moved aside; anything else stays where it is
-            const bool kept = info.isFile() && (!QFileInfo::exists(bak) || QFile::remove(bak))
-                              && QFile::rename(path, bak);
+            // the unusable file is kept beside the new one, earlier copies too; only a plain file is moved
+            // aside, anything else stays where it is
+            const QString bak = info.isFile() ? keepNumberedCopy(path, QStringLiteral(".bak")) : QString();
             const QString warning =
-                kept ? xprintF("The configuration file '$' could not be used ($); it was kept as '$' and the "
-                               "default configuration is used.",
-                               path, reason, bak)
-                     : xprintF("The configuration file '$' could not be used ($) and could not be kept as '$'; "
-                               "the default configuration is used.",
-                               path, reason, bak);
+                !bak.isEmpty() ? xprintF("The configuration file '$' could not be used ($); it was kept as '$' and "
+                                         "the default configuration is used.",
+                                         path, reason, bak)
+                               : xprintF("The configuration file '$' could not be used ($) and could not be kept "
+                                         "as '$'; the default configuration is used.",
+                                         path, reason, path + QStringLiteral(".bak"));
             printLine(warning);
             pendingConfigWarning() = warning;
         } else if (regenerate) {
@@ -412,6 +441,10 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     kernel.setNodeApp(app);
     if (KernelGUIConfig::lang_ini)
         KernelGUIConfig::lang_ini(kernel);
+    // Qt's month names and decimal marks follow the interface language, not the German default
+    const QLocale interfaceLocale(XTools::lang);
+    if (interfaceLocale.language() != QLocale::C)
+        QLocale::setDefault(interfaceLocale);
     kernel.setupXToolsDebugFlag();
     kernel.setupOrvStyle();
     kernel.setupDrawLayout();
@@ -462,6 +495,9 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         logInfo("Start Test '$'", command);
     XLogWindow::setLogWinTitle(xprintF("Orv Logger ( $ )", command));
 
+    // what went wrong before the logger ran reaches the log window now
+    for (const QString& note : takeStartupWarnings())
+        logWarning(note);
     const QString warning = takePendingConfigWarning();
     if (!warning.isEmpty()) {
         logWarning(warning);

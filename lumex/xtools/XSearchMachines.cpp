@@ -1,6 +1,7 @@
 #include <orv/lumex/XSearchMachines.h>
 
 #include <orv/Log.h>
+#include <orv/lumex/Orvane.h>
 #include <orv/lumex/XTools.h>
 
 #include <QFile>
@@ -102,7 +103,7 @@ XSearchMachines XSearchMachines::get_search_machines(bool noCopy)
 {
     XSearchMachines list;
     const QFileInfo configFile = XTools::get_absolute_config_file_path(kFileName);
-    const bool haveCopy = configFile.exists();
+    const bool haveCopy = !configFile.filePath().isEmpty() && configFile.exists();
     const QString chosen = haveCopy ? configFile.absoluteFilePath() : resourcePath();
     if (!QFileInfo::exists(chosen)) {
         logError("XSearchMachines::get_search_machines, SEARCH machines : '$' ?",
@@ -132,7 +133,8 @@ XSearchMachines XSearchMachines::get_search_machines(bool noCopy)
         }
         list.machines.push_back(machine);
     }
-    if (!haveCopy && !noCopy) {
+    // a configuration without a folder gets no copy
+    if (!haveCopy && !noCopy && Orvane::has_absolute_dir()) {
         const QString copy = XTools::get_absolute_config_dir().absoluteFilePath(QFileInfo(resourcePath()).fileName());
         QFile out(copy);
         if (!out.open(QIODevice::ReadWrite | QIODevice::Text | QIODevice::Truncate)) {

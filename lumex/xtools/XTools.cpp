@@ -23,6 +23,7 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFile>
+#include <QStandardPaths>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -399,14 +400,18 @@ QDir XTools::get_absolute_config_dir()
 
 QFileInfo XTools::get_absolute_config_file_path(const QString& name)
 {
-    if (name.isEmpty())
+    // no configuration folder: no file beside it either (never the working directory)
+    if (name.isEmpty() || !Orvane::has_absolute_dir())
         return Orvane::get_absolute_file_path();
     return QFileInfo(get_absolute_config_dir().absoluteFilePath(name));
 }
 
 QDir XTools::get_create_cache_dir()
 {
-    const QString path = get_absolute_config_dir().absoluteFilePath(QStringLiteral("cache"));
+    // without a configuration folder the cache goes to the user's cache location
+    const QString path = Orvane::has_absolute_dir()
+                             ? get_absolute_config_dir().absoluteFilePath(QStringLiteral("cache"))
+                             : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     QDir dir(path);
     if (!dir.exists() && !QDir().mkpath(path))
         exitApp(xprintF("XTools::get_create_cache_dir, cannot create '$'", path), 3);
@@ -433,7 +438,7 @@ void XTools::empty_out_cache_dir()
     logDebug("XTools::empty_out_cache_dir");
     // a configuration built in memory has no folder of its own: never remove anything relative to
     // the working directory
-    if (Orvane::kernelRoot()->getFile().isEmpty()) {
+    if (!Orvane::has_absolute_dir()) {
         logError("XTools::empty_out_cache_dir, the configuration has no file, nothing removed");
         return;
     }

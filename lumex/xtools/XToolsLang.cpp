@@ -1,11 +1,15 @@
 #include <orv/lumex/XTools.h>
 
 #include <orv/ErrorHandling.h>
+#include <orv/FileTools.h>
 #include <orv/Log.h>
+#include <orv/XPrint.h>
 #include <orv/XNode.h>
+#include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
 
 #include <QFile>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,16 +55,18 @@ XNode* loadLazily()
     return XTools::nGUI;
 }
 
-// Moves a copy that does not parse aside; the user's edits stay readable in it.
+// Moves a copy that does not parse aside; the user's edits stay readable in it. The runner logs the
+// note once its logger runs.
 void keepBrokenCopy(const QString& path)
 {
-    QString bad = path + QStringLiteral(".bad");
-    for (int i = 2; QFile::exists(bad); ++i)
-        bad = path + QStringLiteral(".bad.") + QString::number(i);
-    if (QFile::rename(path, bad))
-        logError("XTools::lang_ini, '$' does not parse, kept as '$'", path, bad);
-    else
-        logError("XTools::lang_ini, '$' does not parse and cannot be renamed", path);
+    const QString bad = keepNumberedCopy(path, QStringLiteral(".bad"));
+    const QString note = bad.isEmpty()
+                             ? xprintF("The language file '$' could not be read and could not be moved aside.", path)
+                             : xprintF("The language file '$' could not be read; it was kept as '$' and the "
+                                       "program's own table is used.",
+                                       path, bad);
+    logError("XTools::lang_ini, $", note);
+    LumexTesting::addStartupWarning(note);
 }
 
 } // namespace
@@ -70,7 +76,8 @@ XNode* XTools::lang_ini(bool useConfigCopy)
     if (nGUI)
         return nGUI;
     ensureLangPath();
-    if (!useConfigCopy) {
+    // a configuration without a folder has no copy beside it
+    if (!useConfigCopy || !Orvane::has_absolute_dir()) {
         nGUI = XNode::parseFile(langPath());
         if (!nGUI)
             cannotParse("", langPath());
@@ -111,6 +118,12 @@ QString XTools::normalizeText(const QString& text)
 
 QString XTools::translate(const QString& text)
 {
+    // the table's texts are trimmed when read: spaces around a key stay around its translation
+    const QString core = text.trimmed();
+    if (core.size() != text.size() && !core.isEmpty()) {
+        const int lead = text.indexOf(core);
+        return text.left(lead) + translate(core) + text.mid(lead + core.size());
+    }
     const XNode* root = loadLazily();
     for (const XNode* message : root->children()) {
         if (!message->isType(kMessage))
@@ -174,6 +187,10 @@ bool XTools::set_lang(const QString& code)
     if (!is_lang_valid(code))
         return false;
     lang = code;
+    // month names and decimal marks shown through Qt follow the interface language
+    const QLocale locale(code);
+    if (locale.language() != QLocale::C)
+        QLocale::setDefault(locale);
     return true;
 }
 

@@ -91,13 +91,29 @@ QFont XTools::getMonoFont(int pixelSize)
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace, QFont::PreferDefault);
     f.setPixelSize(pixelSize);
-    if (!QFontInfo(f).fixedPitch()) {
-        // some platforms (offscreen among them) name a proportional font as the fixed one
-        QFont mono(QStringLiteral("monospace"));
+    if (QFontInfo(f).fixedPitch())
+        return f;
+    // some platforms (offscreen among them) name a proportional font as the fixed one, and fontconfig's
+    // "monospace" may be a family Qt does not take as fixed (Noto Sans Mono): then the first family Qt
+    // reports fixed, the named ones first
+    auto fixed = [pixelSize](const QString& family, QFont* out) {
+        QFont mono(family);
         mono.setStyleHint(QFont::Monospace, QFont::PreferDefault);
         mono.setFixedPitch(true);
         mono.setPixelSize(pixelSize);
-        if (QFontInfo(mono).fixedPitch())
+        if (!QFontInfo(mono).fixedPitch())
+            return false;
+        *out = mono;
+        return true;
+    };
+    QFont mono;
+    for (const char* family : {"monospace", "DejaVu Sans Mono", "Liberation Mono"}) {
+        if (fixed(QString::fromLatin1(family), &mono))
+            return mono;
+    }
+    const QFontDatabase database;
+    for (const QString& family : database.families()) {
+        if (database.isFixedPitch(family) && fixed(family, &mono))
             return mono;
     }
     return f;

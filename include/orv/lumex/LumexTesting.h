@@ -63,6 +63,10 @@ public:
     static void defaultActionsMapper(XNode* actionsGlobal);
     // a warning about a replaced configuration not yet shown, emptied by the call
     static QString takePendingConfigWarning();
+    // notes of the start-up made before the logger runs (a style or file that could not be used); the
+    // runner logs them as warnings once its logger runs
+    static void addStartupWarning(const QString& text);
+    static QStringList takeStartupWarnings();
 
     static std::function<void(XNode*)> actionsMapperGlobal;
     static XAtomic<bool> flagAlwaysDefaultConfig;

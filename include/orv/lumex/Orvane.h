@@ -36,6 +36,8 @@ struct ORV_LUMEX_EXPORT Orvane : public XNode
     static void setFontScale(int percent);
     static void setFontScaleFactor(double factor);
     static void set_config_to_initial_state();
+    // false for a root built in memory (no file): then nothing is stored beside the configuration
+    static bool has_absolute_dir();
     static QDir get_absolute_dir();
     static QFileInfo get_absolute_file_path();
 };

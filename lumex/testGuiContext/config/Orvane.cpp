@@ -4,6 +4,8 @@
 #include <orv/Log.h>
 #include <orv/lumex/KernelGUI.h>
 
+#include <algorithm>
+
 namespace orv {
 
 const QString Orvane::strConfigName = QStringLiteral("Tiska");
@@ -15,6 +17,8 @@ const QString kFontScale = QStringLiteral("fontScale");
 const QString kLang = QStringLiteral("lang");
 const QString kReadConfigInfo = QStringLiteral("flagReadConfigInfo");
 const QString kInitialState = QStringLiteral("initialState");
+constexpr int kFontScaleMin = 100;
+constexpr int kFontScaleMax = 300;
 } // namespace
 
 Orvane::Orvane() = default;
@@ -23,12 +27,13 @@ Orvane::~Orvane() = default;
 
 int Orvane::font_scale() const
 {
-    return getInt(kFontScale, 100);
+    // the file may hold anything: outside the setter's range Qt paints at absurd scales or crashes
+    return std::clamp(getInt(kFontScale, 100), kFontScaleMin, kFontScaleMax);
 }
 
 void Orvane::set_font_scale(int percent)
 {
-    setInt(kFontScale, percent >= 100 && percent <= 300 ? percent : 100);
+    setInt(kFontScale, percent >= kFontScaleMin && percent <= kFontScaleMax ? percent : 100);
 }
 
 double Orvane::getVersionNumber() const
@@ -103,14 +108,21 @@ void Orvane::set_config_to_initial_state()
     kernelRoot()->setBool(kInitialState, true);
 }
 
+bool Orvane::has_absolute_dir()
+{
+    const Orvane* root = kernelRoot();
+    return !root->getFile().isEmpty() && !root->isResourceFile();
+}
+
 QDir Orvane::get_absolute_dir()
 {
+    // a root without a file has no folder; callers ask has_absolute_dir before they write
     return kernelRoot()->getDir();
 }
 
 QFileInfo Orvane::get_absolute_file_path()
 {
-    return QFileInfo(kernelRoot()->getFile());
+    return has_absolute_dir() ? QFileInfo(kernelRoot()->getFile()) : QFileInfo();
 }
 
 } // namespace orv

@@ -198,9 +198,12 @@ TEST(DiaAbout, TextLineAndButtonFollowTheirSwitches)
     DiaAbout::atomicFlagCloseButton.store(true);
     bool hadOk = false;
     bool hadText = false;
+    QString page;
     answerModal([&](QWidget* w) {
         auto* dia = dynamic_cast<DiaAbout*>(w);
         hadOk = dia && dia->getOk() && dia->getOk()->isDefault();
+        for (XBrowser* b : w->findChildren<XBrowser*>())
+            page += b->toPlainText();
         for (XLabel* l : w->findChildren<XLabel*>())
             hadText = hadText || l->text() == QStringLiteral("version 1.2");
         if (dia && dia->getOk())
@@ -211,6 +214,9 @@ TEST(DiaAbout, TextLineAndButtonFollowTheirSwitches)
     DiaAbout::show(nullptr, QStringLiteral(":/res/html/about.html"), QStringLiteral("About"), QStringLiteral("version 1.2"));
     EXPECT_TRUE(hadOk);
     EXPECT_TRUE(hadText);
+    // the page names the Qt the program runs with, not the variable
+    EXPECT_TRUE(page.contains(QStringLiteral("Built with Qt %1.").arg(QLatin1String(qVersion())))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("$("))) << page.toStdString();
     DiaAbout::atomicFlagCloseButton.store(false);
 }
 

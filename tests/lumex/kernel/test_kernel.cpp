@@ -3,6 +3,7 @@
 #include "common/LogCapture.h"
 #include "common/ProcessUntil.h"
 
+#include <orv/FileTools.h>
 #include <orv/Kernel.h>
 #include <orv/Log.h>
 #include <orv/KernelTerminal.h>
@@ -65,6 +66,27 @@ TEST(OrvaneRoot, FontScaleLanguageAndFlags)
     EXPECT_TRUE(root.isReadConfigInfo());
     EXPECT_FALSE(root.is_initial_state());
     EXPECT_DOUBLE_EQ(root.getVersionNumber(), 0.0);
+}
+
+TEST(OrvaneRoot, StoredFontScaleOutOfRangeIsClampedOnRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("c.xml"));
+    std::unique_ptr<Orvane> written(LumexTesting::getCreateNodeConfig(path, QString()));
+    ASSERT_TRUE(written);
+    const struct
+    {
+        const char* stored;
+        int read;
+    } cases[] = {{"0", 100}, {"3000", 300}, {"100000", 300}, {"-7", 100}, {"250", 250}, {"junk", 100}};
+    for (const auto& c : cases) {
+        written->setString(QStringLiteral("fontScale"), QString::fromLatin1(c.stored));
+        ASSERT_TRUE(written->saveNodeToXml(path, QString()));
+        std::unique_ptr<Orvane> read(LumexTesting::getCreateNodeConfig(path, QString()));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->font_scale(), c.read) << c.stored;
+    }
 }
 
 TEST_F(KernelNodes, ScaleFactorIsCheckedAndCutTowardsZero)
@@ -160,8 +182,12 @@ TEST_F(KernelNodes, StylePrecedenceCommandLineNodeEnvironment)
         app->removeAttrib(QStringLiteral("ORVSTYLE"));
         if (c.node)
             app->setString(QStringLiteral("ORVSTYLE"), QString::fromLatin1(c.node));
+        k.setStyleSheet(QString());
         k.setupOrvStyle();
         EXPECT_EQ(KernelGUI::orvStyle(), QString::fromLatin1(c.expected))
+            << c.env << " " << (c.cmd ? c.cmd : "-") << " " << (c.node ? c.node : "-");
+        // the dark style is the application's style sheet, the others leave it empty
+        EXPECT_EQ(k.styleSheet().contains(QStringLiteral("QMainWindow")), KernelGUI::isOrvStyleDark())
             << c.env << " " << (c.cmd ? c.cmd : "-") << " " << (c.node ? c.node : "-");
         EXPECT_EQ(KernelGUI::orvStyleNew(), KernelGUI::orvStyle());
     }
@@ -437,4 +463,45 @@ TEST(ConfigFile, ReadRebuildAndStrictRefusal)
     QFile back(notes);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), QByteArray("<notes/>"));
+}
+
+TEST(ConfigFile, WithoutTheProgramsElementIsKeptAsNumberedBakAndDefaultsAreUsed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("c.xml"));
+    auto write = [&path](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    auto read = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray foreignProgram("<Orvane name=\"Tiska\" fontScale=\"150\"><otherProgram/></Orvane>");
+    const QByteArray broken("<Orvane name=\"Tiska\"");
+    LumexTesting::takePendingConfigWarning();
+    write(foreignProgram);
+    std::unique_ptr<Orvane> first(LumexTesting::getCreateNodeConfig(path, QString()));
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->query(application_name()), nullptr);
+    EXPECT_EQ(read(path + QStringLiteral(".bak")), foreignProgram);
+    const QString warning = LumexTesting::takePendingConfigWarning();
+    EXPECT_TRUE(warning.contains(QStringLiteral("has no element <%1>").arg(application_name()))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(path + QStringLiteral(".bak"))) << warning.toStdString();
+
+    // a second unusable file does not replace the first copy
+    write(broken);
+    std::unique_ptr<Orvane> second(LumexTesting::getCreateNodeConfig(path, QString()));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(read(path + QStringLiteral(".bak")), foreignProgram);
+    EXPECT_EQ(read(path + QStringLiteral(".bak.2")), broken);
+    EXPECT_TRUE(LumexTesting::takePendingConfigWarning().contains(path + QStringLiteral(".bak.2")));
+
+    // the strict reader refuses it and leaves it alone
+    write(foreignProgram);
+    QString why;
+    EXPECT_EQ(LumexTesting::getCreateNodeConfigStrict(path, &why), nullptr);
+    EXPECT_EQ(read(path), foreignProgram);
 }

@@ -2,13 +2,18 @@
 #include <orv/Log.h>
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/KernelGUIConfig.h>
+#include <orv/lumex/Orvane.h>
 #include <orv/lumex/TestGuiContext.h>
 #include <orv/lumex/XRuntime.h>
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/dialogs/DiaAbout.h>
 #include <orv/lumex/log/XLogWindow.h>
 
 #include <QApplication>
 #include <QFont>
 #include <QFontInfo>
+#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -45,6 +50,23 @@ int contextFont(orv::KernelGUI&)
                 f.styleStrategy() & QFont::NoAntialias ? "noAntialias" : "antialias",
                 QFontInfo(f).fixedPitch() ? 1 : 0);
     std::fflush(stdout);
+    return 0;
+}
+
+// Prints what the start-up set: the dark style sheet, the scale factor, Qt's locale.
+int contextState(orv::KernelGUI& kernel)
+{
+    std::printf("state: darkSheet=%d scale=%s locale=%s\n",
+                kernel.styleSheet().contains(QStringLiteral("QMainWindow")) ? 1 : 0,
+                qgetenv("QT_SCALE_FACTOR").constData(), qPrintable(QLocale().name()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// Shows the framework's About page until it is closed.
+int contextAbout(orv::KernelGUI&)
+{
+    orv::DiaAbout::show(nullptr, QStringLiteral(":/res/html/about.html"), QStringLiteral("About"), QString());
     return 0;
 }
 
@@ -89,11 +111,20 @@ orv::TestGuiContextAdder addOk(&contextApp, QStringLiteral("ok"), QStringLiteral
 orv::TestGuiContextAdder addFail(&contextFail3, QStringLiteral("fail3"), QStringLiteral("returns 3"));
 orv::TestGuiContextAdder addChange(&contextSaveChange, QStringLiteral("change"), QStringLiteral("changes, returns 0"));
 orv::TestGuiContextAdder addFont(&contextFont, QStringLiteral("font"), QStringLiteral("prints the application font"));
+orv::TestGuiContextAdder addState(&contextState, QStringLiteral("state"), QStringLiteral("prints the start-up state"));
+orv::TestGuiContextAdder addAbout(&contextAbout, QStringLiteral("about"), QStringLiteral("the About page"));
 orv::TestGuiContextAdder addLog(&contextLogWindow, QStringLiteral("logwin"), QStringLiteral("log window"));
 
 } // namespace
 
 int main(int argc, char** argv, char** envp)
 {
+    // the language table with its copy beside the configuration, as a program has it
+    orv::KernelGUIConfig::lang_ini = [](orv::KernelGUI& kernel) {
+        if (!orv::XTools::lang_ini(true))
+            return false;
+        orv::XTools::set_lang(kernel.getNodeRoot()->get_lang());
+        return true;
+    };
     return orv::XRuntime::runStandard(argc, argv, envp, QStringLiteral("orvane"), QStringLiteral("app"), nullptr);
 }

@@ -120,6 +120,9 @@ TEST_F(DemoRun, BrokenDefaultFileIsKeptAsBakAndDefaultsAreUsed)
         {"another configuration name",
          QByteArray("<?xml version=\"1.0\"?>\n<Orvane name=\"Other\"><lumex_demo/></Orvane>\n")},
     };
+    // each unusable file keeps its own copy: ".bak", then ".bak.2", ".bak.3"
+    const QString kept[] = {QStringLiteral(".bak"), QStringLiteral(".bak.2"), QStringLiteral(".bak.3")};
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir().mkpath(configDir());
@@ -131,10 +134,100 @@ TEST_F(DemoRun, BrokenDefaultFileIsKeptAsBakAndDefaultsAreUsed)
         }
         const Outcome r = run({QStringLiteral("ok")});
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
-        EXPECT_EQ(readAll(configPath() + QStringLiteral(".bak")), c.content);
+        EXPECT_EQ(readAll(configPath() + kept[n++]), c.content);
         EXPECT_TRUE(readAll(configPath()).contains("name=\"Tiska\""));
         EXPECT_TRUE(r.out.contains(QStringLiteral(".bak"))) << r.out.toStdString();
     }
+}
+
+TEST_F(DemoRun, ConfigurationWithoutTheProgramsElementIsKeptAsBakAndDefaultsAreUsed)
+{
+    const QByteArray other("<?xml version=\"1.0\"?>\n<Orvane name=\"Tiska\"><otherProgram/></Orvane>\n");
+    const QByteArray again("<?xml version=\"1.0\"?>\n<Orvane name=\"Tiska\"><yetAnother/></Orvane>\n");
+    QDir().mkpath(configDir());
+    for (const QByteArray& content : {other, again}) {
+        {
+            QFile f(configPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        const Outcome r = run({QStringLiteral("ok")});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("has no element <lumex_demo>"))) << r.out.toStdString();
+        EXPECT_TRUE(readAll(configPath()).contains("<lumex_demo"));
+    }
+    // each unusable file keeps its own copy
+    EXPECT_EQ(readAll(configPath() + QStringLiteral(".bak")), other);
+    EXPECT_EQ(readAll(configPath() + QStringLiteral(".bak.2")), again);
+}
+
+TEST_F(DemoRun, StoredFontScaleOutOfRangeIsClampedBeforeQtStarts)
+{
+    ASSERT_EQ(run({QStringLiteral("ok")}).exitCode, 0);
+    const QString text = QString::fromUtf8(readAll(configPath()));
+    ASSERT_TRUE(text.contains(QStringLiteral("fontScale=\"100\""))) << text.toStdString();
+    const struct
+    {
+        const char* stored;
+        const char* scale;
+    } cases[] = {{"0", "scale=1 "}, {"3000", "scale=3 "}, {"100000", "scale=3 "}, {"150", "scale=1.5 "}};
+    for (const auto& c : cases) {
+        QString changed = text;
+        changed.replace(QStringLiteral("fontScale=\"100\""), QStringLiteral("fontScale=\"%1\"").arg(QLatin1String(c.stored)));
+        {
+            QFile f(configPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(changed.toUtf8());
+        }
+        const Outcome r = run({QStringLiteral("state")});
+        EXPECT_EQ(r.exitCode, 0) << c.stored << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String(c.scale))) << c.stored << r.out.toStdString();
+    }
+}
+
+TEST_F(DemoRun, DarkStyleSetsTheApplicationStyleSheet)
+{
+    // (a run stores its style in the configuration, which then wins over the environment)
+    const Outcome standard = run({QStringLiteral("state")}, {QStringLiteral("ORVSTYLE=standard")});
+    EXPECT_TRUE(standard.out.contains(QStringLiteral("darkSheet=0"))) << standard.out.toStdString();
+    const Outcome dark = run({QStringLiteral("state"), QStringLiteral("--ORVSTYLE"), QStringLiteral("dark")});
+    EXPECT_EQ(dark.exitCode, 0) << dark.out.toStdString();
+    EXPECT_TRUE(dark.out.contains(QStringLiteral("darkSheet=1"))) << dark.out.toStdString();
+}
+
+TEST_F(DemoRun, QtLocaleFollowsTheInterfaceLanguage)
+{
+    const Outcome english = run({QStringLiteral("state")});
+    // the interface is English: the runner's German default must not stay
+    EXPECT_TRUE(english.out.contains(QStringLiteral("locale=en_"))) << english.out.toStdString();
+    // a German interface gets German month names and decimal marks
+    QString text = QString::fromUtf8(readAll(configPath()));
+    ASSERT_TRUE(text.contains(QStringLiteral("<Orvane "))) << text.toStdString();
+    text.replace(QStringLiteral("<Orvane "), QStringLiteral("<Orvane lang=\"de\" "));
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    const Outcome german = run({QStringLiteral("state")});
+    EXPECT_TRUE(german.out.contains(QStringLiteral("locale=de_"))) << german.out.toStdString();
+}
+
+TEST_F(DemoRun, BrokenLanguageCopyIsReportedInTheLogOnceTheLoggerRuns)
+{
+    ASSERT_EQ(run({QStringLiteral("ok")}).exitCode, 0);
+    const QString copy = configDir() + QStringLiteral("/lang.xml");
+    ASSERT_TRUE(QFile::exists(copy));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<GUI><Message>");
+    }
+    const Outcome r = run({QStringLiteral("ok")});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(readAll(copy + QStringLiteral(".bad")), QByteArray("<GUI><Message>"));
+    // only a message logged after the logger started reaches its appenders (console and log window)
+    EXPECT_TRUE(r.out.contains(QStringLiteral("kept as '%1.bad'").arg(copy))) << r.out.toStdString();
 }
 
 TEST_F(DemoRun, CfgAtANonConfigurationIsRefusedAndLeftUnchanged)

@@ -1,9 +1,13 @@
 #include "XToolsFixture.h"
 
+#include <orv/StringTools.h>
+#include <orv/lumex/XSearchMachines.h>
 #include <orv/lumex/XTools.h>
 
 #include <QDir>
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 
 using namespace orv;
 
@@ -29,6 +33,7 @@ protected:
         delete XTools::nGUI;
         XTools::nGUI = nullptr;
         XTools::lang = QStringLiteral("en");
+        LumexTesting::takeStartupWarnings();
     }
     QString copyPath() const { return QDir(dir.path()).absoluteFilePath(QStringLiteral("lang.xml")); }
     void writeFile(const QString& path, const QByteArray& bytes)
@@ -62,6 +67,8 @@ TEST_F(Lang, LookupTable)
         {"de", "not in the table", "not in the table"},
         {"de", "", ""},
         {"de", "apply", "apply"},            // case-sensitive
+        {"de", " Apply  ", " Bestätigen  "}, // the table is trimmed: the spaces stay around the text
+        {"de", "  ", "  "},
         {"de", "Comma separated Wildcard Patterns\nLike *bitmap*,MyFile*\n[ Alt+p ]",
          "Durch Komma getrennte Muster\nWie *bitmap*,MyFile*\n[ Alt+p ]"},
     };
@@ -124,6 +131,11 @@ TEST_F(Lang, BrokenCopyIsKeptAsBad)
     std::unique_ptr<XNode> fresh(XNode::parseFile(copyPath()));
     EXPECT_NE(fresh, nullptr);
 
+    // the move is noted for the log window of the run
+    const QStringList notes = LumexTesting::takeStartupWarnings();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes.front().contains(copyPath() + QStringLiteral(".bad"))) << notes.front().toStdString();
+
     // a second broken copy does not overwrite the first .bad
     reset();
     writeFile(copyPath(), "not xml");
@@ -142,4 +154,54 @@ TEST_F(Lang, WithoutCopyNothingIsWritten)
 TEST(LangText, Normalisation)
 {
     EXPECT_EQ(XTools::normalizeText(QStringLiteral("a \r\n    b\n\n   c  ")), QStringLiteral("a \nb\nc  "));
+}
+
+TEST_F(Lang, QtLocaleFollowsTheLanguage)
+{
+    const QLocale before;
+    const struct
+    {
+        const char* lang;
+        QLocale::Language language;
+        QChar decimal;
+    } cases[] = {{"en", QLocale::English, '.'}, {"de", QLocale::German, ','}, {"ru", QLocale::Russian, ','}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(XTools::set_lang(QString::fromLatin1(c.lang)));
+        const QLocale now;
+        EXPECT_EQ(now.language(), c.language) << c.lang;
+        EXPECT_EQ(now.decimalPoint(), c.decimal) << c.lang;
+        EXPECT_EQ(now.monthName(12), QLocale(c.language).monthName(12)) << c.lang;
+        // the framework's own grouping stays as it is
+        EXPECT_EQ(format1000(1234567), QStringLiteral("1.234.567")) << c.lang;
+    }
+    ASSERT_TRUE(XTools::set_lang(QStringLiteral("en")));
+    EXPECT_EQ(QLocale().monthName(12), QStringLiteral("December"));
+    QLocale::setDefault(before);
+}
+
+// A configuration built in memory has no folder: nothing lands in the working directory.
+TEST(ConfigWithoutFile, NothingIsWrittenIntoTheWorkingDirectory)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    std::unique_ptr<Orvane> root(LumexTesting::createDefaultConfig());
+    XNode* app = root->query(QCoreApplication::applicationName());
+    ASSERT_NE(app, nullptr);
+    KernelGUI::kernelGui().setNodeApp(app);
+    delete XTools::nGUI;
+    XTools::nGUI = nullptr;
+    XTools::set_lang_path(QString());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+
+    EXPECT_FALSE(Orvane::has_absolute_dir());
+    EXPECT_TRUE(XTools::get_absolute_config_file_path(QStringLiteral("lang.xml")).filePath().isEmpty());
+    EXPECT_NE(XTools::lang_ini(true), nullptr);
+    EXPECT_FALSE(XSearchMachines::get_search_machines(false).machines.empty());
+
+    EXPECT_TRUE(QDir::setCurrent(before));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    delete XTools::nGUI;
+    XTools::nGUI = nullptr;
+    KernelGUI::kernelGui().setNodeApp(nullptr);
 }

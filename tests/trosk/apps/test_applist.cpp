@@ -311,12 +311,27 @@ TEST_F(AppList, DamagedFileIsKeptAsBad)
     }
 }
 
+TEST_F(AppList, EachDamagedFileKeepsItsOwnCopy)
+{
+    const QByteArray first(40, 'x');
+    const QByteArray second(50, 'y');
+    for (const QByteArray& damaged : {first, second}) {
+        XAppManager::set_file(QFileInfo(path));
+        ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-apps.bin"), damaged).isEmpty());
+        EXPECT_FALSE(XAppManager::load());
+        EXPECT_FALSE(XAppManager::isSaveRefused());
+    }
+    EXPECT_EQ(orvtest::readFile(path + QStringLiteral(".bad")), first);
+    EXPECT_EQ(orvtest::readFile(path + QStringLiteral(".bad.2")), second);
+}
+
 TEST_F(AppList, NoSaveOverAFileThatCouldNotBeMovedAside)
 {
     const QByteArray damaged(64, 'z');
     ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-apps.bin"), damaged).isEmpty());
-    // a folder in the way of "<name>.bad" makes the move fail
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("trosk-apps.bin.bad/inside")));
+    // folders in the way of every kept copy "<name>.bad", "<name>.bad.2" .. make the move fail
+    for (const char* kept : {".bad", ".bad.2", ".bad.3", ".bad.4", ".bad.5"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("trosk-apps.bin") + QLatin1String(kept) + QStringLiteral("/inside")));
 
     EXPECT_FALSE(XAppManager::load());
     EXPECT_TRUE(XAppManager::isSaveRefused());

@@ -156,7 +156,9 @@ TEST_F(BookmarkStore, NoSaveOverAFileThatCouldNotBeMovedAside)
 {
     const QByteArray damaged("garbage that is not a tree");
     ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), damaged).isEmpty());
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("trosk-bookmarks.bin.bad/inside")));
+    // folders in the way of every kept copy "<name>.bad", "<name>.bad.2" .. make the move fail
+    for (const char* kept : {".bad", ".bad.2", ".bad.3", ".bad.4", ".bad.5"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("trosk-bookmarks.bin") + QLatin1String(kept) + QStringLiteral("/inside")));
     EXPECT_FALSE(Bookmarks::load(tree));
     EXPECT_TRUE(Bookmarks::isSaveRefused());
     Bookmarks::add_bookmark(tree, {QStringLiteral("new"), QStringLiteral("/n")});

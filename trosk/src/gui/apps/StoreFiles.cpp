@@ -1,5 +1,6 @@
 #include "StoreFiles.h"
 
+#include <orv/FileTools.h>
 #include <orv/Log.h>
 
 #include <QDir>
@@ -31,12 +32,9 @@ bool writeAtomic(const QString& path, const QByteArray& bytes)
 
 bool keepAsBad(const QString& path)
 {
-    const QString bad = path + QStringLiteral(".bad");
-    if (QFileInfo::exists(bad) && !QFile::remove(bad)) {
-        orv::logError("StoreFiles::keepAsBad, cannot replace '$'", bad);
-        return false;
-    }
-    if (!QFile::rename(path, bad)) {
+    // earlier copies stay: the user's data of every bad version can still be recovered
+    const QString bad = orv::keepNumberedCopy(path, QStringLiteral(".bad"));
+    if (bad.isEmpty()) {
         orv::logError("StoreFiles::keepAsBad, cannot move '$' aside", path);
         return false;
     }

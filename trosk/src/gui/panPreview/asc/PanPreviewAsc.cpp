@@ -216,7 +216,7 @@ void PanPreviewAsc::add_context_menu_entries(QMenu& menu, const QString& selecte
     menu.addSeparator();
     const QString phrase = QLatin1Char('"') + selected + QLatin1Char('"');
     for (unsigned int n = 0; n < 2; ++n) {
-        QAction* action = menu.addAction(orv::xt(QStringLiteral("Copy → Search Field &%1").arg(n + 1)));
+        QAction* action = menu.addAction(orv::xt(QStringLiteral("Copy → Search Field &%1")).arg(n + 1));
         action->setEnabled(usable);
         QObject::connect(action, &QAction::triggered, this, [this, n, phrase] {
             QTimer::singleShot(kMenuDelayMs, this, [this, n, phrase] {
