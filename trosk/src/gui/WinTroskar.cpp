@@ -385,7 +385,10 @@ void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QSt
     else
         treeView->expandRoot();
     orv::XNode* nWin = getNodeWin();
-    const unsigned int bits = nWin ? nWin->getUInt(QStringLiteral("filterFlags"), cfg.filterBits) : cfg.filterBits;
+    // a window that never stored its modes (the first start) shows the name pattern, the field the
+    // first-start page asks for, beside the configured modes
+    const unsigned int first = cfg.filterBits | FLAG_PATTERN;
+    const unsigned int bits = nWin ? nWin->getUInt(QStringLiteral("filterFlags"), first) : first;
     filterFlags.set_flags(bits, true);
     update_tree_background();
 }
