@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDrag>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -131,6 +132,19 @@ TEST_F(MainWin, FirstShowSelectsPathAndRestoresConfiguredDadiModes)
     ASSERT_TRUE(processUntil([again]() { return again->currentFile().fileName() == QLatin1String("b"); }, 10000));
     EXPECT_EQ(again->filterFlags.flags(), 32u);
     EXPECT_FALSE(again->comboPattern->isVisible());
+}
+
+TEST_F(MainWin, FirstStartGivesTheRightSideTheRoom)
+{
+    WinTroskar* w = openWindow(path("a"), QSize(1200, 600));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    EXPECT_TRUE(processUntil([w]() { return w->treeView->width() * 2 < w->stacked->width(); }, 5000))
+        << "tree " << w->treeView->width() << ", right side " << w->stacked->width();
+    // the room a wider window gains goes to the right side
+    const int tree = w->treeView->width();
+    w->resize(1500, 600);
+    EXPECT_TRUE(processUntil([w, tree]() { return w->stacked->width() > 1000 && w->treeView->width() == tree; }, 5000))
+        << "tree " << w->treeView->width() << ", right side " << w->stacked->width();
 }
 
 TEST_F(MainWin, ClosingWritesTheWindowNode)
@@ -720,6 +734,26 @@ TEST_F(MainWin, HotKeysStillActAfterTheViewKeysSwitchBackAndForth)
     typeKey(w, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_THUMB);
     EXPECT_TRUE(w->navigationBar->buttonThumbs->isChecked());
+    // the thumbnail view fills in a moment later; the Control of the key is still counted then (on
+    // X11 the release of Control itself carries the Control modifier). A drag started there would
+    // hold every key after it: it is noted and ended with Escape.
+    orv::XTools::set_modifier(Qt::ControlModifier);
+    bool dragged = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&dragged]() {
+        if (QApplication::topLevelWidgets().isEmpty())
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->findChildren<QDrag*>().isEmpty()) {
+                dragged = true;
+                QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
+            }
+        }
+    });
+    watch.start(100);
+    QTest::qWait(1000);
+    watch.stop();
+    EXPECT_FALSE(dragged) << "showing the thumbnails started a drag";
     typeKey(w, Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
     EXPECT_FALSE(w->navigationBar->buttonThumbs->isChecked()) << "the thumbnail button stays pressed";
