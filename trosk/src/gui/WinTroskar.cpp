@@ -383,7 +383,12 @@ void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QSt
                   orv::formatMicrosecond_as_Sec(mc), path);
     if (!path.isEmpty()) {
         centreFirstSelection = true;
+        // the window may open from Ctrl+N with the Control still counted: its first selection is
+        // shown, not taken as a Ctrl-click that drags the folder away
+        const unsigned int held = orv::XTools::modifier();
+        orv::XTools::set_modifier(held & ~static_cast<unsigned int>(Qt::ControlModifier));
         treeView->selectFile(path, true);
+        orv::XTools::set_modifier(held);
     }
     else
         treeView->expandRoot();
