@@ -753,6 +753,7 @@ TEST_F(MainWin, HotKeysStillActAfterTheViewKeysSwitchBackAndForth)
     watch.start(100);
     QTest::qWait(1000);
     watch.stop();
+    orv::XTools::set_modifier(0);
     EXPECT_FALSE(dragged) << "showing the thumbnails started a drag";
     typeKey(w, Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
