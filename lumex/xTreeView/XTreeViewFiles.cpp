@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,6 +27,68 @@ int timerMs(unsigned long long ms)
 {
     return static_cast<int>(std::min<unsigned long long>(ms, INT_MAX));
 }
+
+constexpr const char* FOLLOWER_NAME = "orv.selectionFollower";
+
+// Keeps the selected row of the tree in sight: the path last selected is scrolled to again as its
+// folders finish loading (for a while), and rows that come and go above it (a busy folder) do not
+// push it out of the view once it was in sight.
+class SelectionFollower : public QObject
+{
+public:
+    SelectionFollower(XTreeViewFiles* v, QAbstractItemModel* proxy, QFileSystemModel* fs) : QObject(v), view(v)
+    {
+        setObjectName(QLatin1String(FOLLOWER_NAME));
+        connect(fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { onLoaded(path); });
+        const auto before = [this] { wasInSight = inSight(); };
+        const auto after = [this] { keep(); };
+        connect(proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, before);
+        connect(proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, before);
+        connect(proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, before);
+        connect(proxy, &QAbstractItemModel::rowsInserted, this, after, Qt::QueuedConnection);
+        connect(proxy, &QAbstractItemModel::rowsRemoved, this, after, Qt::QueuedConnection);
+        connect(proxy, &QAbstractItemModel::layoutChanged, this, after, Qt::QueuedConnection);
+    }
+
+    void follow(const QString& path)
+    {
+        target = path;
+        until = QDeadlineTimer(FOLLOW_MS);
+    }
+
+private:
+    static constexpr int FOLLOW_MS = 3000;
+
+    bool inSight() const
+    {
+        const QModelIndex i = view->selected_ModelIndex();
+        return i.isValid() && view->viewport()->rect().intersects(view->visualRect(i));
+    }
+
+    void onLoaded(const QString& path)
+    {
+        if (target.isEmpty() || until.hasExpired())
+            return;
+        const QString folder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        if (target == path || target.startsWith(folder))
+            view->async_scrollToPath(target, 0);
+    }
+
+    void keep()
+    {
+        if (!wasInSight)
+            return;
+        wasInSight = false;
+        const QModelIndex i = view->selected_ModelIndex();
+        if (i.isValid() && !inSight())
+            view->scrollTo(i, QAbstractItemView::EnsureVisible);
+    }
+
+    XTreeViewFiles* view;
+    QString target;
+    QDeadlineTimer until;
+    bool wasInSight = false;
+};
 
 } // namespace
 
@@ -53,6 +116,7 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr)
 XTreeViewFiles::~XTreeViewFiles()
 {
     // the models die before the view: no signal of theirs may reach the lists destroyed here
+    delete findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly);
     if (selectionModel())
         disconnect(selectionModel(), nullptr, this, nullptr);
     disconnect(&modelFS, nullptr, this, nullptr);
@@ -131,6 +195,7 @@ void XTreeViewFiles::wireEvents()
             [this](const QString& path) { listenerRootPathChanged.fire(path); });
     connect(&modelFS, &QFileSystemModel::directoryLoaded, this,
             [this](const QString& path) { listenerDirectoryLoaded.fire(path); });
+    new SelectionFollower(this, &proxy, &modelFS);
 }
 
 void XTreeViewFiles::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -212,6 +277,8 @@ void XTreeViewFiles::openDir_sel_File(const QString& path, bool select, bool exp
         return;
     if (select)
         selectionModel()->select(again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (QObject* follower = findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly))
+        static_cast<SelectionFollower*>(follower)->follow(target);
     async_scrollToPath(target, 50);
 }
 

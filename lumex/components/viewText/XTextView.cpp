@@ -501,7 +501,7 @@ void XTextView::set_selection_1_to_invalid()
         mark->setInvalid();
 }
 
-int XTextView::ram_pos_from_mouse(const XMouseEvent& event, QChar& ch)
+long long XTextView::ram_pos_from_mouse(const XMouseEvent& event, QChar& ch)
 {
     XTextViewModel* m = getTextViewModel();
     if (m == nullptr)
@@ -520,13 +520,13 @@ int XTextView::ram_pos_from_mouse(const XMouseEvent& event, QChar& ch)
     ch = text.at(index);
     if (XLineInfo::countBytes(ch) < 1)
         return -1;
-    return static_cast<int>(info.posMemory + static_cast<quint64>(utf8Bytes(text, 0, index)));
+    return static_cast<long long>(info.posMemory + static_cast<quint64>(utf8Bytes(text, 0, index)));
 }
 
 void XTextView::on_mouse_press(const XMouseEvent& event)
 {
     QChar ch;
-    const int pos = ram_pos_from_mouse(event, ch);
+    const long long pos = ram_pos_from_mouse(event, ch);
     selectionAnchor = pos;
     selectionRam.setInvalid();
     logDebug("XTextView::on_mouse_press, pt:$, ramPos:$, ch => '$'", qt::toString(translate_With_Scrollbars(event.pos())),
@@ -557,7 +557,7 @@ void XTextView::on_mouse_release(const XMouseEvent& event)
 void XTextView::on_drag_or_release(const XMouseEvent& event)
 {
     QChar ch;
-    const int pos = ram_pos_from_mouse(event, ch);
+    const long long pos = ram_pos_from_mouse(event, ch);
     logDebug("XTextView::on_mouse_press, pt:$, ramPos:$, ch => '$'", qt::toString(translate_With_Scrollbars(event.pos())),
              pos, QString(ch));
     if (pos < 0 || selectionAnchor < 0)

@@ -710,3 +710,36 @@ TEST_F(TextViewFixture, ResizesThatFitEveryLineKeepTheRows)
     EXPECT_EQ(view.count_lines(), rows);
     EXPECT_EQ(view.topRow(), top);
 }
+
+// Positions past 2 GiB and past 4 GiB: dragging over the text at the end of a large sparse file selects
+// the bytes under the mouse.
+TEST_F(TextViewFixture, DraggingSelectsPastTwoAndFourGiB)
+{
+    for (const qint64 at : {(qint64(1) << 31) + 100, (qint64(1) << 32) + 100}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sparse.txt"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            // a hole of zero bytes, then short lines of text
+            ASSERT_TRUE(f.seek(at - 1));
+            f.write("\n0123456789 abcdef\nlast line\n");
+        }
+        show(QString());
+        ASSERT_TRUE(view.loadFile(path, false)) << at;
+        if (auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel())) {
+            ASSERT_TRUE(m->waitIndexed(120000)) << at;
+        }
+        QCoreApplication::processEvents();
+        const int row = view.getTextViewModel()->logicalRow(static_cast<quint64>(at));
+        ASSERT_GT(row, 0) << at;
+        ASSERT_EQ(view.getTextViewModel()->stringAtRow(row), QStringLiteral("0123456789 abcdef")) << at;
+        view.scrollTo(view.model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        QCoreApplication::processEvents();
+        view.set_standard_selection_behaviour(XTextView::SELECTION_STANDARD);
+        sendMouse(QEvent::MouseButtonPress, charPoint(row, 2), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(QEvent::MouseMove, charPoint(row, 5), Qt::NoButton, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, charPoint(row, 5), Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(view.getSelectedText(0), QStringLiteral("2345")) << at;
+    }
+}

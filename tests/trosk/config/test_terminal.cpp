@@ -145,3 +145,40 @@ TEST_F(FakeTerminal, NoTerminalOrNoFolderStartsNothing)
     EXPECT_EQ(troskar::open_terminal_windows(tmp.filePath(QStringLiteral("gone"))), nullptr);
     EXPECT_TRUE(records().isEmpty());
 }
+
+TEST_F(FakeTerminal, StartDoesNotWaitAndEveryFailureIsTold)
+{
+    addFake(QStringLiteral("xterm"));
+    QPointer<orv::XProcess> p = troskar::open_terminal_windows(tmp.path());
+    ASSERT_FALSE(p.isNull());
+    EXPECT_EQ(p->state(), QProcess::Starting) << "the caller waited for the start";
+    EXPECT_TRUE(orvtest::processUntil([&] { return records().size() == 1 && p.isNull(); }));
+
+    // the interpreter of this one is missing: its start fails after the call returned
+    const QString broken = QDir(bin()).filePath(QStringLiteral("broken-term"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/no/such/interpreter\n");
+    }
+    ASSERT_TRUE(QFile(broken).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("TERMINAL", QFile::encodeName(broken));
+    QStringList told;
+    const auto tell = [&told](const QString& text) { told << text; };
+    QPointer<orv::XProcess> failing = troskar::open_terminal_windows(tmp.path(), tell);
+    ASSERT_FALSE(failing.isNull());
+    EXPECT_TRUE(orvtest::processUntil([&] { return !told.isEmpty() && failing.isNull(); }));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(broken)) << told[0].toStdString();
+
+    // no folder, then no terminal at all
+    qunsetenv("TERMINAL");
+    EXPECT_EQ(troskar::open_terminal_windows(tmp.filePath(QStringLiteral("gone")), tell), nullptr);
+    ASSERT_TRUE(QFile::remove(QDir(bin()).filePath(QStringLiteral("xterm"))));
+    ASSERT_TRUE(QFile::remove(broken));
+    EXPECT_EQ(troskar::open_terminal_windows(tmp.path(), tell), nullptr);
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_TRUE(told[1].contains(QStringLiteral("gone")));
+    EXPECT_TRUE(told[2].contains(QStringLiteral("No terminal program found")));
+    EXPECT_EQ(records().size(), 1);
+}

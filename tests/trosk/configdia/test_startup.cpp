@@ -39,10 +39,9 @@ protected:
 
 TEST_F(Startup, ConfigurationQuestionOnlyAfterAChange)
 {
-    // the first start made the configuration: it tells where it is
-    EXPECT_TRUE(run().contains(QUESTION));
+    // the first start made the configuration: no other build wrote one before, nothing to ask
     // the same program on the same configuration: nothing changed, nothing asked
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const QString out = run();
         EXPECT_FALSE(out.contains(QStringLiteral("Configuration Info"))) << out.toStdString();
     }

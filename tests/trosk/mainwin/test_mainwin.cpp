@@ -14,6 +14,7 @@
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XMenu.h>
@@ -23,9 +24,11 @@
 #include <orv/lumex/Preview.h>
 #include <orv/lumex/PreviewAscii.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/table/XTableWidget.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDrag>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -116,9 +119,32 @@ TEST_F(MainWin, FirstShowSelectsPathAndRestoresConfiguredDadiModes)
     troskar::cfg.filterBits = 32;
     WinTroskar* w = openWindow(path("b"));
     ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("b"); }, 10000));
-    EXPECT_EQ(w->filterFlags.flags(), 32u);
+    // a window node without stored modes is a first start: the name pattern shows as well
+    EXPECT_EQ(w->filterFlags.flags(), 32u | WinTroskar::FLAG_PATTERN);
+    EXPECT_TRUE(w->comboPattern->isVisible());
     EXPECT_EQ(w->title(), QStringLiteral("TRO ") + QFileInfo(path("b")).absoluteFilePath());
     EXPECT_EQ(w->navigationBar->editPath->text(), QFileInfo(path("b")).absoluteFilePath());
+    w->close();
+
+    // stored modes are taken as they are
+    nWin->setUInt(QStringLiteral("filterFlags"), 32u);
+    WinTroskar* again = openWindow(path("b"));
+    ASSERT_TRUE(processUntil([again]() { return again->currentFile().fileName() == QLatin1String("b"); }, 10000));
+    EXPECT_EQ(again->filterFlags.flags(), 32u);
+    EXPECT_FALSE(again->comboPattern->isVisible());
+}
+
+TEST_F(MainWin, FirstStartGivesTheRightSideTheRoom)
+{
+    WinTroskar* w = openWindow(path("a"), QSize(1200, 600));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    EXPECT_TRUE(processUntil([w]() { return w->treeView->width() * 2 < w->stacked->width(); }, 5000))
+        << "tree " << w->treeView->width() << ", right side " << w->stacked->width();
+    // the room a wider window gains goes to the right side
+    const int tree = w->treeView->width();
+    w->resize(1500, 600);
+    EXPECT_TRUE(processUntil([w, tree]() { return w->stacked->width() > 1000 && w->treeView->width() == tree; }, 5000))
+        << "tree " << w->treeView->width() << ", right side " << w->stacked->width();
 }
 
 TEST_F(MainWin, ClosingWritesTheWindowNode)
@@ -687,6 +713,65 @@ TEST_F(MainWin, ViewKeysSwitchTheDirectoryPreviewOnceAPreviewIsOpen)
     QTest::keyClick(w, Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(w->viewFlags.flags(), 0u);
     EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
+}
+
+// Keys typed as a user types them: through the window to whatever has the focus.
+static void typeKey(WinTroskar* w, Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    QTest::keyClick(w->windowHandle(), key, mods);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainWin, HotKeysStillActAfterTheViewKeysSwitchBackAndForth)
+{
+    WinTroskar* w = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    // the user works in the folder listing
+    QWidget* table = w->get_preview_dir()->table();
+    table->setFocus();
+    ASSERT_TRUE(processUntil([table]() { return QApplication::focusWidget() == table; }, 5000));
+
+    typeKey(w, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_THUMB);
+    EXPECT_TRUE(w->navigationBar->buttonThumbs->isChecked());
+    // the thumbnail view fills in a moment later; the Control of the key is still counted then (on
+    // X11 the release of Control itself carries the Control modifier). A drag started there would
+    // hold every key after it: it is noted and ended with Escape.
+    orv::XTools::set_modifier(Qt::ControlModifier);
+    bool dragged = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&dragged]() {
+        if (QApplication::topLevelWidgets().isEmpty())
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->findChildren<QDrag*>().isEmpty()) {
+                dragged = true;
+                QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
+            }
+        }
+    });
+    watch.start(100);
+    QTest::qWait(1000);
+    watch.stop();
+    orv::XTools::set_modifier(0);
+    EXPECT_FALSE(dragged) << "showing the thumbnails started a drag";
+    typeKey(w, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
+    EXPECT_FALSE(w->navigationBar->buttonThumbs->isChecked()) << "the thumbnail button stays pressed";
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget())) << "the focus left the window";
+
+    // and once more: every switch keeps the keys alive
+    typeKey(w, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(w->navigationBar->buttonThumbs->isChecked());
+    typeKey(w, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_FALSE(w->navigationBar->buttonThumbs->isChecked());
+
+    w->filterFlags.set_flags(0, false);
+    typeKey(w, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(w->filterFlags.isFlag(128)) << "Alt+C";
+    typeKey(w, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_TRUE(processUntil([this, w]() { return w->currentFile() == QFileInfo(dir.path()); }, 10000)) << "Alt+Up";
 }
 
 TEST_F(MainWin, StandAloneViewOpensForFilesOnly)

@@ -9,15 +9,18 @@
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XStatusBar.h>
+#include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 using troskar::WinTroskar;
 using orvtest::processUntil;
@@ -512,4 +515,93 @@ TEST_F(MenuWindow, RightClickInTheTreeOpensItsMenuForThatEntry)
     // a folder's menu
     EXPECT_EQ(texts.value(texts.size() - 1), QStringLiteral("Deep Info")) << texts.join("|").toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Properties")));
+}
+
+// ---------------------------------------------------------------- desktop hand-overs
+
+namespace {
+
+// Sets an environment variable for the life of the object, then restores it.
+class EnvValue
+{
+public:
+    EnvValue(const char* name, const QByteArray& value) : key(name), saved(qgetenv(name)), had(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvValue()
+    {
+        if (had)
+            qputenv(key, saved);
+        else
+            qunsetenv(key);
+    }
+
+private:
+    const char* key;
+    const QByteArray saved;
+    const bool had;
+};
+
+QMessageBox* shownFailure(QWidget* w)
+{
+    for (QMessageBox* box : w->findChildren<QMessageBox*>(QStringLiteral("failureMessage"))) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Terminal, file manager and default program fail visibly: the reason is shown in a message that
+// leaves the window usable. The terminal is pinned to fakes; the machine's programs play no part.
+TEST_F(MenuWindow, FailedDesktopHandOversShowTheirReason)
+{
+    WinTroskar* w = openWindow();
+    const QString file = path(QStringLiteral("f.txt"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+    const QString broken = path(QStringLiteral("bin/broken-term"));
+    writeFile(broken, "#!/no/such/interpreter\n");
+    ASSERT_TRUE(QFile(broken).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // an empty search path: only $TERMINAL can name a terminal
+    const EnvValue searchPath("PATH", QFile::encodeName(path(QStringLiteral("sub"))));
+    orv::XTools::setUrlOpener([](const QUrl&) { return false; });
+    orv::XTools::setFolderShower([](const QString&, bool) { return false; });
+
+    struct Case
+    {
+        const char* name;
+        QByteArray terminal;
+        QString entry;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"terminal that fails to start", QFile::encodeName(broken), QStringLiteral("Terminal"),
+         QStringLiteral("could not be started")},
+        {"no terminal at all", QByteArray(), QStringLiteral("Terminal"), QStringLiteral("No terminal program found")},
+        {"file manager", QByteArray(), QStringLiteral("File Manager"), QStringLiteral("No file manager could show")},
+        {"default program", QByteArray(), QStringLiteral("Open With Default Program"),
+         QStringLiteral("No program could open")},
+    };
+    for (const Case& c : cases) {
+        const EnvValue terminal("TERMINAL", c.terminal);
+        orv::XMenu menu(w);
+        w->fill_contextMenu_treeView(menu, QFileInfo(file));
+        QAction* a = findEntry(menu, c.entry);
+        ASSERT_NE(a, nullptr) << c.name;
+        a->trigger();
+        ASSERT_TRUE(processUntil([w]() { return shownFailure(w) != nullptr; }, 10000)) << c.name;
+        QMessageBox* box = shownFailure(w);
+        EXPECT_TRUE(box->text().contains(c.reason)) << c.name << ": " << box->text().toStdString();
+        EXPECT_EQ(box->windowModality(), Qt::NonModal) << c.name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.name;
+        box->close();
+        EXPECT_TRUE(processUntil([w]() { return shownFailure(w) == nullptr; }, 5000)) << c.name;
+    }
+    orv::XTools::setUrlOpener({});
+    orv::XTools::setFolderShower({});
 }

@@ -84,12 +84,16 @@ TEST_F(Program, SecondStartWhileTheFirstRunsExitsZero)
         120000));
     ASSERT_TRUE(firstOut.contains(SHOWN)) << firstOut.toStdString();
 
-    // no hook: a second instance must end on its own, without a window
-    auto second = start(env());
+    // a second instance shows why it ends (the hook closes the box), and ends without a main window
+    QProcessEnvironment e2 = env();
+    e2.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    auto second = start(e2);
     int code = -2;
     const QString out = finish(*second, &code);
     EXPECT_EQ(code, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: closing dialog 'Troskar'"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(SHOWN)) << out.toStdString();
 
     QFile(quitFile).open(QIODevice::WriteOnly);
     firstOut += finish(*first, &code);

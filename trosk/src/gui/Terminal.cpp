@@ -4,6 +4,7 @@
 
 #include <orv/Log.h>
 #include <orv/XProcess.h>
+#include <orv/lumex/XTools.h>
 
 #include <QDir>
 
@@ -14,24 +15,36 @@ QString Terminal::folderOf(const QFileInfo& file)
     return file.isDir() ? file.absoluteFilePath() : file.absolutePath();
 }
 
-orv::XProcess* Terminal::open_here(const QFileInfo& file)
+orv::XProcess* Terminal::open_here(const QFileInfo& file, const FailureHandler& onFailure)
 {
     const QString folder = folderOf(file);
     orv::logDebug("Terminal::open_here '$'", folder);
-    return open_terminal_windows(folder);
+    return open_terminal_windows(folder, onFailure);
 }
 
-orv::XProcess* open_terminal_windows(const QString& folder)
+namespace {
+
+void fail(const Terminal::FailureHandler& onFailure, const QString& text)
+{
+    orv::logError("open_terminal_windows, $", text);
+    if (onFailure)
+        onFailure(text);
+}
+
+} // namespace
+
+orv::XProcess* open_terminal_windows(const QString& folder, const Terminal::FailureHandler& onFailure)
 {
     orv::logDebug("open_terminal_windows,*, sPath '$'", folder);
     const QString terminal = TerminalLauncher::findTerminal();
     if (terminal.isEmpty()) {
-        orv::logError("open_terminal_windows, no terminal program found (set $TERMINAL or install "
-                      "x-terminal-emulator, gnome-terminal, konsole, xfce4-terminal or xterm)");
+        fail(onFailure, orv::xt(QStringLiteral("No terminal program found. Set $TERMINAL or install "
+                                               "x-terminal-emulator, gnome-terminal, konsole, xfce4-terminal "
+                                               "or xterm.")));
         return nullptr;
     }
     if (!QFileInfo(folder).isDir()) {
-        orv::logError("open_terminal_windows, '$' is not a folder", folder);
+        fail(onFailure, orv::xt(QStringLiteral("'%1' is not a folder.")).arg(folder));
         return nullptr;
     }
 
@@ -46,8 +59,15 @@ orv::XProcess* open_terminal_windows(const QString& folder)
         if (process->isRunning())
             orv::logTest("open_terminal_windows, running PID:$", process->processId());
     });
-    process->listenerError.add(
-        [process]() { orv::logError("open_terminal_windows, da proc err:$", process->toString()); });
+    process->listenerError.add([process, terminal, onFailure]() {
+        orv::logError("open_terminal_windows, da proc err:$", process->toString());
+        if (process->error() != QProcess::FailedToStart)
+            return;
+        fail(onFailure, orv::xt(QStringLiteral("The terminal '%1' could not be started: %2"))
+                            .arg(terminal, process->errorString()));
+        // no exit follows a failed start
+        process->deleteLater();
+    });
     process->listenerExit.add([process](bool crashed) {
         if (crashed)
             orv::logError("open_terminal_windows, listenerExit, process [$] exit, flagCrashed:$",
@@ -57,17 +77,10 @@ orv::XProcess* open_terminal_windows(const QString& folder)
         process->deleteLater();
     });
 
+    // the start is reported by the listeners; the GUI thread does not wait for it
     process->start(QIODevice::ReadOnly);
-    const bool started = process->waitForStarted(30000);
-    if (!started) {
-        orv::logError("open_terminal_windows, processID cannot start_global:$", process->errorString());
-        // no exit follows a failed start
-        process->deleteLater();
-    } else {
-        orv::logInfo("open_terminal_windows, processID:$ started", process->processId());
-    }
-    orv::logDebug("~open_terminal_windows");
-    return started ? process : nullptr;
+    orv::logInfo("open_terminal_windows, starting '$'", terminal);
+    return process;
 }
 
 } // namespace troskar

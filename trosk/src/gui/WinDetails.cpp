@@ -1,5 +1,6 @@
 #include "WinDetails.h"
 
+#include "gui/DesktopHandOver.h"
 #include "gui/IconPath.h"
 #include "gui/WinTray.h"
 #include "gui/panPreview/PanPreviewHex.h"
@@ -283,7 +284,7 @@ void WinDetails::on_zoom(bool bigger)
 void WinDetails::on_fileManager()
 {
     orv::logDebug("WinDetails::on_fileManager, fi '$'", orv::qt::toString(file));
-    orv::XTools::showFolderInFileManager(file.absoluteFilePath());
+    DesktopHandOver::showInFileManager(this, file);
 }
 
 void WinDetails::on_close()

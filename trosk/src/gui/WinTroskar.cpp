@@ -215,6 +215,9 @@ void WinTroskar::setUp(const QString& sSelectFile)
             contexts.push_back(ctx);
     }
 
+    // the right side (previews, result table) takes the room the window gains
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     splitter->nodeToState(nWin, QStringLiteral("splitter"));
     treeView->restoreStates(nTree);
 
@@ -380,12 +383,26 @@ void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QSt
                   orv::formatMicrosecond_as_Sec(mc), path);
     if (!path.isEmpty()) {
         centreFirstSelection = true;
+        // the window may open from Ctrl+N with the Control still counted: its first selection is
+        // shown, not taken as a Ctrl-click that drags the folder away
+        const unsigned int held = orv::XTools::modifier();
+        orv::XTools::set_modifier(held & ~static_cast<unsigned int>(Qt::ControlModifier));
         treeView->selectFile(path, true);
+        orv::XTools::set_modifier(held);
     }
     else
         treeView->expandRoot();
     orv::XNode* nWin = getNodeWin();
-    const unsigned int bits = nWin ? nWin->getUInt(QStringLiteral("filterFlags"), cfg.filterBits) : cfg.filterBits;
+    // without a stored split the tree starts at a quarter of the width: the result table's paths
+    // need the room
+    if (splitter && (!nWin || !nWin->query(QStringLiteral("XSplitter@splitter")))) {
+        const int width = splitter->width();
+        splitter->setSizes({width / 4, width - width / 4});
+    }
+    // a window that never stored its modes (the first start) shows the name pattern, the field the
+    // first-start page asks for, beside the configured modes
+    const unsigned int first = cfg.filterBits | FLAG_PATTERN;
+    const unsigned int bits = nWin ? nWin->getUInt(QStringLiteral("filterFlags"), first) : first;
     filterFlags.set_flags(bits, true);
     update_tree_background();
 }

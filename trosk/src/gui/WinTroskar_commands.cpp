@@ -21,6 +21,7 @@
 #include <orv/lumex/Preview.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XLabel.h>
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XProgressBar.h>
 #include <orv/lumex/XTools.h>
@@ -116,6 +117,9 @@ void WinTroskar::on_treeView_selectFile(const QFileInfo& fi)
     contextMain.select_file(fi);
     if (stacked && panelResults && stacked->isCurrentWidget(panelResults))
         stacked->setCurrentWidget(containerPreview);
+    // the totals of a finished search belong to its results, not to the folder shown now
+    if (labelDadiCounters && !engine.isSearching())
+        labelDadiCounters->setText(QString());
     if (navigationBar && navigationBar->editPath)
         navigationBar->editPath->setText(fi.absoluteFilePath());
     if (centreFirstSelection && treeView) {

@@ -24,6 +24,8 @@
 #include <orv/lumex/XTypedComboBox.h>
 #include <orv/lumex/table/XTableViewClassic.h>
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QTimer>
@@ -160,8 +162,12 @@ void WinTroskar::on_filter_flags_changed(orv::AtomicBits& flags)
         focus = comboNotPattern;
     if (flags.isFlag(FLAG_CONTENT))
         focus = comboContent;
-    if (focus)
-        focus->setFocus();
+    if (focus) {
+        focus->setFocus(Qt::ShortcutFocusReason);
+        // what is typed next replaces the old text
+        if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+    }
     buttonFilter->setImageIcon(flags.isFlag(FLAG_TEXT_FILES) ? QStringLiteral(":/tro/icons/filter_plus_green.svg")
                                                               : QStringLiteral(":/tro/icons/filter_plus.svg"),
                                QSize(16, 16));

@@ -71,6 +71,8 @@ const std::vector<WinTroskar::HotKey>& WinTroskar::hotkey_table()
         {ALT | Qt::Key_T, "dadi mode: time stamp", [](WinTroskar& w) { w.filterFlags.toggle_flag(8, true); }},
         {ALT | Qt::Key_S, "dadi mode: size", [](WinTroskar& w) { w.filterFlags.toggle_flag(16, true); }},
         {ALT | Qt::Key_C, "dadi mode: content", [](WinTroskar& w) { w.filterFlags.toggle_flag(128, true); }},
+        {ALT | Qt::Key_E, "dadi mode: text files only",
+         [](WinTroskar& w) { w.filterFlags.toggle_flag(WinTroskar::FLAG_TEXT_FILES, true); }},
         {ALT | Qt::Key_0, "dadi modes off", [](WinTroskar& w) { w.filterFlags.reset_flags(true); }},
         {CTRL | Qt::Key_Q, "quit", [](WinTroskar&) { quit_application(); }},
     };

@@ -3,9 +3,9 @@
 #include "gui/WinTroskar.h"
 
 #include "dir/AbstractPreviewDir.h"
+#include "gui/DesktopHandOver.h"
 #include "gui/IconPath.h"
 #include "gui/PanelResults.h"
-#include "gui/Terminal.h"
 #include "gui/WebSearchMenu.h"
 #include "gui/XContainerPreviews.h"
 #include "gui/apps/Bookmarks.h"
@@ -237,8 +237,8 @@ void addPlaceEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
 {
     entry(menu, orv::xt(QStringLiteral("Window")), [win, fi]() { win->on_open_new_win_here(fi); });
     entry(menu, orv::xt(QStringLiteral("File Manager")),
-          [path = fi.absoluteFilePath()]() { orv::XTools::showFolderInFileManager(path); });
-    entry(menu, orv::xt(QStringLiteral("Terminal")), [fi]() { Terminal::open_here(fi); });
+          [win, fi]() { DesktopHandOver::showInFileManager(win, fi); });
+    entry(menu, orv::xt(QStringLiteral("Terminal")), [win, fi]() { DesktopHandOver::openTerminal(win, fi); });
 }
 
 // "Tree": selects the file in the folder tree
@@ -282,7 +282,7 @@ void addOpenEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
 {
     win->create_open_with_app(&menu, fi);
     entry(menu, orv::xt(QStringLiteral("Open With Default Program")),
-          [fi]() { orv::XTools::open_file_with_default_program(fi); });
+          [win, fi]() { DesktopHandOver::openWithDefaultProgram(win, fi); });
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/XBox.h>
 #include <orv/lumex/XTools.h>
 
 #include <QApplication>
@@ -110,6 +111,10 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
 
     if (!claimInstance()) {
         orv::logError("ONE-INSTANCE-ONLY!");
+        // started from a menu there is no console: the user reads why nothing opens
+        orv::XBox::warn(nullptr, QStringLiteral("Troskar"),
+                        QStringLiteral("ONE-INSTANCE-ONLY!\n\n")
+                            + orv::xt(QStringLiteral("Troskar is already running; use its window.")));
         return 0;
     }
     // released when the run ends, also on the early returns below

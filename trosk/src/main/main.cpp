@@ -66,8 +66,8 @@ bool lang_ini_hook(orv::KernelGUI& kernel)
 }
 
 // The configuration question tells what a start runs with: it is asked when the program or the
-// framework differs from the one that last ran on this configuration (a first start included),
-// not at every start.
+// framework differs from the one that wrote the stored configuration, not at every start and not at
+// the first start, when nothing was stored before.
 bool askConfigInfoWhenChanged()
 {
     orv::Orvane* root = orv::KernelGUI::kernelGui().getNodeRoot();
@@ -75,9 +75,12 @@ bool askConfigInfoWhenChanged()
                                        TroskarBuild::buildTime(), orv::OrvVersion::getVersion(),
                                        orv::OrvVersion::buildDate, orv::OrvVersion::buildTime);
     const QString key = QStringLiteral("configInfoBuild");
-    if (root->getString(key, QString()) == build)
+    const QString stored = root->getString(key, QString());
+    if (stored == build)
         return true; // unchanged: nothing to tell, and still wanted after the next change
     root->setString(key, build);
+    if (stored.isEmpty())
+        return true; // a first start: no configuration of another build to tell about
     return orv::LumexTesting::askShowConfigInfoDefault();
 }
 

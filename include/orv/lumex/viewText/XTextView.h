@@ -71,7 +71,7 @@ public:
     void setDirectSelectDadi(bool on) { directSelectDadi = on; }
     bool isDirectSelectDadi() const { return directSelectDadi; }
 
-    int ram_pos_from_mouse(const XMouseEvent& event, QChar& ch);
+    long long ram_pos_from_mouse(const XMouseEvent& event, QChar& ch);
     void calc_mark_viewport(const XTextViewModel* m, dadi::XRam& mark) const;
     void on_update_mark_viewport();
     // The standard context menu, built but not shown; the caller owns it.

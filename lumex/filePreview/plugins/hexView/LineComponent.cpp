@@ -92,8 +92,22 @@ bool LineComponent::set_svg_default_image(const QString& path)
     return true;
 }
 
+void LineComponent::setEmptyFileText(const QString& text)
+{
+    emptyText = text;
+    update();
+}
+
 void LineComponent::paintEmpty(QPainter& p, const QRect& r)
 {
+    if (!emptyText.isEmpty()) {
+        p.setPen(colors.text);
+        QFont f = font();
+        f.setPixelSize(18);
+        p.setFont(f);
+        p.drawText(r.adjusted(20, 20, -20, -20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, emptyText);
+        return;
+    }
     if (svg && svg->isValid()) {
         const QSize target = svg->defaultSize().scaled(r.size() - QSize(40, 40), Qt::KeepAspectRatio);
         svg->render(&p, QRectF(QPointF(20, 20), QSizeF(target)));

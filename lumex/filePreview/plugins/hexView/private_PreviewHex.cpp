@@ -106,6 +106,8 @@ bool private_PreviewHex::open_file(const QString& p)
         view->setModel(&mdl);
 
     const QFileInfo fi(p);
+    if (view)
+        view->setEmptyFileText(fi.isFile() && fi.size() == 0 ? xt(QStringLiteral("The file is empty (0 bytes).")) : QString());
     if (fi.isDir()) {
         logDebug("PreviewHex::Impl::open_file, directory ! [$]", p);
         update_scroll();
@@ -150,6 +152,8 @@ bool private_PreviewHex::open_file(const QString& p)
 void private_PreviewHex::close_file()
 {
     logDebug("PreviewHex::Impl::close_file");
+    if (view)
+        view->setEmptyFileText(QString());
     if (!mapper || !mapper->isMapped()) {
         logDebug("PreviewHex::Impl::close_file, already closed");
         if (!mem.isEmpty()) {

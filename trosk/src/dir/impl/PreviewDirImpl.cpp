@@ -177,7 +177,12 @@ void PreviewDir::Impl::setFilepath(WinTroskar* win, const QString& path)
                     return;
                 panel->set_dir(win, path, thumbSize);
                 panel->trigger_thumbs_appear_event();
+                // the folder itself is shown, no file is clicked: a Control still counted from the
+                // view key (Ctrl+1) must not start a drag, whose loop would take every key after it
+                const unsigned int held = orv::XTools::modifier();
+                orv::XTools::set_modifier(held & ~static_cast<unsigned int>(Qt::ControlModifier));
                 showEntry(QFileInfo(path));
+                orv::XTools::set_modifier(held);
             },
             500);
         return;

@@ -1,5 +1,6 @@
 #include "gui/properties/WinProperties.h"
 
+#include "gui/DesktopHandOver.h"
 #include "gui/IconPath.h"
 #include "gui/config/WinTroskarConfig.h"
 #include "gui/properties/ThreadCalc.h"
@@ -122,7 +123,7 @@ void WinProperties::setup(orv::XNode* node, bool deleteOnClose)
     orv::XButton* manager = rowButtons->createButton(orv::xt(QStringLiteral("File Manager")), QString());
     manager->listenerClicked += [this]() {
         orv::logDebug("WinProperties::setup - explorer <$>", orv::qt::toString(file));
-        orv::XTools::showFolderInFileManager(file.absoluteFilePath());
+        DesktopHandOver::showInFileManager(this, file);
     };
     content->createSpacer();
     timerProgress->setInterval(100);

@@ -44,6 +44,9 @@ public:
     void setSeparatorLines(bool on) { separators = on; }
     HexViewColors colors;
     bool set_svg_default_image(const QString& path);
+    // shown instead of the default image while a file without bytes is open; empty for none
+    void setEmptyFileText(const QString& text);
+    QString emptyFileText() const { return emptyText; }
     // the text of the line under the mouse as last painted
     QString lineUnderMouse() const { return textUnderMouse; }
 
@@ -66,6 +69,7 @@ private:
     MemMapModel* mdl = nullptr;
     bool separators = true;
     QString textUnderMouse;
+    QString emptyText;
     std::unique_ptr<QSvgRenderer> svg;
 };
 

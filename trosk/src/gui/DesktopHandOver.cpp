@@ -1,0 +1,44 @@
+#include "DesktopHandOver.h"
+
+#include "gui/Terminal.h"
+
+#include <orv/lumex/XTools.h>
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace troskar {
+
+void DesktopHandOver::showFailure(QWidget* parent, const QString& text)
+{
+    // not modal: the window stays usable, and nothing waits for the box
+    auto* box = new QMessageBox(QMessageBox::Warning, orv::xt(QStringLiteral("Error")), text, QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("failureMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void DesktopHandOver::openTerminal(QWidget* parent, const QFileInfo& fi)
+{
+    QPointer<QWidget> guard(parent);
+    Terminal::open_here(fi, [guard](const QString& text) {
+        if (guard)
+            showFailure(guard, text);
+    });
+}
+
+void DesktopHandOver::showInFileManager(QWidget* parent, const QFileInfo& fi)
+{
+    if (!orv::XTools::showFolderInFileManager(fi.absoluteFilePath()))
+        showFailure(parent, orv::xt(QStringLiteral("No file manager could show '%1'.")).arg(fi.absoluteFilePath()));
+}
+
+void DesktopHandOver::openWithDefaultProgram(QWidget* parent, const QFileInfo& fi)
+{
+    if (!orv::XTools::open_file_with_default_program(fi))
+        showFailure(parent, orv::xt(QStringLiteral("No program could open '%1'.")).arg(fi.absoluteFilePath()));
+}
+
+} // namespace troskar
