@@ -89,7 +89,8 @@ FolderId idOf(const XDirStamp& s)
 }
 
 // The pseudo file systems a walk keeps out of: they hold no user files, and their links lead
-// round and round. A walk rooted inside one of them still walks that one.
+// round and round. A walk rooted inside one of them still walks that one, but follows no link
+// out of it (/proc/self/root is the whole machine again).
 class PseudoFolders
 {
 public:
@@ -105,6 +106,8 @@ public:
                 continue;
             const QByteArray mount(p);
             const bool ownDevice = st.st_dev != slashSt.st_dev;
+            if (ownDevice)
+                all.push_back(st.st_dev);
             const bool inside = root == mount || root.startsWith(mount + '/') || (ownDevice && rootSt.st_dev == st.st_dev);
             if (inside)
                 continue;
@@ -122,9 +125,17 @@ public:
         return std::find(devices.begin(), devices.end(), static_cast<unsigned long long>(st.st_dev)) != devices.end();
     }
 
+    // Whether a link in a folder of the device leads out of the pseudo file system it is on.
+    bool leaves(unsigned long long device, const struct stat& st) const
+    {
+        return device != static_cast<unsigned long long>(st.st_dev)
+               && std::find(all.begin(), all.end(), device) != all.end();
+    }
+
 private:
     std::vector<FolderId> folders;
-    std::vector<unsigned long long> devices;
+    std::vector<unsigned long long> devices; // kept out of
+    std::vector<unsigned long long> all;     // of every pseudo file system
 };
 
 // The entries of an open folder, read with raw getdents64 calls: no stat, no flag change and
@@ -421,7 +432,8 @@ private:
                 // a walk that keeps no record stores no stamps: no text of the path
                 const XDirStamp stamp = XDirStamp::ofStat(feedOnly ? QString() : QFile::decodeName(path), &st);
                 Node* child = nullptr;
-                if (stamp.exists() && !onChain(node, stamp) && !pseudo.contains(st))
+                if (stamp.exists() && !onChain(node, stamp) && !pseudo.contains(st)
+                    && !(viaLink && pseudo.leaves(node->stamp.device, st)))
                     child = newNode(path, stamp, node, viaLink);
                 if (!child || viaLink) {
                     // a folder that waits holds no descriptor meanwhile

@@ -210,6 +210,15 @@ TEST_F(ScanTest, PseudoFileSystemsAreEnteredOnlyFromInside)
     XDirInfo inside;
     inside.scan_dir(QStringLiteral("/proc/self/fdinfo"));
     EXPECT_FALSE(inside.arFile.empty());
+
+    // rooted inside, no link leads out of it: /proc/self/root would be the whole machine
+    XDirInfo self;
+    self.scan_dir(QStringLiteral("/proc/self"));
+    EXPECT_FALSE(self.arFile.empty());
+    for (const QFileInfo& fi : self.arFile)
+        ASSERT_FALSE(fi.absoluteFilePath().startsWith(QStringLiteral("/proc/self/root/"))
+                     || fi.absoluteFilePath().startsWith(QStringLiteral("/proc/self/cwd/")))
+            << qPrintable(fi.absoluteFilePath());
 }
 
 // A walk that feeds a sink counts its files as it goes, not at its end.
