@@ -409,15 +409,18 @@ private:
             bool haveStat = false;
             bool viaLink = d->d_type == DT_LNK;
             if (d->d_type == DT_UNKNOWN) {
+                // relative to the open folder: no lookup of the full path
                 if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                     continue; // gone
                 viaLink = S_ISLNK(st.st_mode);
+                haveStat = !viaLink;
             }
-            if (viaLink || d->d_type == DT_UNKNOWN) {
-                // relative to the open folder: no lookup of the full path
+            if (viaLink) {
                 if (::fstatat(dfd, name, &st, 0) != 0)
                     continue; // dangling link, or gone
                 haveStat = true;
+            }
+            if (haveStat) {
                 isDir = S_ISDIR(st.st_mode);
                 isFile = S_ISREG(st.st_mode);
             }
