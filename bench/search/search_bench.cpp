@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstddef>
@@ -151,6 +150,25 @@ struct Line
     unsigned long long hits;
 };
 
+// Appends the path as one line's text: a path that holds a line feed is escaped C-style (its
+// line feeds as \n, its backslashes doubled), so it stays one line; others stand as they are,
+// as ripgrep prints them.
+void appendPath(std::string& out, const char* path, size_t size)
+{
+    if (std::memchr(path, '\n', size) == nullptr) {
+        out.append(path, size);
+        return;
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (path[i] == '\n')
+            out += "\\n";
+        else if (path[i] == '\\')
+            out += "\\\\";
+        else
+            out += path[i];
+    }
+}
+
 // Sorts the lines by path on up to threads threads: parts sorted side by side, then merged
 // pairwise.
 void sortLines(std::vector<Line>& lines, unsigned int threads)
@@ -186,9 +204,12 @@ void printLines(std::vector<Line>& lines, unsigned int threads)
 {
     sortLines(lines, threads);
     // written through stdout's buffer: no copy of the whole output
+    std::string text;
     for (const Line& l : lines) {
         std::fprintf(stdout, "%llu\t", l.hits);
-        std::fwrite(l.path.constData(), 1, static_cast<size_t>(l.path.size()), stdout);
+        text.clear();
+        appendPath(text, l.path.constData(), static_cast<size_t>(l.path.size()));
+        std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
     }
     std::fflush(stdout);
@@ -226,11 +247,6 @@ int main(int argc, char** argv)
                      (message.isEmpty() ? QStringLiteral("not usable") : message).toLocal8Bit().constData());
         return 2;
     }
-    // the controller takes part in the work: the pool needs one thread per worker
-    if (o.hasExpression)
-        QThreadPool::globalInstance()->setMaxThreadCount(
-            std::max(QThreadPool::globalInstance()->maxThreadCount(), static_cast<int>(o.threads)));
-
     QElapsedTimer timer;
     timer.start();
     const orv::XFileFilter fileFilter = makeFileFilter(o);
@@ -255,11 +271,19 @@ int main(int argc, char** argv)
             if (!o.quiet) {
                 // "0<TAB>" and the line feed take the place of the zero byte
                 text.reserve(names.size() + count * (static_cast<size_t>(folder.size()) + 2));
+                const bool folderFeed = std::memchr(folder.constData(), '\n', static_cast<size_t>(folder.size()));
+                std::string path;
                 for (size_t at = 0; at < names.size();) {
                     const size_t end = names.find('\0', at);
                     text += "0\t";
-                    text.append(folder.constData(), static_cast<size_t>(folder.size()));
-                    text.append(names, at, end - at);
+                    if (folderFeed || names.find('\n', at) < end) {
+                        path.assign(folder.constData(), static_cast<size_t>(folder.size()));
+                        path.append(names, at, end - at);
+                        appendPath(text, path.data(), path.size());
+                    } else {
+                        text.append(folder.constData(), static_cast<size_t>(folder.size()));
+                        text.append(names, at, end - at);
+                    }
                     text += '\n';
                     at = end + 1;
                 }
@@ -293,6 +317,8 @@ int main(int argc, char** argv)
         unread = engine.countFilesUnread();
         incomplete = engine.countFilesIncomplete();
     }
+    const unsigned long long unreadDirs = dirInfo.countDirsUnread.load();
+    const unsigned long long repeatedDirs = dirInfo.countDirsRepeated.load();
     const qint64 ms = timer.elapsed();
     if (!o.quiet)
         printLines(lines, o.threads);
@@ -300,8 +326,12 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "files:%llu matched:%llu hits:%llu bytes:%llu ms:%lld\n", filesPassed, matched, hits,
                  bytes, static_cast<long long>(ms));
     // files left out are named on a line of their own
-    if (unread != 0 || incomplete != 0)
-        std::fprintf(stderr, "unread:%llu not-fully-searched:%llu\n", unread, incomplete);
+    if (unread != 0 || incomplete != 0 || unreadDirs != 0)
+        std::fprintf(stderr, "unread:%llu unread-folders:%llu not-fully-searched:%llu\n", unread, unreadDirs,
+                     incomplete);
+    // folders met again through links are walked once
+    if (repeatedDirs != 0)
+        std::fprintf(stderr, "repeated-folders:%llu\n", repeatedDirs);
     // Everything is said: the listing of the whole tree is not taken apart object by object
     // (as compilers skip freeing their trees at exit).
     std::fflush(stdout);

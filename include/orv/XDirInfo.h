@@ -101,6 +101,10 @@ public:
     XAtomic<unsigned int> countDirs;
     XAtomic<unsigned long long> countBytes;
     XAtomic<unsigned long long> countBytesText;
+    // Folders of the last walk that could not be read, and folders reached again through a
+    // link that were not walked again (their files are listed under their first path).
+    XAtomic<unsigned int> countDirsUnread;
+    XAtomic<unsigned int> countDirsRepeated;
     XAtomic<bool> atomicFlagRefresh{false};
     std::vector<QFileInfo> arFile;
     std::vector<const QFileInfo*> ar_filtered_files;

@@ -78,6 +78,8 @@ void XDirInfo::copyFrom(const XDirInfo& other)
     countFiles = other.countFiles.load();
     countDirs = other.countDirs.load();
     countBytes = other.countBytes.load();
+    countDirsUnread = other.countDirsUnread.load();
+    countDirsRepeated = other.countDirsRepeated.load();
     ar_filtered_files.clear();
     arTextFiles.clear();
     arFile = other.arFile;
@@ -100,6 +102,8 @@ void XDirInfo::scan_dir(const QString& folder)
     countDirs = 0;
     countBytes = 0;
     countBytesText = 0;
+    countDirsUnread = 0;
+    countDirsRepeated = 0;
     if (atomicFlagRefresh) {
         atomicFlagRefresh = false;
         cacheDir.deleteEntry(folder);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 namespace orv {
@@ -65,6 +67,75 @@ struct Node
     XDirStamp stamp;
     const Node* parent = nullptr;
     std::vector<Item> items;
+    bool walked = true; // false: reached through a link, and refused or not yet let in
+};
+
+// A folder by its device and inode.
+struct FolderId
+{
+    unsigned long long device;
+    unsigned long long inode;
+    bool operator==(const FolderId& o) const { return device == o.device && inode == o.inode; }
+};
+
+struct FolderIdHash
+{
+    size_t operator()(const FolderId& id) const { return std::hash<unsigned long long>()(id.inode * 31 + id.device); }
+};
+
+FolderId idOf(const XDirStamp& s)
+{
+    return FolderId{s.device, s.inode};
+}
+
+// The pseudo file systems a walk keeps out of: they hold no user files, and their links lead
+// round and round. A walk rooted inside one of them still walks that one, but follows no link
+// out of it (/proc/self/root is the whole machine again).
+class PseudoFolders
+{
+public:
+    void setUp(const QByteArray& root)
+    {
+        struct stat rootSt;
+        struct stat slashSt;
+        if (::stat(root.constData(), &rootSt) != 0 || ::stat("/", &slashSt) != 0)
+            return;
+        for (const char* p : {"/proc", "/sys", "/dev"}) {
+            struct stat st;
+            if (::stat(p, &st) != 0 || !S_ISDIR(st.st_mode))
+                continue;
+            const QByteArray mount(p);
+            const bool ownDevice = st.st_dev != slashSt.st_dev;
+            if (ownDevice)
+                all.push_back(st.st_dev);
+            const bool inside = root == mount || root.startsWith(mount + '/') || (ownDevice && rootSt.st_dev == st.st_dev);
+            if (inside)
+                continue;
+            folders.push_back(FolderId{st.st_dev, st.st_ino});
+            if (ownDevice)
+                devices.push_back(st.st_dev);
+        }
+    }
+
+    bool contains(const struct stat& st) const
+    {
+        for (const FolderId& id : folders)
+            if (id.device == st.st_dev && id.inode == st.st_ino)
+                return true;
+        return std::find(devices.begin(), devices.end(), static_cast<unsigned long long>(st.st_dev)) != devices.end();
+    }
+
+    // Whether a link in a folder of the device leads out of the pseudo file system it is on.
+    bool leaves(unsigned long long device, const struct stat& st) const
+    {
+        return device != static_cast<unsigned long long>(st.st_dev)
+               && std::find(all.begin(), all.end(), device) != all.end();
+    }
+
+private:
+    std::vector<FolderId> folders;
+    std::vector<unsigned long long> devices; // kept out of
+    std::vector<unsigned long long> all;     // of every pseudo file system
 };
 
 // The entries of an open folder, read with raw getdents64 calls: no stat, no flag change and
@@ -152,6 +223,8 @@ public:
     // Walks the tree below root; false when it was cancelled.
     bool run(Node* root)
     {
+        pseudo.setUp(root->path.size() > 1 ? root->path.left(root->path.size() - 1) : root->path);
+        walked.insert(idOf(root->stamp));
         queue.push_back(root);
         pending = 1;
         const unsigned int wanted =
@@ -171,14 +244,25 @@ public:
         return !info.atomicFlagCancel;
     }
 
-    Node* newNode(const QByteArray& path, const XDirStamp& stamp, const Node* parent)
+    // A new folder node; null when the folder was walked already (it is counted as repeated).
+    // A folder reached through a link waits until every folder reached without one is walked:
+    // its real path is never dropped for the link's.
+    Node* newNode(const QByteArray& path, const XDirStamp& stamp, const Node* parent, bool viaLink = false)
     {
         std::lock_guard<std::mutex> lock(mutex);
+        if (parent && !viaLink && !walked.insert(idOf(stamp)).second) {
+            info.countDirsRepeated += 1;
+            return nullptr;
+        }
         nodes.emplace_back();
         Node* node = &nodes.back();
         node->path = withSlash(path);
         node->stamp = stamp;
         node->parent = parent;
+        if (viaLink) {
+            node->walked = false;
+            deferred.push_back(node);
+        }
         return node;
     }
 
@@ -202,9 +286,38 @@ private:
             }
             list(node);
             std::lock_guard<std::mutex> lock(mutex);
-            if (--pending == 0)
+            if (--pending == 0) {
+                while (pending == 0 && letInDeferred()) {
+                }
                 wake.notify_all();
+            }
         }
+    }
+
+    // Queues the folders reached through links that were not walked yet, in the order of
+    // their paths; under the lock, with nothing left to walk. False when none was waiting.
+    bool letInDeferred()
+    {
+        if (deferred.empty() || info.atomicFlagCancel)
+            return false;
+        std::vector<Node*> round;
+        round.swap(deferred);
+        std::sort(round.begin(), round.end(), [](const Node* a, const Node* b) { return a->path < b->path; });
+        // the first path keeps a folder; popped from the back, the first is walked first
+        std::vector<Node*> letIn;
+        for (Node* node : round) {
+            if (!walked.insert(idOf(node->stamp)).second) {
+                info.countDirsRepeated += 1;
+                continue;
+            }
+            node->walked = true;
+            info.countDirs += 1;
+            info.countBytes += static_cast<unsigned long long>(node->stamp.size);
+            letIn.push_back(node);
+        }
+        queue.insert(queue.end(), letIn.rbegin(), letIn.rend());
+        pending += letIn.size();
+        return true;
     }
 
     void push(Node* node)
@@ -270,8 +383,12 @@ private:
     void list(Node* node)
     {
         const int dfd = openFolder(node);
-        if (dfd < 0)
-            return; // unreadable or gone: counted, but empty
+        if (dfd < 0) {
+            // unreadable or gone: counted, but empty
+            if (errno != ENOENT && errno != ENOTDIR)
+                info.countDirsUnread += 1;
+            return;
+        }
         FolderEntries entries(dfd);
         QByteArray path = node->path; // reused for each entry: one buffer per folder
         const int base = path.size();
@@ -290,11 +407,20 @@ private:
             bool isFile = d->d_type == DT_REG;
             struct stat st;
             bool haveStat = false;
-            if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+            bool viaLink = d->d_type == DT_LNK;
+            if (d->d_type == DT_UNKNOWN) {
                 // relative to the open folder: no lookup of the full path
+                if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue; // gone
+                viaLink = S_ISLNK(st.st_mode);
+                haveStat = !viaLink;
+            }
+            if (viaLink) {
                 if (::fstatat(dfd, name, &st, 0) != 0)
                     continue; // dangling link, or gone
                 haveStat = true;
+            }
+            if (haveStat) {
                 isDir = S_ISDIR(st.st_mode);
                 isFile = S_ISREG(st.st_mode);
             }
@@ -308,14 +434,27 @@ private:
                 path.append(name);
                 // a walk that keeps no record stores no stamps: no text of the path
                 const XDirStamp stamp = XDirStamp::ofStat(feedOnly ? QString() : QFile::decodeName(path), &st);
-                if (!stamp.exists() || onChain(node, stamp)) {
+                Node* child = nullptr;
+                if (stamp.exists() && !onChain(node, stamp) && !pseudo.contains(st)
+                    && !(viaLink && pseudo.leaves(node->stamp.device, st)))
+                    child = newNode(path, stamp, node, viaLink);
+                if (!child || viaLink) {
+                    // a folder that waits holds no descriptor meanwhile
                     if (fd >= 0) {
                         ::close(fd);
                         openAhead.fetch_sub(1, std::memory_order_relaxed);
                     }
+                }
+                if (!child)
+                    continue;
+                if (viaLink) {
+                    if (!feedOnly) {
+                        Item item;
+                        item.child = child;
+                        node->items.push_back(item);
+                    }
                     continue;
                 }
-                Node* child = newNode(path, stamp, node);
                 child->fd = fd;
                 // the nodes stay until the walk ends: this thread's heap is backed ahead of them
                 static thread_local XPagesAhead heapAhead;
@@ -334,10 +473,13 @@ private:
             path.truncate(base);
             path.append(name);
             if (feedOnly) {
-                // no record: the file goes straight to the sink when it passes
+                // no record: the file goes straight to the sink when it passes; counted live
                 fedFiles.fetch_add(1, std::memory_order_relaxed);
-                if (haveStat)
+                info.countFiles += 1;
+                if (haveStat) {
                     fedBytes.fetch_add(static_cast<unsigned long long>(st.st_size), std::memory_order_relaxed);
+                    info.countBytes += static_cast<unsigned long long>(st.st_size);
+                }
                 if (isFile && passes(name, path)) {
                     if (namesSink)
                         fedNames.append(name, std::strlen(name) + 1);
@@ -461,6 +603,9 @@ private:
     std::vector<std::thread> helpers;
     bool helpersClosed = false;
     std::atomic<int> openAhead{0};
+    PseudoFolders pseudo;
+    std::unordered_set<FolderId, FolderIdHash> walked; // under mutex
+    std::vector<Node*> deferred;                       // reached through links; under mutex
 };
 
 // Lays the walked tree out depth first. A folder reached through a link that is not a loop is
@@ -484,6 +629,8 @@ struct Layout
                 continue;
             }
             Item& item = top.first->items[top.second++];
+            if (item.child && !item.child->walked)
+                continue; // a link to a folder walked under another path
             if (item.child) {
                 enter(item.child, true);
                 stack.push_back({item.child, 0});
@@ -530,11 +677,14 @@ void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp
     layout.add(root);
     countFiles = static_cast<unsigned int>(arFile.size() + walker.fedFiles.load());
     if (walker.keepsNoRecord()) {
-        countBytes += walker.fedBytes.load(); // the folders counted as walked
+        // the folders and the fed files were counted as walked
     } else {
         countDirs = dirsBefore + layout.dirs;
         countBytes = bytesBefore + layout.bytes + walker.fedBytes.load();
     }
+    // a walk that could not read a folder, or met one twice, is made again next time
+    if (trusted && (countDirsUnread != 0 || countDirsRepeated != 0))
+        *trusted = false;
     if (trusted)
         for (const XDirStamp& s : laidOut)
             if (s.exists() && s.mtimeNs >= racyLimit)

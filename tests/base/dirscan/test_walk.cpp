@@ -6,8 +6,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using orv::XDirInfo;
 using scantest::ScanTest;
@@ -107,7 +111,7 @@ TEST_F(ScanTest, LinkLoopsAreWalkedOnceAndLinkedFoldersAreFollowed)
 
 TEST_F(ScanTest, AFolderReachedThroughALinkKeepsItsRealPath)
 {
-    // the link sorts and often lists before the real folder; both paths must be there
+    // the link sorts and often lists before the real folder: the real path is the one kept
     file("tree/real/r.txt");
     link(path("tree/real"), "tree/a-link");
 
@@ -119,8 +123,123 @@ TEST_F(ScanTest, AFolderReachedThroughALinkKeepsItsRealPath)
     for (const QFileInfo& fi : info.arFile)
         got << fi.absoluteFilePath().mid(t.size());
     got.sort();
-    EXPECT_EQ(got, QStringList({"a-link/r.txt", "real/r.txt"}));
-    EXPECT_EQ(info.countDirs.load(), 2u);
+    EXPECT_EQ(got, QStringList({"real/r.txt"}));
+    EXPECT_EQ(info.countDirs.load(), 1u);
+    EXPECT_EQ(info.countDirsRepeated.load(), 1u);
+}
+
+// Folders met again through links are walked once, under their real path or the first link's
+// (by path); the listing and the fed walk agree.
+TEST_F(ScanTest, FoldersReachedAgainThroughLinksAreWalkedOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links; // link -> target, under tree/
+        QStringList expected;
+        unsigned int dirs;
+        unsigned int repeated;
+    };
+    const Case cases[] = {
+        // a cycle through folders that are no parents of each other
+        {"cycle", {{"x/to-y", "../y"}, {"y/to-x", "../x"}}, {"x/x.txt", "y/y.txt"}, 2, 2},
+        // a folder outside reached by two links: the first path keeps it
+        {"twice", {{"l1", "../out"}, {"x/l2", "../../out"}}, {"l1/o.txt", "x/x.txt", "y/y.txt"}, 3, 1},
+        // links to a linked folder, each level fanning out again
+        {"fan",
+         {{"x/a", "../../out"}, {"x/b", "../../out"}, {"y/c", "../x"}, {"y/d", "../x"}},
+         {"x/a/o.txt", "x/x.txt", "y/y.txt"},
+         3,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseDir;
+        ASSERT_TRUE(caseDir.isValid());
+        const QString base = caseDir.path() + QLatin1Char('/');
+        for (const char* f : {"tree/x/x.txt", "tree/y/y.txt", "out/o.txt"}) {
+            QDir().mkpath(QFileInfo(base + f).absolutePath());
+            QFile out(base + f);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        }
+        for (const auto& l : c.links)
+            ASSERT_EQ(::symlink(l.second, QFile::encodeName(base + "tree/" + l.first).constData()), 0) << l.first;
+        const QString tree = base + "tree";
+
+        XDirInfo info;
+        info.scan_dir(tree);
+        QStringList got;
+        for (const QFileInfo& fi : info.arFile)
+            got << fi.absoluteFilePath().mid(tree.size() + 1);
+        got.sort();
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(info.countDirs.load(), c.dirs);
+        EXPECT_EQ(info.countDirsRepeated.load(), c.repeated);
+
+        XDirInfo fed;
+        QStringList fedNames;
+        std::mutex mutex;
+        fed.scan_dir_names(tree, orv::XFileFilter(), [&](const QByteArray& folder, const std::string& names) {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1)
+                fedNames << QFile::decodeName(folder + QByteArray(names.c_str() + at)).mid(tree.size() + 1);
+        });
+        fedNames.sort();
+        EXPECT_EQ(fedNames, c.expected);
+        EXPECT_EQ(fed.countDirsRepeated.load(), c.repeated);
+    }
+}
+
+// The pseudo file systems hold no user files: a walk from outside does not enter them, one
+// rooted inside still walks them.
+TEST_F(ScanTest, PseudoFileSystemsAreEnteredOnlyFromInside)
+{
+    if (!QFileInfo(QStringLiteral("/proc/self/fdinfo")).isDir())
+        GTEST_SKIP() << "no /proc";
+    file("tree/a.txt");
+    link(QStringLiteral("/proc/self/fdinfo"), "tree/fds");
+
+    XDirInfo outside;
+    outside.scan_dir(path("tree"));
+    const QString t = path("tree") + QLatin1Char('/');
+    QStringList got;
+    for (const QFileInfo& fi : outside.arFile)
+        got << fi.absoluteFilePath().mid(t.size());
+    EXPECT_EQ(got, QStringList({"a.txt"}));
+
+    XDirInfo inside;
+    inside.scan_dir(QStringLiteral("/proc/self/fdinfo"));
+    EXPECT_FALSE(inside.arFile.empty());
+
+    // rooted inside, no link leads out of it: /proc/self/root would be the whole machine
+    XDirInfo self;
+    self.scan_dir(QStringLiteral("/proc/self"));
+    EXPECT_FALSE(self.arFile.empty());
+    for (const QFileInfo& fi : self.arFile)
+        ASSERT_FALSE(fi.absoluteFilePath().startsWith(QStringLiteral("/proc/self/root/"))
+                     || fi.absoluteFilePath().startsWith(QStringLiteral("/proc/self/cwd/")))
+            << qPrintable(fi.absoluteFilePath());
+}
+
+// A walk that feeds a sink counts its files as it goes, not at its end.
+TEST_F(ScanTest, AFedWalkCountsItsFilesAsItFeedsThem)
+{
+    for (int d = 0; d < 6; ++d)
+        for (int f = 0; f < 5; ++f)
+            file(QStringLiteral("d%1/f%2.txt").arg(d).arg(f), 3);
+    XDirInfo info;
+    std::mutex mutex;
+    unsigned long long fedSoFar = 0;
+    unsigned long long behind = 0;
+    info.scan_dir_names(root, orv::XFileFilter(), [&](const QByteArray&, const std::string& names) {
+        std::lock_guard<std::mutex> lock(mutex);
+        fedSoFar += static_cast<unsigned long long>(std::count(names.begin(), names.end(), '\0'));
+        if (info.countFiles.load() < fedSoFar)
+            ++behind;
+    });
+    EXPECT_EQ(fedSoFar, 30u);
+    EXPECT_EQ(behind, 0u);
+    EXPECT_EQ(info.countFiles.load(), 30u);
 }
 
 TEST_F(ScanTest, FifosSocketsAndDevicesAreSkippedWithoutOpening)
@@ -187,6 +306,7 @@ TEST_F(ScanTest, UnreadableFolderIsCountedButYieldsNothing)
     ::chmod(QFile::encodeName(path("closed")).constData(), 0700);
     EXPECT_EQ(names(info.arFile), QStringList({"open/a.txt"}));
     EXPECT_EQ(info.countDirs.load(), 2u);
+    EXPECT_EQ(info.countDirsUnread.load(), 1u);
 }
 
 TEST_F(ScanTest, CancelFromAnotherThreadStopsTheWalkAndCachesNothing)

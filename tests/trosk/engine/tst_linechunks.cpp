@@ -255,6 +255,49 @@ TEST(FileBytesRanges, RangesOfLinesTileTheFile)
     ::close(fd);
 }
 
+// A file that shrank after it was opened: its lines are read as far as they reach, and the
+// read says it came short of the size the file had, for every range that reached past its end.
+TEST(FileBytesRanges, AFileThatShrankReadsShort)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray text;
+    for (int line = 0; text.size() < 3 * static_cast<int>(FileBytes::kBlock); ++line)
+        text += QByteArray(line % 70, 'a') + "\n";
+    const QString path = orvtest::writeFile(dir, "shrinking.txt", text);
+    unsigned long long size = 0;
+    const int fd = FileBytes::openRegular(path, size);
+    ASSERT_GE(fd, 0);
+    const unsigned long long cut = size / 2;
+    ASSERT_TRUE(QFile::resize(path, static_cast<qint64>(cut)));
+
+    struct Case
+    {
+        unsigned long long begin;
+        unsigned long long end;
+        FileBytes::ChunksOutcome outcome;
+    };
+    const Case cases[] = {
+        {0, size, FileBytes::ChunksShort},           // the whole file
+        {cut / 2, size, FileBytes::ChunksShort},     // a range that reaches past the new end
+        {cut + 100, size, FileBytes::ChunksShort},   // a range wholly past it
+        {0, cut / 2, FileBytes::ChunksRead},         // a range before it
+    };
+    FileBytes buffer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.begin);
+        unsigned long long to = 0;
+        const FileBytes::ChunksOutcome outcome =
+            buffer.readLineChunks(fd, size, c.begin, c.end, [&](const char*, unsigned long long n, unsigned long long offset) {
+                to = offset + n;
+                return true;
+            });
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_LE(to, cut);
+    }
+    ::close(fd);
+}
+
 // Large files shared among workers with no file left: the marks, the hits past the mark
 // limit and the lines are those of one search of the whole text, for one file (one worker
 // searches it, three help) and for three (owners and helpers mixed).

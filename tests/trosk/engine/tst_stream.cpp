@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <string>
 #include <thread>
 
 using enginetest::describe;
@@ -131,6 +133,53 @@ TEST_F(StreamTest, AStreamedSearchFinishesOnAPoolOfOneThread)
     engine.endFeed();
     ASSERT_TRUE(waitDone());
     EXPECT_EQ(engine.countResults(), 1u);
+}
+
+// The search runs on threads of its own: while every worker waits for fed files, a job started
+// on the global pool runs at once.
+TEST_F(StreamTest, TheGlobalPoolStaysFreeWhileWorkersWaitForTheFeed)
+{
+    QThreadPool* global = QThreadPool::globalInstance();
+    global->setMaxThreadCount(4);
+    engine.max_thread = 4;
+    engine.contentFilter = filterOf("alpha");
+    ASSERT_TRUE(engine.start_search_stream());
+    ASSERT_TRUE(orvtest::processUntil([&] { return engine.countWaitingForFeed() == 4; }, 120000));
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 4; ++i)
+        global->start([&ran] { ++ran; });
+    const bool ranWhileHeld = orvtest::processUntil([&] { return ran.load() == 4; }, 10000);
+    engine.endFeed();
+    ASSERT_TRUE(waitDone());
+    global->waitForDone();
+    EXPECT_TRUE(ranWhileHeld);
+}
+
+// The counts of a fed search grow as files are fed and searched, before the feed ends.
+TEST_F(StreamTest, CountsOfAFedSearchFollowTheFeed)
+{
+    const QFileInfo* a = add("a.txt", "alpha\n");
+    const QFileInfo* b = add("b.txt", "beta alpha\n");
+    const QFileInfo* c = add("c.txt", QByteArray("gamma\n").repeated(100));
+    engine.max_thread = 2;
+    engine.contentFilter = filterOf("alpha");
+    ASSERT_TRUE(engine.start_search_stream());
+    EXPECT_EQ(engine.countFilesSearched(), 0u);
+    engine.feedFiles({a->absoluteFilePath(), b->absoluteFilePath()});
+    ASSERT_TRUE(orvtest::processUntil(
+        [&] { return engine.countFilesSearched() == 2 && engine.countWaitingForFeed() == 2; }, 120000));
+    EXPECT_EQ(engine.countFiles(), 2u);
+    EXPECT_EQ(engine.bytesRead(), 6u + 11u);
+    EXPECT_TRUE(engine.isSearching());
+
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    engine.feedNames(folder, std::string("c.txt", 6));
+    engine.endFeed();
+    ASSERT_TRUE(waitDone());
+    EXPECT_EQ(engine.countFiles(), 3u);
+    EXPECT_EQ(engine.countFilesSearched(), 3u);
+    EXPECT_EQ(engine.bytesRead(), 6u + 11u + static_cast<unsigned long long>(c->size()));
+    EXPECT_EQ(engine.countResults(), 2u);
 }
 
 TEST(StreamEngine, DestroyedWhileTheFeedIsOpenWaitsAndNeverReports)

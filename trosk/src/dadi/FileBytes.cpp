@@ -221,7 +221,7 @@ long long FileBytes::nextLineStart(int fd, unsigned long long size, unsigned lon
     while (offset < size) {
         const long long got = readSome(fd, offset, buffer, std::min(want, size - offset));
         if (got <= 0)
-            return got < 0 ? -1 : static_cast<long long>(size);
+            return got < 0 ? -1 : kShrank;
         const void* lf = std::memchr(buffer, '\n', static_cast<size_t>(got));
         if (lf)
             return static_cast<long long>(offset) + (static_cast<const char*>(lf) - buffer) + 1;
@@ -242,6 +242,8 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long si
     if (begin > 0) {
         // the line that goes on at begin belongs to the range before
         const long long start = nextLineStart(fd, size, begin - 1);
+        if (start == kShrank)
+            return ChunksShort;
         if (start < 0)
             return ChunksFailed;
         base = static_cast<unsigned long long>(start);
@@ -249,6 +251,7 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long si
     end = std::min(end, size);
     unsigned long long carry = 0; // bytes of an unfinished line in front of the read bytes
     unsigned long long front = 0; // buffer offset of the carried bytes
+    bool shrank = false;
     while (base < end && base + carry < size) {
         // The new bytes go to a page border (the kernel copies page to page), the carried
         // ones right before them; a line that goes on is read on behind itself.
@@ -272,6 +275,7 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long si
         const unsigned long long filled = carry + static_cast<unsigned long long>(got);
         seen += static_cast<unsigned long long>(got);
         const bool last = static_cast<unsigned long long>(got) < want || base + filled >= size;
+        shrank = shrank || (static_cast<unsigned long long>(got) < want && at + static_cast<unsigned long long>(got) < size);
         unsigned long long chunkEnd = filled;
         if (!last) {
             // the carried bytes hold no line feed: only the new ones are looked at
@@ -299,7 +303,7 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long si
         if (done)
             break;
     }
-    return ChunksRead;
+    return shrank ? ChunksShort : ChunksRead;
 }
 
 } // namespace troskar

@@ -47,10 +47,11 @@ public:
 
     // Takes a chunk of a file: its bytes, their size and their offset in the file; false stops.
     using Chunk = std::function<bool(const char* data, unsigned long long size, unsigned long long offset)>;
-    enum ChunksOutcome { ChunksRead, ChunksFailed, LineTooLong };
+    enum ChunksOutcome { ChunksRead, ChunksFailed, LineTooLong, ChunksShort };
     // Reads the regular file at path in chunks that end at line ends (the last one at the end
     // of the file, as far as it reached when it was opened), each still in the cache when it is
-    // handed to take. LineTooLong: a line does not fit the buffer.
+    // handed to take. LineTooLong: a line does not fit the buffer. ChunksShort: the file ended
+    // before the size it had when it was opened (it shrank meanwhile); what was there was handed.
     ChunksOutcome readLineChunks(const QString& path, const Chunk& take);
     // The same for the lines of the open regular file fd (of size bytes) that start in
     // [begin, end): the first chunk starts at the first line start at or past begin, the last
@@ -79,7 +80,8 @@ private:
     // One read of up to want bytes at offset; the number read, -1 on an error.
     static long long readSome(int fd, unsigned long long offset, char* to, unsigned long long want);
     // Skips the rest of the line that goes on at offset: the offset of the next line start,
-    // or size when there is none; -1 on an error.
+    // or size when there is none; -1 on an error, kShrank when the file ends before size.
+    static constexpr long long kShrank = -2;
     long long nextLineStart(int fd, unsigned long long size, unsigned long long offset);
     // Whether some term may occur in the rest of the file from offset on, read block by block;
     // the carried bytes before offset stand at the front of the buffer.

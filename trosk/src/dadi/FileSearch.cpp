@@ -173,6 +173,11 @@ void searchLineRange(int fd, unsigned long long size, unsigned long long begin, 
         }
         return true;
     });
+    if (out.outcome == FileBytes::ChunksShort) {
+        // the hits of what was there: not those of the whole file
+        layer.flagIncomplete = true;
+        out.outcome = FileBytes::ChunksRead;
+    }
 }
 
 // The same for a range of a shared file; no exception leaves it: a range whose search throws

@@ -96,6 +96,14 @@ unsigned long long ThreadControllerDadi::filesIncomplete() const
     return files;
 }
 
+unsigned long long ThreadControllerDadi::filesSearched() const
+{
+    unsigned long long files = 0;
+    for (const DadiThread& worker : arThreads)
+        files += worker.stats.filesTotal.load();
+    return files;
+}
+
 unsigned long long ThreadControllerDadi::bytesRead() const
 {
     unsigned long long bytes = 0;
@@ -125,7 +133,7 @@ void ThreadControllerDadi::runWorkers()
     pending.set(static_cast<int>(count));
     tasks.clear();
     tasks.reserve(count - 1);
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = trosk->searchPool.get();
     for (size_t i = 1; i < count; ++i) {
         tasks.push_back(std::make_unique<WorkerTask>(arThreads[i], pending));
         pool->start(tasks.back().get());

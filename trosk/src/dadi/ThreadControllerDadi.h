@@ -50,6 +50,8 @@ public:
     // Files that could not be opened or read, and files not fully searched.
     unsigned long long filesUnread() const;
     unsigned long long filesIncomplete() const;
+    // Files the workers have searched (or looked at and found empty) so far.
+    unsigned long long filesSearched() const;
 
 protected:
     void runCustom() override;

@@ -22,7 +22,7 @@
 namespace troskar {
 
 Trosk::Trosk()
-    : controller(new ThreadControllerDadi), fileShare(new FileSearchShare)
+    : controller(new ThreadControllerDadi), fileShare(new FileSearchShare), searchPool(new QThreadPool)
 {
 }
 
@@ -78,7 +78,9 @@ void Trosk::startRun(bool stream)
     currentRun = std::make_shared<SearchRun>();
     currentRun->engine = this;
     searching.store(true);
-    QThreadPool::globalInstance()->start(new ControllerTask(*controller, currentRun));
+    // the controller is worker 0, the others take a thread each while there are enough
+    searchPool->setMaxThreadCount(static_cast<int>(std::max(1u, max_thread)));
+    searchPool->start(new ControllerTask(*controller, currentRun));
     orv::logDebug("Trosk2::~start_search");
 }
 
@@ -202,6 +204,11 @@ void Trosk::searchEnded(const std::shared_ptr<SearchRun>& run)
 unsigned long long Trosk::bytesRead() const
 {
     return controller->bytesRead();
+}
+
+unsigned long long Trosk::countFilesSearched() const
+{
+    return controller->filesSearched();
 }
 
 unsigned long long Trosk::countResults() const

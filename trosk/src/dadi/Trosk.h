@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class QThreadPool;
+
 namespace troskar {
 
 class ThreadControllerDadi;
@@ -116,7 +118,9 @@ struct Trosk
 
     unsigned long long getBytesToRead() const { return bytesToRead; }
     unsigned long long bytesRead() const;
+    // The files listed and fed so far, and those of them the workers have searched.
     unsigned long long countFiles() const { return arTextFiles.size() + countFed.load(); }
+    unsigned long long countFilesSearched() const;
     unsigned long long countResults() const;
     bool hasResults() const { return countResults() != 0; }
     unsigned int countHits() const;
@@ -174,6 +178,12 @@ private:
     bool feedOpen = false;
     std::atomic<unsigned long long> countFed{0};
     std::atomic<int> waitingForFeed{0};
+
+public:
+    // The search's own threads, as many as it has workers: a worker waiting for fed files
+    // never holds a thread of the global pool, which stays free for the GUI's background
+    // work. Last: it is ended (its tasks waited for) first.
+    const std::unique_ptr<QThreadPool> searchPool;
 };
 
 } // namespace troskar

@@ -79,12 +79,16 @@ QString viewText(orv::ArrayView<const QFileInfo*> view)
     return parts.join(QLatin1Char(','));
 }
 
-// files that could not be opened or read are named, never dropped in silence
-QString unreadNote(unsigned long long unread)
+// files and folders that could not be opened or read are named, never dropped in silence
+QString unreadNote(unsigned long long unread, unsigned long long unreadDirs)
 {
-    if (unread == 0)
-        return QString();
-    return fillIn(orv::xt(QStringLiteral(", unread files:$")), orv::format1000(static_cast<long long>(unread)));
+    QString note;
+    if (unread != 0)
+        note += fillIn(orv::xt(QStringLiteral(", unread files:$")), orv::format1000(static_cast<long long>(unread)));
+    if (unreadDirs != 0)
+        note += fillIn(orv::xt(QStringLiteral(", unread folders:$")),
+                       orv::format1000(static_cast<long long>(unreadDirs)));
+    return note;
 }
 
 } // namespace
@@ -335,7 +339,8 @@ void WinTroskar::on_dadi_dir_scanned()
     panelResults->setFileResultsSimple(files);
     setLabel(labelScanDir_result,
              orv::xprintF("files: total:$, files match:$", orv::format1000(static_cast<long long>(statistics.filesTotal.load())),
-                          orv::format1000(static_cast<long long>(kept))));
+                          orv::format1000(static_cast<long long>(kept)))
+                 + unreadNote(0, threadScanDir.dirInfo.countDirsUnread.load()));
     setLabel(labelScanDir_resultRight, filterCurrent.toString(false));
     stacked->setCurrentWidget(panelResults);
     show_dadi_page(PAGE_SCAN_RESULT);
@@ -405,12 +410,16 @@ void WinTroskar::update_dadi_counters()
 void WinTroskar::show_scan_progress()
 {
     const orv::XDirInfo& d = threadScanDir.dirInfo;
+    // a fed search: the files handed to it and the bytes it has searched, as they grow
+    const bool fed = filterCurrent.has_content_filter();
+    const unsigned long long files = fed ? engine.countFiles() : d.countFiles.load();
+    const unsigned long long bytes = fed ? engine.bytesRead() : d.countBytes.load();
     QString text = orv::xprintF("Dirs:$, Files:$, Bytes:$", orv::format1000(static_cast<long long>(d.countDirs.load())),
-                                orv::format1000(static_cast<long long>(d.countFiles.load())),
-                                orv::formatBytes(static_cast<double>(d.countBytes.load())));
-    if (filterCurrent.has_content_filter())
+                                orv::format1000(static_cast<long long>(files)),
+                                orv::formatBytes(static_cast<double>(bytes)));
+    if (fed)
         text += fillIn(orv::xt(QStringLiteral(" - searched:$, found in:$")),
-                             orv::format1000(static_cast<long long>(engine.countFiles())),
+                             orv::format1000(static_cast<long long>(engine.countFilesSearched())),
                              orv::format1000(static_cast<long long>(engine.countResults())));
     setLabel(labelScanDir, text);
 }
@@ -448,7 +457,7 @@ void WinTroskar::on_dadi_done()
                               orv::format1000(static_cast<long long>(engine.countResults())),
                               orv::format1000(static_cast<long long>(engine.countHits())),
                               orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - dadiStartTime))
-                     + unreadNote(engine.countFilesUnread()));
+                     + unreadNote(engine.countFilesUnread(), threadScanDir.dirInfo.countDirsUnread.load()));
         show_all_results();
         stacked->setCurrentWidget(panelResults);
         if (panelResults->resultModel().rowCount() > 0)
@@ -460,7 +469,7 @@ void WinTroskar::on_dadi_done()
         panelResults->setFileResults(none);
         setLabel(labelDadiContents_result, (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
                                                       : orv::xt(QStringLiteral("Nothing found")))
-                                               + unreadNote(engine.countFilesUnread()));
+                                               + unreadNote(engine.countFilesUnread(), threadScanDir.dirInfo.countDirsUnread.load()));
         buttonResults->setEnabled(false);
     }
 }
