@@ -50,7 +50,8 @@ public:
 
     // Runs work with a guard against SIGBUS from reading a mapping whose file shrank.
     // Returns false when the guard caught such a fault (work was cut short), else true.
-    // Work must not own objects with destructors across the faulting read.
+    // Work must not own objects with destructors or start threads across the faulting read: a
+    // fault jumps out of it without unwinding. An exception thrown by work passes through.
     static bool runGuarded(const std::function<void()>& work);
     // memcpy under the guard.
     static bool copyGuarded(void* target, const void* source, size_t count);

@@ -43,7 +43,8 @@ public:
     QString toString(bool full) override;
     QString midString(unsigned long long posStart, unsigned long long posEnd) override;
 
-    // Only regular files are opened; maxLen below 2 is raised to 2.
+    // Only regular files are opened; maxLen below 2 is raised to 2. False also when the index
+    // does not fit in memory (isTooLarge()).
     bool openFile(const QString& path, unsigned long long maxLen, bool createIndex);
     bool openFile(const QFileInfo& file, unsigned long long maxLen, bool createIndex);
     void setMemory(const AbstractMemory& mem, unsigned long long maxLen);
@@ -76,6 +77,14 @@ public:
 
     // False when a read of the mapped file faulted (file truncated by another process).
     bool isReadFaulted() const;
+    // True when the last index build ran out of memory or past indexMemoryLimit(): the index is
+    // empty, and openFile returned false.
+    bool isTooLarge() const;
+
+    // The memory the index of one file may take; 0 restores the default, a quarter of the
+    // physical memory and of the process's address space and data limits.
+    static void setIndexMemoryLimit(unsigned long long bytes);
+    static unsigned long long indexMemoryLimit();
 
 private:
     std::unique_ptr<XLineReaderDAPrivate> d;

@@ -13,22 +13,34 @@
 
 namespace orv {
 
-std::vector<Appender*> appenderSnapshot()
+namespace {
+
+// The first appender for which pick returns true, asked under the appender lock: log rotation
+// frees a removed file appender, so no appender is touched once the lock is gone.
+template <class Pick>
+Appender* findAppender(Pick&& pick)
 {
     LoggerStatics& s = loggerStatics();
     std::lock_guard<std::recursive_mutex> lock(s.appenderMutex);
-    return s.appenders;
-}
-
-namespace {
-
-AppenderConsole* firstConsoleAppender()
-{
-    for (Appender* appender : appenderSnapshot()) {
-        if (auto* console = dynamic_cast<AppenderConsole*>(appender))
-            return console;
+    for (Appender* appender : s.appenders) {
+        if (pick(appender))
+            return appender;
     }
     return nullptr;
+}
+
+// Runs work on the first console appender under the appender lock; its result, or fallback
+// when there is none.
+template <class Work, class Result>
+Result withConsoleAppender(Work&& work, Result fallback)
+{
+    LoggerStatics& s = loggerStatics();
+    std::lock_guard<std::recursive_mutex> lock(s.appenderMutex);
+    for (Appender* appender : s.appenders) {
+        if (auto* console = dynamic_cast<AppenderConsole*>(appender))
+            return work(console);
+    }
+    return fallback;
 }
 
 void writeLine(const QByteArray& trailer, const char* text, size_t length)
@@ -65,14 +77,12 @@ bool Logger::removeAppender(Appender* appender)
 
 bool Logger::hasAppenderConsole() const
 {
-    const auto list = appenderSnapshot();
-    return std::any_of(list.begin(), list.end(), [](Appender* a) { return a->isAppenderConsole(); });
+    return findAppender([](Appender* a) { return a->isAppenderConsole(); }) != nullptr;
 }
 
 bool Logger::hasAppenderFile() const
 {
-    const auto list = appenderSnapshot();
-    return std::any_of(list.begin(), list.end(), [](Appender* a) { return a->isAppenderFile(); });
+    return findAppender([](Appender* a) { return a->isAppenderFile(); }) != nullptr;
 }
 
 bool Logger::hasAppenderGUI() const
@@ -82,11 +92,7 @@ bool Logger::hasAppenderGUI() const
 
 Appender* Logger::getAppenderGUI() const
 {
-    for (Appender* appender : appenderSnapshot()) {
-        if (appender->isAppenderGUI())
-            return appender;
-    }
-    return nullptr;
+    return findAppender([](Appender* a) { return a->isAppenderGUI(); });
 }
 
 AppenderLimitMemory* Logger::getAppenderLimitMemory() const
@@ -103,39 +109,40 @@ AppenderLimitMemory* Logger::getAppenderLimitMemory() const
             break;
         xSleep(10);
     }
-    for (Appender* appender : appenderSnapshot()) {
-        if (auto* memory = dynamic_cast<AppenderLimitMemory*>(appender))
-            return memory;
-    }
-    return nullptr;
+    return static_cast<AppenderLimitMemory*>(
+        findAppender([](Appender* a) { return dynamic_cast<AppenderLimitMemory*>(a) != nullptr; }));
 }
 
 void Logger::enableConsoleAppender(bool on)
 {
-    AppenderConsole* console = firstConsoleAppender();
-    if (!console)
-        return;
-    console->setEnabled(on);
-    if (!on)
+    const bool found = withConsoleAppender(
+        [on](AppenderConsole* console) {
+            console->setEnabled(on);
+            return true;
+        },
+        false);
+    if (found && !on)
         hideWindowsConsole();
 }
 
 bool Logger::IsConsoleAppenderEnabled() const
 {
-    AppenderConsole* console = firstConsoleAppender();
-    return console && console->isEnabled();
+    return withConsoleAppender([](AppenderConsole* console) { return console->isEnabled(); }, false);
 }
 
 void Logger::setIncludeTraillerConsole(bool on)
 {
-    if (AppenderConsole* console = firstConsoleAppender())
-        console->setIncludeTrailler(on);
+    withConsoleAppender(
+        [on](AppenderConsole* console) {
+            console->setIncludeTrailler(on);
+            return true;
+        },
+        false);
 }
 
 bool Logger::isIncludeTraillerConsole()
 {
-    AppenderConsole* console = firstConsoleAppender();
-    return console && console->isIncludeTrailler();
+    return withConsoleAppender([](AppenderConsole* console) { return console->isIncludeTrailler(); }, false);
 }
 
 void Logger::printToCout(const QString& text)

@@ -74,9 +74,6 @@ public:
     std::atomic<bool> headerLogged{false};
 };
 
-// Appenders in list order, taken under the appender lock.
-std::vector<Appender*> appenderSnapshot();
-
 } // namespace orv
 
 #endif

@@ -1,5 +1,7 @@
 #include <orv/AbstractMemory.h>
 
+#include "QtSizeLimits_p.h"
+
 #include <orv/ArrayTools.h>
 #include <orv/Log.h>
 #include <orv/XByteArray.h>
@@ -169,6 +171,10 @@ bool AbstractMemory::writeToQBuffer(QBuffer& buffer) const
     const char* p = mem();
     if (!p || length() == 0)
         return false;
+    if (length() > kMaxByteArrayBytes) {
+        logError("AbstractMemory::writeToQBuffer, $ bytes are too many for a buffer", length());
+        return false;
+    }
     buffer.setData(p, int(length()));
     return true;
 }
@@ -182,6 +188,10 @@ QString AbstractMemory::toString(quint64 head, quint64 tail, bool ascii, bool he
         return QStringLiteral("mem() == nullptr");
     if (length() == 0)
         return QStringLiteral("length() == 0");
+    if (length() > kMaxByteArrayBytes) {
+        logError("AbstractMemory::toString, $ bytes are too many to show", length());
+        return QString();
+    }
     const QByteArray view = QByteArray::fromRawData(p, int(length()));
     return ArrayTools::qByteArrayToString(view, head, tail, ascii, hex, md5, 0, 0, QStringLiteral(","));
 }

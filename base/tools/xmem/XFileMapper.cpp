@@ -1,5 +1,7 @@
 #include <orv/XFileMapper.h>
 
+#include "QtSizeLimits_p.h"
+
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
 #include <orv/XByteArray.h>
@@ -58,7 +60,13 @@ bool XFileMapper::runGuarded(const std::function<void()>& work)
         return false;
     }
     t_guardJump = &jump;
-    work();
+    try {
+        work();
+    } catch (...) {
+        // an exception (no memory for the work's results) leaves the guard like a return
+        t_guardJump = previous;
+        throw;
+    }
     t_guardJump = previous;
     return true;
 }
@@ -222,6 +230,11 @@ XByteArray XFileMapper::createByteArray() const
 {
     if (!m_map) {
         logError("XFileMapper::createByteArray, NOT mapped - call");
+        return XByteArray();
+    }
+    if (m_mappedLength > kMaxByteArrayBytes) {
+        logError("XFileMapper::createByteArray, file '$' of $ bytes is too large for a byte array", m_file.fileName(),
+                 m_mappedLength);
         return XByteArray();
     }
     XByteArray result(int(m_mappedLength), '\0');

@@ -1,5 +1,7 @@
 #include <orv/XMem.h>
 
+#include "QtSizeLimits_p.h"
+
 #include "LoadFile_p.h"
 
 #include <orv/ArrayTools.h>
@@ -223,6 +225,10 @@ XByteArray XMem::createByteArray() const
         logError("XMem::createByteArray, length() == 0");
         return XByteArray();
     }
+    if (m_size > kMaxByteArrayBytes) {
+        logError("XMem::createByteArray, $ bytes are too many for a byte array", m_size);
+        return XByteArray();
+    }
     return XByteArray(m_data, int(m_size));
 }
 
@@ -246,6 +252,10 @@ QString XMem::toString(quint64 head, quint64 tail, bool ascii, bool hex, bool md
         return QStringLiteral("mem() == nullptr");
     if (m_size == 0)
         return QStringLiteral("length() == 0");
+    if (m_size > kMaxByteArrayBytes) {
+        logError("XMem::toString, $ bytes are too many to show", m_size);
+        return QString();
+    }
     const QByteArray view = QByteArray::fromRawData(m_data, int(m_size));
     return ArrayTools::qByteArrayToString(view, head, tail, ascii, hex, md5, 0, 0, QStringLiteral(","));
 }
@@ -384,6 +394,10 @@ QString XMem::get_string() const
 {
     if (m_size == 0)
         return QString();
+    if (m_size - 1 > kMaxStringChars) {
+        logError("XMem::get_string, $ bytes are too many for one string", m_size - 1);
+        return QString();
+    }
     return QString::fromUtf8(m_data, int(m_size - 1));
 }
 

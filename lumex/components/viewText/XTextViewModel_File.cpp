@@ -34,6 +34,7 @@ struct IndexJob
     unsigned int maxLen = kMaxRowBytes;
     std::unique_ptr<XLineReaderDA> result;
     bool ok = false;
+    bool tooLarge = false; // no memory for the index
     bool done = false;
     QMutex mutex;
     QWaitCondition finished;
@@ -132,7 +133,10 @@ bool XTextViewModel_File::open(const QString& path)
     const bool big = static_cast<quint64>(info.size()) > SYNC_INDEX_BYTES;
     reader.reset(new XLineReaderDA);
     if (!reader->openFile(path, kMaxRowBytes, !big)) {
-        logError("XTextViewModel_File::open, problems with '$'", path);
+        if (reader->isTooLarge())
+            logError("XTextViewModel_File::open, '$' is too large to show", path);
+        else
+            logError("XTextViewModel_File::open, problems with '$'", path);
         return false;
     }
     if (big) {
@@ -163,6 +167,7 @@ void XTextViewModel_File::startIndexJob(unsigned int maxLen)
             built->longestLine();
         {
             QMutexLocker lock(&job->mutex);
+            job->tooLarge = !ok && built->isTooLarge();
             job->result = std::move(built);
             job->ok = ok;
             job->done = true;
@@ -192,7 +197,10 @@ void XTextViewModel_File::finishIndexJob(void* which)
     const bool stale = d->dropRunning || (d->pendingMaxLen != 0 && d->pendingMaxLen != job->maxLen && !d->head);
     d->dropRunning = false;
     const bool installed = job->ok && !stale;
-    if (!job->ok) {
+    if (!job->ok && job->tooLarge) {
+        // the first rows stay on show
+        logError("XTextViewModel_File::open, '$' is too large to show", d->path);
+    } else if (!job->ok) {
         logError("XTextViewModel_File::open, problems with '$'", d->path);
     } else if (stale) {
         XLineReaderDA* unused = job->result.release();

@@ -14,10 +14,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace orv;
 
@@ -232,4 +234,46 @@ TEST(SchedulerFileSystemAction, UncreatableFolderGivesNull)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_EQ(SchedulerFileSystemAction::createAppenderFile(SCHEDULE_DAY, tmp.path() + "/plain/x", "run", 0), nullptr);
+}
+
+// Rotation frees the old file appender while other threads ask the logger about its appenders:
+// none of them may touch the freed one (caught by the address sanitizer).
+TEST(SchedulerFileSystemAction, RotationWhileAppendersAreAsked)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/logs";
+    Logger& logger = Logger::getLogger();
+    AppenderFile* first = SchedulerFileSystemAction::createAppenderFile(SCHEDULE_DAY, dir, "race", 0);
+    ASSERT_NE(first, nullptr);
+    logger.addAppender(first);
+    SchedulerFileSystemAction action(&logger, first, dir, "race", 0);
+    XCalendarUTC now;
+    now.fromNow();
+
+    std::atomic<bool> stop{false};
+    std::atomic<unsigned long long> asked{0};
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 3; ++t) {
+        askers.emplace_back([&] {
+            while (!stop.load()) {
+                (void)logger.hasAppenderFile();
+                (void)logger.hasAppenderConsole();
+                (void)logger.getAppenderGUI();
+                (void)logger.IsConsoleAppenderEnabled();
+                (void)Logger::isIncludeTraillerConsole();
+                ++asked;
+            }
+        });
+    }
+    for (int i = 0; i < 3000; ++i)
+        action.schedule(SCHEDULE_SECOND, now);
+    stop = true;
+    for (std::thread& t : askers)
+        t.join();
+    EXPECT_GT(asked.load(), 0u);
+    AppenderFile* last = action.currentAppender();
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(logger.hasAppenderFile());
+    EXPECT_TRUE(logger.removeAppender(last));
+    delete last;
 }

@@ -108,14 +108,19 @@ QString symbol_entry_text(const std::pair<QChar, unsigned int>& entry, unsigned 
                         percentOf(entry.second, total));
 }
 
-void count_symbols(orv::XLineReaderDA& reader, unsigned int show, const QString& delimiters)
+bool count_symbols(orv::XLineReaderDA& reader, unsigned int show, const QString& delimiters)
 {
+    // a file changed under the reader gives no totals: the reader logged the fault once
+    if (reader.isReadFaulted())
+        return false;
     const unsigned long long start = orv::getMicroseconds();
     std::map<QChar, unsigned int> table;
     unsigned int total = 0;
     const unsigned long long lines = reader.countLines();
     for (unsigned long long i = 0; i < lines; ++i) {
         const QString line = reader.lineAt(static_cast<unsigned int>(i));
+        if (reader.isReadFaulted())
+            return false;
         for (const QChar c : line) {
             if (delimiters.contains(c, Qt::CaseSensitive))
                 continue;
@@ -137,16 +142,22 @@ void count_symbols(orv::XLineReaderDA& reader, unsigned int show, const QString&
         ++n;
     }
     logSummary(lines, total, table.size(), elapsed);
+    return true;
 }
 
-void count_words(orv::XLineReaderDA& reader, unsigned int show, int minWordLen, const QString& delimiters)
+bool count_words(orv::XLineReaderDA& reader, unsigned int show, int minWordLen, const QString& delimiters)
 {
+    if (reader.isReadFaulted())
+        return false;
     const unsigned long long start = orv::getMicroseconds();
     std::map<QString, unsigned int> table;
     unsigned int total = 0;
     const unsigned long long lines = reader.countLines();
     for (unsigned long long i = 0; i < lines; ++i) {
-        const orv::XTokenizer words(reader.lineAt(static_cast<unsigned int>(i)), delimiters, false, false);
+        const QString line = reader.lineAt(static_cast<unsigned int>(i));
+        if (reader.isReadFaulted())
+            return false;
+        const orv::XTokenizer words(line, delimiters, false, false);
         while (words.hasMoreToken()) {
             const QStringRef& word = words.nextToken();
             if (word.isEmpty() || word.size() < minWordLen)
@@ -167,6 +178,7 @@ void count_words(orv::XLineReaderDA& reader, unsigned int show, int minWordLen, 
         ++n;
     }
     logSummary(lines, total, table.size(), elapsed);
+    return true;
 }
 
 int test_stat(orv::KernelGUI& kernel)
@@ -218,14 +230,10 @@ int test_stat(orv::KernelGUI& kernel)
         orv::logError("problems with '$'", path);
         return orv::ORV_EXIT_GENERAL_FAILURE;
     }
-    if (treat == QLatin1String("Word")) {
-        count_words(reader, show, wordLen, delimiters);
-        return 0;
-    }
-    if (treat == QLatin1String("QChar")) {
-        count_symbols(reader, show, delimiters);
-        return 0;
-    }
+    if (treat == QLatin1String("Word"))
+        return count_words(reader, show, wordLen, delimiters) ? 0 : orv::ORV_EXIT_GENERAL_FAILURE;
+    if (treat == QLatin1String("QChar"))
+        return count_symbols(reader, show, delimiters) ? 0 : orv::ORV_EXIT_GENERAL_FAILURE;
     orv::logError("--treat must be QChar or Word");
     return orv::ORV_EXIT_GENERAL_FAILURE;
 }

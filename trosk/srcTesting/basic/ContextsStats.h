@@ -17,8 +17,10 @@ class XLineReaderDA;
 namespace testTroskar {
 
 int test_stat(orv::KernelGUI& kernel);
-void count_symbols(orv::XLineReaderDA& reader, unsigned int show, const QString& delimiters);
-void count_words(orv::XLineReaderDA& reader, unsigned int show, int minWordLen, const QString& delimiters);
+// The tables of the reader's lines, logged; false (nothing logged) when a read of the file
+// faulted, as the file changed after it was opened.
+bool count_symbols(orv::XLineReaderDA& reader, unsigned int show, const QString& delimiters);
+bool count_words(orv::XLineReaderDA& reader, unsigned int show, int minWordLen, const QString& delimiters);
 QString symbol_entry_text(const std::pair<QChar, unsigned int>& entry, unsigned int total);
 
 } // namespace testTroskar

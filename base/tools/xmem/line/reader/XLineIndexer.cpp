@@ -2,6 +2,7 @@
 #include "XLineStorage_p.h"
 
 #include <orv/XDelimiter.h>
+#include <orv/XFileMapper.h>
 #include <orv/XUTF8_Detector.h>
 
 #include <algorithm>
@@ -13,9 +14,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -272,11 +275,11 @@ inline uint64_t lineFeedMask64(const char* p)
 constexpr unsigned long long kFastLineBytes = 4096;
 
 // The records of whole lines shorter than the cut that start before stop, found 64 bytes at a
-// time, passed to emit. Returns at the first line that is longer than kFastLineBytes or the cut,
+// time, passed to put. Returns at the first line that is longer than kFastLineBytes or the cut,
 // or when fewer than 64 bytes are left; cur.pos is then the start of the next record.
 // Only called between lines (cur.pieceCounter == 0). Reads nothing at or past cur.end.
-template <class Emit>
-inline void scanShortLines(LineIndexCursor& cur, const char* stop, bool wrap, Emit&& emit)
+template <class Put>
+inline void scanShortLines(LineIndexCursor& cur, const char* stop, bool wrap, Put&& put)
 {
     const unsigned long long L = std::min(std::max<unsigned long long>(cur.maxLen, 2), kMaxCut);
     const size_t longest = static_cast<size_t>(std::min(L, kFastLineBytes));
@@ -298,7 +301,7 @@ inline void scanShortLines(LineIndexCursor& cur, const char* stop, bool wrap, Em
             li.lenBytes = static_cast<unsigned int>(k > 0 && lf[-1] == '\r' ? k - 1 : k);
             li.lenTotal = static_cast<unsigned int>(k + 1);
             li.lineNumber = lineNumber++;
-            emit(li);
+            put(li);
             lineStart = lf + 1;
             if (lineStart >= stop)
                 goto done;
@@ -312,20 +315,20 @@ done:
     cur.lineCounter = lineNumber;
 }
 
-// The records from the cursor that start before stop, passed to emit.
-template <class Finder, class Emit>
-inline void indexUntil(LineIndexCursor& cur, const char* stop, bool wrap, Finder& finder, Emit&& emit)
+// The records from the cursor that start before stop, passed to put.
+template <class Finder, class Put>
+inline void indexUntil(LineIndexCursor& cur, const char* stop, bool wrap, Finder& finder, Put&& put)
 {
     XLineInfo li;
     while (cur.pos < stop) {
         if (cur.pieceCounter == 0) {
-            scanShortLines(cur, stop, wrap, emit);
+            scanShortLines(cur, stop, wrap, put);
             if (cur.pos >= stop)
                 break;
         }
         if (!nextRecordWith(cur, li, wrap, finder))
             break;
-        emit(li);
+        put(li);
     }
 }
 
@@ -363,24 +366,51 @@ void populate(const char* p, size_t len)
 
 } // namespace
 
-void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bool mappedFile)
+void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out)
 {
     LineFeedScanner scanner(cur.end);
     IndexAppender appender(out);
-    auto emit = [&appender](const XLineInfo& r) { appender.append(r); };
-    // slice by slice, so the appender's helper learns how far the scan is; a mapped file gets
-    // each slice's pages mapped ahead of the scan
-    const size_t slice = mappedFile ? kPopulateChunk : kMemorySlice;
+    auto put = [&appender](const XLineInfo& r) { appender.append(r); };
+    // slice by slice, so the appender's helper learns how far the scan is
     while (cur.pos < cur.end) {
-        const size_t rest = static_cast<size_t>(cur.end - cur.pos);
-        const size_t chunk = std::min(rest, slice);
-        if (mappedFile) {
-            const size_t lookAhead = std::min<unsigned long long>(rest - chunk, cur.maxLen + 1);
-            populate(cur.pos, chunk + lookAhead);
-        }
-        indexUntil(cur, cur.pos + chunk, wrap, scanner, emit);
+        const size_t chunk = std::min(static_cast<size_t>(cur.end - cur.pos), kMemorySlice);
+        indexUntil(cur, cur.pos + chunk, wrap, scanner, put);
         appender.progress();
     }
+}
+
+bool buildIndexMapped(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out)
+{
+    // The appender and its helper thread live outside the guards: a fault jumps out of the
+    // slice's scan only, which holds nothing that needs a destructor.
+    IndexAppender appender(out);
+    auto put = [&appender](const XLineInfo& r) { appender.append(r); };
+    const char* populated = cur.pos;
+    while (cur.pos < cur.end) {
+        const size_t rest = static_cast<size_t>(cur.end - cur.pos);
+        const size_t chunk = std::min(rest, kMemorySlice);
+        if (cur.pos + chunk > populated) {
+            // the pages of the next few slices are mapped ahead of their scan
+            const size_t ahead = std::min(rest, kPopulateChunk);
+            const size_t lookAhead = std::min<unsigned long long>(rest - ahead, cur.maxLen + 1);
+            populate(cur.pos, ahead + lookAhead);
+            populated = cur.pos + ahead;
+        }
+        const LineIndexCursor before = cur;
+        const size_t records = out.size();
+        const bool ok = XFileMapper::runGuarded([&cur, chunk, wrap, &put] {
+            LineFeedScanner scanner(cur.end);
+            indexUntil(cur, cur.pos + chunk, wrap, scanner, put);
+        });
+        if (!ok) {
+            // the index ends before the slice the fault cut short
+            out.resize(records);
+            cur = before;
+            return false;
+        }
+        appender.progress();
+    }
+    return true;
 }
 
 size_t readFileAt(int fd, char* buf, size_t count, unsigned long long offset)
@@ -442,8 +472,13 @@ public:
         // the ring of the build before, when there was one: its pages are mapped already
         takeBuffer(m_slotBytes * m_slotCount).swap(m_mem);
         m_slots.resize(m_slotCount);
-        if (threaded)
-            m_thread = std::thread([this] { run(); });
+        if (threaded) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                // no reader thread: the caller reads each chunk itself
+            }
+        }
     }
 
     ~ChunkReader()
@@ -644,25 +679,45 @@ bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCur
         bool complete = true;
     };
     std::vector<Part> parts(n);
-    auto run = [&](size_t i) {
+    auto build = [&](size_t i) {
         Part& part = parts[i];
         part.cur.maxLen = cur.maxLen;
         std::vector<XLineInfo>& target = i == 0 ? out : part.records;
         if (i != 0) {
             const unsigned long long from = bounds[i], len = bounds[i + 1] - bounds[i];
-            target.reserve(estimateRecords(
+            target.reserve(std::min(indexRecordLimit(), estimateRecords(
                 [fd](char* buf, size_t bytes, unsigned long long at) { return readFileAt(fd, buf, bytes, at); }, from,
-                len, cur.maxLen));
+                len, cur.maxLen)));
         }
         part.complete = buildIndexFromFile(fd, bounds[i + 1], bounds[i], part.cur, wrap, target, part.end);
     };
+    // a part that fails keeps its error for the calling thread
+    std::vector<std::exception_ptr> errors(n);
+    auto run = [&](size_t i) {
+        try {
+            build(i);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
     std::vector<std::thread> workers;
     workers.reserve(n - 1);
-    for (size_t i = 1; i < n; ++i)
-        workers.emplace_back(run, i);
+    size_t started = 1;
+    try {
+        for (; started < n; ++started)
+            workers.emplace_back(run, started);
+    } catch (const std::system_error&) {
+        // no more threads: the calling thread builds the parts left
+    }
     run(0);
+    for (size_t i = started; i < n; ++i)
+        run(i);
     for (std::thread& t : workers)
         t.join();
+    for (const std::exception_ptr& e : errors) {
+        if (e)
+            std::rethrow_exception(e);
+    }
 
     // the parts in order, their line numbers moved on by the lines before them; a part that
     // found the file shorter ends the index like a sequential build would end there

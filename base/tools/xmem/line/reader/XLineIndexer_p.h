@@ -32,9 +32,13 @@ bool looksBinary(const char* start, unsigned long long len);
 // One record from the cursor; false at the end of the block.
 bool nextRecord(LineIndexCursor& cur, XLineInfo& li, bool wrap);
 
-// Records from the cursor to the end of the block, appended to out. A mapped file gets its
-// pages mapped ahead of the scan.
-void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bool mappedFile);
+// Records from the cursor to the end of the block, appended to out.
+void buildIndex(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out);
+
+// The same over a file mapping, read slice by slice under XFileMapper's fault guard, each
+// slice's pages mapped ahead of its scan. False when the file shrank under the mapping: the
+// index and the cursor then end before the slice that faulted.
+bool buildIndexMapped(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out);
 
 // The same index read from a file descriptor through a buffer instead of a mapping: the bytes
 // [fromOffset, fileLen) are indexed as if cur were over a mapping of the file. Copying into a

@@ -1,5 +1,7 @@
 #include <orv/XLineReader.h>
 
+#include "../../QtSizeLimits_p.h"
+
 #include <orv/AbstractMemory.h>
 #include <orv/ErrorHandling.h>
 #include <orv/FileTools.h>
@@ -179,6 +181,10 @@ QString XLineReader::midString(unsigned long long posStart, unsigned long long p
     posEnd = std::min(posEnd, len);
     if (posStart >= posEnd)
         return QString();
+    if (posEnd - posStart > kMaxStringChars) {
+        logError("XLineReader::midString, $ bytes are too many for one string", posEnd - posStart);
+        return QString();
+    }
     return QString::fromUtf8(m_start + posStart, static_cast<int>(posEnd - posStart));
 }
 

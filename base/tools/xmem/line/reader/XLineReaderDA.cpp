@@ -2,6 +2,7 @@
 
 #include "XLineIndexer_p.h"
 #include "XLineStorage_p.h"
+#include "../../QtSizeLimits_p.h"
 
 #include <orv/AbstractMemory.h>
 #include <orv/FileNames.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <new>
 
 namespace orv {
 
@@ -34,6 +36,7 @@ public:
     std::atomic<bool> fileMode{false};
     std::atomic<bool> binary{false};
     std::atomic<bool> faulted{false};
+    std::atomic<bool> tooLarge{false};
     unsigned int lineCounter = 0;
     unsigned int pieceCounter = 0;
     bool utf8Wrap = false;
@@ -108,6 +111,12 @@ const XLineInfo kDefaultRecord;
 // Copies bytes of the block; a mapped file is read under the fault guard.
 bool XLineReaderDAPrivate::readBytes(unsigned long long pos, unsigned long long len, QByteArray& out)
 {
+    // every caller makes a string of the bytes, of up to one character per byte
+    if (len > kMaxStringChars) {
+        logError("XLineReaderDA, $ bytes at $ of <$> are too many for one string", len, pos, path);
+        out.clear();
+        return false;
+    }
     out.resize(static_cast<int>(len));
     const char* src = lineReader.getMemory() + pos;
     if (!guarded()) {
@@ -193,8 +202,13 @@ bool XLineReaderDA::openFile(const QString& path, unsigned long long maxLen, boo
         return false;
     }
     d->lineReader.setMemory(&d->fileMapper, maxLen);
-    if (createIndex)
+    if (createIndex) {
         d->arLines = createLineInfos(true);
+        if (d->tooLarge) {
+            closeFile();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -229,6 +243,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
 {
     std::vector<XLineInfo> out;
     d->binary = false;
+    d->tooLarge = false;
     const char* start = d->lineReader.getMemory();
     const unsigned long long len = d->lineReader.length();
     if (start == nullptr || len == 0)
@@ -242,30 +257,39 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     cur.lineCounter = d->lineCounter;
     cur.pieceCounter = d->pieceCounter;
     cur.utf8Wrap = d->utf8Wrap;
-
-    // a guess of the record count from samples saves nearly all regrowth of the index
-    const unsigned long long from = static_cast<unsigned long long>(cur.pos - cur.start);
-    out = lineindex::takeIndexStorage(d->guessRecords(from, len - from, cur.maxLen));
+    const LineIndexCursor first = cur;
 
     bool binary = false;
-    if (d->guarded() && d->indexFromFile(cur, wrap, out, binary)) {
-        // done through the file descriptor
-    } else {
-        const bool mapped = d->guarded();
-        auto work = [&] {
-            binary = lineindex::looksBinary(start, len);
-            lineindex::buildIndex(cur, wrap, out, mapped);
-        };
-        if (mapped) {
-            if (!XFileMapper::runGuarded(work)) {
+    try {
+        // a guess of the record count from samples saves nearly all regrowth of the index
+        const unsigned long long from = static_cast<unsigned long long>(cur.pos - cur.start);
+        out = lineindex::takeIndexStorage(d->guessRecords(from, len - from, cur.maxLen));
+        if (d->guarded() && d->indexFromFile(cur, wrap, out, binary)) {
+            // done through the file descriptor
+        } else if (d->guarded()) {
+            const bool read = XFileMapper::runGuarded([&binary, start, len] {
+                binary = lineindex::looksBinary(start, len);
+            });
+            if (!read || !lineindex::buildIndexMapped(cur, wrap, out)) {
                 d->faulted = true;
                 logError("XLineReaderDA::createLineInfos, read fault in <$> after $ records, file changed "
                          "while mapped",
                          d->path, static_cast<unsigned long long>(out.size()));
             }
         } else {
-            work();
+            binary = lineindex::looksBinary(start, len);
+            lineindex::buildIndex(cur, wrap, out);
         }
+    } catch (const std::bad_alloc&) {
+        // no index rather than an end of the program; the cursor stays where the build began
+        std::vector<XLineInfo>().swap(out);
+        cur = first;
+        binary = false;
+        d->tooLarge = true;
+        logError("XLineReaderDA::createLineInfos, <$> is too large, no memory for the index of its $ bytes "
+                 "(limit $ bytes)",
+                 d->path.isEmpty() ? QStringLiteral("memory block") : d->path, len,
+                 lineindex::indexLimitBytes());
     }
     d->binary = binary;
     d->setCursor(cur.pos);
@@ -529,6 +553,21 @@ bool XLineReaderDA::looksBinary(const char* data, unsigned long long size)
 bool XLineReaderDA::isReadFaulted() const
 {
     return d->faulted;
+}
+
+bool XLineReaderDA::isTooLarge() const
+{
+    return d->tooLarge;
+}
+
+void XLineReaderDA::setIndexMemoryLimit(unsigned long long bytes)
+{
+    lineindex::setIndexLimitBytes(bytes);
+}
+
+unsigned long long XLineReaderDA::indexMemoryLimit()
+{
+    return lineindex::indexLimitBytes();
 }
 
 QString XLineReaderDA::toString(bool full)

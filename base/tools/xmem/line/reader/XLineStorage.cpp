@@ -7,10 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <atomic>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace orv {
@@ -99,8 +102,14 @@ struct SparePool
             dropped.swap(spare);
         dropAt = std::chrono::steady_clock::now() + kSpareKeep;
         if (!reaper) {
-            reaper = true;
-            std::thread([this] { reap(); }).detach();
+            try {
+                std::thread([this] { reap(); }).detach();
+                reaper = true;
+            } catch (const std::system_error&) {
+                // no thread to free it later: nothing is kept
+                Block().swap(spare);
+                return;
+            }
         }
         wake.notify_one();
         // the smaller block is freed here, after the lock is released
@@ -139,12 +148,47 @@ SparePool<ByteBlock>& bufferPool()
     return *p;
 }
 
+std::atomic<unsigned long long> g_indexLimitBytes{0};
+
+// The memory an index may take by default: a quarter of the physical memory and of the
+// address space and data limits, so that growing it (old and new block at once) stays within half.
+unsigned long long defaultIndexLimitBytes()
+{
+    unsigned long long bytes = static_cast<unsigned long long>(::sysconf(_SC_PHYS_PAGES)) * pageSize();
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        struct rlimit lim;
+        if (::getrlimit(resource, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
+            bytes = std::min<unsigned long long>(bytes, lim.rlim_cur);
+    }
+    return bytes / 4;
+}
+
 } // namespace
+
+void setIndexLimitBytes(unsigned long long bytes)
+{
+    g_indexLimitBytes = bytes;
+}
+
+unsigned long long indexLimitBytes()
+{
+    const unsigned long long set = g_indexLimitBytes.load();
+    return set != 0 ? set : defaultIndexLimitBytes();
+}
+
+size_t indexRecordLimit()
+{
+    // records are numbered by 32 bits
+    const unsigned long long records = indexLimitBytes() / sizeof(XLineInfo);
+    return static_cast<size_t>(std::max<unsigned long long>(1, std::min<unsigned long long>(records, 0xFFFFFFFFull)));
+}
 
 void reserveIndex(std::vector<XLineInfo>& v, size_t records)
 {
     if (v.capacity() >= records)
         return;
+    if (records > indexRecordLimit())
+        throw std::bad_alloc();
     std::vector<XLineInfo> bigger;
     bigger.reserve(records);
     prepareBlock(bigger.data(), bigger.capacity() * sizeof(XLineInfo));
@@ -156,6 +200,7 @@ void reserveIndex(std::vector<XLineInfo>& v, size_t records)
 std::vector<XLineInfo> takeIndexStorage(size_t records)
 {
     // also a small build asks: a large spare it cannot use is freed now, not seconds later
+    records = std::min(records, indexRecordLimit());
     std::vector<XLineInfo> out = indexPool().take(records);
     out.clear();
     if (out.capacity() < records) {
@@ -268,8 +313,13 @@ IndexAppender::IndexAppender(std::vector<XLineInfo>& out)
     , m_checkAt(out.size())
 {
 #ifdef MADV_POPULATE_WRITE
-    if ((out.capacity() - out.size()) * sizeof(XLineInfo) >= kHelperFromBytes)
-        m_thread = std::thread([this] { run(); });
+    if ((out.capacity() - out.size()) * sizeof(XLineInfo) >= kHelperFromBytes) {
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            // no helper: the writer maps its pages itself
+        }
+    }
 #endif
 }
 
@@ -328,8 +378,11 @@ void IndexAppender::makeRoom()
 
 void IndexAppender::grow()
 {
+    const size_t limit = indexRecordLimit();
+    if (m_out.capacity() >= limit)
+        throw std::bad_alloc(); // the index may not take more memory
     std::lock_guard<std::mutex> lock(m_mutex);
-    reserveIndex(m_out, std::max<size_t>(m_out.capacity() * 2, 1024));
+    reserveIndex(m_out, std::min(std::max<size_t>(m_out.capacity() * 2, 1024), limit));
     m_mapped.store(m_out.size() * sizeof(XLineInfo));
 }
 

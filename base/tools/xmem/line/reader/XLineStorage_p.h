@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -16,8 +17,16 @@
 namespace orv {
 namespace lineindex {
 
+// The memory one index may take (a set value, else a share of the machine's memory and of the
+// process's limits), and the record count that gives; 0 restores the default. An index that
+// would need more fails with std::bad_alloc.
+void setIndexLimitBytes(unsigned long long bytes);
+unsigned long long indexLimitBytes();
+size_t indexRecordLimit();
+
 // Raises the capacity of v to at least records without a fault per page: the new block's pages
 // for the records already held are mapped in one call before they are copied over.
+// Throws std::bad_alloc past indexRecordLimit().
 void reserveIndex(std::vector<XLineInfo>& v, size_t records);
 
 // A block for an index of about `records` records, empty: the spare block of an index built
