@@ -42,6 +42,10 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     static constexpr int MAX_DEPTH = 1000;
     // Nested INCLUDE levels followed by an own-file parse.
     static constexpr int MAX_INCLUDE_DEPTH = 8;
+    // Larger files are refused by parseFile.
+    static constexpr qint64 MAX_FILE_BYTES = qint64(512) * 1024 * 1024;
+    // Indentation the writer gives deeply nested elements at most.
+    static constexpr int MAX_WRITE_INDENT = 32;
 
     XNode();
     XNode(const XNode&) = delete;
@@ -79,6 +83,10 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     XNode* parent() { return m_parent; }
     const XNode* parent() const { return m_parent; }
     bool isRoot() const { return m_parent == nullptr; }
+    // A top-level element of its document that followed the element its parent stands for; it
+    // hangs under that element and is written after it, at the same level.
+    bool isTopLevelSibling() const { return m_topSibling; }
+    void setTopLevelSibling(bool on) { m_topSibling = on; }
     XNode* root();
     const XNode* root() const;
     unsigned int getDepth() const;
@@ -196,6 +204,7 @@ struct ORV_BASE_EXPORT XNode : public XRecord
 
 protected:
     void _getMD5(MD5& md5, bool recursive) const;
+    static const XNode* appendElement(QString& out, const XNode& node, int indent);
     void setOwnFile(const QString& file) { m_file = file; }
     void adoptAttributes(std::map<QString, QString>& attributes);
 
@@ -205,6 +214,7 @@ private:
     std::vector<XNode*> m_children;
     QString m_type;
     XNode* m_parent = nullptr;
+    bool m_topSibling = false;
     QString m_text;
     QString m_file;
     void* m_pointer = nullptr;

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <limits>
+#include <new>
 
 namespace orv {
 
@@ -33,17 +34,28 @@ const QString KEY_POINTER = QStringLiteral("_pointer");
 const QString TYPE_INCLUDE = QStringLiteral("INCLUDE");
 const QString MARK_MEMORY = QStringLiteral(":MEMORY");
 
-// The text of a regular file, decoded as UTF-8 straight from a read-only mapping.
+// The text of a regular file, decoded as UTF-8 straight from a read-only mapping. Files past
+// XNode::MAX_FILE_BYTES are refused: their text would not fit one string.
 QString readTextFile(const QString& path)
 {
     if (!isRegularFile(path))
         return QString();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0 || f.size() > std::numeric_limits<int>::max())
+    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0)
         return QString();
-    if (const uchar* p = f.map(0, f.size()))
-        return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(f.size()));
-    return QString::fromUtf8(f.readAll());
+    if (f.size() > XNode::MAX_FILE_BYTES) {
+        logError("XNode::parseFile, file '$' is too large ($ bytes, at most $)", path, f.size(), XNode::MAX_FILE_BYTES);
+        return QString();
+    }
+    try {
+        if (const uchar* p = f.map(0, f.size()))
+            return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(f.size()));
+        const QByteArray bytes = f.readAll();
+        return QString::fromUtf8(bytes.constData(), bytes.size());
+    } catch (const std::bad_alloc&) {
+        logError("XNode::parseFile, no memory for the text of '$'", path);
+        return QString();
+    }
 }
 
 XNode* parseFileRun(const QString& path, ParseRun run);
@@ -117,10 +129,17 @@ bool XNodeBuilder::inspectTypeAttribs(const QString& type, std::map<QString, QSt
     if (!m_root) {
         m_root = node;
         node->m_file = getFile();
+    } else if (!node->hasName() && !node->hasChildren()) {
+        // nothing addNode would refuse: linked in O(1), however deep the parent lies
+        parent->m_children.push_back(node);
+        node->m_parent = parent;
+        node->m_topSibling = depth == 1;
     } else if (!parent->addNode(node, false)) {
         delete node;
         m_stack.push_back(nullptr);
         return true;
+    } else {
+        node->m_topSibling = depth == 1;
     }
     node->adoptAttributes(attributes);
     if (depth == 1)
@@ -240,7 +259,12 @@ bool scanText(const QString& text, const QString& file, const ParseRun& run,
     XNodeBuilder builder(run, control);
     builder.setText(text);
     builder.setFile(file);
-    const bool ok = builder.scan(*control);
+    bool ok = false;
+    try {
+        ok = builder.scan(*control);
+    } catch (const std::bad_alloc&) {
+        logError("XNode::parseFile, no memory for the tree of '$'", file);
+    }
     if (!ok && builder.hasRoot())
         logDebug("XNode::parseFile,3, delete nRoot ( partial parsed stuff )");
     root = ok ? builder.takeRoot() : nullptr;
@@ -385,7 +409,7 @@ XNode* XNode::parseQByteArray(const QByteArray& bytes, const XmlNodeCreator* cre
         logError("XNode::parseQByteArray, ar.size() == 0");
         return nullptr;
     }
-    return parseMemory(QString::fromUtf8(bytes), creator, trust, "XNode::parseQByteArray, ar.size() == 0",
+    return parseMemory(QString::fromUtf8(bytes.constData(), bytes.size()), creator, trust, "XNode::parseQByteArray, ar.size() == 0",
                        "XNode::parseQByteArray, cannot parse memory !");
 }
 
@@ -411,6 +435,7 @@ void fillCopy(XNode* copy, const XNode& from, const XmlNodeCreator& f)
             delete c;
             continue;
         }
+        c->setTopLevelSibling(child->isTopLevelSibling());
         fillCopy(c, *child, f);
     }
 }

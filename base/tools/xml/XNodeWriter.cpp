@@ -77,9 +77,12 @@ void appendText(QString& out, const QString& text)
         appendCharRef(out, *p);
 }
 
+// Capped, so that deep nesting cannot make the text many times larger than the tree.
 void appendIndent(QString& out, int n)
 {
-    out.append(QString(n > 0 ? n : 0, QLatin1Char(' ')));
+    n = qBound(0, n, XNode::MAX_WRITE_INDENT);
+    if (n > 0)
+        out.resize(out.size() + n, QLatin1Char(' '));
 }
 
 void appendAttributes(QString& out, const XNode& node, int indent)
@@ -106,12 +109,33 @@ void appendAttributes(QString& out, const XNode& node, int indent)
 
 // ---- element text ----
 
-void XNode::appendToString(QString& out, const XNode& node, int indent)
+namespace {
+
+int ownChildren(const XNode& node)
+{
+    int n = 0;
+    for (const XNode* child : node.children())
+        if (!child->isTopLevelSibling())
+            ++n;
+    return n;
+}
+
+void appendEndTag(QString& out, const QString& type)
+{
+    out += QLatin1String("</");
+    out += type;
+    out += QLatin1String(">\n");
+}
+
+} // namespace
+
+const XNode* XNode::appendElement(QString& out, const XNode& node, int indent)
 {
     appendIndent(out, indent);
     out += QLatin1Char('<');
     out += node.m_type;
-    if (node.hasChildren()) {
+    const XNode* next = nullptr; // the last top-level sibling, written after this element
+    if (ownChildren(node) > 0) {
         if (node.hasAttributes()) {
             out += QLatin1Char(' ');
             appendAttributes(out, node, indent);
@@ -120,30 +144,41 @@ void XNode::appendToString(QString& out, const XNode& node, int indent)
         if (node.hasText())
             appendText(out, node.m_text);
         for (const XNode* child : node.m_children)
-            appendToString(out, *child, indent + 4);
+            if (!child->m_topSibling)
+                appendToString(out, *child, indent + 4);
         appendIndent(out, indent);
-        out += QLatin1String("</");
-        out += node.m_type;
-        out += QLatin1String(">\n");
-        return;
-    }
-    if (node.hasAttributes()) {
-        out += QLatin1Char(' ');
-        appendAttributes(out, node, indent);
-    }
-    if (node.hasText()) {
-        out += QLatin1Char('>');
-        appendText(out, node.m_text);
-        out += QLatin1String("</");
-        out += node.m_type;
-        out += QLatin1String(">\n");
-    } else if (node.hasAttributes() || !atomicWriteFullEmptyTags) {
-        out += QLatin1String("/>\n");
+        appendEndTag(out, node.m_type);
     } else {
-        out += QLatin1String("></");
-        out += node.m_type;
-        out += QLatin1String(">\n");
+        if (node.hasAttributes()) {
+            out += QLatin1Char(' ');
+            appendAttributes(out, node, indent);
+        }
+        if (node.hasText()) {
+            out += QLatin1Char('>');
+            appendText(out, node.m_text);
+            appendEndTag(out, node.m_type);
+        } else if (node.hasAttributes() || !atomicWriteFullEmptyTags) {
+            out += QLatin1String("/>\n");
+        } else {
+            out += QLatin1Char('>');
+            appendEndTag(out, node.m_type);
+        }
     }
+    for (const XNode* child : node.m_children) {
+        if (!child->m_topSibling)
+            continue;
+        if (next)
+            appendToString(out, *next, indent);
+        next = child;
+    }
+    return next;
+}
+
+void XNode::appendToString(QString& out, const XNode& node, int indent)
+{
+    // a chain of top-level siblings is written one after the other, without recursion
+    for (const XNode* n = &node; n;)
+        n = appendElement(out, *n, indent);
 }
 
 void XNode::appendToStream(XStringStream& stream, const XNode& node, int indent)
