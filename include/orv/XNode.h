@@ -24,6 +24,7 @@ class XNevicTypes;
 class XStringStream;
 class XmlNodeCreator;
 struct XNode_Parse_Control;
+struct XNodeExtra;
 
 // Where a child moves within its parent's list (index 0 is the front).
 enum STACKING { STACK_UP = 0, STACK_DOWN = 1, STACK_TOP = 2, STACK_BOTTOM = 3 };
@@ -77,7 +78,7 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     bool hasText() const { return !m_text.isEmpty(); }
     bool isText(const QString& other) const;
     bool isTypeName(const QString& typeAndName) const;
-    QString getFile() const { return m_file; }
+    QString getFile() const;
 
     // ---- navigation ----
     XNode* parent() { return m_parent; }
@@ -85,8 +86,8 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     bool isRoot() const { return m_parent == nullptr; }
     // A top-level element of its document that followed the element its parent stands for; it
     // hangs under that element and is written after it, at the same level.
-    bool isTopLevelSibling() const { return m_topSibling; }
-    void setTopLevelSibling(bool on) { m_topSibling = on; }
+    bool isTopLevelSibling() const;
+    void setTopLevelSibling(bool on);
     XNode* root();
     const XNode* root() const;
     unsigned int getDepth() const;
@@ -205,7 +206,7 @@ struct ORV_BASE_EXPORT XNode : public XRecord
 protected:
     void _getMD5(MD5& md5, bool recursive) const;
     static const XNode* appendElement(QString& out, const XNode& node, int indent);
-    void setOwnFile(const QString& file) { m_file = file; }
+    void setOwnFile(const QString& file);
     void adoptAttributes(std::map<QString, QString>& attributes);
 
 private:
@@ -214,10 +215,9 @@ private:
     std::vector<XNode*> m_children;
     QString m_type;
     XNode* m_parent = nullptr;
-    bool m_topSibling = false;
     QString m_text;
-    QString m_file;
     void* m_pointer = nullptr;
+    XNodeExtra* m_extra = nullptr; // owned; made only for a document's file or a top-level sibling
 };
 
 // Index walk over the children of one node.

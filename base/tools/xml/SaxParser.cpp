@@ -178,6 +178,8 @@ private:
     QHash<QStringView, QString> m_names;
 };
 
+constexpr int SHARED_VALUE_LENGTH = 16;
+
 void trimBounds(const QChar*& b, const QChar*& e)
 {
     while (b < e && b->isSpace())
@@ -210,7 +212,11 @@ void splitInto(const QChar* b, const QChar* e, std::map<QString, QString>& out, 
             break; // value never closed: dropped
         trimBounds(entry, keyEnd);
         QString key = names ? names->get(entry, keyEnd) : QString(entry, static_cast<int>(keyEnd - entry));
-        out[std::move(key)] = AbstractSaxHelper::decodeEntities(value, p);
+        // short values repeat as often as names ("true", "0"): they share one text as well
+        if (names && p - value <= SHARED_VALUE_LENGTH && !findChar(value, p, '&'))
+            out[std::move(key)] = names->get(value, p);
+        else
+            out[std::move(key)] = AbstractSaxHelper::decodeEntities(value, p);
         ++p;
     }
 }

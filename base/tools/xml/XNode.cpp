@@ -16,6 +16,13 @@ namespace {
 const QString KEY_NID = QStringLiteral("NID");
 } // namespace
 
+// What few nodes carry: kept out of every node's own size.
+struct XNodeExtra
+{
+    QString file;
+    bool topSibling = false;
+};
+
 // ---- construction ----
 
 XNode::XNode() : m_type(QStringLiteral("XNode"))
@@ -33,6 +40,7 @@ XNode::~XNode()
 {
     if (atomicFlagDebug)
         logTest("XNode::~XNode()");
+    delete m_extra;
     // iterative: a chain of any length is deleted without growing the stack
     if (t_pendingDeletes) {
         t_pendingDeletes->insert(t_pendingDeletes->end(), m_children.begin(), m_children.end());
@@ -46,6 +54,34 @@ XNode::~XNode()
         delete node;
     }
     t_pendingDeletes = nullptr;
+}
+
+QString XNode::getFile() const
+{
+    return m_extra ? m_extra->file : QString();
+}
+
+void XNode::setOwnFile(const QString& file)
+{
+    if (!m_extra && file.isEmpty())
+        return;
+    if (!m_extra)
+        m_extra = new XNodeExtra;
+    m_extra->file = file;
+}
+
+bool XNode::isTopLevelSibling() const
+{
+    return m_extra && m_extra->topSibling;
+}
+
+void XNode::setTopLevelSibling(bool on)
+{
+    if (!m_extra && !on)
+        return;
+    if (!m_extra)
+        m_extra = new XNodeExtra;
+    m_extra->topSibling = on;
 }
 
 QString XNode::realTypeAsString() const
@@ -274,7 +310,7 @@ bool XNode::addNode(XNode* node, bool checkInside)
     }
     m_children.push_back(node);
     node->m_parent = this;
-    node->m_topSibling = false;
+    node->setTopLevelSibling(false);
     return true;
 }
 
@@ -305,7 +341,7 @@ bool XNode::insertNodeAt(XNode* node, int index)
     }
     m_children.insert(m_children.begin() + index, node);
     node->m_parent = this;
-    node->m_topSibling = false;
+    node->setTopLevelSibling(false);
     return true;
 }
 
@@ -329,7 +365,7 @@ bool XNode::setNodeAt(XNode* node, int index)
     slot->m_parent = nullptr; // handed to the caller
     slot = node;
     node->m_parent = this;
-    node->m_topSibling = false;
+    node->setTopLevelSibling(false);
     return true;
 }
 

@@ -74,6 +74,8 @@ public:
     {
         XNode* r = m_root;
         m_root = nullptr;
+        if (r)
+            r->m_children.shrink_to_fit(); // documents often have one long list at the top
         return r;
     }
     bool hasRoot() const { return m_root != nullptr; }
@@ -128,18 +130,18 @@ bool XNodeBuilder::inspectTypeAttribs(const QString& type, std::map<QString, QSt
     XNode* node = m_run.creator.create(type);
     if (!m_root) {
         m_root = node;
-        node->m_file = getFile();
+        node->setOwnFile(getFile());
     } else if (!node->hasName() && !node->hasChildren()) {
         // nothing addNode would refuse: linked in O(1), however deep the parent lies
         parent->m_children.push_back(node);
         node->m_parent = parent;
-        node->m_topSibling = depth == 1;
+        node->setTopLevelSibling(depth == 1);
     } else if (!parent->addNode(node, false)) {
         delete node;
         m_stack.push_back(nullptr);
         return true;
     } else {
-        node->m_topSibling = depth == 1;
+        node->setTopLevelSibling(depth == 1);
     }
     node->adoptAttributes(attributes);
     if (depth == 1)
@@ -201,7 +203,7 @@ void XNodeBuilder::include(XNode* parent, std::map<QString, QString>& attributes
         : QStringLiteral("true");
     if (includeRoot == QLatin1String("true") || includeRoot == QLatin1String("1")
         || includeRoot == QLatin1String("True")) {
-        included->m_file.clear();
+        included->setOwnFile(QString());
         if (!parent->addNode(included, false))
             delete included;
         return;
@@ -448,7 +450,7 @@ XNode* XNode::deepCopy(const XmlNodeCreator* creator) const
     const XmlNodeCreator& f = creator ? *creator : plain;
     XNode* copy = f.create(m_type);
     fillCopy(copy, *this, f);
-    copy->m_file = m_file;
+    copy->setOwnFile(getFile());
     return copy;
 }
 
@@ -464,7 +466,7 @@ bool XNode::parseCustomType(const QString& file, const XmlNodeCreator& creator)
         delete n;
         return false;
     }
-    m_file = n->m_file;
+    setOwnFile(n->getFile());
     m_text = n->m_text;
     moveAttributes(this, n);
     moveChildren(this, n);

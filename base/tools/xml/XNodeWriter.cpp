@@ -144,7 +144,7 @@ const XNode* XNode::appendElement(QString& out, const XNode& node, int indent)
         if (node.hasText())
             appendText(out, node.m_text);
         for (const XNode* child : node.m_children)
-            if (!child->m_topSibling)
+            if (!child->isTopLevelSibling())
                 appendToString(out, *child, indent + 4);
         appendIndent(out, indent);
         appendEndTag(out, node.m_type);
@@ -165,7 +165,7 @@ const XNode* XNode::appendElement(QString& out, const XNode& node, int indent)
         }
     }
     for (const XNode* child : node.m_children) {
-        if (!child->m_topSibling)
+        if (!child->isTopLevelSibling())
             continue;
         if (next)
             appendToString(out, *next, indent);
@@ -250,17 +250,17 @@ bool XNode::saveNodeToXml(const QString& path, const QString& comment) const
 
 void XNode::setFile(const QString& file)
 {
-    root()->m_file = file;
+    root()->setOwnFile(file);
 }
 
 QDir XNode::getDir() const
 {
-    return QFileInfo(root()->m_file).absoluteDir();
+    return QFileInfo(root()->getFile()).absoluteDir();
 }
 
 bool XNode::isResourceFile() const
 {
-    return root()->m_file == MARK_RESOURCE;
+    return root()->getFile() == MARK_RESOURCE;
 }
 
 QString XNode::absolutePath(const QString& path) const
