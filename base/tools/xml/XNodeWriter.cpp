@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -78,6 +81,21 @@ void appendText(QString& out, const QString& text)
 }
 
 // Capped, so that deep nesting cannot make the text many times larger than the tree.
+// Deepest nesting of the written text; top-level siblings stand beside their parent.
+int writtenDepth(const XNode& node)
+{
+    int deepest = 0;
+    std::vector<std::pair<const XNode*, int>> todo{{&node, 1}};
+    while (!todo.empty()) {
+        const auto [n, depth] = todo.back();
+        todo.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const XNode* child : n->children())
+            todo.emplace_back(child, child->isTopLevelSibling() ? depth : depth + 1);
+    }
+    return deepest;
+}
+
 void appendIndent(QString& out, int n)
 {
     n = qBound(0, n, XNode::MAX_WRITE_INDENT);
@@ -227,6 +245,10 @@ bool XNode::saveNodeToXml(const QString& path, const QString& comment) const
     const QString target = QFileInfo(path).absoluteFilePath();
     if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
         logError("XNode::saveNodeToXml, cannot mkDirPath path for file '$'", target);
+        return false;
+    }
+    if (writtenDepth(*this) > MAX_DEPTH) {
+        logError("XNode::saveNodeToXml, cannot write file '$': nested deeper than $ levels", target, MAX_DEPTH);
         return false;
     }
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");

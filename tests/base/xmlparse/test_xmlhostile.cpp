@@ -158,6 +158,32 @@ TEST(XmlWellFormed, WriterIndentIsBounded)
     EXPECT_EQ(XNode::saveNodeToString(*small), QStringLiteral("<a>\n    <b>\n        <c/>\n    </b>\n</a>\n"));
 }
 
+// A tree nested deeper than the reader takes is not saved: every saved file reads back.
+TEST(XmlWellFormed, SaveRefusesWhatCannotBeRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int levels : {XNode::MAX_DEPTH, XNode::MAX_DEPTH + 1}) {
+        SCOPED_TRACE(levels);
+        std::unique_ptr<XNode> root(XNode::createRoot(QStringLiteral("d"), QString()));
+        XNode* n = root.get();
+        for (int i = 1; i < levels; ++i)
+            n = n->createNode(QStringLiteral("d"), QString());
+        const QString path = dir.filePath(QStringLiteral("deep%1.xml").arg(levels));
+        LogCaptureScope log;
+        const bool saved = root->saveNodeToXml(path, QString());
+        EXPECT_EQ(saved, levels <= XNode::MAX_DEPTH);
+        EXPECT_EQ(QFile::exists(path), saved);
+        if (saved) {
+            std::unique_ptr<XNode> back(XNode::parseFile(path));
+            ASSERT_TRUE(back);
+            EXPECT_TRUE(back->isEqualTree(*root));
+        } else {
+            EXPECT_TRUE(log.has(QStringLiteral("nested deeper than 1000 levels")));
+        }
+    }
+}
+
 // A file too large for one text is refused with a message; decoding it whole aborted the process.
 TEST(XmlWellFormed, FileTooLargeIsRefused)
 {
