@@ -44,7 +44,8 @@ QString readTextFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly) || f.size() <= 0)
         return QString();
     if (f.size() > XNode::MAX_FILE_BYTES) {
-        logError("XNode::parseFile, file '$' is too large ($ bytes, at most $)", path, f.size(), XNode::MAX_FILE_BYTES);
+        logError("XNode::parseFile, file '$' is too large ($ bytes, at most $)", path, f.size(),
+                 XNode::MAX_FILE_BYTES);
         return QString();
     }
     try {
@@ -340,7 +341,8 @@ XNode* XNode::parseFile(const QString& file, const XmlNodeCreator* creator,
             logError("XNode::parseFile, problems opening '$'", file);
             return nullptr;
         }
-        text = QString::fromUtf8(f.readAll());
+        const QByteArray bytes = f.readAll();
+        text = QString::fromUtf8(bytes.constData(), bytes.size());
     } else {
         name = QFileInfo(file).absoluteFilePath();
     }
@@ -411,8 +413,8 @@ XNode* XNode::parseQByteArray(const QByteArray& bytes, const XmlNodeCreator* cre
         logError("XNode::parseQByteArray, ar.size() == 0");
         return nullptr;
     }
-    return parseMemory(QString::fromUtf8(bytes.constData(), bytes.size()), creator, trust, "XNode::parseQByteArray, ar.size() == 0",
-                       "XNode::parseQByteArray, cannot parse memory !");
+    return parseMemory(QString::fromUtf8(bytes.constData(), bytes.size()), creator, trust,
+                       "XNode::parseQByteArray, ar.size() == 0", "XNode::parseQByteArray, cannot parse memory !");
 }
 
 XNode* XNode::parseXMem(const XMem& block, const XmlNodeCreator* creator, XmlTrust trust)
