@@ -1,6 +1,7 @@
 // XML parse speed against `xmllint --noout` on the same generated configuration-like files, in
 // the same run. Usage: bench_xml_parse [--sizes 5,20,50] [--repeat N] [--dir FOLDER]
-// Our time covers reading the file, decoding, scanning, building the tree and deleting it.
+// Our time covers reading the file, decoding, scanning, building the tree and deleting it. The
+// tree's memory is the heap in use while the finished tree lives, less what was in use before.
 #include <orv/XNode.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,11 +60,19 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double ourSeconds(const QString& path, unsigned int& nodes)
+std::size_t heapInUse()
 {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+double ourSeconds(const QString& path, unsigned int& nodes, std::size_t& treeBytes)
+{
+    const std::size_t before = heapInUse();
     QElapsedTimer t;
     t.start();
     orv::XNode* root = orv::XNode::parseFile(path);
+    treeBytes = heapInUse() - before;
     nodes = root ? root->sizeRecursive(true) : 0;
     delete root;
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
@@ -103,8 +114,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    std::printf("%8s %10s %12s %12s %12s %12s %8s\n", "MB", "nodes", "ours s", "ours MB/s", "xmllint s",
-                "xmllint MB/s", "ratio");
+    std::printf("%8s %10s %12s %12s %12s %12s %8s %10s %10s\n", "MB", "nodes", "ours s", "ours MB/s", "xmllint s",
+                "xmllint MB/s", "ratio", "tree MB", "tree/file");
     for (int mb : sizes) {
         const QString path = dir.filePath(QStringLiteral("config_%1mb.xml").arg(mb));
         if (!makeFile(path, static_cast<qint64>(mb) * 1000 * 1000)) {
@@ -115,20 +126,24 @@ int main(int argc, char** argv)
         std::vector<double> ours;
         std::vector<double> lint;
         unsigned int nodes = 0;
+        std::size_t treeBytes = 0;
         bool lintOk = true;
         for (int r = 0; r < repeat; ++r) {
-            ours.push_back(ourSeconds(path, nodes));
+            ours.push_back(ourSeconds(path, nodes, treeBytes));
             bool ok = false;
             lint.push_back(xmllintSeconds(path, ok));
             lintOk = lintOk && ok;
         }
         const double o = median(ours);
         const double l = median(lint);
-        std::printf("%8.1f %10u %12.3f %12.1f %12.3f %12.1f %8.2f%s\n", megabytes, nodes, o, megabytes / o, l,
-                    megabytes / l, o / l, lintOk ? "" : "  (xmllint failed)");
+        const double treeMb = static_cast<double>(treeBytes) / 1e6;
+        std::printf("%8.1f %10u %12.3f %12.1f %12.3f %12.1f %8.2f %10.1f %10.2f%s\n", megabytes, nodes, o,
+                    megabytes / o, l, megabytes / l, o / l, treeMb, treeMb / megabytes,
+                    lintOk ? "" : "  (xmllint failed)");
         QFile::remove(path);
     }
     std::printf("ratio = our time / xmllint time (median of %d runs); <= 1.0 means ours is as fast or faster\n",
                 repeat);
+    std::printf("tree/file = heap held by the parsed tree / file size\n");
     return 0;
 }

@@ -14,7 +14,8 @@ struct XNode_Parse_Control;
 
 // The character scanner of the XML reader over one text held in memory: start tags,
 // empty-element tags, end tags (names not compared), attributes in either quote, element text
-// up to the first '<', comments (ending at "->") and "<? ?>" definitions. Attribute values and
+// up to the first '<' (CDATA sections taken in as they stand), comments (ending at "-->", else
+// at "->") and "<? ?>" definitions; document type declarations are skipped with their subset. Attribute values and
 // texts have the five named entities and numeric character references decoded; an '&' that
 // starts none stays. Nesting deeper than MAX_DEPTH fails the scan.
 class ORV_BASE_EXPORT AbstractSaxHelper
@@ -48,14 +49,29 @@ protected:
     int state = 0; // 0 start, 2 after a definition, 3 inside an element, 4 after an element's end
 
 private:
+    // Where a search for a closing text last found it (null: nowhere after from).
+    struct Found
+    {
+        const QChar* from = nullptr;
+        const QChar* at = nullptr;
+    };
+
     bool parseElement(XNode_Parse_Control& control);
+    bool readElementText(int depth);
     void readCommend(int depth);
+    void skipCdata();
+    void skipDoctype();
+    const QChar* skipSubset(const QChar* p) const;
+    const QChar* findCached(Found& cache, const QChar* p, const char* text) const;
 
     QString buffer;
     const QChar* begin = nullptr;
     const QChar* pos = nullptr;
     const QChar* end = nullptr;
     unsigned long long nextReport = 0;
+    Found m_piEnd;
+    Found m_commentEnd;
+    Found m_cdataEnd;
 };
 
 // The scanner with a file name, public entry points and empty callbacks.

@@ -24,6 +24,7 @@ class XNevicTypes;
 class XStringStream;
 class XmlNodeCreator;
 struct XNode_Parse_Control;
+struct XNodeExtra;
 
 // Where a child moves within its parent's list (index 0 is the front).
 enum STACKING { STACK_UP = 0, STACK_DOWN = 1, STACK_TOP = 2, STACK_BOTTOM = 3 };
@@ -42,6 +43,10 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     static constexpr int MAX_DEPTH = 1000;
     // Nested INCLUDE levels followed by an own-file parse.
     static constexpr int MAX_INCLUDE_DEPTH = 8;
+    // Larger files are refused by parseFile.
+    static constexpr qint64 MAX_FILE_BYTES = qint64(512) * 1024 * 1024;
+    // Indentation the writer gives deeply nested elements at most.
+    static constexpr int MAX_WRITE_INDENT = 32;
 
     XNode();
     XNode(const XNode&) = delete;
@@ -73,12 +78,16 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     bool hasText() const { return !m_text.isEmpty(); }
     bool isText(const QString& other) const;
     bool isTypeName(const QString& typeAndName) const;
-    QString getFile() const { return m_file; }
+    QString getFile() const;
 
     // ---- navigation ----
     XNode* parent() { return m_parent; }
     const XNode* parent() const { return m_parent; }
     bool isRoot() const { return m_parent == nullptr; }
+    // A top-level element of its document that followed the element its parent stands for; it
+    // hangs under that element and is written after it, at the same level.
+    bool isTopLevelSibling() const;
+    void setTopLevelSibling(bool on);
     XNode* root();
     const XNode* root() const;
     unsigned int getDepth() const;
@@ -196,7 +205,8 @@ struct ORV_BASE_EXPORT XNode : public XRecord
 
 protected:
     void _getMD5(MD5& md5, bool recursive) const;
-    void setOwnFile(const QString& file) { m_file = file; }
+    static const XNode* appendElement(QString& out, const XNode& node, int indent);
+    void setOwnFile(const QString& file);
     void adoptAttributes(std::map<QString, QString>& attributes);
 
 private:
@@ -206,8 +216,8 @@ private:
     QString m_type;
     XNode* m_parent = nullptr;
     QString m_text;
-    QString m_file;
     void* m_pointer = nullptr;
+    XNodeExtra* m_extra = nullptr; // owned; made only for a document's file or a top-level sibling
 };
 
 // Index walk over the children of one node.

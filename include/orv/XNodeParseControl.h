@@ -22,7 +22,7 @@ struct ORV_BASE_EXPORT XNode_Parse_Control
     using Listener = std::function<void(XNode_Parse_Control&)>;
 
     // Characters scanned between two progress reports.
-    static constexpr unsigned int BYTES_BETWEEN_TIME_CALLS = 500000;
+    static constexpr unsigned int BYTES_BETWEEN_TIME_CALLS = 65536;
 
     std::atomic<bool> cancel{false};
     std::atomic<int> percent{0};

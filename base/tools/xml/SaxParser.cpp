@@ -18,21 +18,21 @@ inline bool isAsciiAlnum(ushort u)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
 }
 
-// The character after '<' that starts an element: a letter or a digit.
+// The character after '<' that starts an element: a letter, a digit, '_' or ':'.
 inline bool isNameStart(const QChar* p, const QChar* end)
 {
     if (p >= end)
         return false;
     const ushort u = p->unicode();
-    return u < 128 ? isAsciiAlnum(u) : p->isLetterOrNumber();
+    return u < 128 ? isAsciiAlnum(u) || u == '_' || u == ':' : p->isLetterOrNumber();
 }
 
 inline bool isNameChar(QChar c)
 {
     const ushort u = c.unicode();
     if (u < 128)
-        return isAsciiAlnum(u) || u == '_' || u == '-' || u == ':';
-    return c.isLetterOrNumber();
+        return isAsciiAlnum(u) || u == '_' || u == '-' || u == ':' || u == '.';
+    return c.isLetterOrNumber() || c.isMark();
 }
 
 inline bool isQuote(QChar c)
@@ -55,6 +55,40 @@ inline bool startsWith(const QChar* p, const QChar* end, const char* text)
         if (p >= end || p->unicode() != static_cast<uchar>(*text))
             return false;
     return true;
+}
+
+// First text in [p, end), or null.
+inline const QChar* findText(const QChar* p, const QChar* end, const char* text)
+{
+    if (p >= end)
+        return nullptr;
+    const qsizetype i = QStringView(p, end - p).indexOf(QLatin1String(text));
+    return i < 0 ? nullptr : p + i;
+}
+
+// The '>' that ends a tag starting at p; '>' inside quoted values does not count. A quote that is
+// never closed falls back to the first '>'.
+const QChar* findTagEnd(const QChar* p, const QChar* end)
+{
+    for (const QChar* q = p; q < end; ++q) {
+        const ushort u = q->unicode();
+        if (u == '>')
+            return q;
+        if (u == '"' || u == '\'') {
+            const QChar* close = findChar(q + 1, end, static_cast<char>(u));
+            if (!close)
+                return findChar(q + 1, end, '>');
+            q = close;
+        }
+    }
+    return nullptr;
+}
+
+// After a quoted construct from p (the quote), or end when it is not closed.
+inline const QChar* skipQuoted(const QChar* p, const QChar* end)
+{
+    const QChar* close = findChar(p + 1, end, static_cast<char>(p->unicode()));
+    return close ? close + 1 : end;
 }
 
 QString trimmedSlice(const QChar* b, const QChar* e)
@@ -144,6 +178,8 @@ private:
     QHash<QStringView, QString> m_names;
 };
 
+constexpr int SHARED_VALUE_LENGTH = 16;
+
 void trimBounds(const QChar*& b, const QChar*& e)
 {
     while (b < e && b->isSpace())
@@ -168,14 +204,19 @@ void splitInto(const QChar* b, const QChar* e, std::map<QString, QString>& out, 
             break; // no value: dropped
         if (!keyEnd)
             keyEnd = p;
+        const QChar quote = *p;
         const QChar* value = ++p;
-        while (p < e && !isQuote(*p))
+        while (p < e && *p != quote)
             ++p;
         if (p >= e)
             break; // value never closed: dropped
         trimBounds(entry, keyEnd);
         QString key = names ? names->get(entry, keyEnd) : QString(entry, static_cast<int>(keyEnd - entry));
-        out[std::move(key)] = AbstractSaxHelper::decodeEntities(value, p);
+        // short values repeat as often as names ("true", "0"): they share one text as well
+        if (names && p - value <= SHARED_VALUE_LENGTH && !findChar(value, p, '&'))
+            out[std::move(key)] = names->get(value, p);
+        else
+            out[std::move(key)] = AbstractSaxHelper::decodeEntities(value, p);
         ++p;
     }
 }
@@ -228,6 +269,7 @@ void AbstractSaxHelper::setBuffer(const QString& text)
     buffer = text;
     begin = pos = buffer.constData();
     end = begin + buffer.size();
+    m_piEnd = m_commentEnd = m_cdataEnd = Found();
     BOM_check();
 }
 
@@ -241,7 +283,7 @@ bool AbstractSaxHelper::readFile(const QString& path)
         logDebug("abstractSax::readFile, problems reading <<<$>>>", path);
         return false;
     }
-    setBuffer(QString::fromUtf8(bytes));
+    setBuffer(QString::fromUtf8(bytes.constData(), bytes.size()));
     return true;
 }
 
@@ -272,6 +314,16 @@ bool AbstractSaxHelper::progress(XNode_Parse_Control& control)
 
 // ---- scanning ----
 
+const QChar* AbstractSaxHelper::findCached(Found& cache, const QChar* p, const char* text) const
+{
+    // a search from p finds what one from an earlier position found, as long as p has not passed it
+    if (cache.from && p >= cache.from && (!cache.at || p <= cache.at))
+        return cache.at;
+    cache.from = p;
+    cache.at = findText(p, end, text);
+    return cache.at;
+}
+
 bool AbstractSaxHelper::parse(XNode_Parse_Control& control)
 {
     if (!begin) {
@@ -298,16 +350,17 @@ bool AbstractSaxHelper::parse(XNode_Parse_Control& control)
             }
         } else if (pos < end && pos->unicode() == '?') {
             ++pos;
-            const QChar* q = pos;
-            while ((q = findChar(q, end, '?')) && (q + 1 >= end || q[1].unicode() != '>'))
-                ++q;
-            if (q) {
+            if (const QChar* q = findCached(m_piEnd, pos, "?>")) {
                 state = 2;
                 inspectDefinition(trimmedSlice(pos, q));
                 pos = q + 2;
             }
         } else if (startsWith(pos, end, "!--")) {
             readCommend(0);
+        } else if (startsWith(pos, end, "![CDATA[")) {
+            skipCdata();
+        } else if (startsWith(pos, end, "!DOCTYPE")) {
+            skipDoctype();
         }
     }
     control.percent = 100;
@@ -316,11 +369,15 @@ bool AbstractSaxHelper::parse(XNode_Parse_Control& control)
 
 void AbstractSaxHelper::readCommend(int depth)
 {
-    // pos at the '!' after '<'; the comment ends at the first "->"
+    // pos at the '!' after '<'; the comment ends at the first "-->", without one at the first "->"
     const QChar* start = pos;
-    const QChar* q = pos + 1;
-    while ((q = findChar(q, end, '-')) && (q + 1 >= end || q[1].unicode() != '>'))
-        ++q;
+    const QChar* q = findCached(m_commentEnd, pos + 3, "-->");
+    if (q) {
+        pos = q + 3;
+        inspectCommend(QString(start, static_cast<int>(q - start)), depth);
+        return;
+    }
+    q = findText(pos + 1, end, "->");
     if (!q) {
         pos = end;
         inspectCommend(QString(start, static_cast<int>(end - start)), depth);
@@ -330,6 +387,95 @@ void AbstractSaxHelper::readCommend(int depth)
     const QChar* textEnd = q - 1 > start ? q - 1 : start;
     pos = q + 2;
     inspectCommend(QString(start, static_cast<int>(textEnd - start)), depth);
+}
+
+void AbstractSaxHelper::skipCdata()
+{
+    // pos at the '!' of "<![CDATA["
+    const QChar* q = findCached(m_cdataEnd, pos + 8, "]]>");
+    pos = q ? q + 3 : end;
+}
+
+void AbstractSaxHelper::skipDoctype()
+{
+    // pos at the '!' of "<!DOCTYPE"; an internal subset in brackets is skipped with it
+    const QChar* p = pos + 8;
+    while (p < end) {
+        const ushort u = p->unicode();
+        if (u == '>') {
+            pos = p + 1;
+            return;
+        }
+        if (u == '"' || u == '\'')
+            p = skipQuoted(p, end);
+        else if (u == '[')
+            p = skipSubset(p + 1);
+        else
+            ++p;
+    }
+    pos = end;
+}
+
+const QChar* AbstractSaxHelper::skipSubset(const QChar* p) const
+{
+    while (p < end) {
+        const ushort u = p->unicode();
+        if (u == ']')
+            return p + 1;
+        if (u == '"' || u == '\'') {
+            p = skipQuoted(p, end);
+        } else if (startsWith(p, end, "<!--")) {
+            const QChar* q = findText(p + 4, end, "-->");
+            p = q ? q + 3 : end;
+        } else if (startsWith(p, end, "<?")) {
+            const QChar* q = findText(p + 2, end, "?>");
+            p = q ? q + 2 : end;
+        } else {
+            ++p;
+        }
+    }
+    return end;
+}
+
+bool AbstractSaxHelper::readElementText(int depth)
+{
+    // pos after a start tag; the text runs to the first '<' that starts no CDATA section
+    const QChar* lt = findChar(pos, end, '<');
+    if (!lt)
+        return false;
+    const QChar* tb = pos;
+    while (tb < lt && tb->isSpace())
+        ++tb;
+    if (!startsWith(lt + 1, end, "![CDATA[")) {
+        const QChar* te = lt;
+        while (te > tb && te[-1].isSpace())
+            --te;
+        if (tb < te)
+            inspectText(decodeEntities(tb, te), depth);
+        pos = lt;
+        return true;
+    }
+    QString text = decodeEntities(tb, lt);
+    while (startsWith(lt + 1, end, "![CDATA[")) {
+        const QChar* data = lt + 9;
+        const QChar* close = findCached(m_cdataEnd, data, "]]>");
+        if (!close)
+            return false;
+        text.append(data, static_cast<int>(close - data));
+        pos = close + 3;
+        lt = findChar(pos, end, '<');
+        if (!lt)
+            return false;
+        const QChar* te = lt;
+        if (!startsWith(lt + 1, end, "![CDATA["))
+            while (te > pos && te[-1].isSpace())
+                --te;
+        text += decodeEntities(pos, te);
+    }
+    if (!text.isEmpty())
+        inspectText(text, depth);
+    pos = lt;
+    return true;
 }
 
 bool AbstractSaxHelper::parseElement(XNode_Parse_Control& control)
@@ -347,7 +493,7 @@ bool AbstractSaxHelper::parseElement(XNode_Parse_Control& control)
             return false;
         const QString type = names.get(name, pos);
         const QChar* attrText = pos;
-        const QChar* gt = findChar(pos, end, '>');
+        const QChar* gt = findTagEnd(pos, end);
         if (!gt)
             return false;
         const bool empty = gt - 1 >= attrText && gt[-1].unicode() == '/';
@@ -364,19 +510,8 @@ bool AbstractSaxHelper::parseElement(XNode_Parse_Control& control)
             state = 4;
             if (--depth == 0)
                 return true;
-        } else {
-            const QChar* lt = findChar(pos, end, '<');
-            if (!lt)
-                return false;
-            const QChar* tb = pos;
-            const QChar* te = lt;
-            while (tb < te && tb->isSpace())
-                ++tb;
-            while (te > tb && te[-1].isSpace())
-                --te;
-            if (tb < te)
-                inspectText(decodeEntities(tb, te), depth);
-            pos = lt;
+        } else if (!readElementText(depth)) {
+            return false;
         }
         // content of the open element at depth: children, comments and its end tag
         for (;;) {
@@ -404,8 +539,14 @@ bool AbstractSaxHelper::parseElement(XNode_Parse_Control& control)
                     return true;
                 continue;
             }
-            if (startsWith(pos, end, "!--"))
+            if (startsWith(pos, end, "!--")) {
                 readCommend(depth);
+            } else if (startsWith(pos, end, "![CDATA[")) {
+                skipCdata();
+            } else if (pos < end && pos->unicode() == '?') {
+                if (const QChar* q = findCached(m_piEnd, pos + 1, "?>"))
+                    pos = q + 2;
+            }
         }
     }
 }
@@ -422,7 +563,7 @@ bool SaxParser::readFile(const QString& path)
 
 void SaxParser::set_QByteArray(const QByteArray& bytes)
 {
-    setBuffer(QString::fromUtf8(bytes));
+    setBuffer(QString::fromUtf8(bytes.constData(), bytes.size()));
 }
 
 } // namespace orv

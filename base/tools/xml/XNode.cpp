@@ -16,6 +16,13 @@ namespace {
 const QString KEY_NID = QStringLiteral("NID");
 } // namespace
 
+// What few nodes carry: kept out of every node's own size.
+struct XNodeExtra
+{
+    QString file;
+    bool topSibling = false;
+};
+
 // ---- construction ----
 
 XNode::XNode() : m_type(QStringLiteral("XNode"))
@@ -24,12 +31,57 @@ XNode::XNode() : m_type(QStringLiteral("XNode"))
         logTest("XNode::XNode()");
 }
 
+namespace {
+// Nodes waiting for deletion while a tree is deleted on this thread; null outside a deletion.
+thread_local std::vector<XNode*>* t_pendingDeletes = nullptr;
+} // namespace
+
 XNode::~XNode()
 {
     if (atomicFlagDebug)
         logTest("XNode::~XNode()");
-    for (XNode* child : m_children)
-        delete child;
+    delete m_extra;
+    // iterative: a chain of any length is deleted without growing the stack
+    if (t_pendingDeletes) {
+        t_pendingDeletes->insert(t_pendingDeletes->end(), m_children.begin(), m_children.end());
+        return;
+    }
+    std::vector<XNode*> pending(m_children.begin(), m_children.end());
+    t_pendingDeletes = &pending;
+    while (!pending.empty()) {
+        XNode* node = pending.back();
+        pending.pop_back();
+        delete node;
+    }
+    t_pendingDeletes = nullptr;
+}
+
+QString XNode::getFile() const
+{
+    return m_extra ? m_extra->file : QString();
+}
+
+void XNode::setOwnFile(const QString& file)
+{
+    if (!m_extra && file.isEmpty())
+        return;
+    if (!m_extra)
+        m_extra = new XNodeExtra;
+    m_extra->file = file;
+}
+
+bool XNode::isTopLevelSibling() const
+{
+    return m_extra && m_extra->topSibling;
+}
+
+void XNode::setTopLevelSibling(bool on)
+{
+    if (!m_extra && !on)
+        return;
+    if (!m_extra)
+        m_extra = new XNodeExtra;
+    m_extra->topSibling = on;
 }
 
 QString XNode::realTypeAsString() const
@@ -252,12 +304,13 @@ bool XNode::addNode(XNode* node, bool checkInside)
         logError("XNode::addNode, node already inside container !");
         return false;
     }
-    if (node->m_parent || root() == node) {
+    if (node->m_parent || node == this || (node->hasChildren() && root() == node)) {
         logError("XNode::addNode, node has a parent already !");
         return false;
     }
     m_children.push_back(node);
     node->m_parent = this;
+    node->setTopLevelSibling(false);
     return true;
 }
 
@@ -282,12 +335,13 @@ bool XNode::insertNodeAt(XNode* node, int index)
         logError("XNode::insertNodeAt - node already inside !");
         return false;
     }
-    if (node->m_parent || root() == node) {
+    if (node->m_parent || node == this || (node->hasChildren() && root() == node)) {
         logError("XNode::insertNodeAt - node has a parent already !");
         return false;
     }
     m_children.insert(m_children.begin() + index, node);
     node->m_parent = this;
+    node->setTopLevelSibling(false);
     return true;
 }
 
@@ -304,13 +358,14 @@ bool XNode::setNodeAt(XNode* node, int index)
     XNode*& slot = m_children[static_cast<std::size_t>(index)];
     if (slot == node)
         return true;
-    if (node->m_parent || root() == node) {
+    if (node->m_parent || node == this || (node->hasChildren() && root() == node)) {
         logError("XNode::setNodeAt - node has a parent already !");
         return false;
     }
     slot->m_parent = nullptr; // handed to the caller
     slot = node;
     node->m_parent = this;
+    node->setTopLevelSibling(false);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <limits>
+#include <new>
 
 namespace orv {
 
@@ -33,17 +34,29 @@ const QString KEY_POINTER = QStringLiteral("_pointer");
 const QString TYPE_INCLUDE = QStringLiteral("INCLUDE");
 const QString MARK_MEMORY = QStringLiteral(":MEMORY");
 
-// The text of a regular file, decoded as UTF-8 straight from a read-only mapping.
+// The text of a regular file, decoded as UTF-8 straight from a read-only mapping. Files past
+// XNode::MAX_FILE_BYTES are refused: their text would not fit one string.
 QString readTextFile(const QString& path)
 {
     if (!isRegularFile(path))
         return QString();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0 || f.size() > std::numeric_limits<int>::max())
+    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0)
         return QString();
-    if (const uchar* p = f.map(0, f.size()))
-        return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(f.size()));
-    return QString::fromUtf8(f.readAll());
+    if (f.size() > XNode::MAX_FILE_BYTES) {
+        logError("XNode::parseFile, file '$' is too large ($ bytes, at most $)", path, f.size(),
+                 XNode::MAX_FILE_BYTES);
+        return QString();
+    }
+    try {
+        if (const uchar* p = f.map(0, f.size()))
+            return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(f.size()));
+        const QByteArray bytes = f.readAll();
+        return QString::fromUtf8(bytes.constData(), bytes.size());
+    } catch (const std::bad_alloc&) {
+        logError("XNode::parseFile, no memory for the text of '$'", path);
+        return QString();
+    }
 }
 
 XNode* parseFileRun(const QString& path, ParseRun run);
@@ -62,6 +75,8 @@ public:
     {
         XNode* r = m_root;
         m_root = nullptr;
+        if (r)
+            r->m_children.shrink_to_fit(); // documents often have one long list at the top
         return r;
     }
     bool hasRoot() const { return m_root != nullptr; }
@@ -116,11 +131,18 @@ bool XNodeBuilder::inspectTypeAttribs(const QString& type, std::map<QString, QSt
     XNode* node = m_run.creator.create(type);
     if (!m_root) {
         m_root = node;
-        node->m_file = getFile();
+        node->setOwnFile(getFile());
+    } else if (!node->hasName() && !node->hasChildren()) {
+        // nothing addNode would refuse: linked in O(1), however deep the parent lies
+        parent->m_children.push_back(node);
+        node->m_parent = parent;
+        node->setTopLevelSibling(depth == 1);
     } else if (!parent->addNode(node, false)) {
         delete node;
         m_stack.push_back(nullptr);
         return true;
+    } else {
+        node->setTopLevelSibling(depth == 1);
     }
     node->adoptAttributes(attributes);
     if (depth == 1)
@@ -182,7 +204,7 @@ void XNodeBuilder::include(XNode* parent, std::map<QString, QString>& attributes
         : QStringLiteral("true");
     if (includeRoot == QLatin1String("true") || includeRoot == QLatin1String("1")
         || includeRoot == QLatin1String("True")) {
-        included->m_file.clear();
+        included->setOwnFile(QString());
         if (!parent->addNode(included, false))
             delete included;
         return;
@@ -240,7 +262,12 @@ bool scanText(const QString& text, const QString& file, const ParseRun& run,
     XNodeBuilder builder(run, control);
     builder.setText(text);
     builder.setFile(file);
-    const bool ok = builder.scan(*control);
+    bool ok = false;
+    try {
+        ok = builder.scan(*control);
+    } catch (const std::bad_alloc&) {
+        logError("XNode::parseFile, no memory for the tree of '$'", file);
+    }
     if (!ok && builder.hasRoot())
         logDebug("XNode::parseFile,3, delete nRoot ( partial parsed stuff )");
     root = ok ? builder.takeRoot() : nullptr;
@@ -314,7 +341,8 @@ XNode* XNode::parseFile(const QString& file, const XmlNodeCreator* creator,
             logError("XNode::parseFile, problems opening '$'", file);
             return nullptr;
         }
-        text = QString::fromUtf8(f.readAll());
+        const QByteArray bytes = f.readAll();
+        text = QString::fromUtf8(bytes.constData(), bytes.size());
     } else {
         name = QFileInfo(file).absoluteFilePath();
     }
@@ -385,8 +413,8 @@ XNode* XNode::parseQByteArray(const QByteArray& bytes, const XmlNodeCreator* cre
         logError("XNode::parseQByteArray, ar.size() == 0");
         return nullptr;
     }
-    return parseMemory(QString::fromUtf8(bytes), creator, trust, "XNode::parseQByteArray, ar.size() == 0",
-                       "XNode::parseQByteArray, cannot parse memory !");
+    return parseMemory(QString::fromUtf8(bytes.constData(), bytes.size()), creator, trust,
+                       "XNode::parseQByteArray, ar.size() == 0", "XNode::parseQByteArray, cannot parse memory !");
 }
 
 XNode* XNode::parseXMem(const XMem& block, const XmlNodeCreator* creator, XmlTrust trust)
@@ -411,6 +439,7 @@ void fillCopy(XNode* copy, const XNode& from, const XmlNodeCreator& f)
             delete c;
             continue;
         }
+        c->setTopLevelSibling(child->isTopLevelSibling());
         fillCopy(c, *child, f);
     }
 }
@@ -423,7 +452,7 @@ XNode* XNode::deepCopy(const XmlNodeCreator* creator) const
     const XmlNodeCreator& f = creator ? *creator : plain;
     XNode* copy = f.create(m_type);
     fillCopy(copy, *this, f);
-    copy->m_file = m_file;
+    copy->setOwnFile(getFile());
     return copy;
 }
 
@@ -439,7 +468,7 @@ bool XNode::parseCustomType(const QString& file, const XmlNodeCreator& creator)
         delete n;
         return false;
     }
-    m_file = n->m_file;
+    setOwnFile(n->getFile());
     m_text = n->m_text;
     moveAttributes(this, n);
     moveChildren(this, n);

@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -77,9 +80,27 @@ void appendText(QString& out, const QString& text)
         appendCharRef(out, *p);
 }
 
+// Capped, so that deep nesting cannot make the text many times larger than the tree.
+// Deepest nesting of the written text; top-level siblings stand beside their parent.
+int writtenDepth(const XNode& node)
+{
+    int deepest = 0;
+    std::vector<std::pair<const XNode*, int>> todo{{&node, 1}};
+    while (!todo.empty()) {
+        const auto [n, depth] = todo.back();
+        todo.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const XNode* child : n->children())
+            todo.emplace_back(child, child->isTopLevelSibling() ? depth : depth + 1);
+    }
+    return deepest;
+}
+
 void appendIndent(QString& out, int n)
 {
-    out.append(QString(n > 0 ? n : 0, QLatin1Char(' ')));
+    n = qBound(0, n, XNode::MAX_WRITE_INDENT);
+    if (n > 0)
+        out.resize(out.size() + n, QLatin1Char(' '));
 }
 
 void appendAttributes(QString& out, const XNode& node, int indent)
@@ -106,12 +127,33 @@ void appendAttributes(QString& out, const XNode& node, int indent)
 
 // ---- element text ----
 
-void XNode::appendToString(QString& out, const XNode& node, int indent)
+namespace {
+
+int ownChildren(const XNode& node)
+{
+    int n = 0;
+    for (const XNode* child : node.children())
+        if (!child->isTopLevelSibling())
+            ++n;
+    return n;
+}
+
+void appendEndTag(QString& out, const QString& type)
+{
+    out += QLatin1String("</");
+    out += type;
+    out += QLatin1String(">\n");
+}
+
+} // namespace
+
+const XNode* XNode::appendElement(QString& out, const XNode& node, int indent)
 {
     appendIndent(out, indent);
     out += QLatin1Char('<');
     out += node.m_type;
-    if (node.hasChildren()) {
+    const XNode* next = nullptr; // the last top-level sibling, written after this element
+    if (ownChildren(node) > 0) {
         if (node.hasAttributes()) {
             out += QLatin1Char(' ');
             appendAttributes(out, node, indent);
@@ -120,30 +162,41 @@ void XNode::appendToString(QString& out, const XNode& node, int indent)
         if (node.hasText())
             appendText(out, node.m_text);
         for (const XNode* child : node.m_children)
-            appendToString(out, *child, indent + 4);
+            if (!child->isTopLevelSibling())
+                appendToString(out, *child, indent + 4);
         appendIndent(out, indent);
-        out += QLatin1String("</");
-        out += node.m_type;
-        out += QLatin1String(">\n");
-        return;
-    }
-    if (node.hasAttributes()) {
-        out += QLatin1Char(' ');
-        appendAttributes(out, node, indent);
-    }
-    if (node.hasText()) {
-        out += QLatin1Char('>');
-        appendText(out, node.m_text);
-        out += QLatin1String("</");
-        out += node.m_type;
-        out += QLatin1String(">\n");
-    } else if (node.hasAttributes() || !atomicWriteFullEmptyTags) {
-        out += QLatin1String("/>\n");
+        appendEndTag(out, node.m_type);
     } else {
-        out += QLatin1String("></");
-        out += node.m_type;
-        out += QLatin1String(">\n");
+        if (node.hasAttributes()) {
+            out += QLatin1Char(' ');
+            appendAttributes(out, node, indent);
+        }
+        if (node.hasText()) {
+            out += QLatin1Char('>');
+            appendText(out, node.m_text);
+            appendEndTag(out, node.m_type);
+        } else if (node.hasAttributes() || !atomicWriteFullEmptyTags) {
+            out += QLatin1String("/>\n");
+        } else {
+            out += QLatin1Char('>');
+            appendEndTag(out, node.m_type);
+        }
     }
+    for (const XNode* child : node.m_children) {
+        if (!child->isTopLevelSibling())
+            continue;
+        if (next)
+            appendToString(out, *next, indent);
+        next = child;
+    }
+    return next;
+}
+
+void XNode::appendToString(QString& out, const XNode& node, int indent)
+{
+    // a chain of top-level siblings is written one after the other, without recursion
+    for (const XNode* n = &node; n;)
+        n = appendElement(out, *n, indent);
 }
 
 void XNode::appendToStream(XStringStream& stream, const XNode& node, int indent)
@@ -194,6 +247,10 @@ bool XNode::saveNodeToXml(const QString& path, const QString& comment) const
         logError("XNode::saveNodeToXml, cannot mkDirPath path for file '$'", target);
         return false;
     }
+    if (writtenDepth(*this) > MAX_DEPTH) {
+        logError("XNode::saveNodeToXml, cannot write file '$': nested deeper than $ levels", target, MAX_DEPTH);
+        return false;
+    }
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
     if (!comment.isEmpty())
         text += QLatin1String("<!--\n") + comment + QLatin1String("\n-->\n\n");
@@ -215,17 +272,17 @@ bool XNode::saveNodeToXml(const QString& path, const QString& comment) const
 
 void XNode::setFile(const QString& file)
 {
-    root()->m_file = file;
+    root()->setOwnFile(file);
 }
 
 QDir XNode::getDir() const
 {
-    return QFileInfo(root()->m_file).absoluteDir();
+    return QFileInfo(root()->getFile()).absoluteDir();
 }
 
 bool XNode::isResourceFile() const
 {
-    return root()->m_file == MARK_RESOURCE;
+    return root()->getFile() == MARK_RESOURCE;
 }
 
 QString XNode::absolutePath(const QString& path) const

@@ -10,13 +10,16 @@ namespace orv {
 class XMLTreeComponent;
 
 // The preview of XML files as an expandable element tree. Files below 3,000,001 bytes are parsed
-// at once; larger ones on a worker while a loading page with progress and "Cancel" shows.
+// at once; larger ones on a worker while a loading page with progress and "Cancel" shows. Files
+// larger than MAX_PARSE_SIZE are not parsed; a message says so.
 // Documents are read as foreign documents (no variable substitution, no INCLUDE).
 class ORV_LUMEX_EXPORT PreviewXml : public Preview
 {
 public:
     // files of this size and above are parsed in the background
     static constexpr qint64 BACKGROUND_SIZE = 3000001;
+    // larger files are not parsed (their tree would take several times their size in memory)
+    static constexpr qint64 MAX_PARSE_SIZE = qint64(256) * 1000 * 1000;
 
     PreviewXml();
     ~PreviewXml() override;
@@ -45,6 +48,8 @@ public:
     bool isLoadingPageShown() const;
     // a background parse has not finished yet
     bool isBackgroundParseRunning() const;
+    // the message for a file too large to parse is shown
+    bool isTooLargeShown() const;
 
     class Impl;
 

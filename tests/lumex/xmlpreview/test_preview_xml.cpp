@@ -6,6 +6,7 @@
 #include <orv/lumex/xmlComponent/XMLTreeComponent.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +108,33 @@ TEST_F(XmlPreview, MalformedFilesAndTheInterface)
     EXPECT_EQ(preview.get_file_extensions().size(), 17u);
     EXPECT_TRUE(preview.can_handle_file(QFileInfo(QStringLiteral("x.VCXPROJ"))));
     EXPECT_NE(preview.widget_preview()->findChild<QWidget*>(QStringLiteral("scroll_xml_tree")), nullptr);
+}
+
+// Past the parse limit nothing is parsed (a file over 1 GB aborted the process): a message shows.
+TEST_F(XmlPreview, FileOverTheLimitShowsAMessage)
+{
+    const QString small = writeXml(dir, QStringLiteral("small.xml"), 1000, "small");
+    EXPECT_TRUE(preview.open_file(QFileInfo(small)));
+    const QString huge = dir.filePath(QStringLiteral("huge.xml"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write("<a>"), 3);
+        ASSERT_TRUE(f.resize(qint64(1100) * 1000 * 1000)); // sparse: takes no disk space
+    }
+    LogCapture log;
+    EXPECT_FALSE(preview.open_file(QFileInfo(huge)));
+    EXPECT_TRUE(preview.isTooLargeShown());
+    EXPECT_FALSE(preview.isBackgroundParseRunning());
+    EXPECT_FALSE(preview.isLoadingPageShown());
+    EXPECT_EQ(preview.get_XMLTree().rootNode(), nullptr);
+    auto* label = preview.widget_preview()->findChild<QLabel*>(QStringLiteral("xml_too_large"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("XML file too large to preview: 1100 MB (at most 256 MB)"));
+    EXPECT_TRUE(log.anyContains(log.lines(), QStringLiteral("is too large to parse")));
+
+    EXPECT_TRUE(preview.open_file(QFileInfo(small)));
+    EXPECT_FALSE(preview.isTooLargeShown());
 }
 
 // Closing the preview mid-parse cancels and waits for the worker.

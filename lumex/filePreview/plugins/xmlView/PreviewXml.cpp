@@ -107,6 +107,12 @@ public:
         loadingPage->setPalette(p);
         QObject::connect(cancel, &QPushButton::clicked, [this] { cancelLoading(); });
         stack->addWidget(loadingPage);
+
+        tooLarge = new QLabel;
+        tooLarge->setObjectName(QStringLiteral("xml_too_large"));
+        tooLarge->setAlignment(Qt::AlignCenter);
+        tooLarge->setWordWrap(true);
+        stack->addWidget(tooLarge);
         stack->setCurrentWidget(treePage);
     }
 
@@ -123,6 +129,17 @@ public:
         fileInfo = info;
         dropJob();
         ++generation;
+        if (info.size() > MAX_PARSE_SIZE) {
+            logWarning("PreviewXml::Impl::load_xml, <<<$>>> is too large to parse ($ bytes)", info.absoluteFilePath(),
+                       info.size());
+            tree->showXMLNode(nullptr);
+            document.reset();
+            tooLarge->setText(QStringLiteral("XML file too large to preview: %1 MB (at most %2 MB)")
+                                  .arg(info.size() / 1000000)
+                                  .arg(MAX_PARSE_SIZE / 1000000));
+            stack->setCurrentWidget(tooLarge);
+            return false;
+        }
         if (info.size() < BACKGROUND_SIZE) {
             std::unique_ptr<XNode> root(XNode::parseFile(info));
             if (!root) {
@@ -221,6 +238,7 @@ public:
     XMLTreeComponent* tree = nullptr;
     QWidget* treePage = nullptr;
     QWidget* loadingPage = nullptr;
+    QLabel* tooLarge = nullptr;
     QProgressBar* progress = nullptr;
     QPushButton* cancel = nullptr;
     QFileInfo fileInfo;
@@ -315,6 +333,11 @@ const XMLTreeComponent& PreviewXml::get_XMLTree() const
 bool PreviewXml::isLoadingPageShown() const
 {
     return d->stack && d->stack->currentWidget() == d->loadingPage;
+}
+
+bool PreviewXml::isTooLargeShown() const
+{
+    return d->stack && d->stack->currentWidget() == d->tooLarge;
 }
 
 bool PreviewXml::isBackgroundParseRunning() const
