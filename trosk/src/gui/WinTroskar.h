@@ -212,8 +212,8 @@ public:
     void show_content_problem(const QString& reason);
     // the content field's tool tip: the expression language, or the regular expressions
     static QString content_tool_tip(bool regularExpression);
-    // ", N files left out by the filter: <its parts>" for the end labels; empty when none.
-    // withPatterns: the name patterns count among the parts
+    // ", N files left out by the filter: <its parts>" for the end labels; empty when none or
+    // when only name patterns are active. withPatterns: the name patterns count among the parts
     QString left_out_note(unsigned long long leftOut, bool withPatterns) const;
     // the files of the finished name scan that the patterns let pass and the other parts left out
     unsigned long long left_out_by_scan(unsigned long long kept) const;

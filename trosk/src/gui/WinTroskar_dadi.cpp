@@ -478,6 +478,9 @@ void WinTroskar::on_dadi_done()
 QString WinTroskar::left_out_note(unsigned long long leftOut, bool withPatterns) const
 {
     const orv::XFileFilter& ff = filterCurrent.fileFilter;
+    // name patterns alone are the user's own choice of files: nothing to point out then
+    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
+        return QString();
     const std::pair<unsigned int, bool> parts[] = {
         {FLAG_TEXT_FILES, ff.has_TextFile_extensions()},
         {FLAG_PATTERN, withPatterns && ff.has_Pattern()},
