@@ -90,9 +90,9 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
                     } else if (parseCount(option, n)) {
                         term.countMinimum = n;
                     } else {
-                        parseMessage = QStringLiteral("XContentFilter::createSymbols, symbol '%1' inside { } is forbidden")
+                        parseMessage = QStringLiteral("symbol '%1' inside { } is forbidden: i, w or a number")
                                            .arg(option.toString());
-                        logError(parseMessage);
+                        logError(QStringLiteral("XContentFilter::createSymbols, ") + parseMessage);
                         return false;
                     }
                 }
@@ -109,8 +109,8 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
     if (ok) {
         for (const XSymbol& s : arSymbols) {
             if (s.isDadi() && s.text.isEmpty()) {
-                parseMessage = QStringLiteral("XContentFilter::createSymbols, empty search term is not allowed");
-                logError(parseMessage);
+                parseMessage = QStringLiteral("empty search term is not allowed");
+                logError(QStringLiteral("XContentFilter::createSymbols, ") + parseMessage);
                 ok = false;
                 break;
             }
@@ -138,8 +138,9 @@ bool XContentFilter::checkSyntaxExt()
             break;
         case XSymbol::DADI:
             if (previousWasTerm) {
-                parseMessage = QStringLiteral("XContentFilter::checkSyntax - 2 Troskar tokens not allowed");
-                logDebug(parseMessage);
+                parseMessage = QStringLiteral("2 Troskar tokens not allowed: & or | between two terms, "
+                                              "\"quotes\" around a phrase with blanks");
+                logDebug(QStringLiteral("XContentFilter::checkSyntax - ") + parseMessage);
                 seekHome();
                 return false;
             }

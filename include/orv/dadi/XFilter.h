@@ -18,6 +18,7 @@ struct ORV_BASE_EXPORT XFilter
     XFileFilter fileFilter;
     XContentFilter contentFilter;
     QComboBox* widgetProblem = nullptr; // the entry whose text made the request unusable, if any
+    QString problem;                    // why that entry's text is unusable
 
     bool has_content_filter() const;
     bool isValid() const { return true; }

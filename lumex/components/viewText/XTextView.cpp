@@ -4,6 +4,7 @@
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
 #include <orv/StringTools.h>
+#include <orv/XLineReaderDA.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XButtonGroup.h>
 #include <orv/lumex/XTools.h>
@@ -687,18 +688,72 @@ void XTextView::on_standard_context_menu()
 }
 
 // The whole text to the clipboard, at most COPY_LIMIT bytes; a cut is shown to the user.
-void XTextView::copyAll()
+bool XTextView::copyAll()
 {
     if (getTextViewModel() == nullptr)
-        return;
+        return false;
+    // a file changed since it was loaded is read as it is now, not through the old index
+    if (isFileChanged() && !reloadFile()) {
+        logError("XTextView::copyAll, '$' cannot be read, the clipboard is kept", filePath());
+        QToolTip::showText(QCursor::pos(), xt(QStringLiteral("Nothing copied: the file cannot be read")), this);
+        return false;
+    }
     bool truncated = false;
     const QString text = cappedText(truncated);
+    if (text.isEmpty())
+        return false; // nothing to copy: the clipboard keeps its text
+    const XTextViewModel* m = getTextViewModel();
+    const auto* file = dynamic_cast<const XTextViewModel_File*>(m);
+    if (file && file->isReadFaulted()) {
+        // a failed read: an empty or partial text must not replace the clipboard's
+        logError("XTextView::copyAll, read of '$' failed, the clipboard is kept", filePath());
+        QToolTip::showText(QCursor::pos(), xt(QStringLiteral("Nothing copied: the file changed while it was read")), this);
+        return false;
+    }
     XClipboard::setText(text);
     if (truncated)
         QToolTip::showText(QCursor::pos(),
                            QStringLiteral("Copied the first %1 bytes only")
                                .arg(format1000(static_cast<long long>(text.toUtf8().size()))),
                            this);
+    return true;
+}
+
+QString XTextView::filePath() const
+{
+    const XTextViewModel* m = getTextViewModel();
+    if (m == nullptr || dynamic_cast<const XTextViewModel_File*>(m) == nullptr)
+        return QString();
+    const XLineReaderDA& reader = m->lineReaderDA();
+    return reader.memoryBlock() != nullptr ? QString() : reader.getFile();
+}
+
+bool XTextView::isFileChanged() const
+{
+    const QString path = filePath();
+    if (path.isEmpty())
+        return false;
+    const auto* m = static_cast<const XTextViewModel_File*>(getTextViewModel());
+    if (m->isReadFaulted())
+        return true;
+    const QFileInfo now(path);
+    return !now.isFile() || static_cast<unsigned long long>(now.size()) != m->lineReaderDA().getMemorySize();
+}
+
+bool XTextView::reloadFile()
+{
+    const QString path = filePath();
+    if (path.isEmpty())
+        return false;
+    const int top = topRow();
+    if (!loadFile(path, false)) {
+        close_file();
+        return false;
+    }
+    const XTextViewModel* m = getTextViewModel();
+    if (m != nullptr && top > 0 && m->rowCount() > 0)
+        scrollToRow(std::min(top, m->rowCount() - 1));
+    return true;
 }
 
 } // namespace viewText

@@ -238,3 +238,39 @@ TEST_F(MenuWindow, RenameHotKeyRenamesTheFileOfThePreview)
     EXPECT_TRUE(processUntil([&]() { return QFile::exists(path(answer)); }, 5000));
     EXPECT_FALSE(QFile::exists(file));
 }
+
+TEST_F(MenuWindow, ReadOnlyRefusesRenameAndDeleteWithAMessage)
+{
+    troskar::cfg.flag_tro_read_only = true;
+    WinTroskar* w = openWindow();
+    const QString file = path(QStringLiteral("f.txt"));
+    w->treeView->selectFile(file, false);
+    ASSERT_TRUE(processUntil([&]() {
+        orv::Preview* p = troskar::ContextPreviews::currentPreview();
+        return p && p->file_info().absoluteFilePath() == file;
+    }, 10000));
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"F2", [w]() { QTest::keyClick(w, Qt::Key_F2); }, "Rename"},
+        {"rename", [w, file]() { w->rename(QFileInfo(file)); }, "Rename"},
+        {"delete", [w, file]() { w->on_delete(QFileInfo(file)); }, "Delete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QString title, text;
+        ModalDriver driver;
+        driver.then(answerBox(QMessageBox::Ok, &title, &text));
+        c.run();
+        ASSERT_TRUE(processUntil([&driver]() { return driver.done(); }, 5000));
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Read-Only is on"))) << text.toStdString();
+        EXPECT_TRUE(QFile::exists(file));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+}

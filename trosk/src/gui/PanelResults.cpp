@@ -236,7 +236,14 @@ void PanelResults::on_jump_to_result(int row)
     ascii->set_ruler(cfg.flagRuler);
     ascii->set_auto_wrap(cfg.flagAutoWrap);
     ascii->set_line_info_pos(static_cast<orv::PreviewAscii::LINE_INFO_POS>(cfg.li_pos));
-    ascii->open_file(fr.fileInfo);
+    if (!ascii->open_file(fr.fileInfo)) {
+        // the view is empty and says it cannot open the file: no hits are painted over it
+        orv::dadi::XRamLayerGroup& group = ascii->get_XTextView().renderer.layerGroup;
+        if (orv::dadi::XRamLayer* layer = group.find_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT))
+            layer->clear();
+        containerPreviews->setCurrentWidget(ascii->widget_preview());
+        return;
+    }
     showText(ascii, fr);
 }
 

@@ -124,6 +124,10 @@ void WinTroskar::ini(orv::XNode* n)
     setTitleStd(QStringLiteral("Troskar"));
     connect_tray_commands();
     ContextPreviews::setStatusBarHook([](QWidget* w, const QFileInfo& fi) { set_status_bar_file(w, fi); });
+    ContextPreviews::setSearchContentHook([](QWidget* top, const QString& text) {
+        if (auto* win = dynamic_cast<WinTroskar*>(top))
+            win->set_search_content(text);
+    });
     WinDetails::setNewWindowHook([](const QString& path) { new_win(path); });
     setHtmlHelpPage(QStringLiteral(":html/en.index.html"), QStringLiteral(":/html/en.index.html"));
 }

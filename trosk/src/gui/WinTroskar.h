@@ -161,6 +161,8 @@ public:
     // ---- hot keys ----
     void setup_hotkeys();
     static const std::vector<HotKey>& hotkey_table();
+    // the first-start page of the chosen language, which F3 shows
+    static QString first_message_page();
 
     // ---- navigation bar ----
     void on_hist_state_change();
@@ -206,6 +208,15 @@ public:
     void setup_panel_dadiContents();
     void setup_panel_dadiContents_result();
     orv::dadi::XFilter filter_from_GUI();
+    // shows why the content expression cannot be searched beside its field; empty hides it
+    void show_content_problem(const QString& reason);
+    // the content field's tool tip: the expression language, or the regular expressions
+    static QString content_tool_tip(bool regularExpression);
+    // ", N files left out by the filter: <its parts>" for the end labels; empty when none or
+    // when only name patterns are active. withPatterns: the name patterns count among the parts
+    QString left_out_note(unsigned long long leftOut, bool withPatterns) const;
+    // the files of the finished name scan that the patterns let pass and the other parts left out
+    unsigned long long left_out_by_scan(unsigned long long kept) const;
     void on_tree_views();
     static unsigned int next_tree_mode(unsigned int mode);
 
@@ -226,6 +237,8 @@ public:
     void on_filter_menu();
     // the dadi-mode entries and "Set to favorite filter", without showing the menu
     void fill_filter_menu(orv::XMenu& menu);
+    // the content-search field takes the text ("Copy \u2192 Content Search")
+    void set_search_content(const QString& text);
     void on_filter_flags_changed(orv::AtomicBits& flags);
     // the folder scan or the content search is still at work
     bool isDadiBusy() const;
@@ -293,6 +306,9 @@ public:
     void rename(const QFileInfo& fi);
     void on_delete(const QFileInfo& fi);
     void on_rename();
+    // in read-only mode: says so in a message titled title and answers true
+    bool refused_read_only(const QString& title);
+    static QString read_only_text();
     // the path that renaming fi to name gives, in fi's own folder; empty when the name is refused
     static QString rename_target(const QFileInfo& fi, const QString& name);
     // open with
@@ -333,6 +349,7 @@ public:
     orv::XComboBox* comboContent = nullptr;
     orv::XButton* buttonRegEx = nullptr;
     orv::XTypedComboBox<unsigned int>* comboScope = nullptr;
+    orv::XLabel* labelContentProblem = nullptr;
     orv::XButton* buttonDadi = nullptr;
     orv::XButton* buttonBookmarks = nullptr;
     orv::XButton* buttonCollapse = nullptr;

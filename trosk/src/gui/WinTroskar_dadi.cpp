@@ -112,6 +112,16 @@ std::vector<WinTroskar::DadiMode> WinTroskar::dadi_modes()
     };
 }
 
+void WinTroskar::set_search_content(const QString& text)
+{
+    if (!comboContent)
+        return;
+    comboContent->setEditText(text);
+    // the text is meant for a search: the content row shows it
+    if (!filterFlags.isFlag(FLAG_CONTENT))
+        filterFlags.set_flag(FLAG_CONTENT, true, true, true);
+}
+
 void WinTroskar::fill_filter_menu(orv::XMenu& menu)
 {
     menu.enable_tool_tips(true);
@@ -244,6 +254,8 @@ void WinTroskar::on_dadi()
     orv::dadi::XFilter filter = filter_from_GUI();
     if (filter.widgetProblem) {
         orv::logWarning("WinTroskar::on_dadi, !filter");
+        // the reason stays beside the field until its text changes
+        show_content_problem(filter.problem);
         orv::XTools::flash_combobox_editable(filter.widgetProblem, 600);
         return;
     }
@@ -340,7 +352,8 @@ void WinTroskar::on_dadi_dir_scanned()
     setLabel(labelScanDir_result,
              orv::xprintF("files: total:$, files match:$", orv::format1000(static_cast<long long>(statistics.filesTotal.load())),
                           orv::format1000(static_cast<long long>(kept)))
-                 + unreadNote(0, threadScanDir.dirInfo.countDirsUnread.load()));
+                 + unreadNote(0, threadScanDir.dirInfo.countDirsUnread.load())
+                 + left_out_note(left_out_by_scan(kept), false));
     setLabel(labelScanDir_resultRight, filterCurrent.toString(false));
     stacked->setCurrentWidget(panelResults);
     show_dadi_page(PAGE_SCAN_RESULT);
@@ -441,6 +454,9 @@ void WinTroskar::on_dadi_done()
         return;
     }
     const bool cancelled = dadiStopRequested;
+    // the walk has ended with the feed: every file it met, less those handed to the search
+    const unsigned long long walked = threadScanDir.dirInfo.countFiles.load();
+    const unsigned long long leftOut = walked > engine.countFiles() ? walked - engine.countFiles() : 0;
     buttonScope->setText(filterCurrent.contentFilter.scope_as_string());
     editPattern->setText(filterCurrent.contentFilter.dadiString);
     update_dadi_counters();
@@ -457,7 +473,8 @@ void WinTroskar::on_dadi_done()
                               orv::format1000(static_cast<long long>(engine.countResults())),
                               orv::format1000(static_cast<long long>(engine.countHits())),
                               orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - dadiStartTime))
-                     + unreadNote(engine.countFilesUnread(), threadScanDir.dirInfo.countDirsUnread.load()));
+                     + unreadNote(engine.countFilesUnread(), threadScanDir.dirInfo.countDirsUnread.load())
+                     + left_out_note(leftOut, true));
         show_all_results();
         stacked->setCurrentWidget(panelResults);
         if (panelResults->resultModel().rowCount() > 0)
@@ -469,9 +486,57 @@ void WinTroskar::on_dadi_done()
         panelResults->setFileResults(none);
         setLabel(labelDadiContents_result, (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
                                                       : orv::xt(QStringLiteral("Nothing found")))
-                                               + unreadNote(engine.countFilesUnread(), threadScanDir.dirInfo.countDirsUnread.load()));
+                                               + unreadNote(engine.countFilesUnread(), threadScanDir.dirInfo.countDirsUnread.load())
+                     + left_out_note(leftOut, true));
         buttonResults->setEnabled(false);
     }
+}
+
+QString WinTroskar::left_out_note(unsigned long long leftOut, bool withPatterns) const
+{
+    const orv::XFileFilter& ff = filterCurrent.fileFilter;
+    // name patterns alone are the user's own choice of files: nothing to point out then
+    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
+        return QString();
+    const std::pair<unsigned int, bool> parts[] = {
+        {FLAG_TEXT_FILES, ff.has_TextFile_extensions()},
+        {FLAG_PATTERN, withPatterns && ff.has_Pattern()},
+        {FLAG_NOT_PATTERN, withPatterns && ff.has_not_Pattern()},
+        {FLAG_TIME, ff.has_time_filter()},
+        {FLAG_SIZE, ff.has_size_filter()},
+    };
+    QStringList names;
+    for (const auto& part : parts) {
+        if (!part.second)
+            continue;
+        for (const DadiMode& mode : dadi_modes())
+            if (mode.flag == part.first)
+                names << mode.title;
+    }
+    if (leftOut == 0 || names.isEmpty())
+        return QString();
+    return fillIn(orv::xt(QStringLiteral(", $ files left out by the filter: $")),
+                  orv::format1000(static_cast<long long>(leftOut)), names.join(QStringLiteral(", ")));
+}
+
+unsigned long long WinTroskar::left_out_by_scan(unsigned long long kept) const
+{
+    const orv::XFileFilter& ff = filterCurrent.fileFilter;
+    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
+        return 0;
+    const std::vector<QFileInfo>& all = threadScanDir.dirInfo.arFile;
+    unsigned long long named = all.size();
+    if (ff.has_Pattern() || ff.has_not_Pattern()) {
+        // the files the name patterns alone let pass
+        orv::XFileFilter patterns;
+        patterns.arPattern = ff.arPattern;
+        patterns.arNotPattern = ff.arNotPattern;
+        const bool byName = patterns.matchesByName();
+        named = static_cast<unsigned long long>(std::count_if(all.begin(), all.end(), [&](const QFileInfo& fi) {
+            return byName ? patterns.matchName(fi.fileName()) : patterns.match(fi);
+        }));
+    }
+    return named > kept ? named - kept : 0;
 }
 
 void WinTroskar::show_all_results()

@@ -1,6 +1,8 @@
 // Renaming and deleting files and folders from the main window.
 #include "gui/WinTroskar.h"
 
+#include "gui/config/WinTroskarConfig.h"
+
 #include <orv/Log.h>
 #include <orv/SystemTools.h>
 #include <orv/lumex/Preview.h>
@@ -19,6 +21,20 @@ namespace {
 constexpr unsigned long long kMenuWaitMs = 200;
 
 } // namespace
+
+bool WinTroskar::refused_read_only(const QString& title)
+{
+    if (!cfg.flag_tro_read_only)
+        return false;
+    orv::logInfo("WinTroskar::refused_read_only, '$' refused: read-only", title);
+    orv::XBox::info(this, orv::xt(title), read_only_text());
+    return true;
+}
+
+QString WinTroskar::read_only_text()
+{
+    return orv::xt(QStringLiteral("Read-Only is on: renaming and deleting are not allowed.\nSwitch Read-Only off in the configuration to allow them."));
+}
 
 void WinTroskar::create_rename_delete(QMenu* menu, const QFileInfo& fi)
 {
@@ -45,6 +61,8 @@ QString WinTroskar::rename_target(const QFileInfo& fi, const QString& name)
 
 void WinTroskar::rename(const QFileInfo& fi)
 {
+    if (refused_read_only(QStringLiteral("Rename")))
+        return;
     const QFileInfo parent(fi.absolutePath());
     const QString answer =
         orv::XBoxInput::get_text(this, orv::xt(QStringLiteral("Rename")), fi.fileName(), QString());
@@ -68,6 +86,8 @@ void WinTroskar::rename(const QFileInfo& fi)
 
 void WinTroskar::on_delete(const QFileInfo& fi)
 {
+    if (refused_read_only(QStringLiteral("Delete")))
+        return;
     const QFileInfo parent(fi.absolutePath());
     // a link is removed itself, never what it points to
     const bool folder = fi.isDir() && !fi.isSymLink();

@@ -8,6 +8,8 @@
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
+#include <QFileInfo>
+
 namespace troskar {
 
 namespace {
@@ -17,6 +19,13 @@ constexpr int ALT = 0x8000000;
 constexpr int KEYPAD = 0x20000000;
 
 } // namespace
+
+QString WinTroskar::first_message_page()
+{
+    // the page of the chosen language; English when there is none in that language
+    const QString page = QStringLiteral(":/tro/html/FirstMessage.%1.html").arg(orv::XTools::lang);
+    return QFileInfo::exists(page) ? page : QStringLiteral(":/tro/html/FirstMessage.en.html");
+}
 
 const std::vector<WinTroskar::HotKey>& WinTroskar::hotkey_table()
 {
@@ -43,7 +52,7 @@ const std::vector<WinTroskar::HotKey>& WinTroskar::hotkey_table()
          [](WinTroskar& w) {
              orv::logDebug("WinTroskar::setup_hotkeys - F3");
              if (const auto& help = orv::AbstractWindow::helpWindow())
-                 help(&w, QStringLiteral(":/tro/html/FirstMessage.html"), QString());
+                 help(&w, first_message_page(), QString());
          }},
         {Qt::Key_Return, "search (or the path field)", onReturn},
         {Qt::Key_Enter | KEYPAD, "search (or the path field, keypad)", onReturn},

@@ -122,12 +122,18 @@ void WinTroskar::setup_panel_dadi()
         const QColor off = dark ? QColor(QStringLiteral("#2d3339")) : QColor(Qt::white);
         const QColor lit = dark ? QColor(QStringLiteral("#1a057b")) : QColor(QStringLiteral("#fcfbed"));
         orv::XTools::setBackgroundColor(comboContent, on ? lit : off);
-        comboContent->setToolTip(on ? orv::xt(QStringLiteral("Type your regular expression"))
-                                    : orv::xt(QStringLiteral("Type simple expression")));
+        comboContent->setToolTip(content_tool_tip(on));
+        show_content_problem(QString());
     };
-    comboContent->setToolTip(orv::xt(QStringLiteral("Type simple expression")));
-    orv::XLabel* gap = panelContent->createLabel(QString(), false);
-    gap->setMinimumWidth(200);
+    comboContent->setToolTip(content_tool_tip(false));
+    // beside the field: why its expression cannot be searched, until the text changes
+    labelContentProblem = panelContent->createLabel(QString(), false);
+    labelContentProblem->setObjectName(QStringLiteral("labelContentProblem"));
+    labelContentProblem->setMinimumWidth(200);
+    labelContentProblem->setWordWrap(true);
+    labelContentProblem->setStyleSheet(QStringLiteral("QLabel { color: #d02020; }"));
+    QObject::connect(comboContent, &QComboBox::editTextChanged, labelContentProblem,
+                     [this](const QString&) { show_content_problem(QString()); });
     orv::XPanel* scopeRow = subPanel(panelContent, false, QMargins(10, 0, 0, 0), -1);
     scopeRow->setMinimumWidth(180);
     scopeRow->createLabel(orv::xt(QStringLiteral("Scope")) + QLatin1Char(':'), false);
@@ -447,6 +453,7 @@ orv::dadi::XFilter WinTroskar::filter_from_GUI()
                 filter.contentFilter = std::move(content);
             } else {
                 filter.widgetProblem = comboContent;
+                filter.problem = content.parse_message();
                 orv::logWarning("WinTroskar::filter_from_GUI, problems with expression '$'", text);
             }
         }
@@ -454,6 +461,46 @@ orv::dadi::XFilter WinTroskar::filter_from_GUI()
     if (filterFlags.isFlag(FLAG_TEXT_FILES))
         ff.textFileExtensions = cfg.textFileExtensions;
     return filter;
+}
+
+// ---------------------------------------------------------------- the content expression
+
+QString WinTroskar::content_tool_tip(bool regularExpression)
+{
+    if (regularExpression)
+        return orv::xt(QStringLiteral("Type your regular expression")) + QLatin1Char('\n')
+               + orv::xt(QStringLiteral("A regular expression (Perl syntax) is matched within one line:\n"
+                                        "err(or|no)   error or errno\n"
+                                        "^#include   lines that begin with #include\n"
+                                        "\\bdisk\\b   the whole word disk;  (?i)disk   in any case\n"
+                                        "The button [ ] beside the field switches back to the simple expression."));
+    return orv::xt(QStringLiteral("Type simple expression")) + QLatin1Char('\n')
+           + orv::xt(QStringLiteral("error   a term, case as typed\n"
+                                    "\"disk full\"   a phrase with blanks or operators, in quotes\n"
+                                    "error & disk   both terms\n"
+                                    "error | warning   either term\n"
+                                    "~debug   without the term\n"
+                                    "(error | warning) & disk   brackets group; & binds before |\n"
+                                    "error{i}   any case;  error{w}   whole word;  error{3}   at least 3 times;  error{i,w}\n"
+                                    "Two terms need & or | between them.\n"
+                                    "Scope: File   anywhere in the file;  Paragraph   in one line;  Sentence   in one sentence of a line (ends at . ! ?)\n"
+                                    "The button [ ] beside the field switches to regular expressions."));
+}
+
+void WinTroskar::show_content_problem(const QString& reason)
+{
+    if (!labelContentProblem)
+        return;
+    // wider while it shows a reason: two lines at most beside the field
+    labelContentProblem->setMinimumWidth(reason.isEmpty() ? 200 : 400);
+    if (reason.isEmpty()) {
+        labelContentProblem->clear();
+        labelContentProblem->setToolTip(QString());
+        return;
+    }
+    const QString text = orv::xt(QStringLiteral("Expression error:")) + QLatin1Char(' ') + reason;
+    labelContentProblem->setText(text);
+    labelContentProblem->setToolTip(text);
 }
 
 } // namespace troskar

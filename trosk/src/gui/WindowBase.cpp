@@ -8,6 +8,7 @@
 #include <orv/lumex/XTools.h>
 
 #include <QCloseEvent>
+#include <QFileInfo>
 
 namespace troskar {
 
@@ -35,7 +36,9 @@ QString WindowBase::trayText() const
 
 QString WindowBase::programPage()
 {
-    return QStringLiteral(":/tro/html/index.$.html").replace(QLatin1Char('$'), orv::XTools::lang);
+    const QString page = QStringLiteral(":/tro/html/index.$.html").replace(QLatin1Char('$'), orv::XTools::lang);
+    // English when the chosen language has no page
+    return QFileInfo::exists(page) ? page : QStringLiteral(":/tro/html/index.en.html");
 }
 
 void WindowBase::aboutProgram()

@@ -33,7 +33,7 @@ public:
     void aboutProgram() override;
     void helpProgram() override;
 
-    // ":/tro/html/index.<language>.html"
+    // ":/tro/html/index.<language>.html", the English page for a language without one
     static QString programPage();
 
 protected:

@@ -128,7 +128,11 @@ void XContainerPreviews::addTextMenuEntries(QMenu& menu, const QString& selected
         if (!self)
             return;
         orv::logDebug("XContainerPreviews::addStandardPreviews, copy to search:'$'", selected);
-        self->selectionText = selected;
+        // the same text again is handed on as well: the field may have changed since
+        if (self->selectionText.get() == selected)
+            self->selectionText.listenerChanged.fire(selected);
+        else
+            self->selectionText = selected;
     });
 }
 

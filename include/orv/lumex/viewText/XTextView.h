@@ -78,7 +78,16 @@ public:
     QMenu* createStandardContextMenu();
     // The text up to COPY_LIMIT bytes to the clipboard; a cut is shown to the user and reported
     // to listenerTextTruncated.
-    void copyAll();
+    // Answers false when nothing could be copied: the clipboard then keeps what it held. A file
+    // changed on disk since it was loaded is loaded anew first.
+    bool copyAll();
+    // The file shown, empty for a text given in memory.
+    QString filePath() const;
+    // True when the file shown has changed on disk (gone, other size) or a read of it faulted.
+    bool isFileChanged() const;
+    // Loads the file shown anew, near the row shown at the top; false when it cannot be read
+    // (the view is then empty).
+    bool reloadFile();
 
     RendererText renderer;
     XEventListener<std::function<void(const MouseOverMark&)>> listenerMouseOverMark;

@@ -16,6 +16,9 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 
@@ -24,6 +27,7 @@ namespace orv {
 namespace {
 
 constexpr int kMenuDelayMs = 200;
+constexpr int kReloadDelayMs = 250;
 
 // Keeps the line-count label in its corner of the overlay panel.
 } // namespace
@@ -67,6 +71,21 @@ void private_PreviewAsc::ini()
                                            "QPushButton:pressed { background-color: %1; }")
                                 .arg(bg));
     lineInfo->setFocusPolicy(Qt::NoFocus);
+
+    notice = overlay->add(new QLabel, false);
+    notice->setObjectName(QStringLiteral("previewNotice"));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setStyleSheet(QStringLiteral("QLabel { color: #d02020; padding: 8px; }"));
+    overlay->set_alignment(notice, Qt::AlignCenter);
+    notice->hide();
+
+    // a changed file is reloaded once its writer has paused
+    watcher = new QFileSystemWatcher(top);
+    changeTimer = new QTimer(top);
+    changeTimer->setSingleShot(true);
+    changeTimer->setInterval(kReloadDelayMs);
+    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, changeTimer, [this] { changeTimer->start(); });
+    QObject::connect(changeTimer, &QTimer::timeout, top, [this] { on_file_changed(); });
 
     textView->set_standard_selection_behaviour(viewText::XTextView::SELECTION_STANDARD);
     ruler->set_row_count_creator([this](int row) -> QVariant {
@@ -145,10 +164,13 @@ void private_PreviewAsc::updateLineCount()
 bool private_PreviewAsc::open_file(const QString& p)
 {
     path = p;
+    watch(p);
     if (!textView || !textView->loadFile(p, autoWrap)) {
         logError("PreviewAscii::Impl::open_file, problems loading <<<$>>>", p);
+        show_cannot_open(p);
         return false;
     }
+    set_notice(QString());
     QPointer<XButton> label(lineInfo);
     const QString count = format1000(textView->count_real_lines());
     XTools::run_in_gui_thread([this, label, count] {
@@ -160,9 +182,69 @@ bool private_PreviewAsc::open_file(const QString& p)
     return true;
 }
 
+void private_PreviewAsc::show_cannot_open(const QString& file)
+{
+    // nothing of the file shown before stays under this file's name
+    if (textView)
+        textView->close_file();
+    if (ruler) {
+        ruler->setRowCount(0);
+        ruler->rulerModel().reset_model();
+    }
+    if (lineInfo)
+        lineInfo->setText(QStringLiteral("0"));
+    set_notice(xt(QStringLiteral("cannot open")) + QLatin1Char('\n') + file);
+}
+
+void private_PreviewAsc::set_notice(const QString& text)
+{
+    if (!notice)
+        return;
+    notice->setText(text);
+    notice->setVisible(!text.isEmpty());
+    if (!text.isEmpty())
+        notice->raise();
+}
+
+void private_PreviewAsc::watch(const QString& file)
+{
+    if (!watcher)
+        return;
+    const QStringList watched = watcher->files();
+    if (watched.size() == 1 && watched.front() == file)
+        return;
+    if (!watched.isEmpty())
+        watcher->removePaths(watched);
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        watcher->addPath(file);
+}
+
+void private_PreviewAsc::on_file_changed()
+{
+    if (!textView || path.isEmpty())
+        return;
+    const bool shown = textView->filePath() == path;
+    if (shown && !textView->isFileChanged())
+        return;
+    logInfo("PreviewAscii::Impl::on_file_changed, '$' changed on disk", path);
+    // a file replaced by a new one leaves the watch: watch the path again
+    if (watcher && !watcher->files().isEmpty())
+        watcher->removePaths(watcher->files());
+    watch(path);
+    const bool loaded = shown ? textView->reloadFile() : textView->loadFile(path, autoWrap);
+    if (!loaded) {
+        show_cannot_open(path);
+        return;
+    }
+    set_notice(QString());
+    updateLineCount();
+}
+
 void private_PreviewAsc::close_preview()
 {
     logDebug("PreviewAscii::Impl::close_preview '$'", path);
+    set_notice(QString());
+    watch(QString());
     if (!textView)
         return;
     textView->close_file();

@@ -9,6 +9,9 @@
 
 #include <functional>
 
+class QFileSystemWatcher;
+class QLabel;
+class QTimer;
 class QWidget;
 
 namespace orv {
@@ -48,6 +51,12 @@ public:
     void on_context_menu();
     dadi::XRamLayer* activeLayer();
     void updateLineCount();
+    // the view emptied, with the notice that the file cannot be opened
+    void show_cannot_open(const QString& file);
+    void set_notice(const QString& text);
+    // follows the shown file on disk: a change reloads it
+    void watch(const QString& file);
+    void on_file_changed();
 
     PreviewAscii* owner;
     QPointer<QWidget> topPanel;
@@ -60,6 +69,9 @@ public:
     int pLayerId = -1;
     XPanelStacked* overlay = nullptr;
     XButton* lineInfo = nullptr;
+    QLabel* notice = nullptr;
+    QFileSystemWatcher* watcher = nullptr;
+    QTimer* changeTimer = nullptr;
     PreviewAscii::LINE_INFO_POS lineInfoPos = PreviewAscii::LINE_INFO_HIDDEN;
     bool autoWrap = false;
     std::function<void(XMenu&, const QString&)> extraMenu;

@@ -1,0 +1,222 @@
+// What the search form tells the user: why an expression cannot be searched, how the expression
+// language goes, and which filter left files out of a search.
+#include "gui/FileResultModel.h"
+#include "gui/PanelResults.h"
+#include "gui/WinTroskar.h"
+#include "gui/XContainerPreviews.h"
+#include "gui/config/WinTroskarConfig.h"
+
+#include "common/MainWindowTest.h"
+#include "common/ProcessUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <orv/XNode.h>
+#include <orv/dadi/XRamLayer.h>
+#include <orv/dadi/XRamLayerGroup.h>
+#include <orv/lumex/PreviewAscii.h>
+#include <orv/lumex/XButton.h>
+#include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XLabel.h>
+#include <orv/lumex/XPanelStacked.h>
+#include <orv/lumex/XTypedComboBox.h>
+#include <orv/lumex/table/XTableViewClassic.h>
+#include <orv/lumex/viewText/XTextView.h>
+#include <orv/lumex/viewText/XTextViewModel.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+using orvtest::processUntil;
+using troskar::WinTroskar;
+
+namespace {
+
+class SearchFeedback : public orvtest::MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
+        useApplicationNode(root.get());
+        troskar::cfg.flagConfirmQuit = false;
+        troskar::cfg.countThreads = 2;
+        savedExtensions = troskar::cfg.textFileExtensions;
+        troskar::cfg.textFileExtensions.clear();
+        troskar::cfg.textFileExtensions.insert(QStringLiteral("txt"));
+    }
+
+    void TearDown() override
+    {
+        troskar::cfg.textFileExtensions = savedExtensions;
+        MainWindowTest::TearDown();
+    }
+
+    WinTroskar* open()
+    {
+        WinTroskar* w = openWindow(QString(), QSize(1000, 600));
+        EXPECT_TRUE(selectAndWait(w, dir.path()));
+        return w;
+    }
+
+    static bool finished(WinTroskar* w)
+    {
+        return !w->isDadiBusy()
+               && (w->dadiState == WinTroskar::DADI_DONE || w->stackDadi->currentIndex() == 2);
+    }
+
+    std::unique_ptr<orv::XNode> root;
+    troskar::WinTroskarConfig::ExtensionSet savedExtensions;
+};
+
+} // namespace
+
+TEST_F(SearchFeedback, BadExpressionShowsTheParsersReasonBesideTheFieldUntilItsTextChanges)
+{
+    write(QStringLiteral("a.txt"), "a needle\n");
+    WinTroskar* w = open();
+    ASSERT_NE(w->labelContentProblem, nullptr);
+    struct Case
+    {
+        const char* text;
+        bool regularExpression;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a(", false, "Brackets open/close must be symmetric +( -) => 0, but we have:1"},
+        {"license warranty", false, "2 Troskar tokens not allowed"},
+        {"x{q}", false, "symbol 'q' inside { } is forbidden"},
+        {"a | \"\"", false, "empty search term is not allowed"},
+        {"a(", true, "regular expression:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        w->filterFlags.set_flags(WinTroskar::FLAG_CONTENT, true);
+        w->regEx = c.regularExpression;
+        w->comboContent->setEditText(QString::fromUtf8(c.text));
+        w->on_dadi();
+        EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+        EXPECT_TRUE(w->labelContentProblem->isVisible());
+        EXPECT_TRUE(w->labelContentProblem->text().startsWith(QStringLiteral("Expression error: ")))
+            << w->labelContentProblem->text().toStdString();
+        EXPECT_TRUE(w->labelContentProblem->text().contains(QString::fromUtf8(c.reason)))
+            << w->labelContentProblem->text().toStdString();
+        // it stays while nothing changes, and goes with the first change of the text
+        QTest::qWait(700);
+        EXPECT_FALSE(w->labelContentProblem->text().isEmpty());
+        w->comboContent->setEditText(QString::fromUtf8(c.text) + QLatin1Char(' '));
+        EXPECT_TRUE(w->labelContentProblem->text().isEmpty());
+    }
+    // a good expression after a bad one searches and shows no reason
+    w->regEx = false;
+    w->comboContent->setEditText(QStringLiteral("needle"));
+    w->on_dadi();
+    ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+    EXPECT_TRUE(w->labelContentProblem->text().isEmpty());
+}
+
+TEST_F(SearchFeedback, ContentToolTipTeachesTheExpressionLanguage)
+{
+    WinTroskar* w = open();
+    const QString simple = w->comboContent->toolTip();
+    for (const char* part : {"&", "|", "~", "(", "\"", "{i}", "{w}", "File", "Paragraph", "in one line", "Sentence",
+                             "regular expressions"})
+        EXPECT_TRUE(simple.contains(QString::fromUtf8(part))) << part << " missing in:\n" << simple.toStdString();
+    w->regEx = true;
+    EXPECT_NE(w->comboContent->toolTip(), simple);
+    EXPECT_TRUE(w->comboContent->toolTip().contains(QStringLiteral("err(or|no)")));
+    w->regEx = false;
+    EXPECT_EQ(w->comboContent->toolTip(), simple);
+}
+
+TEST_F(SearchFeedback, EndLabelSaysHowManyFilesTheFilterLeftOutAndNamesIt)
+{
+    write(QStringLiteral("a.txt"), "license\n");
+    write(QStringLiteral("b.md"), "license\n");
+    write(QStringLiteral("one.png"), "license\n");
+    write(QStringLiteral("sub/two.png"), "png\n");
+    WinTroskar* w = open();
+    struct Case
+    {
+        const char* name;
+        unsigned int flags;
+        const char* pattern;
+        const char* content;
+        const char* expected;
+    };
+    constexpr unsigned int text = WinTroskar::FLAG_TEXT_FILES;
+    constexpr unsigned int content = WinTroskar::FLAG_CONTENT;
+    constexpr unsigned int pattern = WinTroskar::FLAG_PATTERN;
+    const Case cases[] = {
+        {"content, text files only", content | text, "", "license",
+         ", 3 files left out by the filter: Text Files only"},
+        {"content, every file", content, "", "license", ""},
+        {"content, text files only and a pattern", content | text | pattern, "a*", "license",
+         ", 3 files left out by the filter: Text Files only, File Name Pattern"},
+        {"content, a pattern only", content | pattern, "a*", "license", ""},
+        {"names, text files only", pattern | text, "*.png", "",
+         "files: total:4, files match:0, 2 files left out by the filter: Text Files only"},
+        {"names, every file", pattern, "*.png", "", "files: total:4, files match:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->on_escape_key();
+        w->filterFlags.set_flags(c.flags, true);
+        w->comboPattern->setEditText(QString::fromUtf8(c.pattern));
+        w->comboContent->setEditText(QString::fromUtf8(c.content));
+        w->on_dadi();
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        if (c.flags & content) {
+            const QString label = w->labelDadiContents_result->text();
+            if (*c.expected)
+                EXPECT_TRUE(label.endsWith(QString::fromUtf8(c.expected))) << label.toStdString();
+            else
+                EXPECT_FALSE(label.contains(QStringLiteral("left out"))) << label.toStdString();
+        } else {
+            EXPECT_EQ(w->labelScanDir_result->text(), QString::fromUtf8(c.expected));
+        }
+    }
+}
+
+TEST_F(SearchFeedback, ResultWhoseFileIsGoneShowsCannotOpenAndAnEmptyView)
+{
+    write(QStringLiteral("many.txt"), "needle\nneedle\nneedle\n");
+    write(QStringLiteral("gone.txt"), "hay hay needle\n");
+    WinTroskar* w = open();
+    w->filterFlags.set_flags(WinTroskar::FLAG_CONTENT, true);
+    w->comboContent->setEditText(QStringLiteral("needle"));
+    w->on_dadi();
+    ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+    troskar::FileResultModel& m = w->panelResults->resultModel();
+    ASSERT_EQ(m.rowCount(), 2);
+    ASSERT_EQ(m.fromRow(0).fileName(), QStringLiteral("many.txt"));
+    orv::PreviewAscii* text =
+        dynamic_cast<orv::PreviewAscii*>(w->panelResults->previews()->previewByExtension(QStringLiteral("txt")));
+    ASSERT_NE(text, nullptr);
+    w->panelResults->table()->selectRow(0);
+    ASSERT_TRUE(processUntil([text]() { return text->get_XTextView().count_real_lines() == 3; }, 5000));
+
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("gone.txt"))));
+    w->panelResults->table()->selectRow(1);
+    EXPECT_EQ(text->file_info().fileName(), QStringLiteral("gone.txt"));
+    EXPECT_EQ(text->get_XTextView().getTextViewModel()->rowCount(), 0) << "nothing of the file shown before";
+    const orv::dadi::XRamLayer* layer =
+        text->get_XTextView().renderer.layerGroup.find_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT);
+    if (layer) {
+        EXPECT_EQ(layer->size(), 0u) << "no hits over bytes of another file";
+    }
+    auto* notice = text->widget_preview()->findChild<QLabel*>(QStringLiteral("previewNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("cannot open\n") + QFileInfo(path(QStringLiteral("gone.txt"))).absoluteFilePath());
+
+    // a result that opens again clears the notice
+    w->panelResults->table()->selectRow(0);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(text->get_XTextView().count_real_lines(), 3);
+}
