@@ -149,7 +149,7 @@ TEST(MaterialRegistry, NonFiniteValuesAreRefused)
     LogCapture log;
     const Material colour = Material::createMat("nan-colour", "nan 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5");
     EXPECT_TRUE(colour.isValid());
-    expectRgba(colour.ambient, 1.0f, 0.5f, 1.0f, 1.0f);
+    expectRgba(colour.ambient, 1.0f, 0.5f, 0.5f, 1.0f);
     const Material shine = Material::createMat("nan-shine", "0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 nan");
     EXPECT_FLOAT_EQ(shine.shininess, 80.0f);
     const Material infinite = Material::createMat("inf-colour", "0.5 inf 0.5");
