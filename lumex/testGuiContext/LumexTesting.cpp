@@ -439,9 +439,10 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         const QString message = command.isEmpty() ? QStringLiteral("Test Method not defined")
                                                   : xprintF("Test Method '$' not found", command);
         logWarning("$", message);
-        // the contexts whose names hold the command, or all of them when none does
-        const bool near = !command.isEmpty() && !TestContextAdder::getTestsByFilter(command).empty();
-        TestContextAdder::showTests(4, near ? command : QStringLiteral("all"));
+        // the contexts whose names hold the command, then all of them when none does
+        TestContextAdder::showTests(4, command);
+        if (!command.isEmpty() && TestContextAdder::getTestsByFilter(command).empty())
+            TestContextAdder::showTests(4, QStringLiteral("all"));
         if (!KernelGUIConfig::flagConsoleOnly && !KernelGUIConfig::flagTesting) {
             if (command.isEmpty())
                 XBox::warn(nullptr, QStringLiteral("Test not defined"), message);
