@@ -185,10 +185,11 @@ TEST_F(Program, DamagedStoredFilesAreToldOnceAtTheStart)
     EXPECT_EQ(code, 0) << out.toStdString();
     EXPECT_EQ(out.count(QStringLiteral("closing dialog 'Damaged files'")), 1) << out.toStdString();
     EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
-    for (const char* name : names)
-        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QString::fromLatin1(name))) &&
-                     QFileInfo(folder.filePath(QString::fromLatin1(name))).size() == 24)
-            << name << " was kept aside";
+    for (const char* name : names) {
+        // moved aside, or written anew by the start
+        const QFileInfo now(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_FALSE(now.exists() && now.size() == 24) << name;
+    }
 
     auto again = start(e);
     const QString out2 = finish(*again, &code);
@@ -218,7 +219,8 @@ TEST_F(Program, AnUnknownContextIsNamedWithTheList)
         EXPECT_TRUE(out.contains(QStringLiteral("Test Method '%1' not found").arg(QString::fromLatin1(row.name))))
             << out.toStdString();
         EXPECT_TRUE(out.contains(QString::fromLatin1(row.listed))) << out.toStdString();
-        if (*row.notListed)
+        if (*row.notListed) {
             EXPECT_FALSE(out.contains(QString::fromLatin1(row.notListed))) << out.toStdString();
+        }
     }
 }
