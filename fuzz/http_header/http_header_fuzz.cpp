@@ -1,5 +1,6 @@
 // Fuzz harness of the HTTP header text: the first byte picks the entry point, the rest is the text.
-// Checks: an accepted header written out and parsed again gives the same header; the wire form
+// Checks: an accepted header written out and parsed again gives the same header, non-ASCII text
+// included (fields travel UTF-8 encoded both ways); the wire form
 // never holds a bare CR, a bare LF or a NUL; a built GET line is three clean tokens; ports stay
 // in 0..65535 and status codes in 100..599.
 #include "../FuzzCheck.h"
@@ -13,24 +14,6 @@
 #include <cstdint>
 
 namespace {
-
-bool asciiOnly(const orv::HttpHeader& h)
-{
-    auto ascii = [](const QString& s) {
-        for (QChar c : s) {
-            if (c.unicode() >= 0x80)
-                return false;
-        }
-        return true;
-    };
-    if (!ascii(h.firstLine.strLine))
-        return false;
-    for (const auto& kv : h.getAttributes()) {
-        if (!ascii(kv.first) || !ascii(kv.second))
-            return false;
-    }
-    return true;
-}
 
 void checkWireForm(const QString& wire)
 {
@@ -50,7 +33,7 @@ void checkHeader(orv::HttpHeader& h)
     CHECK(h.getCode() == 0 || orv::isValidHttpStatus(h.getCode()), h.getCode(), 0);
     const QString wire = h.toStringCRLF();
     checkWireForm(wire);
-    if (wire.isEmpty() || !asciiOnly(h))
+    if (wire.isEmpty())
         return;
     orv::HttpHeader again;
     const bool ok = again.fromString(wire);

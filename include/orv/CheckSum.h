@@ -71,6 +71,8 @@ public:
 private:
     bool makeHash(ALGO algo, bool notDefinedIsError);
     bool refuseWhilePending(const QFileInfo& fi);
+    // reads the file to its end when it reports no size
+    void calcUnsized(QCryptographicHash& hash, XAtomic<bool>& atomicRun, XAtomic<int>& percent);
 
     quint64 m_start = 0;
     quint64 m_end = 0;

@@ -6,6 +6,7 @@
 #include <orv/XLineReader.h>
 #include <orv/XUTF8_Detector.h>
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 
@@ -67,6 +68,8 @@ public:
     std::vector<XLineInfo>::const_iterator end() const;
     const XLineInfo& lineInfoAt(unsigned int index) const;
     const char* cStringAt(const XLineInfo& li) const;
+    // The record's text bytes, read as lineAt reads them; empty when they cannot be read.
+    QByteArray bytesAt(const XLineInfo& li);
 
     bool isWrappedUTF8Extended() const;
     int file_to_screen(unsigned int index) const;

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
+#include <initializer_list>
+
 namespace orv {
 
 namespace {
@@ -26,7 +29,7 @@ float colourNumber(const QStringList& tokens, int i)
     const float v = tokens.at(i).toFloat(&ok);
     if (!ok)
         return 1.0f;
-    if (v < 0.0f || v > 1.0f) {
+    if (!(v >= 0.0f && v <= 1.0f)) {
         logError(messages[i % 3], v);
         return 1.0f;
     }
@@ -132,7 +135,7 @@ Material Material::createMat(const char* name, const char* values)
             factor = v;
     }
     float shininess = factor * 128.0f;
-    if (shininess < 0.0f || shininess > 255.0f) {
+    if (!(shininess >= 0.0f && shininess <= 255.0f)) {
         logError("Material::createMat, shininess '$' outta range 0-255", shininess);
         shininess = 80.0f;
     }
@@ -153,7 +156,10 @@ Material Material::createMat(const char* name, float ar, float ag, float ab, flo
     m.specular = Color4(sr, sg, sb, 1.0f);
     m.emission = kNoEmission;
     m.shininess = shininess;
+    // a value that is not a number is never handed on as a valid material
     m.valid = true;
+    for (float v : {ar, ag, ab, dr, dg, db, sr, sg, sb, shininess})
+        m.valid = m.valid && std::isfinite(v);
     return m;
 }
 

@@ -469,14 +469,18 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
             printLine(QStringLiteral("cannot ini test framework"));
             std::exit(1);
         }
-        if (KernelGUIConfig::flagTesting)
-            TestContextAdder::showTests(4, command);
+        const QString message = command.isEmpty() ? QStringLiteral("Test Method not defined")
+                                                  : xprintF("Test Method '$' not found", command);
+        logWarning("$", message);
+        // the contexts whose names hold the command, then all of them when none does
+        TestContextAdder::showTests(4, command);
+        if (!command.isEmpty() && TestContextAdder::getTestsByFilter(command).empty())
+            TestContextAdder::showTests(4, QStringLiteral("all"));
         if (!KernelGUIConfig::flagConsoleOnly && !KernelGUIConfig::flagTesting) {
             if (command.isEmpty())
-                XBox::warn(nullptr, QStringLiteral("Test not defined"), QStringLiteral("Test Method not defined"));
+                XBox::warn(nullptr, QStringLiteral("Test not defined"), message);
             else
-                XBox::warn(nullptr, QStringLiteral("Test not found"),
-                           xprintF("Test Method '$' not found", command));
+                XBox::warn(nullptr, QStringLiteral("Test not found"), message);
         }
         logDebug("");
         logDebug(4, "main test '$'", KernelGUIConfig::mainMethod);

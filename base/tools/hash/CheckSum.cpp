@@ -147,6 +147,36 @@ void CheckSum::reset()
         m_hash->reset();
 }
 
+void CheckSum::calcUnsized(QCryptographicHash& hash, XAtomic<bool>& atomicRun, XAtomic<int>& percent)
+{
+    QFile f(m_file.absoluteFilePath());
+    bool failed = !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QByteArray block(int(BLOCK), Qt::Uninitialized);
+    while (!failed && atomicRun.load()) {
+        const qint64 n = f.read(block.data(), block.size());
+        if (n < 0)
+            failed = true;
+        else if (n == 0)
+            break;
+        else
+            hash.addData(block.constData(), int(n));
+    }
+    if (failed) {
+        logError("CheckSum::calc, file <<<$>>> cannot be read", m_file.absoluteFilePath());
+        m_err = ERR::FILE_OPEN;
+        percent.store(-1);
+    } else if (atomicRun.load()) {
+        m_result = hash.result();
+        percent.store(100);
+        m_err = ERR::NO_ERROR;
+    } else {
+        percent.store(-1);
+        m_err = ERR::CANCELLED;
+    }
+    atomicRun.store(false);
+    m_end = getMicroseconds();
+}
+
 void CheckSum::calc(XAtomic<bool>& atomicRun, XAtomic<int>& percent)
 {
     const std::shared_ptr<QCryptographicHash> hash = m_hash;
@@ -173,6 +203,16 @@ void CheckSum::calc(XAtomic<bool>& atomicRun, XAtomic<int>& percent)
     }
     hash->reset();
 
+    // a pipe, socket or device would block the open or never end
+    const QFileInfo now(m_file.absoluteFilePath());
+    if (now.exists() && !now.isFile()) {
+        logError("CheckSum::calc, <<<$>>> is not a regular file", m_file.absoluteFilePath());
+        m_err = ERR::FILE_OPEN;
+        percent.store(-1);
+        atomicRun.store(false);
+        m_end = getMicroseconds();
+        return;
+    }
     XFileMapper mapper(m_file.absoluteFilePath());
     const bool opened = mapper.mapReadOnly();
     const quint64 length = opened ? mapper.length() : 0;
@@ -183,6 +223,11 @@ void CheckSum::calc(XAtomic<bool>& atomicRun, XAtomic<int>& percent)
         return;
     }
     const quint64 mappedLength = mapper.length();
+    if (mappedLength == 0) {
+        // files such as /proc/version report no size but have bytes
+        calcUnsized(*hash, atomicRun, percent);
+        return;
+    }
     if (isDebug())
         logDebug("CheckSum::calc, <<<$>>>, algo:$, len:$", qt::toString(m_file), algo_as_string(),
                  format1000((long long)mappedLength));

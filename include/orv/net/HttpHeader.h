@@ -43,7 +43,9 @@ struct ORV_BASE_EXPORT HttpHeader : public XRecord
     void setString(const QString& key, const QString& value) override;
     using XRecord::getString;
 
-    void addKeyVal(const QString& line);
+    // One "key: value" line of wire text (one char per byte, the field UTF-8 encoded).
+    // False when it repeats "Content-Length" with another value: the header is refused then.
+    bool addKeyVal(const QString& line);
     using XRecord::fromString;
     bool fromString(const QString& text);
     bool fromStringWithoutFirstLine(const QString& text);
@@ -53,7 +55,8 @@ struct ORV_BASE_EXPORT HttpHeader : public XRecord
     // The same over a blocking socket.
     bool fromSocketClassic(Socket* socket);
 
-    // Host and port of the "Host" field ("server:8080", "[::1]:8080", "::1").
+    // Host and port of the "Host" field ("server:8080", "[::1]:8080", "::1"); more than one colon
+    // outside brackets is only taken as a bare IPv6 address.
     QString getHost();
     // 80 when the field has no port; 0 when the port is not a number in 1..65535.
     unsigned int getPort() const;
@@ -67,6 +70,7 @@ struct ORV_BASE_EXPORT HttpHeader : public XRecord
 
     // A GET request for an http URL: path and query sent encoded ("/" when empty), "HOST" with the port.
     void setGetResource(const QString& url);
+    // The wire text, one char per byte (sent as Latin-1): keys and values UTF-8 encoded, as they are read.
     QString toStringCRLF(unsigned int unused = 0) const;
 
     QString accept(const QString& def);

@@ -6,6 +6,9 @@
 
 #include <QGuiApplication>
 
+#include <cmath>
+#include <type_traits>
+
 namespace orv {
 
 namespace typetext {
@@ -102,7 +105,7 @@ bool readFloats(const QString& text, int n, float* out)
     for (int i = 0; i < n; ++i) {
         bool ok = false;
         out[i] = tokens[i].toFloat(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(out[i]))
             return false;
     }
     return true;
@@ -115,6 +118,10 @@ bool readNumber(const QString& text, T& v, Conv conv)
     const T read = conv(text, &ok);
     if (!ok)
         return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(read))
+            return false;
+    }
     v = read;
     return true;
 }

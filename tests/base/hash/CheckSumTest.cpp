@@ -1,5 +1,6 @@
 #include <orv/CheckSum.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using orv::CheckSum;
 using orv::XAtomic;
@@ -203,4 +209,46 @@ TEST(CheckSum, RepointingAPendingObjectDropsItsHash)
     run.store(true);
     done.calc(run, percent);
     EXPECT_EQ(done.toString(false), CheckSum::get_checksum(b, ALGO::MD5).toString(false));
+}
+
+// A file that reports no size is read to its end; a pipe is refused before anything opens it.
+TEST(CheckSum, UnsizedFilesAreReadAndPipesRefused)
+{
+    QFile proc("/proc/version");
+    ASSERT_TRUE(proc.open(QIODevice::ReadOnly));
+    const QByteArray text = proc.readAll();
+    ASSERT_FALSE(text.isEmpty());
+    ASSERT_EQ(QFileInfo(proc.fileName()).size(), 0);
+    CheckSum sum(QFileInfo(proc.fileName()), ALGO::SHA256);
+    XAtomic<bool> run(true);
+    XAtomic<int> percent(0);
+    sum.calc(run, percent);
+    EXPECT_EQ(sum.get_error(), ERR::NO_ERROR);
+    EXPECT_EQ(sum.get_checksum(), QCryptographicHash::hash(text, QCryptographicHash::Sha256));
+    EXPECT_EQ(percent.load(), 100);
+    EXPECT_FALSE(run.load());
+
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CheckSum pipe(QFileInfo(fifo), ALGO::MD5);
+    run.store(true);
+    std::thread worker([&] { pipe.calc(run, percent); });
+    // a worker stuck in the open is let go by a writer, so a failure here does not hang the test
+    for (int i = 0; i < 200 && run.load(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (i == 100) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    const bool endedAlone = !run.load();
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    worker.join();
+    EXPECT_TRUE(endedAlone);
+    EXPECT_EQ(pipe.get_error(), ERR::FILE_OPEN);
+    EXPECT_TRUE(pipe.get_checksum().isEmpty());
 }

@@ -124,6 +124,10 @@ TEST(HttpHeader, FromStringTable)
         {"", false, true, 0},
         {"GET / HTTP/1.1", false, true, 0},
         {"HTTP/1.1 -5 X\r\n\r\n", false, true, 0},
+        // two lengths that differ are refused, case or not; the same one twice is one field
+        {"POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 7\r\n\r\n", false, true, 1},
+        {"POST / HTTP/1.1\r\ncontent-length: 5\r\nContent-Length: 50\r\n\r\n", false, true, 1},
+        {"POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n", true, true, 1},
     };
     ScopedLog log;
     for (const HeaderCase& c : cases) {
@@ -191,6 +195,26 @@ TEST(HttpHeader, WireFormInKeyOrder)
     EXPECT_EQ(ok.getCode(), 200u);
 }
 
+// Field text goes out and comes back in one encoding, UTF-8, also beyond Latin-1.
+TEST(HttpHeader, NonAsciiFieldsComeBackUnchanged)
+{
+    ScopedLog log;
+    HttpHeader h;
+    h.firstLine.strLine = QStringLiteral("GET / HTTP/1.1");
+    h.setString(QStringLiteral("X-Name"), QString::fromUtf8("M\xc3\xbcller"));
+    h.setString(QString::fromUtf8("X-\xc3\xa9t\xc3\xa9"), QString::fromUtf8("5 \xe2\x82\xac \xf0\x9f\x98\x80"));
+    const QString wire = h.toStringCRLF();
+    EXPECT_TRUE(wire.toLatin1().contains("X-Name: M\xc3\xbcller\r\n"));
+    HttpHeader parsed;
+    ASSERT_TRUE(parsed.fromString(wire));
+    EXPECT_EQ(parsed.getString(QStringLiteral("X-Name")), QString::fromUtf8("M\xc3\xbcller"));
+    EXPECT_EQ(parsed.getAttributes(), h.getAttributes());
+
+    HttpHeader fields;
+    ASSERT_TRUE(fields.fromStringWithoutFirstLine(QString::fromLatin1("A: M\xc3\xbcller\r\n")));
+    EXPECT_EQ(fields.getString(QStringLiteral("A")), QString::fromUtf8("M\xc3\xbcller"));
+}
+
 TEST(HttpHeader, HostAndPortTable)
 {
     struct Case
@@ -204,6 +228,7 @@ TEST(HttpHeader, HostAndPortTable)
         {"::1", "::1", 80},              {"server", "server", 80},    {"a:99999", "a", 0},
         {"a:0", "a", 0},                 {"server:abc", "server", 0}, {":8080", "", 8080},
         {"a:65535", "a", 65535},         {"[::1]x", "", 0},
+        {"a:80:90", "", 0},              {"fe80::1", "fe80::1", 80},  {"::1:x", "", 0},
     };
     ScopedLog log;
     for (const Case& c : cases) {

@@ -94,6 +94,29 @@ TEST(LineEditor, DefaultBoundsAreTheTypesRange)
     EXPECT_EQ(d.getType(), QStringLiteral("double"));
 }
 
+// Not-a-number passes every "v < min || v > max" test: it is refused as a number, whatever the bounds.
+TEST(LineEditor, RealsRefuseNonFiniteValues)
+{
+    LogCapture log;
+    for (const char* text : {"nan", "NaN", "inf", "-inf"}) {
+        SCOPED_TRACE(text);
+        TypeEditor<float> f;
+        f.setStringMin(QStringLiteral("0"));
+        f.setStringMax(QStringLiteral("10"));
+        f.setValueCurrent(3.0f);
+        int errors = 0;
+        f.listenerParseError.add([&] { ++errors; });
+        typeAndReturn(f, QString::fromLatin1(text));
+        EXPECT_EQ(f.valueCurrent(), 3.0f);
+        EXPECT_EQ(errors, 1);
+
+        TypeEditor<double> d;
+        d.setValueCurrent(3.0);
+        typeAndReturn(d, QString::fromLatin1(text));
+        EXPECT_EQ(d.valueCurrent(), 3.0);
+    }
+}
+
 TEST(LineEditor, TextBoundsAndTheNameRule)
 {
     struct Case

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using orv::Color4;
@@ -140,4 +141,25 @@ TEST(MaterialRegistry, CreateMatParsesFillsAndReports)
     EXPECT_TRUE(log.find(lines, "Material::createMat, r:2.000000 outta range, must be between 0.0 and 1.0"));
     EXPECT_TRUE(log.find(lines, "Material::createMat, shininess '320.000000' outta range 0-255"));
     EXPECT_FALSE(log.anyContains(lines, "brass"));
+}
+
+// A value that is not a number is refused like an out-of-range one; built from floats it is never valid.
+TEST(MaterialRegistry, NonFiniteValuesAreRefused)
+{
+    LogCapture log;
+    const Material colour = Material::createMat("nan-colour", "nan 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5");
+    EXPECT_TRUE(colour.isValid());
+    expectRgba(colour.ambient, 1.0f, 0.5f, 0.5f, 1.0f);
+    const Material shine = Material::createMat("nan-shine", "0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 nan");
+    EXPECT_FLOAT_EQ(shine.shininess, 80.0f);
+    const Material infinite = Material::createMat("inf-colour", "0.5 inf 0.5");
+    expectRgba(infinite.ambient, 0.5f, 1.0f, 0.5f, 1.0f);
+    const auto lines = log.lines();
+    EXPECT_TRUE(log.find(lines, "Material::createMat, r:nan outta range, must be between 0.0 and 1.0"));
+    EXPECT_TRUE(log.anyContains(lines, "shininess 'nan' outta range 0-255"));
+
+    const float nan = std::nanf("");
+    EXPECT_FALSE(Material::createMat("floats-nan", 0, 0, 0, 0, nan, 0, 0, 0, 0, 10).isValid());
+    EXPECT_FALSE(Material::createMat("floats-inf", 0, 0, 0, 0, 0, 0, 0, 0, 0, HUGE_VALF).isValid());
+    EXPECT_TRUE(Material::createMat("floats-ok", 0, 0, 0, 0, 0, 0, 0, 0, 0, 10).isValid());
 }

@@ -84,10 +84,10 @@ TEST(AppCommand, ShellTextQuotesEveryReference)
         const char* in;
         const char* out;
     } rows[] = {
-        {"$(G_PATH)", "\"${G_PATH}\""},
+        {"$(G_PATH)", "${G_PATH:+\"${G_PATH}\"}"},
         {"\"$(G_PATH)\"", "\"${G_PATH}\""},
         {"'$(G_PATH)'", "''\"${G_PATH}\"''"},
-        {"-a $(G_DIR)/x | less", "-a \"${G_DIR}\"/x | less"},
+        {"-a $(G_DIR)/x | less", "-a ${G_DIR:+\"${G_DIR}\"}/x | less"},
         {"\\$(G_PATH)", "\\$(G_PATH)"},
         {"$(not a name)", "$(not a name)"},
     };
@@ -123,5 +123,34 @@ TEST(AppCommand, BashReceivesHostileNamesAsOneArgument)
             EXPECT_EQ(out, expected.toUtf8() + '\0') << templ.toStdString() << " / " << name.toStdString();
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("PWNED"))));
         }
+    }
+}
+
+// The terminal start and the direct start give the same arguments, empty values included.
+TEST(AppCommand, TerminalAndDirectStartsGiveTheSameArguments)
+{
+    const std::map<QString, QString> values{{"G_PATH", "/tmp/my file.txt"}, {"EMPTY", ""}};
+    const char* const templates[] = {
+        "$(EMPTY) x",        "\"$(EMPTY)\" x",     "'$(EMPTY)' x", "$(EMPTY)$(EMPTY) x", "a$(EMPTY) x",
+        "$(EMPTY)'' x",      "$(G_PATH) $(EMPTY)", "x $(UNSET_NAME_XYZ)", "--f=$(EMPTY) x", "$(EMPTY)$(G_PATH)",
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("UNSET_NAME_XYZ"));
+    for (const auto& v : values)
+        env.insert(v.first, v.second);
+    for (const char* templ : templates) {
+        SCOPED_TRACE(templ);
+        const QString text = QString::fromUtf8(templ);
+        const QStringList direct = AppCommand::splitArguments(text, fixed(values));
+        QProcess bash;
+        bash.setProcessEnvironment(env);
+        bash.start(QStringLiteral("bash"),
+                   {QStringLiteral("-c"),
+                    AppCommand::terminalCommand(QStringLiteral("printf"), QStringLiteral("'<%s>' ") + text, false)});
+        ASSERT_TRUE(bash.waitForFinished(30000));
+        QString expected;
+        for (const QString& arg : direct)
+            expected += QLatin1Char('<') + arg + QLatin1Char('>');
+        EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()), expected);
     }
 }

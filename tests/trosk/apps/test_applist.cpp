@@ -1,3 +1,4 @@
+#include "gui/apps/LoadNotice.h"
 #include "gui/apps/XApp.h"
 #include "gui/apps/XAppManager.h"
 #include "gui/apps/XType_App.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace troskar;
 
@@ -348,4 +351,53 @@ TEST_F(AppList, EmptyListRoundTrip)
     ASSERT_TRUE(XAppManager::load());
     EXPECT_TRUE(XAppManager::get_apps().empty());
     EXPECT_TRUE(XAppManager::apps().containsKey(XAppManager::KEY_PROGRAMS));
+}
+
+// A list file with a sound digest whose "programs" is no array of records is damaged as well:
+// loaded as an empty list, the editor's OK would save that over it.
+TEST_F(AppList, ProgramsOfAnotherTypeAreADamagedFile)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<orv::XTree()> make;
+    } rows[] = {
+        {"array of plain trees", [] {
+             orv::XTree tree;
+             orv::XTreeArray array;
+             array.createArray<orv::XTree>(2)[0].setString(QStringLiteral("name"), QStringLiteral("a"));
+             tree.set(XAppManager::KEY_PROGRAMS, std::move(array));
+             return tree;
+         }},
+        {"a text", [] {
+             orv::XTree tree;
+             tree.setString(XAppManager::KEY_PROGRAMS, QStringLiteral("xdg-open"));
+             return tree;
+         }},
+        {"no list at all", [] {
+             orv::XTree tree;
+             tree.setString(QStringLiteral("other"), QStringLiteral("x"));
+             return tree;
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        XAppManager::set_file(QFileInfo(path));
+        XAppManager::apps() = r.make();
+        ASSERT_TRUE(XAppManager::save());
+        const QByteArray stored = fileBytes();
+        LoadNotice::clear();
+
+        EXPECT_FALSE(XAppManager::load());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("trosk-apps.bin.*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(orvtest::readFile(dir.filePath(kept.at(0))), stored);
+        EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+        const auto apps = XAppManager::get_apps();
+        ASSERT_EQ(apps.size(), 1u);
+        EXPECT_EQ(apps[0]->path(), QStringLiteral("xdg-open"));
+        QFile::remove(dir.filePath(kept.at(0)));
+    }
+    LoadNotice::clear();
 }

@@ -1,4 +1,5 @@
 #include "gui/apps/Bookmarks.h"
+#include "gui/apps/LoadNotice.h"
 
 #include "common/LogCapture.h"
 #include "common/TestFiles.h"
@@ -177,4 +178,100 @@ TEST_F(BookmarkStore, ElementsWithMissingKeys)
               (std::vector<BookmarkPair>{{"", "/no-title"}, {"no path", ""}}));
     EXPECT_TRUE(Bookmarks::contains(tree, QStringLiteral("/no-title")));
     EXPECT_EQ(Bookmarks::get_bookmark(tree, QString()), BookmarkPair());
+}
+
+namespace {
+
+// The copies a failed load kept aside beside the store file.
+QStringList keptAside(const QString& dirPath)
+{
+    return QDir(dirPath).entryList({QStringLiteral("trosk-bookmarks.bin.*")}, QDir::Files | QDir::Dirs | QDir::Hidden);
+}
+
+void removeKeptAside(const QString& dirPath)
+{
+    for (const QString& name : keptAside(dirPath))
+        QDir(dirPath).remove(name);
+}
+
+} // namespace
+
+// The format has no digest: a load that leaves bytes over, or reads values save never writes,
+// is a damaged file like one that does not parse. Here the end of a three-bookmark file is
+// zeroed from every offset on.
+TEST_F(BookmarkStore, ZeroedTailAtEveryOffsetIsADamagedFile)
+{
+    Bookmarks::to_tree(tree, {{"one", "/data/one"}, {"two", "/data/two"}, {"three", "/data/three"}});
+    ASSERT_TRUE(Bookmarks::save(tree));
+    const QByteArray good = orvtest::readFile(path);
+    ASSERT_GT(good.size(), 200);
+    int accepted = 0;
+    for (int k = 0; k < good.size(); ++k) {
+        const QByteArray damaged = good.left(k) + QByteArray(good.size() - k, '\0');
+        if (damaged == good)
+            continue;
+        SCOPED_TRACE(k);
+        removeKeptAside(dir.path());
+        LoadNotice::clear();
+        Bookmarks::set_file(QFileInfo(path));
+        ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), damaged).isEmpty());
+        Bookmarks::to_tree(tree, {{"old", "/old"}});
+        if (Bookmarks::load(tree)) {
+            ++accepted;
+            continue;
+        }
+        EXPECT_TRUE(Bookmarks::from_tree(tree).empty());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        ASSERT_EQ(keptAside(dir.path()).size(), 1);
+        EXPECT_EQ(orvtest::readFile(dir.filePath(keptAside(dir.path()).at(0))), damaged);
+        EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+    }
+    EXPECT_EQ(accepted, 0);
+    removeKeptAside(dir.path());
+    LoadNotice::clear();
+}
+
+// Values the store never writes, in a file that parses to its last byte.
+TEST_F(BookmarkStore, ImpossibleValuesAreADamagedFile)
+{
+    const QByteArray golden = hex(GOLDEN_ONE);
+    auto replaced = [&golden](const QByteArray& from, const QByteArray& to) {
+        QByteArray b = golden;
+        return b.replace(from, to);
+    };
+    struct Row
+    {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"bytes after the list", golden + QByteArray("\0\0\0\0", 4)},
+        {"NUL in the path", replaced(QByteArray("/u/tmp"), QByteArray("/u\0tmp", 6))},
+        {"NUL in the title", replaced(QByteArray("\x03tmp", 4), QByteArray("\x03t\0p", 4))},
+        {"an unknown element key", replaced(QByteArray("title"), QByteArray("titel"))},
+        {"an empty key", replaced(QByteArray("\0\0\0\0\0\0\0\x05title", 13), QByteArray(8, '\0'))},
+        {"the list under another key", replaced(QByteArray("bookmarks"), QByteArray("bookmarkz"))},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(r.bytes, golden);
+        removeKeptAside(dir.path());
+        LoadNotice::clear();
+        Bookmarks::set_file(QFileInfo(path));
+        ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), r.bytes).isEmpty());
+        EXPECT_FALSE(Bookmarks::load(tree));
+        EXPECT_TRUE(Bookmarks::from_tree(tree).empty());
+        EXPECT_EQ(keptAside(dir.path()).size(), 1);
+        EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+    }
+    removeKeptAside(dir.path());
+    LoadNotice::clear();
+
+    // what the editor lets one store loads back: empty titles and paths
+    Bookmarks::set_file(QFileInfo(path));
+    Bookmarks::to_tree(tree, {{"", "/no-title"}, {"no path", ""}});
+    ASSERT_TRUE(Bookmarks::save(tree));
+    orv::XTree loaded;
+    ASSERT_TRUE(Bookmarks::load(loaded));
+    EXPECT_EQ(Bookmarks::from_tree(loaded), (std::vector<BookmarkPair>{{"", "/no-title"}, {"no path", ""}}));
+    EXPECT_TRUE(LoadNotice::pending().isEmpty());
 }

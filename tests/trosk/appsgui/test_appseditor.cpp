@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -284,4 +285,28 @@ TEST_F(AppsEditor, TestExecuteRunsTheFormsRecord)
     EXPECT_EQ(orvtest::readFile(path), saved);
     orvtest::processUntil([] { return false; }, 300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A list that cannot be written is told, and the window stays with the edits.
+TEST_F(AppsEditor, OkKeepsTheWindowWhenTheListCannotBeSaved)
+{
+    // a folder where the file goes makes every write fail, also for root
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/in-the-way")));
+    QString told;
+    ModalDriver driver;
+    driver.then([&told](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            told = box->text();
+            ModalDriver::clickLater(box->button(QMessageBox::Ok));
+        }
+    });
+    click("btNew");
+    click("btOK");
+    EXPECT_EQ(driver.handled(), 1);
+    EXPECT_EQ(told, QStringLiteral("The application list could not be saved."));
+    ASSERT_FALSE(win.isNull());
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_TRUE(WinEditorApps::is_open());
+    EXPECT_EQ(win->model()->rowCount(), 4);
 }

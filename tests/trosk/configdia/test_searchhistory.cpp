@@ -1,6 +1,7 @@
 // The search panel's histories kept in the window node.
 #include "gui/SearchHistory.h"
 #include "gui/WinTroskar.h"
+#include "gui/apps/LoadNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -151,10 +152,22 @@ TEST(SearchHistory, BrokenListGivesAnEmptyBox)
         node->getCreateNode(QStringLiteral("SearchHistory"), QString())
             ->getCreateNode(QStringLiteral("Content"), QString())
             ->setString(QStringLiteral("pattern"), stored);
+        troskar::LoadNotice::clear();
         Panel p;
         SearchHistory::restore(node.get(), p.combos(), 1);
         EXPECT_EQ(p.content.count(), 0);
+        // the user is told, not only the log
+        EXPECT_EQ(troskar::LoadNotice::pending(), QStringList{QStringLiteral("search history \"Content\"")});
     }
+    // an empty list is no damage
+    troskar::LoadNotice::clear();
+    auto node = windowNode();
+    node->getCreateNode(QStringLiteral("SearchHistory"), QString())
+        ->getCreateNode(QStringLiteral("Content"), QString())
+        ->set_string_array(QStringLiteral("pattern"), {});
+    Panel p;
+    SearchHistory::restore(node.get(), p.combos(), 1);
+    EXPECT_TRUE(troskar::LoadNotice::pending().isEmpty());
 }
 
 TEST(SearchHistory, UsedPatternJoinsOnceExactly)

@@ -140,6 +140,7 @@ TEST_F(ContextExitCodes, TextStatistics)
          {"stat", "--file", "@/text.txt", "--treat", "Word", "--lineLenMax", "2000000000"}, 0, false},
         {"stat line length too big",
          {"stat", "--file", "@/text.txt", "--treat", "Word", "--lineLenMax", "2000000001"}, 6, false},
+        {"stat line length zero", {"stat", "--file", "@/text.txt", "--treat", "Word", "--lineLenMax", "0"}, 6, false},
         {"stat line length past 32 bits",
          {"stat", "--file", "@/text.txt", "--treat", "Word", "--lineLenMax", "4294967296"}, 6, false},
         {"stat empty file", {"stat", "--file", "@/empty.bin", "--treat", "QChar"}, 0, false},

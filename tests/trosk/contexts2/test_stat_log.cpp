@@ -93,4 +93,50 @@ TEST(StatLog, MatchesTheExpectedTables)
     }
 }
 
+// A short line length cuts records inside characters: every length gives the table of the uncut text.
+TEST(StatLog, ShortLinesAreCutBetweenCharacters)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString path = QDir(tmp.path()).filePath(QStringLiteral("sample.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xF0\x9F\x98\x80\xC3\xBC\xE2\x82\xAC x\xF0\x9F\x98\x80\n\xC3\xA4\xC3\xA4\xE2\x82\xAC\n");
+    }
+    const QStringList lengths = {QString(), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                 QStringLiteral("5")};
+    std::vector<ctxtest::Run> runs;
+    for (int i = 0; i < lengths.size(); ++i) {
+        ctxtest::Run run;
+        run.args = QStringList{QStringLiteral("stat"), QStringLiteral("--file"), path, QStringLiteral("--treat"),
+                               QStringLiteral("QChar")};
+        if (!lengths[i].isEmpty())
+            run.args << QStringLiteral("--lineLenMax") << lengths[i];
+        run.world = QDir(tmp.path()).filePath(QStringLiteral("world%1").arg(i));
+        ASSERT_TRUE(ctxtest::makeWorld(run.world));
+        runs.push_back(run);
+    }
+    ctxtest::runAll(runs);
+    // the ranked symbol lines only: the line count and the length differ by design
+    auto table = [&](const ctxtest::Run& run) {
+        QStringList rows;
+        for (const QString& text : ctxtest::logTexts(run.out)) {
+            if (text.contains(QLatin1String(" - sym { ")))
+                rows << text;
+        }
+        return rows.join(QLatin1Char('\n')).toStdString();
+    };
+    ASSERT_EQ(runs[0].exitCode, 0) << runs[0].out.toStdString();
+    const std::string whole = table(runs[0]);
+    EXPECT_NE(whole.find("counter:2"), std::string::npos) << whole;
+    EXPECT_EQ(runs[0].out.count(QChar(0xFFFD)), 0);
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        SCOPED_TRACE(lengths[int(i)].toStdString());
+        EXPECT_EQ(runs[i].exitCode, 0) << runs[i].out.toStdString();
+        EXPECT_EQ(table(runs[i]), whole);
+        EXPECT_EQ(runs[i].out.count(QChar(0xFFFD)), 0);
+    }
+}
+
 } // namespace

@@ -164,3 +164,67 @@ TEST_F(Program, FirstStartHintSavedWithGermanIsNotShownAgain)
     EXPECT_FALSE(out.contains(QStringLiteral("answering hint"))) << out.toStdString();
     EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
 }
+
+// Stored lists that do not load are kept aside and told in one message at the start; the next
+// start has nothing to tell.
+TEST_F(Program, DamagedStoredFilesAreToldOnceAtTheStart)
+{
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    int code = -2;
+    {
+        auto first = start(e);
+        const QString out = finish(*first, &code);
+        ASSERT_EQ(code, 0) << out.toStdString();
+    }
+    const QDir folder = QFileInfo(configFile()).absoluteDir();
+    const char* const names[] = {"trosk-bookmarks.bin", "trosk-apps.bin", "lang.xml"};
+    for (const char* name : names) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<damaged, no list at all");
+    }
+    auto damaged = start(e);
+    const QString out = finish(*damaged, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("closing dialog 'Damaged files'")), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
+    for (const char* name : names) {
+        // moved aside, or written anew by the start
+        const QFileInfo now(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_FALSE(now.exists() && now.size() == 24) << name;
+    }
+
+    auto again = start(e);
+    const QString out2 = finish(*again, &code);
+    EXPECT_EQ(code, 0) << out2.toStdString();
+    EXPECT_FALSE(out2.contains(QStringLiteral("Damaged files"))) << out2.toStdString();
+}
+
+// An unknown run-context name is named, with the contexts there are.
+TEST_F(Program, AnUnknownContextIsNamedWithTheList)
+{
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("ORVTESTING"), QStringLiteral("X"));
+    struct
+    {
+        const char* name;
+        const char* listed;
+        const char* notListed;
+    } rows[] = {
+        {"no.such.context", "winProperties", ""},
+        {"winProp", "winProperties", "testThumbs"},
+    };
+    for (const auto& row : rows) {
+        auto p = start(e, {QString::fromLatin1(row.name)});
+        int code = -2;
+        const QString out = finish(*p, &code);
+        EXPECT_EQ(code, 1) << row.name;
+        EXPECT_TRUE(out.contains(QStringLiteral("Test Method '%1' not found").arg(QString::fromLatin1(row.name))))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromLatin1(row.listed))) << out.toStdString();
+        if (*row.notListed) {
+            EXPECT_FALSE(out.contains(QString::fromLatin1(row.notListed))) << out.toStdString();
+        }
+    }
+}

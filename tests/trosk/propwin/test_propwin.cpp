@@ -18,6 +18,10 @@
 #include <QRandomGenerator>
 #include <QThreadPool>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace troskar;
 
 namespace {
@@ -240,3 +244,27 @@ TEST_F(Properties, ClosingMidDigestStopsTheWorkersAndFreesTheWindow)
 }
 
 } // namespace
+
+// A pipe is shown but never digested: its open would hold a worker until a writer comes.
+TEST_F(Properties, APipeStartsNoChecksum)
+{
+    enableAll();
+    const QString fifo = files.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    WinProperties w;
+    w.setup(node, false);
+    w.set_file(QFileInfo(fifo));
+    EXPECT_FALSE(w.is_calculating());
+    w.on_calc_all();
+    EXPECT_FALSE(w.is_calculating());
+    EXPECT_EQ(w.editPath->text(), fifo);
+    // a worker stuck in the open is let go by a writer, so a failure here does not hang the test
+    ASSERT_TRUE(orvtest::processUntil([&]() {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        return done(w);
+    }));
+    for (const auto& t : w.threads)
+        EXPECT_TRUE(t->checkSum.get_checksum().isEmpty()) << t->checkSum.algo_as_string().toStdString();
+}

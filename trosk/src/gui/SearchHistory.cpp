@@ -1,11 +1,15 @@
 #include "SearchHistory.h"
 
+#include "gui/apps/LoadNotice.h"
+
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/XMem.h>
 #include <orv/XNode.h>
 
 #include <QComboBox>
 
+#include <cstring>
 #include <vector>
 
 namespace troskar {
@@ -52,6 +56,20 @@ void setIndex(QComboBox* combo, int index)
     combo->setCurrentIndex(index);
 }
 
+// A list that does not decode reads as empty; an empty list is stored as its zero count.
+bool isDamagedList(const orv::XNode* n, const std::vector<QString>& texts)
+{
+    if (!texts.empty() || !n->hasAttribute(kPattern))
+        return false;
+    const orv::XMem block = n->get_mem(kPattern);
+    if (block.size() == 0)
+        return false;
+    qint64 count = -1;
+    if (block.size() >= sizeof(count))
+        std::memcpy(&count, block.mem(), sizeof(count));
+    return count != 0;
+}
+
 orv::XNode* historyNode(orv::XNode* nWin)
 {
     if (!nWin)
@@ -85,7 +103,12 @@ void SearchHistory::restore(orv::XNode* nWin, const SearchHistoryCombos& combos,
         if (!combo)
             continue;
         combo->clear();
-        for (const QString& text : n->get_string_array(kPattern))
+        const std::vector<QString> texts = n->get_string_array(kPattern);
+        if (isDamagedList(n, texts)) {
+            orv::logError("SearchHistory::restore, the stored list of '$' is damaged, dropped", e.type);
+            LoadNotice::addDropped(QStringLiteral("search history \"%1\"").arg(QString::fromLatin1(e.type)));
+        }
+        for (const QString& text : texts)
             combo->addItem(text);
         setIndex(combo, n->getInt(kCurrIndex, 0));
     }

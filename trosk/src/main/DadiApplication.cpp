@@ -5,6 +5,7 @@
 #include "TestHook.h"
 
 #include "gui/apps/Bookmarks.h"
+#include "gui/apps/LoadNotice.h"
 #include "gui/apps/XAppManager.h"
 #include "gui/config/DiaFirstMessage.h"
 #include "gui/config/WinTroskarConfig.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -168,6 +170,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
 
     TestHook::watch(win);
     win->show();
+    // what the start could not load, told once over the window
+    QTimer::singleShot(0, win, [win] { LoadNotice::showPending(win); });
     const int result = kernel.execute();
 
     // windows stop their scans and searches when they close; give that work a bounded time

@@ -5,6 +5,7 @@
 #include "TroskarBuild.h"
 
 #include "gui/TroskResources.h"
+#include "gui/apps/LoadNotice.h"
 
 #include <orv/EnvTools.h>
 #include <orv/ErrorHandling.h>
@@ -24,7 +25,10 @@
 #include <orv/lumex/XTools.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace troskar {
 
@@ -59,6 +63,10 @@ bool lang_ini_hook(orv::KernelGUI& kernel)
     if (!root)
         ::nullPointerHandling("src/main", 211, QStringLiteral("nEngine == NULL"));
     orv::XNode::atomicWriteFullEmptyTags = true;
+    // lang_ini keeps a copy that does not parse aside: the start tells the user
+    const QString copy = orv::Orvane::get_absolute_dir().absoluteFilePath(QStringLiteral("lang.xml"));
+    if (!orv::XTools::nGUI && QFile::exists(copy) && !std::unique_ptr<orv::XNode>(orv::XNode::parseFile(copy)))
+        LoadNotice::addKeptAside(copy);
     orv::XTools::lang_ini(true);
     orv::XTools::set_lang(root->get_lang());
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_ERROR);

@@ -100,6 +100,48 @@ unsigned long long readULong(const QString& text)
     return digits.match(text).hasMatch() ? ~0ull : 0;
 }
 
+// How many bytes at the end begin a character that the bytes do not complete.
+int openTail(const QByteArray& bytes)
+{
+    const int n = bytes.size();
+    for (int back = 1; back <= 3 && back <= n; ++back) {
+        const auto b = static_cast<unsigned char>(bytes[n - back]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const int need = b >= 0xF8 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+
+// The records' texts, cut at character boundaries: a character that the line length cut in
+// two is read with the next record of its line.
+class RecordTexts
+{
+public:
+    explicit RecordTexts(orv::XLineReaderDA& reader) : m_reader(reader) {}
+
+    QString at(unsigned long long index)
+    {
+        const auto i = static_cast<unsigned int>(index);
+        if (m_reader.isBinaryFile())
+            return m_reader.lineAt(i);
+        const orv::XLineInfo& li = m_reader.lineInfoAt(i);
+        QByteArray bytes = m_carry + m_reader.bytesAt(li);
+        m_carry.clear();
+        if (!li.flagLF && index + 1 < m_reader.countLines()) {
+            const int open = openTail(bytes);
+            m_carry = bytes.right(open);
+            bytes.chop(open);
+        }
+        return QString::fromUtf8(bytes);
+    }
+
+private:
+    orv::XLineReaderDA& m_reader;
+    QByteArray m_carry;
+};
+
 } // namespace
 
 QString symbol_entry_text(const std::pair<QChar, unsigned int>& entry, unsigned int total)
@@ -117,8 +159,9 @@ bool count_symbols(orv::XLineReaderDA& reader, unsigned int show, const QString&
     std::map<QChar, unsigned int> table;
     unsigned int total = 0;
     const unsigned long long lines = reader.countLines();
+    RecordTexts texts(reader);
     for (unsigned long long i = 0; i < lines; ++i) {
-        const QString line = reader.lineAt(static_cast<unsigned int>(i));
+        const QString line = texts.at(i);
         if (reader.isReadFaulted())
             return false;
         for (const QChar c : line) {
@@ -153,8 +196,9 @@ bool count_words(orv::XLineReaderDA& reader, unsigned int show, int minWordLen, 
     std::map<QString, unsigned int> table;
     unsigned int total = 0;
     const unsigned long long lines = reader.countLines();
+    RecordTexts texts(reader);
     for (unsigned long long i = 0; i < lines; ++i) {
-        const QString line = reader.lineAt(static_cast<unsigned int>(i));
+        const QString line = texts.at(i);
         if (reader.isReadFaulted())
             return false;
         const orv::XTokenizer words(line, delimiters, false, false);
@@ -200,6 +244,10 @@ int test_stat(orv::KernelGUI& kernel)
     unsigned long long lineLenMax = LINE_LEN_DEFAULT;
     if (kernel.hasKey(QStringLiteral("lineLenMax")))
         lineLenMax = readULong(kernel.getString(QStringLiteral("lineLenMax")));
+    if (lineLenMax == 0) {
+        orv::logError("lineLenMax must be a number from 1 to $", orv::format1000(qint64(LINE_LEN_LIMIT)));
+        return RESULT_USAGE;
+    }
     if (lineLenMax > LINE_LEN_LIMIT) {
         orv::logError("lineLenMax is too big, max is $ and we have here $", orv::format1000(qint64(LINE_LEN_LIMIT)),
                       lineLenMax > 0x7fffffffffffffffull ? QString::number(lineLenMax)

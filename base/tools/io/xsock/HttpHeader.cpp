@@ -7,6 +7,7 @@
 #include <orv/net/Socket.h>
 
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -71,7 +72,8 @@ Authority splitAuthority(const QString& value)
         return a;
     }
     if (value.indexOf(QLatin1Char(':'), first + 1) >= 0) {
-        a.host = value; // a bare IPv6 address has no port
+        a.host = value; // a bare IPv6 address has no port; "a:80:90" is none
+        a.ok = QHostAddress(value).protocol() == QAbstractSocket::IPv6Protocol;
         return a;
     }
     a.host = value.left(first);
@@ -162,25 +164,35 @@ void HttpHeader::setString(const QString& key, const QString& value)
     XRecord::setString(key, value);
 }
 
-void HttpHeader::addKeyVal(const QString& line)
+bool HttpHeader::addKeyVal(const QString& line)
 {
     const QByteArray bytes = line.toLatin1();
     const int colon = bytes.indexOf(':');
     if (colon == 0 || bytes.isEmpty()) {
         logWarning("HttpHeader::addKeyVal, s.length:$, key.length == 0", line.length());
-        return;
+        return true;
     }
     if (colon < 0) {
         // the line itself may carry a secret: only its length is logged
         logWarning("HttpHeader::addKeyVal, *p == 0, keyVal length $", line.length());
-        return;
+        return true;
     }
-    const QString key = QString::fromLatin1(bytes.constData(), colon);
+    const QString key = QString::fromUtf8(bytes.constData(), colon);
     int start = colon + 1;
     if (start < bytes.size() && bytes.at(start) == ' ')
         ++start;
     const QString value = QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
+    if (key.compare(kContentLength, Qt::CaseInsensitive) == 0) {
+        // two lengths that differ leave the body's end open to either reading
+        for (const auto& kv : getAttributes()) {
+            if (kv.first.compare(kContentLength, Qt::CaseInsensitive) == 0 && kv.second.trimmed() != value.trimmed()) {
+                logWarning("HttpHeader::addKeyVal, two different Content-Length fields, header refused");
+                return false;
+            }
+        }
+    }
     setString(key, value);
+    return true;
 }
 
 bool HttpHeader::fromString(const QString& text)
@@ -204,8 +216,8 @@ bool HttpHeader::fromString(const QString& text)
                 logDebug("");
                 return false;
             }
-            if (lf - 1 > start)
-                addKeyVal(QString::fromLatin1(bytes.constData() + start, lf - 1 - start));
+            if (lf - 1 > start && !addKeyVal(QString::fromLatin1(bytes.constData() + start, lf - 1 - start)))
+                return false;
             start = lf + 1;
         }
     }
@@ -247,8 +259,8 @@ bool HttpHeader::fromStringWithoutFirstLine(const QString& text)
                 return false;
             }
         }
-        if (end > start)
-            addKeyVal(QString::fromLatin1(bytes.constData() + start, end - start));
+        if (end > start && !addKeyVal(QString::fromLatin1(bytes.constData() + start, end - start)))
+            return false;
         start = lf + 1;
     }
     return true;
@@ -436,7 +448,8 @@ QString HttpHeader::toStringCRLF(unsigned int) const
             logError("HttpHeader::toStringCRLF, unsafe field, not written");
             return QString();
         }
-        out += kv.first + QStringLiteral(": ") + kv.second + QStringLiteral("\r\n");
+        out += QString::fromLatin1(kv.first.toUtf8()) + QStringLiteral(": ") + QString::fromLatin1(kv.second.toUtf8())
+            + QStringLiteral("\r\n");
     }
     out += QStringLiteral("\r\n");
     return out;

@@ -43,7 +43,7 @@ public:
                 typeeditor::warnParse(text);
                 return false;
             }
-            if (v < this->m_valueMin || v > this->m_valueMax) {
+            if (!(v >= this->m_valueMin && v <= this->m_valueMax)) {
                 typeeditor::warnRange(typeeditor::numberText(v), typeeditor::numberText(this->m_valueMin),
                                       typeeditor::numberText(this->m_valueMax));
                 return false;

@@ -224,8 +224,9 @@ QString shellText(const QString& text)
         }
         if (referenceAt(text, i, name, end) && isVariableName(name)) {
             const QString ref = QStringLiteral("${") + name + QLatin1Char('}');
+            // unquoted, an empty value gives no argument, as in splitArguments
             if (state == PLAIN)
-                out += QLatin1Char('"') + ref + QLatin1Char('"');
+                out += QStringLiteral("${") + name + QStringLiteral(":+\"") + ref + QStringLiteral("\"}");
             else if (state == DOUBLE)
                 out += ref;
             else

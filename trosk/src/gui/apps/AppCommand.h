@@ -61,8 +61,9 @@ std::map<QString, QString> environmentPairs(const QString& enviroTemplate, const
 QString shellWord(const QString& text);
 
 // The user's shell text with every "$(NAME)" reference turned into a quoted environment
-// reference: "${NAME}" outside quotes, ${NAME} inside double quotes, '"${NAME}"' inside single
-// quotes. The shell expands the value from the child's environment and never parses it.
+// reference: ${NAME:+"${NAME}"} outside quotes (an empty value adds no argument, as in
+// splitArguments), ${NAME} inside double quotes, '"${NAME}"' inside single quotes. The shell
+// expands the value from the child's environment and never parses it.
 QString shellText(const QString& text);
 
 // The command a terminal runs: the program as one word, a blank, the arguments as shell text,

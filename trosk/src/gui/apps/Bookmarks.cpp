@@ -1,5 +1,6 @@
 #include "Bookmarks.h"
 
+#include "LoadNotice.h"
 #include "StoreFiles.h"
 
 #include <orv/Log.h>
@@ -8,6 +9,7 @@
 #include <orv/XTypeSupporter.h>
 #include <orv/lumex/XTools.h>
 
+#include <QBuffer>
 #include <QFile>
 
 namespace troskar {
@@ -63,6 +65,45 @@ orv::XTree* findElement(const orv::XTree& tree, const QString& path)
     return nullptr;
 }
 
+// A text the program could have written: no NUL inside.
+const QString* cleanText(const orv::XTree& element, const QString& key)
+{
+    const QString* text = element.getPointer<QString>(key);
+    return text && !text->contains(QChar(0)) ? text : nullptr;
+}
+
+// The loaded tree holds what save writes: named entries, the list as an array of trees, each
+// element only a "title" and a "path" text.
+bool isSane(const orv::XTree& tree)
+{
+    for (const auto& entry : tree.getMap()) {
+        if (entry.first.isEmpty())
+            return false;
+    }
+    const orv::XTreeArray* array = tree.getPointer<orv::XTreeArray>(KEY_BOOKMARKS);
+    if (array == nullptr || !array->isType(orv::XTree::staticTypeName()))
+        return false;
+    for (quint64 i = 0; i < array->size(); ++i) {
+        const orv::XTree* element = array->treeAt(i);
+        if (element == nullptr)
+            return false;
+        for (const auto& entry : element->getMap()) {
+            if ((entry.first != KEY_TITLE && entry.first != KEY_PATH) || !cleanText(*element, entry.first))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The bytes save writes for a tree; empty when it writes none.
+QByteArray writtenForm(const orv::XTree& tree)
+{
+    const orv::XMem mem = tree.createMem(orv::XTypeSupporter::basicTypes());
+    if (mem.size() == 0 || !mem.isOK())
+        return QByteArray();
+    return QByteArray(static_cast<const char*>(mem.mem()), int(mem.size()));
+}
+
 } // namespace
 
 orv::XTree& get_tree()
@@ -104,12 +145,26 @@ bool load(orv::XTree& tree)
         orv::logDebug("Bookmarks::load - empty ?");
         return false;
     }
-    orv::XTree loaded;
-    const bool ok = loaded.readFromDevice(f, orv::XTypeSupporter::basicTypes());
+    const QByteArray bytes = f.readAll();
     f.close();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    orv::XTree loaded;
+    // the format has no digest: a file is sound only when save would write it back byte for byte
+    // (nothing left over, no text cut at a NUL) and it holds a bookmark list
+    bool ok = loaded.readFromDevice(buffer, orv::XTypeSupporter::basicTypes());
+    if (ok && !isSane(loaded)) {
+        orv::logError("Bookmarks::load, '$' holds values that are no bookmark list", path);
+        ok = false;
+    } else if (ok && writtenForm(loaded) != bytes) {
+        orv::logError("Bookmarks::load, '$' is not the list it holds (bytes over or changed)", path);
+        ok = false;
+    }
     if (!ok) {
         orv::logError("Bookmarks::load, '$' cannot be read", path);
         fileState().saveRefused = !StoreFiles::keepAsBad(path);
+        LoadNotice::addKeptAside(path);
         tree.clear();
         return false;
     }
@@ -128,12 +183,11 @@ bool save(orv::XTree& tree)
                       target.absoluteFilePath());
         return false;
     }
-    orv::XMem mem = tree.createMem(orv::XTypeSupporter::basicTypes());
-    if (mem.size() == 0 || !mem.isOK()) {
+    const QByteArray bytes = writtenForm(tree);
+    if (bytes.isEmpty()) {
         orv::logDebug("Bookmarks::save, mem ?");
         return false;
     }
-    const QByteArray bytes(static_cast<const char*>(mem.mem()), int(mem.size()));
     if (!StoreFiles::writeAtomic(target.absoluteFilePath(), bytes)) {
         orv::logDebug("Bookmarks::save <<<$>>>", orv::qt::toString(target));
         return false;

@@ -272,7 +272,12 @@ void WinEditorApps::on_ok()
     orv::XTree tree = m_model->to_tree();
     tree.show(XAppManager::supporter(), 0, QString(), false, -1);
     XAppManager::apps() = std::move(tree);
-    XAppManager::save();
+    if (!XAppManager::save()) {
+        // the edits would live in memory only: the window stays for another try or a cancel
+        orv::XBox::warn(this, orv::xt(QStringLiteral("Edit Applications")),
+                        orv::xt(QStringLiteral("The application list could not be saved.")));
+        return;
+    }
     close();
 }
 

@@ -1,5 +1,6 @@
 #include "XAppManager.h"
 
+#include "LoadNotice.h"
 #include "StoreFiles.h"
 #include "XApp.h"
 #include "XType_App.h"
@@ -28,6 +29,19 @@ State& state()
 {
     static State* s = new State;
     return *s;
+}
+
+// What save writes: "programs", an array of application records.
+bool isList(const orv::XTree& tree)
+{
+    const orv::XTreeArray* array = tree.getPointer<orv::XTreeArray>(KEY_PROGRAMS);
+    if (array == nullptr || !array->isType(XApp::staticTypeName()))
+        return false;
+    for (quint64 i = 0; i < array->size(); ++i) {
+        if (dynamic_cast<XApp*>(array->treeAt(i)) == nullptr)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -73,12 +87,16 @@ bool load()
     }
     orv::XTree tree;
     if (tree.load_from_compressed_file(path, s.supporter)) {
-        s.apps = std::move(tree);
-        s.saveRefused = false;
-        return true;
+        if (isList(tree)) {
+            s.apps = std::move(tree);
+            s.saveRefused = false;
+            return true;
+        }
+        orv::logError("XAppManager::load, '$' holds no list of applications under \"$\"", path, KEY_PROGRAMS);
     }
     orv::logError("XAppManager::load, '$' cannot be read, the default list is used", path);
     s.saveRefused = !StoreFiles::keepAsBad(path);
+    LoadNotice::addKeptAside(path);
     reset();
     return false;
 }

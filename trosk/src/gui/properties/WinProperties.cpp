@@ -44,6 +44,13 @@ void makeGrowableField(orv::XLineEdit* edit)
     edit->setSizePolicy(policy);
 }
 
+// a fresh look: the file may have changed kind since the info was taken
+bool isRegularFile(const QFileInfo& fi)
+{
+    const QFileInfo now(fi.absoluteFilePath());
+    return now.exists() && now.isFile();
+}
+
 } // namespace
 
 WinProperties::WinProperties(QWidget* parent)
@@ -195,7 +202,7 @@ void WinProperties::set_file(const QFileInfo& fi)
     for (const auto& t : threads)
         t->checkSum.set_file(fi);
     const unsigned long long limit = cfg.max_file_size_auto_calc_checksums * 1000000ULL;
-    const bool autoCalc = cfg.flagPropAutoLoad && fi.exists() && (unsigned long long)fi.size() <= limit;
+    const bool autoCalc = cfg.flagPropAutoLoad && isRegularFile(fi) && (unsigned long long)fi.size() <= limit;
     orv::logDebug("WinProperties::set_file, max_file_size_auto_calc_checksums:$", cfg.max_file_size_auto_calc_checksums);
     orv::logDebug("WinProperties::set_file, flagAutoCalc:$", autoCalc ? QStringLiteral("true") : QStringLiteral("false"));
     if (autoCalc)
@@ -233,6 +240,12 @@ void WinProperties::on_calc_all()
         return;
     if (timerProgress->isActive()) {
         stop_calculation();
+        return;
+    }
+    if (!isRegularFile(file)) {
+        // a pipe would block a worker for good; a device or folder has no digest
+        orv::logWarning("WinProperties::on_calc_all, <<<$>>> is not a regular file, no checksums",
+                        file.absoluteFilePath());
         return;
     }
     timerProgress->start();

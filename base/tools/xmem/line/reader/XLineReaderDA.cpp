@@ -441,6 +441,19 @@ QString XLineReaderDA::lineAt(const XLineInfo& li)
     return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
+QByteArray XLineReaderDA::bytesAt(const XLineInfo& li)
+{
+    QByteArray bytes;
+    if (li.lenBytes == 0)
+        return bytes;
+    if (!d->checkRecord(li, "XLineReaderDA::bytesAt, !lineReader.isValidPos(li.posMemory), pos:$",
+                        "XLineReaderDA::bytesAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
+                        true))
+        return bytes;
+    d->readBytes(li.posMemory, li.lenBytes, bytes);
+    return bytes;
+}
+
 QString XLineReaderDA::paragraphAt(unsigned int index)
 {
     return lineAt(index);
