@@ -437,9 +437,11 @@ void PanPreviewAsc::on_search(PanelSearch* panSearch)
     update_search_results(result, filter, panSearch->get_number());
 }
 
-void PanPreviewAsc::update_search_results(const FileResult& result, const orv::dadi::XContentFilter& filter,
+void PanPreviewAsc::update_search_results(const FileResult& given, const orv::dadi::XContentFilter& filter,
                                           unsigned int panelNo)
 {
+    // hits counted without marks: the file is searched again for them
+    const FileResult result = Trosk::withMarks(given, filter);
     if (textView == nullptr) {
         orv::logError("PanPreviewAsc::update_search_results, ini() not called");
         return;
