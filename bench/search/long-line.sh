@@ -56,7 +56,7 @@ for N in $THREADS; do
     peer=$(best_ms "$RG" -uuu -j "$N" --count-matches -F -- "$TERM1" "$WORK/tree")
     rss_peer=$(mb)
     hits_peer=$(wc -l <"$WORK/out")
-    ratio=$(awk -v a="$ours" -v b="$peer" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')
+    ratio=$(awk -v a="$ours" -v b="$peer" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
     printf '%-4s %9s %9s %6s %8s %8s %6s %6s\n' "$N" "$ours" "$peer" "$ratio" "$rss_ours" "$rss_peer" \
         "$hits_ours" "$hits_peer"
 done

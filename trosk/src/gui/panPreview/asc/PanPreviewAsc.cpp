@@ -452,7 +452,7 @@ void PanPreviewAsc::update_search_results(const FileResult& given, const orv::da
     // an unknown bar number falls back to the first bar and its layer
     const unsigned int id = LAYER_FIRST + panSearch->get_number();
     orv::dadi::XRamLayer* layer = &layerCreate(id);
-    if (!result.hasHits()) {
+    if (result.ramLayer.arMarkRam.empty()) {
         orv::logDebug("PanelResults::on_jump_to_result, NIX");
         naviPanel->setEnabled(false);
         return;
