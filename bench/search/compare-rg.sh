@@ -9,9 +9,9 @@
 # RUNS (timed runs per command, the best counts; default 5), THREADS (default "8 2"),
 # TERM1/TERM2 (the two literal terms, default "license" and "copyright"),
 # CASES (default "content dense list": which groups of cases run; "dense" searches a term found
-# everywhere (DENSE, default "e"): once within the engine's mark budget and once with room for
-# every mark (--mark-budget 1000000), so that counting is seen against storing; "more" adds a {w}
-# literal, a NOT and a regular expression), BASELINE (an older search_bench: run with the same arguments in the same
+# everywhere (DENSE, default "e") within the engine's mark budget; "dense-all" the same with room
+# for every mark (--mark-budget 1000000), so that counting is seen against storing (slow, GBs of
+# memory); "more" adds a {w} literal, a NOT and a regular expression), BASELINE (an older search_bench: run with the same arguments in the same
 # pass, its time and peak RSS in two more columns).
 set -u
 
@@ -167,6 +167,9 @@ for ROOT in "$@"; do
             RGA=("$RG" -uuu -a -L -j "$N")
             compare "dense" same rg count "${B[@]}" "$ROOT" "$DENSE" -- \
                 "${RGA[@]}" --count-matches -F -- "$DENSE" "$ROOT"
+        fi
+        if [[ " $CASES " == *" dense-all "* ]]; then
+            RGA=("$RG" -uuu -a -L -j "$N")
             compare "dense, all marks" same rg count "${B[@]}" --mark-budget 1000000 "$ROOT" "$DENSE" -- \
                 "${RGA[@]}" --count-matches -F -- "$DENSE" "$ROOT"
         fi
