@@ -341,6 +341,11 @@ int main(int argc, char** argv)
     std::printf("minor page faults: gui %.0f, search_bench %.0f (whole process)\n", median(guiFaults), median(peerFaults));
     std::printf("first row after first hit: %.1f ms median, %.1f ms worst (goal <= 100 ms)\n", median(delays),
                 *std::max_element(delays.begin(), delays.end()));
+    struct rusage self {}, children {};
+    ::getrusage(RUSAGE_SELF, &self);
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("peak RSS: window's process %.0f MB, search_bench %.0f MB (its largest run)\n",
+                static_cast<double>(self.ru_maxrss) / 1024, static_cast<double>(children.ru_maxrss) / 1024);
     std::fflush(stdout);
     w->close();
     delete w;

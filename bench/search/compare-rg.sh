@@ -8,8 +8,10 @@
 # Environment: SEARCH_BENCH (path of search_bench), RG (ripgrep, default rg), FD (default fdfind),
 # RUNS (timed runs per command, the best counts; default 5), THREADS (default "8 2"),
 # TERM1/TERM2 (the two literal terms, default "license" and "copyright"),
-# CASES (default "content list": which groups of cases run; "more" adds a {w} literal, a NOT and
-# a regular expression), BASELINE (an older search_bench: run with the same arguments in the same
+# CASES (default "content dense list": which groups of cases run; "dense" searches a term found
+# everywhere (DENSE, default "e") within the engine's mark budget; "dense-all" the same with room
+# for every mark (--mark-budget 1000000), so that counting is seen against storing (slow, GBs of
+# memory); "more" adds a {w} literal, a NOT and a regular expression), BASELINE (an older search_bench: run with the same arguments in the same
 # pass, its time and peak RSS in two more columns).
 set -u
 
@@ -31,7 +33,8 @@ RG=${RG:-rg}
 FD=${FD:-fdfind}
 RUNS=${RUNS:-5}
 THREADS=${THREADS:-"8 2"}
-CASES=${CASES:-"content list"}
+CASES=${CASES:-"content dense list"}
+DENSE=${DENSE:-e}
 T1=${TERM1:-license}
 T2=${TERM2:-copyright}
 REGEX='err(or|no)[ \t]+[0-9]+'
@@ -159,6 +162,16 @@ for ROOT in "$@"; do
             # (?-u): "." takes any byte but a line feed, as our lines hold bytes of binaries
             compare "AND per paragraph" same rg count "${B[@]}" "$ROOT" "$T1 & $T2" -- \
                 "${RGA[@]}" --count -e "(?-u)$T1.*$T2|$T2.*$T1" -- "$ROOT"
+        fi
+        if [[ " $CASES " == *" dense "* ]]; then
+            RGA=("$RG" -uuu -a -L -j "$N")
+            compare "dense" same rg count "${B[@]}" "$ROOT" "$DENSE" -- \
+                "${RGA[@]}" --count-matches -F -- "$DENSE" "$ROOT"
+        fi
+        if [[ " $CASES " == *" dense-all "* ]]; then
+            RGA=("$RG" -uuu -a -L -j "$N")
+            compare "dense, all marks" same rg count "${B[@]}" --mark-budget 1000000 "$ROOT" "$DENSE" -- \
+                "${RGA[@]}" --count-matches -F -- "$DENSE" "$ROOT"
         fi
         if [[ " $CASES " == *" more "* ]]; then
             RGA=("$RG" -uuu -a -L -j "$N")

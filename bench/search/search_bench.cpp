@@ -1,7 +1,9 @@
 // Headless search: folder scan, file filter, then the engine with its worker threads, as the
 // program runs them.
 //   search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--hidden]
-//                [--pattern P] [--not-pattern P] [--text-only] [--quiet] ROOT [EXPRESSION]
+//                [--pattern P] [--not-pattern P] [--text-only] [--quiet] [--mark-budget MB]
+//                ROOT [EXPRESSION]
+// --mark-budget: the memory the marks of the search may take (the engine's default without it).
 // Prints "HITS<TAB>ABSOLUTE-PATH" per matching file, sorted by path, and last on stderr
 // "files:N matched:M hits:H bytes:B ms:T". Without an expression it lists the files that pass
 // the filter with hits 0, as the walk finds them (unsorted, as find does), on --threads walking
@@ -50,6 +52,7 @@ struct Options
     QString root;
     QString expression;
     bool hasExpression = false;
+    unsigned long long markBudget = troskar::Trosk::kDefaultMarkBudget;
 };
 
 // Extensions of the files that count as text with --text-only.
@@ -66,7 +69,8 @@ const char* const kTextExtensions[] = {
 void usage()
 {
     std::fputs("usage: search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--hidden]\n"
-               "                    [--pattern P] [--not-pattern P] [--text-only] [--quiet] ROOT [EXPRESSION]\n",
+               "                    [--pattern P] [--not-pattern P] [--text-only] [--quiet] [--mark-budget MB]\n"
+               "                    ROOT [EXPRESSION]\n",
                stderr);
 }
 
@@ -96,6 +100,13 @@ bool parseArgs(int argc, char** argv, Options& o)
             else if (v == "sentence")
                 o.scope = orv::dadi::XContentFilter::Sentence;
             else
+                return false;
+        } else if (a == "--mark-budget") {
+            bool ok = false;
+            if (!value(v))
+                return false;
+            o.markBudget = v.toULongLong(&ok) << 20;
+            if (!ok)
                 return false;
         } else if (a == "--regex") {
             o.regEx = true;
@@ -298,6 +309,7 @@ int main(int argc, char** argv)
         troskar::Trosk engine;
         engine.max_thread = o.threads;
         engine.contentFilter = contentFilter;
+        engine.markBudget = o.markBudget;
         engine.infoForResults = false; // the results are printed by their path bytes
         QEventLoop loop;
         engine.listenerDone.add([&loop] { loop.quit(); });

@@ -327,6 +327,20 @@ void XContentFilter::dadi_in_memory_into(XRamLayer& out, const char* data, unsig
     seekHome();
 }
 
+bool XContentFilter::isUnionOfTerms() const
+{
+    if (flagRegEx)
+        return false;
+    int terms = 0;
+    for (const XSymbol& s : arSymbols) {
+        if (s.isDadi() && s.countMinimum <= 1)
+            ++terms;
+        else if (!s.isBracket() && !s.is_op_OR())
+            return false;
+    }
+    return terms > 0;
+}
+
 XRamLayer XContentFilter::dadi_in_memory(unsigned int, const char* data, unsigned long long size,
                                          bool binaryFile)
 {

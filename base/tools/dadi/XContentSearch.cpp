@@ -173,6 +173,20 @@ bool XContentSearch::holdsWithoutHits(const XContentFilter& filter)
     return search.evaluate(Range{0, 0}, true, marks);
 }
 
+bool XContentSearch::isSingleTerm(const XContentFilter& filter)
+{
+    if (filter.flagRegEx)
+        return false;
+    int terms = 0;
+    for (const XSymbol& s : filter.arSymbols) {
+        if (s.isDadi() && s.countMinimum <= 1)
+            ++terms;
+        else if (!s.isBracket())
+            return false;
+    }
+    return terms == 1;
+}
+
 QByteArray XContentSearch::regexLiteral(const QRegularExpression& regEx)
 {
     if (!regEx.isValid() || regEx.patternOptions() != QRegularExpression::NoPatternOption)
@@ -191,6 +205,12 @@ void XContentSearch::run(XRamLayer& out)
         runRegex(out);
     } else if (filter.arSymbols.empty()) {
         return;
+    } else if (markLimit == 0 && scope != XContentFilter::Sentence && isSingleTerm(filter)) {
+        // no mark is kept: the hits of the one term are counted, none of them found one by one
+        for (Term& t : terms) {
+            if (t.finder)
+                notMarked += static_cast<unsigned long long>(t.finder->countFrom(data, size, 0, decoded));
+        }
     } else if (scope == XContentFilter::File) {
         runFile(out);
     } else {

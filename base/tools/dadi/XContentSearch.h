@@ -40,6 +40,9 @@ public:
     // True when the filter's expression holds with every term absent: a unit may then match
     // without a hit of any term.
     static bool holdsWithoutHits(const XContentFilter& filter);
+    // True when the expression is one term (in brackets or not) without a minimum count: in
+    // File and Paragraph scope its hits are then all of the term's occurrences.
+    static bool isSingleTerm(const XContentFilter& filter);
     // The bytes every match of the regular expression contains (only a pattern without
     // options is looked at); empty when there is no such literal.
     static QByteArray regexLiteral(const QRegularExpression& regEx);

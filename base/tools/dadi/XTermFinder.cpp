@@ -5,6 +5,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -240,8 +241,40 @@ long long XTermFinder::countBytes(const char* data, long long size, long long fr
 {
     long long count = 0;
     const long long m = pattern.size();
+    if (m == 1 && !wholeWord && !hasCR)
+        return countByte(data, size, from);
     for (long long s = bytes.find(data, size, from); s >= 0; s = bytes.find(data, size, s + 1))
         count += accept(data, size, s, s + m) ? 1 : 0;
+    return count;
+}
+
+long long XTermFinder::countByte(const char* data, long long size, long long from) const
+{
+    // a dense byte is counted without a find per hit: one compare per byte
+    const unsigned char c = static_cast<unsigned char>(pattern[0]);
+    const unsigned char lower = caseInsensitive ? static_cast<unsigned char>(std::tolower(c)) : c;
+    const unsigned char upper = caseInsensitive ? static_cast<unsigned char>(std::toupper(c)) : c;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    long long i = from;
+    long long count = 0;
+#if defined(__SSE2__)
+    const __m128i lo = _mm_set1_epi8(static_cast<char>(lower));
+    const __m128i up = _mm_set1_epi8(static_cast<char>(upper));
+    while (size - i >= 16) {
+        // up to 255 rounds of 16 bytes summed per lane, then the lanes added up
+        __m128i sums = _mm_setzero_si128();
+        const long long rounds = std::min((size - i) / 16, 255ll);
+        for (long long r = 0; r < rounds; ++r, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, lo), _mm_cmpeq_epi8(v, up));
+            sums = _mm_sub_epi8(sums, hit);
+        }
+        const __m128i wide = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(wide) + _mm_cvtsi128_si32(_mm_srli_si128(wide, 8));
+    }
+#endif
+    for (; i < size; ++i)
+        count += (p[i] == lower || p[i] == upper) ? 1 : 0;
     return count;
 }
 

@@ -57,6 +57,8 @@ private:
     void findBytes(const char* data, long long size, long long limit, std::vector<Hit>& out) const;
     // The number of byte-pattern hits in data[0, size) that start at from or later.
     long long countBytes(const char* data, long long size, long long from) const;
+    // The same for a pattern of one byte.
+    long long countByte(const char* data, long long size, long long from) const;
     void findDecoded(const char* data, long long size, long long limit, std::vector<Hit>& out, QString& line) const;
     // The hits in window (a part of the line lineRange) that start in [acceptFrom, acceptBefore);
     // false when the limit was reached.

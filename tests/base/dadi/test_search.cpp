@@ -529,3 +529,37 @@ TEST(ContentSearch, SearchIntoAReusedLayerEqualsAFreshSearch)
 }
 
 } // namespace
+
+// A search that keeps no marks (limit 0) counts exactly the hits one that keeps them all
+// finds: one term alone is counted without being found hit by hit, in every scope and case
+// rule, over texts past the counter's blocks and with bytes outside ASCII.
+TEST(ContentSearch, CountingWithoutMarksGivesTheHitsOfMarking)
+{
+    QByteArray mixed;
+    for (int i = 0; i < 9000; ++i)
+        mixed += i % 7 == 0 ? "Étè e\xC3\xA9 EeE\n" : i % 5 == 0 ? "x\r\n" : "deleted e e\n";
+    const QByteArray dense(70000, 'e');
+    const QByteArray texts[] = {mixed, dense, mixed.left(15), QByteArray("\n")};
+    const struct
+    {
+        const char* expression;
+        XContentFilter::Scope scope;
+        bool regEx;
+    } cases[] = {
+        {"e", P, false},        {"e", F, false},         {"e", S, false},     {"E{i}", P, false},
+        {"é{i}", P, false},     {"e{w}", P, false},      {"(ee)", P, false},  {"e | d", P, false},
+        {"e & ~x", P, false},   {"e{3}", F, false},      {"e{2}", P, false},  {"e", P, true},
+        {"x\r", P, false},
+    };
+    for (const QByteArray& text : texts) {
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.expression) + " scope " + std::to_string(int(c.scope)) + " over "
+                                     + std::to_string(text.size()) + " bytes";
+            const Searched marked = searchLayer(c.expression, c.scope, text, c.regEx, 1ull << 40);
+            const Searched counted = searchLayer(c.expression, c.scope, text, c.regEx, 0);
+            EXPECT_EQ(counted.hits, marked.hits) << name;
+            EXPECT_EQ(counted.marks, "") << name;
+            EXPECT_EQ(counted.incomplete, marked.incomplete) << name;
+        }
+    }
+}

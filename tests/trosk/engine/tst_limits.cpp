@@ -136,3 +136,81 @@ TEST_F(EngineFixture, FilesAreSearchedInBoundedMemoryAndSayWhatWasLeftOut)
     EXPECT_EQ(resultFor(regex, clean->absoluteFilePath()), nullptr);
     EXPECT_EQ(regex.countFilesIncomplete(), 2u);
 }
+
+// One memory budget for the marks of a whole search: files past it keep their exact hit counts
+// and no marks (a file keeps all of its marks or none), the engine's total stays exact, the
+// marks kept fit the budget, and a file counted only gets the marks of a search of its own
+// when it is shown. A budget of nothing counts every file; the default keeps every mark here.
+TEST_F(EngineFixture, MarksOfASearchStayWithinItsBudgetAndHitsStayExact)
+{
+    std::vector<unsigned long long> expectedHits;
+    for (int i = 0; i < 12; ++i) {
+        add(QString("f%1.txt").arg(i), QByteArray("e x. e y\n").repeated(500 + 40 * i));
+        expectedHits.push_back(2 * (500 + 40 * i));
+    }
+    // read in chunks of lines, one line longer than a chunk
+    add("large.txt", QByteArray("e ").repeated(200000) + "\n" + QByteArray("e.\n").repeated(100000));
+    expectedHits.push_back(300000);
+    unsigned long long total = 0;
+    for (unsigned long long h : expectedHits)
+        total += h;
+    const struct
+    {
+        const char* expression;
+        XContentFilter::Scope scope;
+        bool regEx;
+    } cases[] = {
+        {"e", XContentFilter::Paragraph, false}, {"e", XContentFilter::File, false},
+        {"e | q", XContentFilter::Paragraph, false}, {"e & (e | q)", XContentFilter::Sentence, false},
+        {"e", XContentFilter::Paragraph, true},
+    };
+    const unsigned long long budgets[] = {0, 300000, Trosk::kDefaultMarkBudget};
+    for (const auto& c : cases) {
+        for (unsigned long long budget : budgets) {
+            SCOPED_TRACE(std::string(c.expression) + " scope " + std::to_string(int(c.scope)) + " budget "
+                         + std::to_string(budget));
+            Trosk engine;
+            int done = 0;
+            engine.listenerDone.add([&done] { ++done; });
+            engine.max_thread = 4;
+            engine.markBudget = budget;
+            engine.contentFilter = filterOf(c.expression, c.scope, c.regEx);
+            ASSERT_EQ(runSearch(engine, list(), &done), 1);
+            ASSERT_EQ(engine.countResults(), records.size());
+            EXPECT_EQ(engine.countHits(), total);
+            unsigned long long kept = 0;
+            int counted = 0;
+            for (const FileResult& r : engine.results()) {
+                size_t file = 0;
+                while (records[file].absoluteFilePath() != r.fileInfo.absoluteFilePath())
+                    ++file;
+                EXPECT_EQ(r.countHits(), expectedHits[file]) << file;
+                EXPECT_FALSE(r.isIncomplete());
+                kept += r.ramLayer.arMarkRam.capacity() * sizeof(orv::dadi::XRam);
+                if (!r.lacksMarks()) {
+                    // all marks up to the per-file limit, never a part of them
+                    EXPECT_EQ(r.ramLayer.size(), std::min(expectedHits[file], XContentFilter::kDefaultMarkLimit));
+                    continue;
+                }
+                ++counted;
+                // shown: the file is searched for its marks
+                const FileResult shown = Trosk::withMarks(r, engine.contentFilter);
+                XContentFilter alone = engine.contentFilter;
+                const FileResult searched = Trosk::dadi(r.fileInfo, alone);
+                EXPECT_FALSE(shown.lacksMarks());
+                EXPECT_EQ(shown.ramLayer.size(), searched.ramLayer.size());
+                EXPECT_EQ(shown.countHits(), expectedHits[file]);
+                EXPECT_EQ(shown.fileInfo.absoluteFilePath(), r.fileInfo.absoluteFilePath());
+            }
+            EXPECT_LE(kept, budget);
+            if (budget == 0) {
+                EXPECT_EQ(counted, static_cast<int>(records.size()));
+            } else if (budget == Trosk::kDefaultMarkBudget) {
+                EXPECT_EQ(counted, 0);
+            } else {
+                EXPECT_GT(counted, 0);
+                EXPECT_LT(counted, static_cast<int>(records.size()));
+            }
+        }
+    }
+}

@@ -3,10 +3,14 @@
 #include <dadi/FileBytes_p.h>
 #include <dadi/FileSearch_p.h>
 
+#include <orv/XDadiStats.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QFile>
+
+#include <algorithm>
 
 using enginetest::EngineFixture;
 using enginetest::filterOf;
@@ -440,3 +444,88 @@ TEST_F(EngineFixture, TheReadBufferReusedAcrossFileSizesGivesEachFileItsOwnMarks
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> sortedMarks(const orv::dadi::XRamLayer& layer)
+{
+    std::vector<std::string> out = marksOf(layer);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+// A line longer than the read buffer's window (a small window here) is handed on in windows no
+// larger than it; the hits of the file, also those across the windows' edges (found once), are
+// those of a search of the whole text, for terms, terms joined by "|", in every scope, counted
+// only, and for expressions that need the whole line (it is mapped then); alone and in ranges.
+TEST(FileBytesWindows, LongLinesAreSearchedInWindowsWithTheHitsOfTheWholeLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray text = "needle first\n" + QByteArray("needle.").repeated(100000) + "\nlast needle. NEEDLE\n";
+    const QString path = orvtest::writeFile(dir, "one-line.txt", text);
+    const unsigned long long window = 4 * FileBytes::kAlign;
+
+    FileBytes buffer;
+    buffer.setLineWindow(window);
+    ASSERT_EQ(buffer.lineWindow(), window);
+    QByteArray joined;
+    int cuts = 0;
+    ASSERT_EQ(buffer.readLineChunks(path, [&](const char* data, unsigned long long n, unsigned long long offset) {
+        EXPECT_EQ(offset, static_cast<unsigned long long>(joined.size()));
+        EXPECT_LE(n, window);
+        EXPECT_EQ(buffer.chunkCut(), data[n - 1] != '\n' && offset + n != static_cast<unsigned long long>(text.size()))
+            << offset;
+        cuts += buffer.chunkCut() ? 1 : 0;
+        joined.append(data, static_cast<int>(n));
+        return true;
+    }), FileBytes::ChunksRead);
+    EXPECT_TRUE(joined == text);
+    EXPECT_GT(cuts, 30);
+
+    const struct
+    {
+        const char* expression;
+        XContentFilter::Scope scope;
+        bool regEx;
+        unsigned long long markLimit;
+    } cases[] = {
+        {"needle", XContentFilter::Paragraph, false, XContentFilter::kDefaultMarkLimit},
+        {"needle", XContentFilter::File, false, XContentFilter::kDefaultMarkLimit},
+        {"needle", XContentFilter::Sentence, false, XContentFilter::kDefaultMarkLimit},
+        {"NEEDLE{i}", XContentFilter::Paragraph, false, XContentFilter::kDefaultMarkLimit},
+        {"(le.needl | first)", XContentFilter::Paragraph, false, XContentFilter::kDefaultMarkLimit},
+        {"needle", XContentFilter::Paragraph, false, 1000},
+        {"needle", XContentFilter::Paragraph, false, 0},
+        {"needle & dle", XContentFilter::Paragraph, false, XContentFilter::kDefaultMarkLimit},
+        {"e.n", XContentFilter::Paragraph, true, XContentFilter::kDefaultMarkLimit},
+    };
+    for (unsigned long long range : {0ull, 65536ull}) {
+        troskar::FileSearchShare share;
+        share.setRangeSize(range);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.expression) + " scope " + std::to_string(int(c.scope)) + " limit "
+                         + std::to_string(c.markLimit) + " range " + std::to_string(range));
+            XContentFilter whole = filterOf(c.expression, c.scope, c.regEx);
+            whole.markLimit = c.markLimit;
+            const orv::dadi::XRamLayer expected =
+                whole.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+            ASSERT_GE(expected.countHits(), 99999u);
+            XContentFilter filter = filterOf(c.expression, c.scope, c.regEx);
+            filter.markLimit = c.markLimit;
+            orv::XDadiStats stats;
+            const FileResult r = troskar::searchOneFile(QFileInfo(path), filter, &stats, buffer, "test", nullptr,
+                                                        range ? &share : nullptr);
+            EXPECT_EQ(r.countHits(), expected.countHits());
+            if (c.markLimit >= expected.countHits()) {
+                EXPECT_EQ(sortedMarks(r.ramLayer), sortedMarks(expected));
+            } else {
+                EXPECT_EQ(r.ramLayer.size(), expected.size());
+            }
+            EXPECT_FALSE(r.isIncomplete());
+            EXPECT_EQ(stats.lines.load(), 3u);
+        }
+    }
+}

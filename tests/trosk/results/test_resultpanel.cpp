@@ -310,3 +310,42 @@ TEST_F(ResultPanelTest, ClosingRightAfterASelectionIsSafe)
     QTest::qWait(400);
     SUCCEED();
 }
+
+// Results whose hits were counted only (the search's mark budget was spent): the Hits column
+// keeps their counts, and a selected one is searched again with the search's expression, so
+// that every hit of its file is marked in layer 1000 and stepped through from the first.
+TEST_F(ResultPanelTest, ResultsCountedWithoutMarksAreMarkedWhenShown)
+{
+    std::vector<FileResult> list;
+    for (const QString& path : {farPath, nearPath}) {
+        FileResult r = result(path, "NEEDLE");
+        r.ramLayer.hitsNotMarked = r.ramLayer.size();
+        r.ramLayer.clear();
+        ASSERT_TRUE(r.lacksMarks());
+        list.push_back(std::move(r));
+    }
+    orv::dadi::XContentFilter filter;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("NEEDLE"), false));
+    panel->setMarkFilter(filter);
+    panel->setFileResults(list);
+    EXPECT_EQ(names(), "near.txt far.md");
+    EXPECT_EQ(panel->resultModel().data(panel->resultModel().index(0, 3)).toString(), QStringLiteral("3"));
+
+    for (int row : {0, 1}) {
+        panel->table()->selectRow(row);
+        orv::PreviewAscii* ascii = textPreview();
+        ASSERT_NE(ascii, nullptr);
+        const orv::dadi::XRamLayer* layer =
+            ascii->get_XTextView().renderer.layerGroup.find_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT);
+        ASSERT_NE(layer, nullptr);
+        const FileResult expected = result(row == 0 ? nearPath : farPath, "NEEDLE");
+        ASSERT_EQ(layer->size(), expected.ramLayer.size()) << row;
+        for (size_t i = 0; i < layer->size(); ++i) {
+            EXPECT_EQ(layer->arMarkRam[i].start, expected.ramLayer.arMarkRam[i].start) << row << " " << i;
+            EXPECT_EQ(layer->arMarkRam[i].end, expected.ramLayer.arMarkRam[i].end) << row << " " << i;
+        }
+        EXPECT_EQ(layer->active_mark_index(), 0);
+        // the row's result itself stays as it was: the marks live in the view only
+        EXPECT_TRUE(panel->resultModel().fileResultFromRow(row).lacksMarks());
+    }
+}

@@ -68,17 +68,22 @@ void DadiThread::runCustom()
     trosk->fileShare->join();
     // the results stay in this thread's heap: its pages are backed ahead of them
     orv::XPagesAhead heapAhead;
+    const unsigned long long markLimit = contentFilter.markLimit;
     while (controller->keepRunning()) {
         if (!trosk->nextJob(job))
             break;
+        // once the search's mark budget is spent files are counted only
+        contentFilter.markLimit = trosk->hasMarkRoom() ? markLimit : 0;
         FileResult result = searchJob(job);
         if (!result.isKept())
             continue;
+        trosk->budgetMarks(result.ramLayer);
         heapAhead.follow(result.pathBytes.isEmpty() ? static_cast<const void*>(result.ramLayer.arMarkRam.data())
                                                     : result.pathBytes.constData());
         controller->appendResult(std::move(result));
     }
     // no file left: help with the large files others still search
+    contentFilter.markLimit = markLimit;
     ThreadControllerDadi* const control = controller;
     trosk->fileShare->help(contentFilter, bytes, &prefilter, [control] { return control->keepRunning(); });
     buffer = nullptr;

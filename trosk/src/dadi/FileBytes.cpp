@@ -214,12 +214,12 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(const QString& path, const Ch
     return readLineChunks(file.fd, size, 0, size, take);
 }
 
-long long FileBytes::nextLineStart(int fd, unsigned long long size, unsigned long long offset)
+long long FileBytes::nextLineStart(int fd, unsigned long long stop, unsigned long long offset)
 {
     // lines are short as a rule: a page first, then blocks
     unsigned long long want = kAlign;
-    while (offset < size) {
-        const long long got = readSome(fd, offset, buffer, std::min(want, size - offset));
+    while (offset < stop) {
+        const long long got = readSome(fd, offset, buffer, std::min(want, stop - offset));
         if (got <= 0)
             return got < 0 ? -1 : kShrank;
         const void* lf = std::memchr(buffer, '\n', static_cast<size_t>(got));
@@ -228,7 +228,7 @@ long long FileBytes::nextLineStart(int fd, unsigned long long size, unsigned lon
         offset += static_cast<unsigned long long>(got);
         want = kBlock;
     }
-    return static_cast<long long>(size);
+    return static_cast<long long>(stop);
 }
 
 FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long size, unsigned long long begin,
@@ -236,38 +236,52 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long si
 {
     length = 0;
     seen = 0;
+    cut = false;
     if (!reserve())
         return ChunksFailed;
+    end = std::min(end, size);
     unsigned long long base = 0; // file offset of the chunk's first byte
     if (begin > 0) {
-        // the line that goes on at begin belongs to the range before
-        const long long start = nextLineStart(fd, size, begin - 1);
+        // the line that goes on at begin belongs to the range before; a line start at end or
+        // later belongs to the next one
+        const long long start = nextLineStart(fd, end, begin - 1);
         if (start == kShrank)
             return ChunksShort;
         if (start < 0)
             return ChunksFailed;
         base = static_cast<unsigned long long>(start);
     }
-    end = std::min(end, size);
     unsigned long long carry = 0; // bytes of an unfinished line in front of the read bytes
     unsigned long long front = 0; // buffer offset of the carried bytes
+    bool inLine = false;          // the bytes at base go on a line handed in part already
     bool shrank = false;
-    while (base < end && base + carry < size) {
+    while ((base < end || inLine) && base + carry < size) {
         // The new bytes go to a page border (the kernel copies page to page), the carried
         // ones right before them; a line that goes on is read on behind itself.
         const unsigned long long behind = front + carry;
         const unsigned long long to =
             behind % kAlign == 0 && behind > 0 && front < kAlign ? behind : (carry + kAlign - 1) / kAlign * kAlign;
-        if (to >= kCapacity)
-            return LineTooLong;
+        if (to >= window) {
+            // a line longer than the window: its bytes so far are handed on, the rest follows
+            cut = true;
+            const bool goOn = take(buffer + front, carry, base);
+            cut = false;
+            if (!goOn)
+                return ChunksRead;
+            base += carry;
+            carry = 0;
+            front = 0;
+            inLine = true;
+            continue;
+        }
         if (front + carry != to) {
             std::memmove(buffer + to - carry, buffer + front, static_cast<size_t>(carry));
             front = to - carry;
         }
-        // past the range's end only its last line is looked for
+        // past the range's end only its last line is looked for, in reads that grow with it
         const unsigned long long at = base + carry;
-        const unsigned long long rest = at < end ? end - at + kAlign : kAlign;
-        const unsigned long long want = std::min({kBlock, kCapacity - to, size - at, rest});
+        const unsigned long long rest = at < end ? end - at + kAlign : std::max(kAlign, std::min(kBlock, carry));
+        const unsigned long long want = std::min({kBlock, window - to, size - at, rest});
         const long long got = readAt(fd, at, writable(to + want) + to, want);
         if (got < 0)
             return ChunksFailed;
@@ -289,7 +303,7 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long si
         bool done = last;
         if (base + chunkEnd > end) {
             // up to the first line start at or past the end: the line feed at end - 1 or later
-            const unsigned long long from = end - 1 - base;
+            const unsigned long long from = base < end ? end - 1 - base : 0;
             const void* lf = std::memchr(chunk + from, '\n', static_cast<size_t>(chunkEnd - from));
             if (lf)
                 chunkEnd = static_cast<unsigned long long>(static_cast<const char*>(lf) - chunk) + 1;
@@ -300,6 +314,7 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long si
         carry = filled - chunkEnd;
         front += chunkEnd;
         base += chunkEnd;
+        inLine = false;
         if (done)
             break;
     }

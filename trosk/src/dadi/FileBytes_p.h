@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 namespace orv {
@@ -47,17 +48,24 @@ public:
 
     // Takes a chunk of a file: its bytes, their size and their offset in the file; false stops.
     using Chunk = std::function<bool(const char* data, unsigned long long size, unsigned long long offset)>;
-    enum ChunksOutcome { ChunksRead, ChunksFailed, LineTooLong, ChunksShort };
+    enum ChunksOutcome { ChunksRead, ChunksFailed, ChunksShort };
     // Reads the regular file at path in chunks that end at line ends (the last one at the end
     // of the file, as far as it reached when it was opened), each still in the cache when it is
-    // handed to take. LineTooLong: a line does not fit the buffer. ChunksShort: the file ended
-    // before the size it had when it was opened (it shrank meanwhile); what was there was handed.
+    // handed to take. A line longer than the buffer's window is handed in windows, each right
+    // after the one before: chunkCut() tells take that its chunk ends inside the line.
+    // ChunksShort: the file ended before the size it had when it was opened (it shrank
+    // meanwhile); what was there was handed.
     ChunksOutcome readLineChunks(const QString& path, const Chunk& take);
     // The same for the lines of the open regular file fd (of size bytes) that start in
     // [begin, end): the first chunk starts at the first line start at or past begin, the last
     // one ends before the first line start at or past end (at the end of the file at the latest).
     ChunksOutcome readLineChunks(int fd, unsigned long long size, unsigned long long begin, unsigned long long end,
                                  const Chunk& take);
+    // True while take holds a chunk that ends inside a line longer than the window.
+    bool chunkCut() const { return cut; }
+    // For tests: a smaller window for a line (at least two pages, at most the buffer).
+    void setLineWindow(unsigned long long bytes) { window = std::min(std::max(bytes, 2 * kAlign), kCapacity); }
+    unsigned long long lineWindow() const { return window; }
     // Opens the regular file at path for reading: -1 when that fails or it is no regular
     // file; size becomes its size.
     static int openRegular(const QString& path, unsigned long long& size);
@@ -80,9 +88,9 @@ private:
     // One read of up to want bytes at offset; the number read, -1 on an error.
     static long long readSome(int fd, unsigned long long offset, char* to, unsigned long long want);
     // Skips the rest of the line that goes on at offset: the offset of the next line start,
-    // or size when there is none; -1 on an error, kShrank when the file ends before size.
+    // or stop when there is none before it; -1 on an error, kShrank when the file ends before stop.
     static constexpr long long kShrank = -2;
-    long long nextLineStart(int fd, unsigned long long size, unsigned long long offset);
+    long long nextLineStart(int fd, unsigned long long stop, unsigned long long offset);
     // Whether some term may occur in the rest of the file from offset on, read block by block;
     // the carried bytes before offset stand at the front of the buffer.
     int screenRest(int fd, unsigned long long offset, unsigned long long carried,
@@ -93,6 +101,8 @@ private:
     unsigned long long populated = 0; // bytes at the front already backed by pages
     unsigned long long length = 0;
     unsigned long long seen = 0;
+    unsigned long long window = kCapacity; // bytes of a line held at once
+    bool cut = false;
 };
 
 } // namespace troskar

@@ -19,7 +19,7 @@ QByteArray FileResult::encodedPath() const
 
 QString FileResult::hits_as_string() const
 {
-    if (!ramLayer)
+    if (!hasHits())
         return QStringLiteral("not-valid");
     return QString::number(static_cast<qulonglong>(ramLayer.countHits()));
 }

@@ -38,7 +38,10 @@ struct FileResult
         return *this;
     }
 
-    bool hasHits() const { return static_cast<bool>(ramLayer); }
+    // Hits found: as marks, or counted only (past a mark limit or the search's mark budget).
+    bool hasHits() const { return ramLayer.countHits() != 0; }
+    // Hits counted, none of them marked: the marks are found again when the file is shown.
+    bool lacksMarks() const { return ramLayer.arMarkRam.empty() && ramLayer.hitsNotMarked != 0; }
     // Marks and hits counted past the mark limit.
     unsigned long long countHits() const { return ramLayer.countHits(); }
     // Not fully searched: kept as a result with or without hits, never taken for a clean miss.

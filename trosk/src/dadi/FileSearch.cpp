@@ -11,12 +11,15 @@
 
 #include <QFile>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <string>
 
 namespace troskar {
 
@@ -58,7 +61,7 @@ void readHitFileFacts(const char* data, unsigned long long size, HitFileFacts& f
 orv::dadi::XRamLayer searchRead(orv::dadi::XContentFilter& filter, const FileBytes& bytes, HitFileFacts& facts)
 {
     orv::dadi::XRamLayer layer = filter.dadi_in_memory(0, bytes.data(), bytes.size(), false);
-    if (layer)
+    if (layer.countHits() != 0)
         readHitFileFacts(bytes.data(), bytes.size(), facts);
     return layer;
 }
@@ -69,7 +72,7 @@ orv::dadi::XRamLayer searchMapped(orv::dadi::XContentFilter& filter, const orv::
 {
     orv::dadi::XRamLayer layer = filter.dadi(0, reader);
     filter.seekHome();
-    if (!layer)
+    if (layer.countHits() == 0)
         return layer;
     if (!orv::XFileMapper::runGuarded(
             [&] { readHitFileFacts(reader.getMemory(), reader.getMemorySize(), facts); })) {
@@ -79,12 +82,35 @@ orv::dadi::XRamLayer searchMapped(orv::dadi::XContentFilter& filter, const orv::
     return layer;
 }
 
-// True when every unit of the search lies within one line: a file can then be searched chunk
-// by chunk, each chunk ending at a line end.
+// True when every unit of the search lies within one line, or the hits of the whole file are
+// those of its lines: a file can then be searched chunk by chunk, each chunk ending at a line end.
 bool searchesLines(const orv::dadi::XContentFilter& filter)
 {
-    return filter.flagRegEx || filter.scope == orv::dadi::XContentFilter::Paragraph
-           || filter.scope == orv::dadi::XContentFilter::Sentence;
+    return filter.flagRegEx || filter.scope != orv::dadi::XContentFilter::File || filter.isUnionOfTerms();
+}
+
+// True when the hits of a line searched in windows are those of the windows and those that
+// cross their edges: no term looks at the bytes around a hit (whole words) or at a line end.
+bool windowsAreExact(const orv::dadi::XContentFilter& filter)
+{
+    if (!filter.isUnionOfTerms())
+        return false;
+    for (const orv::dadi::XSymbol& s : filter.arSymbols) {
+        if (s.isDadi() && (s.flagWholeWord || s.text.contains(QLatin1Char('\r'))))
+            return false;
+    }
+    return true;
+}
+
+// The bytes around a window's edge that hold every hit across it, with a byte to spare.
+unsigned long long seamBytes(const orv::dadi::XContentFilter& filter)
+{
+    unsigned long long most = 0;
+    for (const orv::dadi::XSymbol& s : filter.arSymbols) {
+        if (s.isDadi())
+            most = std::max(most, 4 * static_cast<unsigned long long>(s.text.size()) + 4);
+    }
+    return most;
 }
 
 // The hits of data[0, size) into out, at most limit of them kept as marks, the rest counted.
@@ -115,6 +141,32 @@ unsigned long long pieceEnd(const char* data, unsigned long long size, unsigned 
     return lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : size;
 }
 
+// A line longer than the read buffer's window, searched by an expression that needs the whole
+// line (AND, NOT, counts, a regular expression), is mapped and searched whole up to this length;
+// a longer one is searched in windows and not fully searched.
+constexpr unsigned long long kMappedLine = 64ull << 20;
+
+// Maps the bytes [from, to) of the open file and hands them to search; false when the mapping
+// failed or the file shrank under it.
+bool withMappedBytes(int fd, unsigned long long from, unsigned long long to,
+                     const std::function<void(const char*)>& search)
+{
+    const unsigned long long page = static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+    const unsigned long long aligned = from / page * page;
+    const size_t length = static_cast<size_t>(to - aligned);
+    void* area = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(aligned));
+    if (area == MAP_FAILED)
+        return false;
+    ::madvise(area, length, MADV_SEQUENTIAL);
+    const char* data = static_cast<const char*>(area) + (from - aligned);
+    const bool read = orv::XFileMapper::runGuarded([&] { search(data); });
+    ::munmap(area, length);
+    return read;
+}
+
+// Bytes at the start of a file that tell whether it reads as binary (the reader looks at no more).
+constexpr unsigned long long kBinaryProbe = 1024;
+
 // What the search of a range of a file's lines gives.
 struct RangeResult
 {
@@ -122,7 +174,7 @@ struct RangeResult
     unsigned long long lineFeeds = 0;
     unsigned long long bytes = 0; // of the lines searched
     char lastByte = 0;            // of the last of them
-    bool binary = false;          // the first chunk looks binary
+    bool binary = false;          // the first bytes look binary
     FileBytes::ChunksOutcome outcome = FileBytes::ChunksRead;
 };
 
@@ -133,8 +185,39 @@ void searchLineRange(int fd, unsigned long long size, unsigned long long begin, 
 {
     orv::dadi::XRamLayer& layer = out.layer;
     orv::dadi::XRamLayer part; // one piece's hits; its room is kept from piece to piece
-    bool first = true;
     const bool screened = screen && screen->isActive();
+    // A line longer than the buffer's window comes in windows: the last bytes before an edge
+    // are kept and searched with the first ones after it for the hits across it.
+    const bool exact = windowsAreExact(filter);
+    const unsigned long long span = seamBytes(filter);
+    std::string seam;
+    unsigned long long edge = 0; // file offset of the edge after seam
+    // a long line for an expression that needs it whole: where it starts and what the layer
+    // held before its windows were searched
+    const unsigned long long kNoLine = ~0ull;
+    unsigned long long longLine = kNoLine;
+    size_t marksBefore = 0;
+    unsigned long long notMarkedBefore = 0;
+    bool incompleteBefore = false;
+    auto searchSeam = [&](const char* data, unsigned long long length) {
+        const size_t before = seam.size();
+        seam.append(data, static_cast<size_t>(std::min(span, length)));
+        searchWithLimit(filter, seam.data(), seam.size(), 1ull << 20, part);
+        for (const orv::dadi::XRam& hit : part.arMarkRam) {
+            if (hit.start >= static_cast<long long>(before) || hit.end <= static_cast<long long>(before))
+                continue; // wholly on one side: found there
+            if (layer.size() < limit) {
+                orv::dadi::XRam mark = hit;
+                const long long shift = static_cast<long long>(edge) - static_cast<long long>(before);
+                mark.start += shift;
+                mark.end += shift;
+                layer.add_mark(mark);
+            } else {
+                layer.hitsNotMarked += 1;
+            }
+        }
+        seam.clear();
+    };
     // the hits of whole lines at offset in the file
     auto searchLines = [&](const char* data, unsigned long long length, unsigned long long offset) {
         // The mark limit holds for the whole range: a piece keeps no more marks than are left
@@ -153,11 +236,48 @@ void searchLineRange(int fd, unsigned long long size, unsigned long long begin, 
     };
     out.outcome = buffer.readLineChunks(fd, size, begin, end,
                                         [&](const char* data, unsigned long long length, unsigned long long offset) {
-        if (first)
-            out.binary = orv::XLineReaderDA::looksBinary(data, length);
-        first = false;
+        // the reader's rule looks at the first bytes of the file, whatever chunks hold them
+        if (out.bytes < kBinaryProbe && !out.binary)
+            out.binary = orv::XLineReaderDA::looksBinary(data, std::min(length, kBinaryProbe - out.bytes));
         out.lastByte = data[length - 1];
         out.bytes += length;
+        if (!seam.empty())
+            searchSeam(data, length);
+        if (buffer.chunkCut()) {
+            if (exact) {
+                const unsigned long long keep = std::min(span, length);
+                seam.assign(data + length - keep, static_cast<size_t>(keep));
+                edge = offset + length;
+            } else if (longLine == kNoLine) {
+                // its windows are searched as lines of their own until its length is known
+                longLine = offset;
+                marksBefore = layer.arMarkRam.size();
+                notMarkedBefore = layer.hitsNotMarked;
+                incompleteBefore = layer.flagIncomplete;
+            }
+        } else if (longLine != kNoLine) {
+            const void* lf = std::memchr(data, '\n', static_cast<size_t>(length));
+            const unsigned long long head = lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : length;
+            const unsigned long long from = longLine;
+            longLine = kNoLine;
+            if (offset + head - from <= kMappedLine) {
+                // short enough to be searched whole: what its windows gave is dropped
+                layer.arMarkRam.resize(marksBefore);
+                layer.hitsNotMarked = notMarkedBefore;
+                layer.flagIncomplete = incompleteBefore;
+                if (!withMappedBytes(fd, from, offset + head,
+                                     [&](const char* line) { searchLines(line, offset + head - from, from); }))
+                    layer.flagIncomplete = true;
+                out.lineFeeds += lf ? 1 : 0;
+                data += head;
+                length -= head;
+                offset += head;
+                if (length == 0)
+                    return true;
+            } else {
+                layer.flagIncomplete = true; // its windows were searched as lines of their own
+            }
+        }
         if (!screened) {
             out.lineFeeds += countLineFeeds(data, length);
             searchLines(data, length, offset);
@@ -178,6 +298,8 @@ void searchLineRange(int fd, unsigned long long size, unsigned long long begin, 
         layer.flagIncomplete = true;
         out.outcome = FileBytes::ChunksRead;
     }
+    if (longLine != kNoLine)
+        layer.flagIncomplete = true; // the file ended within the long line: its windows only
 }
 
 // The same for a range of a shared file; no exception leaves it: a range whose search throws
@@ -206,6 +328,7 @@ struct FileSearchShare::SharedFile
     int fd = -1;
     unsigned long long size = 0;
     unsigned long long range = FileSearchShare::kRange;
+    unsigned long long markLimit = 0; // the owner's: a helper's own may be another
     std::vector<RangeResult> ranges;
     // under the share's mutex:
     size_t next = 0;                  // the next range nobody searches yet
@@ -215,7 +338,7 @@ struct FileSearchShare::SharedFile
     unsigned long long prefixMarks = 0; // the marks they keep
 
     // Takes the next range: the marks it may keep, none when the ranges before it keep enough.
-    size_t take(unsigned long long markLimit, unsigned long long& limit)
+    size_t take(unsigned long long& limit)
     {
         limit = prefixMarks >= markLimit ? 0 : markLimit;
         return next++;
@@ -241,13 +364,12 @@ void FileSearchShare::join()
     ++searching;
 }
 
-bool FileSearchShare::takeRange(SharedFile*& file, size_t& index, unsigned long long markLimit,
-                                unsigned long long& limit)
+bool FileSearchShare::takeRange(SharedFile*& file, size_t& index, unsigned long long& limit)
 {
     for (SharedFile* f : posted) {
         if (f->next < f->ranges.size()) {
             file = f;
-            index = f->take(markLimit, limit);
+            index = f->take(limit);
             return true;
         }
     }
@@ -266,7 +388,7 @@ void FileSearchShare::help(orv::dadi::XContentFilter& filter, FileBytes& buffer,
         unsigned long long limit = 0;
         // while some worker still searches files, ranges of them may come up
         changed.wait(lock, [&] {
-            return searching == 0 || !keepRunning() || takeRange(file, index, filter.markLimit, limit);
+            return searching == 0 || !keepRunning() || takeRange(file, index, limit);
         });
         if (file == nullptr)
             return;
@@ -291,7 +413,7 @@ void FileSearchShare::search(SharedFile& file, orv::dadi::XContentFilter& filter
     // the owner searches ranges in order as well; then it waits for those helpers still search
     while (file.next < file.ranges.size()) {
         unsigned long long limit = 0;
-        const size_t index = file.take(filter.markLimit, limit);
+        const size_t index = file.take(limit);
         lock.unlock();
         searchSharedRange(file.fd, file.size, file.rangeBegin(index), file.rangeEnd(index), filter, buffer, screen,
                           limit, file.ranges[index]);
@@ -318,6 +440,7 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
         return orv::dadi::XRamLayer();
     }
     file.range = share ? share->rangeSize() : FileSearchShare::kRange;
+    file.markLimit = filter.markLimit;
     const bool shared = share != nullptr && file.size >= 2 * file.range;
     if (shared) {
         file.ranges.resize(static_cast<size_t>((file.size + file.range - 1) / file.range));
@@ -400,7 +523,7 @@ FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& fi
             countUnread(stats);
             return result;
         }
-        searched = read == FileBytes::ChunksRead; // else a line too long for the buffer
+        searched = true;
     }
     if (!searched) {
         orv::XLineReaderDA reader;
@@ -417,9 +540,9 @@ FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& fi
     filter.seekHome();
     if (layer.isIncomplete() && stats)
         stats->filesIncomplete += 1;
-    if (!layer && !layer.isIncomplete())
+    if (layer.countHits() == 0 && !layer.isIncomplete())
         return result;
-    if (stats && layer)
+    if (stats && layer.countHits() != 0)
         stats->lines += facts.lines;
     layer.set_binary_file(facts.binary);
     layer.lineAccess = nullptr; // nothing of the file stays open

@@ -55,7 +55,7 @@ public:
 
 private:
     // Takes a range nobody searches yet and the marks it may keep; under mutex.
-    bool takeRange(SharedFile*& file, size_t& index, unsigned long long markLimit, unsigned long long& limit);
+    bool takeRange(SharedFile*& file, size_t& index, unsigned long long& limit);
 
     std::mutex mutex;
     std::condition_variable changed;

@@ -11,6 +11,7 @@
 #include <orv/ThreadTools.h>
 #include <orv/TsanHooks.h>
 
+#include <QFile>
 #include <QMutexLocker>
 #include <QThreadPool>
 
@@ -74,6 +75,7 @@ void Trosk::startRun(bool stream)
         feedOpen = stream;
         countFed.store(0);
     }
+    markRoom.store(markBudget);
     controller->ini(*this);
     currentRun = std::make_shared<SearchRun>();
     currentRun->engine = this;
@@ -334,6 +336,38 @@ bool Trosk::nextJob(FileJob& job)
     }
     std::reverse(job.taken.begin(), job.taken.end()); // served from the back, in feed order
     return true;
+}
+
+void Trosk::budgetMarks(orv::dadi::XRamLayer& layer)
+{
+    std::vector<orv::dadi::XRam>& marks = layer.arMarkRam;
+    const unsigned long long bytes = marks.capacity() * sizeof(orv::dadi::XRam);
+    if (bytes == 0)
+        return;
+    unsigned long long left = markRoom.load(std::memory_order_relaxed);
+    while (bytes <= left) {
+        if (markRoom.compare_exchange_weak(left, left - bytes, std::memory_order_relaxed))
+            return;
+    }
+    // spent: later files are counted only, a cheaper search than one that finds each hit
+    markRoom.store(0, std::memory_order_relaxed);
+    layer.hitsNotMarked += marks.size();
+    std::vector<orv::dadi::XRam>().swap(marks);
+}
+
+FileResult Trosk::withMarks(const FileResult& result, const orv::dadi::XContentFilter& filter)
+{
+    if (!result.lacksMarks())
+        return result;
+    orv::dadi::XContentFilter search = filter;
+    search.markLimit = std::max<unsigned long long>(search.markLimit, 1);
+    FileResult found = dadi(result.fileInfo.filePath().isEmpty()
+                                ? QFileInfo(QFile::decodeName(result.pathBytes))
+                                : result.fileInfo,
+                            search);
+    found.fileInfo = result.fileInfo;
+    found.pathBytes = result.pathBytes;
+    return found;
 }
 
 FileResult Trosk::dadi(const QFileInfo& file, orv::dadi::XContentFilter& filter)

@@ -91,6 +91,10 @@ struct Trosk
     bool infoForResults = true;
     // Ranges of large files that workers with no file left help to search.
     const std::unique_ptr<FileSearchShare> fileShare;
+    // Bytes the marks of all results of one search may take. Past it a result keeps its hit
+    // count and no marks (lacksMarks): they are found again when its file is shown.
+    static constexpr unsigned long long kDefaultMarkBudget = 64ull << 20;
+    unsigned long long markBudget = kDefaultMarkBudget;
 
     Trosk();
     Trosk(const Trosk&) = delete;
@@ -137,6 +141,16 @@ struct Trosk
     // may be taken a few at a time into it.
     bool nextJob(FileJob& job);
 
+    // True while the running search has room for more marks: a file searched without it
+    // is counted only.
+    bool hasMarkRoom() const { return markRoom.load(std::memory_order_relaxed) != 0; }
+    // Takes the room of the layer's marks from the search's budget; when it does not fit, the
+    // marks are dropped (counted as hits) and the budget is spent.
+    void budgetMarks(orv::dadi::XRamLayer& layer);
+    // The result with its marks: a result whose hits were counted only is searched again
+    // (its file as it is now); any other is returned as it is.
+    static FileResult withMarks(const FileResult& result, const orv::dadi::XContentFilter& filter);
+
     // Searches one file in the calling thread.
     static FileResult dadi(const QFileInfo& file, orv::dadi::XContentFilter& filter);
     // Searches the files in order; only files with hits or not fully searched are returned.
@@ -178,6 +192,7 @@ private:
     bool feedOpen = false;
     std::atomic<unsigned long long> countFed{0};
     std::atomic<int> waitingForFeed{0};
+    std::atomic<unsigned long long> markRoom{0}; // bytes left for marks in this search
 
 public:
     // The search's own threads, as many as it has workers: a worker waiting for fed files

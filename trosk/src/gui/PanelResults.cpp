@@ -4,6 +4,8 @@
 #include "XContainerPreviews.h"
 #include "config/WinTroskarConfig.h"
 
+#include <dadi/Trosk.h>
+
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/StringTools.h>
@@ -249,8 +251,10 @@ void PanelResults::on_jump_to_result(int row)
 
 // Layer 1000 of the text view takes the result's marks, green, mark 0 active; the view scrolls
 // to it a moment later, when it has laid out the new file.
-void PanelResults::showText(orv::Preview* preview, const FileResult& fr)
+void PanelResults::showText(orv::Preview* preview, const FileResult& result)
 {
+    // hits counted without marks: the file is searched again for them
+    const FileResult fr = Trosk::withMarks(result, markFilter);
     auto* ascii = static_cast<orv::PreviewAscii*>(preview);
     orv::viewText::XTextView& view = ascii->get_XTextView();
     orv::dadi::XRamLayerGroup& group = view.renderer.layerGroup;

@@ -6,6 +6,7 @@
 #include <dadi/FileResult.h>
 
 #include <orv/XEventListener.h>
+#include <orv/dadi/XContentFilter.h>
 #include <orv/lumex/XPanel.h>
 
 #include <QFileInfo>
@@ -49,6 +50,9 @@ public:
     // More results of the same content search, after those shown; the rows keep the table's
     // sort order. The caller's vector is left empty.
     void appendFileResults(std::vector<FileResult>& results);
+    // The content expression of the results shown: a result whose hits were counted only is
+    // searched again with it when its file is shown, so that every hit is marked there.
+    void setMarkFilter(const orv::dadi::XContentFilter& filter) { markFilter = filter; }
     // A search without content expression: takes the files over, sorted by path, no Hits column.
     void setFileResultsSimple(std::vector<QFileInfo>& files);
 
@@ -82,7 +86,7 @@ private:
     void on_context_row(int row);
     void on_double_click(const QModelIndex& index);
     void on_preview_open(const orv::Preview* preview);
-    void showText(orv::Preview* preview, const FileResult& fr);
+    void showText(orv::Preview* preview, const FileResult& result);
 
     bool flagShowHits = true;
     // the order of the rows: column and direction of the last sort
@@ -96,6 +100,7 @@ private:
     orv::XPanelStacked* stackedDetail = nullptr;
     FileResultModel model;
     orv::XBrowser* browserSummary = nullptr;
+    orv::dadi::XContentFilter markFilter;
 };
 
 } // namespace troskar

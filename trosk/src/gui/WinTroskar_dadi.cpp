@@ -295,6 +295,7 @@ void WinTroskar::on_dadi()
         // the table shows this search's rows only, from its first
         std::vector<FileResult> none;
         panelResults->setFileResults(none);
+        panelResults->setMarkFilter(filterCurrent.contentFilter);
         engine.prepareFiles(std::vector<const QFileInfo*>());
         engine.start_search_stream();
         threadScanDir.feedEngine = &engine;

@@ -36,7 +36,7 @@ void WinTroskar::open_stand_alone_preview(const QFileInfo& fi, const FileResult&
     win->setTitleFromFile(fi);
     win->set_file(fi, false);
     win->setupTray();
-    if (fResult.ramLayer.size() != 0)
+    if (fResult.hasHits())
         win->set_file_result(fResult, filter);
     orv::XTools::centerOnScreen(win, QSize(800, 500));
     win->show();

@@ -437,9 +437,11 @@ void PanPreviewAsc::on_search(PanelSearch* panSearch)
     update_search_results(result, filter, panSearch->get_number());
 }
 
-void PanPreviewAsc::update_search_results(const FileResult& result, const orv::dadi::XContentFilter& filter,
+void PanPreviewAsc::update_search_results(const FileResult& given, const orv::dadi::XContentFilter& filter,
                                           unsigned int panelNo)
 {
+    // hits counted without marks: the file is searched again for them
+    const FileResult result = Trosk::withMarks(given, filter);
     if (textView == nullptr) {
         orv::logError("PanPreviewAsc::update_search_results, ini() not called");
         return;
@@ -450,7 +452,7 @@ void PanPreviewAsc::update_search_results(const FileResult& result, const orv::d
     // an unknown bar number falls back to the first bar and its layer
     const unsigned int id = LAYER_FIRST + panSearch->get_number();
     orv::dadi::XRamLayer* layer = &layerCreate(id);
-    if (!result.hasHits()) {
+    if (result.ramLayer.arMarkRam.empty()) {
         orv::logDebug("PanelResults::on_jump_to_result, NIX");
         naviPanel->setEnabled(false);
         return;
