@@ -80,7 +80,7 @@ const std::vector<ContextCase> kDialogCases = {
         .withEnvironment({QStringLiteral("TROSKAR_TEST_HINT=1,1")})
         .shows({QStringLiteral("sLang:OK, return:de")}),
     ContextCase(QStringLiteral("historyCancelled"), QStringLiteral("dia.editHist"), {}, 0)
-        .shows({QStringLiteral("closing dialog 'History Editor'")})
+        .shows({QStringLiteral("closing dialog 'Verlauf-Editor'")})
         .never({QStringLiteral("Dödel"), QStringLiteral("Spatzi")}),
     ContextCase(QStringLiteral("dirInfoWithoutOpen"), QStringLiteral("dirInfo"), {}, 6)
         .shows({QStringLiteral("missing --open"), QStringLiteral("dirInfo --open /data/myData"), kUsage})

@@ -137,7 +137,7 @@ TEST(ContainerPreviews, CopyToContentSearchTakesOneTo88Characters)
         EXPECT_NE(web->menu(), nullptr) << k.length;
     }
 
-    // the same selection copied twice fires once
+    // the same selection copied twice fires twice: the field may have changed in between
     const QString sel = QStringLiteral("needle");
     for (int i = 0; i < 2; ++i) {
         QMenu menu;
@@ -148,7 +148,7 @@ TEST(ContainerPreviews, CopyToContentSearchTakesOneTo88Characters)
         t.start();
         waitFor([&]() { return t.elapsed() > 300; }, 1000);
     }
-    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(fired, 2);
     EXPECT_EQ(got, sel);
 }
 
