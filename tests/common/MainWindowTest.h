@@ -18,6 +18,8 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QTest>
 
 namespace orvtest {
@@ -44,6 +46,14 @@ protected:
                    .getCreateNodeApplication()
                    ->getCreateNode(QStringLiteral("GUI"), QString())
                    ->getCreateNode(QStringLiteral("Window"), QString());
+    }
+
+    // a new configuration root in memory, its application node in use
+    void useNewConfiguration()
+    {
+        ASSERT_TRUE(dir.isValid());
+        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
+        useApplicationNode(root.get());
     }
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -80,6 +90,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<orv::XNode> root;
     orv::XNode* nWin = nullptr;
 };
 

@@ -51,9 +51,7 @@ class MainWin : public orvtest::MainWindowTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
-        useApplicationNode(root.get());
+        ASSERT_NO_FATAL_FAILURE(useNewConfiguration());
         for (const char* sub : {"a", "b", "c"})
             ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(sub)));
         QFile f(path("f.txt"));
@@ -63,7 +61,6 @@ protected:
         troskar::cfg.flagConfirmQuit = false;
     }
 
-    std::unique_ptr<orv::XNode> root;
 };
 
 QStringList childTypes(const orv::XNode* n)

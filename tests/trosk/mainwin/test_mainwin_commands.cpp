@@ -33,9 +33,7 @@ class WinCommands : public orvtest::MainWindowTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
-        useApplicationNode(root.get());
+        ASSERT_NO_FATAL_FAILURE(useNewConfiguration());
         troskar::cfg.flagConfirmQuit = false;
     }
 
@@ -60,7 +58,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<orv::XNode> root;
 };
 
 // the shown help pages, put back at the end

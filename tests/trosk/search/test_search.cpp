@@ -59,9 +59,7 @@ class Search : public orvtest::MainWindowTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
-        useApplicationNode(root.get());
+        ASSERT_NO_FATAL_FAILURE(useNewConfiguration());
         troskar::cfg.flagConfirmQuit = false;
         troskar::cfg.countThreads = 2;
     }
@@ -102,7 +100,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<orv::XNode> root;
 };
 
 // ---------------------------------------------------------------- the filter from the search form

@@ -44,9 +44,7 @@ class SearchFeed : public orvtest::MainWindowTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
-        useApplicationNode(root.get());
+        ASSERT_NO_FATAL_FAILURE(useNewConfiguration());
         troskar::cfg.flagConfirmQuit = false;
         troskar::cfg.countThreads = 3;
         orv::XDirInfo::cacheDir.clear();
@@ -142,7 +140,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<orv::XNode> root;
     QByteArray deep;
 };
 

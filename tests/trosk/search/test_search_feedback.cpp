@@ -40,9 +40,7 @@ class SearchFeedback : public orvtest::MainWindowTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
-        useApplicationNode(root.get());
+        ASSERT_NO_FATAL_FAILURE(useNewConfiguration());
         troskar::cfg.flagConfirmQuit = false;
         troskar::cfg.countThreads = 2;
         savedExtensions = troskar::cfg.textFileExtensions;
@@ -69,7 +67,6 @@ protected:
                && (w->dadiState == WinTroskar::DADI_DONE || w->stackDadi->currentIndex() == 2);
     }
 
-    std::unique_ptr<orv::XNode> root;
     troskar::WinTroskarConfig::ExtensionSet savedExtensions;
 };
 
