@@ -8,13 +8,17 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XTools.h>
 
+#include <QDeadlineTimer>
+#include <QFileSystemWatcher>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
-#include <QDeadlineTimer>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <vector>
 
 namespace orv {
@@ -29,6 +33,8 @@ int timerMs(unsigned long long ms)
 }
 
 constexpr const char* FOLLOWER_NAME = "orv.selectionFollower";
+constexpr const char* THROTTLE_NAME = "orv.loadedThrottle";
+constexpr const char* WATCHER_NAME = "orv.shownFolders";
 
 // Keeps the selected row of the tree in sight: the path last selected is scrolled to again as its
 // folders finish loading (for a while), and rows that come and go above it (a busy folder) do not
@@ -90,6 +96,188 @@ private:
     bool wasInSight = false;
 };
 
+// A busy folder makes the model list it again on every change it is told of. Its "loaded" report
+// reaches the listeners at once the first time, then at most once per interval for the same path.
+class LoadedThrottle : public QObject
+{
+public:
+    static constexpr int INTERVAL_MS = 1000;
+
+    LoadedThrottle(QObject* parent, std::function<void(const QString&)> fire) : QObject(parent), fire(std::move(fire))
+    {
+        timer.setSingleShot(true);
+        timer.setInterval(INTERVAL_MS);
+        connect(&timer, &QTimer::timeout, this, [this] { onTimeout(); });
+    }
+
+    void loaded(const QString& path)
+    {
+        auto it = recent.find(path);
+        if (it != recent.end()) {
+            it.value() = true; // told again when the interval ends
+            return;
+        }
+        recent.insert(path, false);
+        if (!timer.isActive())
+            timer.start();
+        fire(path);
+    }
+
+private:
+    void onTimeout()
+    {
+        QStringList due;
+        for (auto it = recent.cbegin(); it != recent.cend(); ++it)
+            if (it.value())
+                due << it.key();
+        recent.clear();
+        for (const QString& path : due)
+            recent.insert(path, false);
+        if (!due.isEmpty())
+            timer.start();
+        for (const QString& path : due)
+            fire(path);
+    }
+
+    std::function<void(const QString&)> fire;
+    QHash<QString, bool> recent; // path -> reported again within the interval
+    QTimer timer;
+};
+
+constexpr const char* UNWATCHING = "orv.unwatching";
+
+// Qt offers no call to list one folder again, but a change of the model's root path marks the old
+// root unlisted: walking the root through the folders and back marks them all; the real root is
+// listed again. An unlisted folder is listed again when it is fetched (shown) again.
+void markUnlisted(QFileSystemModel& model, const QStringList& folders)
+{
+    const QString root = model.rootPath();
+    QStringList walk;
+    for (const QString& f : folders)
+        if (!f.isEmpty() && f != root && !walk.contains(f))
+            walk << f;
+    if (folders.contains(root)) {
+        // the root itself: leave it once through a folder the tree never shows
+        const QString detour = root == QLatin1String("/") ? QStringLiteral("/proc") : QStringLiteral("/");
+        if (QFileInfo(detour).isDir())
+            walk << detour;
+    }
+    if (walk.isEmpty())
+        return;
+    model.setProperty(UNWATCHING, true);
+    for (const QString& f : walk)
+        model.setRootPath(f);
+    model.setRootPath(root);
+    model.setProperty(UNWATCHING, false);
+}
+
+// the folder and every folder below it that the model has listed
+void listedFolders(const QFileSystemModel& model, const QModelIndex& folder, QStringList& out)
+{
+    if (!folder.isValid() || !model.isDir(folder) || model.canFetchMore(folder))
+        return;
+    out << model.filePath(folder);
+    const int rows = model.rowCount(folder);
+    for (int r = 0; r < rows; ++r)
+        listedFolders(model, model.index(r, 0, folder), out);
+}
+
+// Watches only the folders whose entries the tree shows (the expanded ones and the root) in place
+// of the model's own watcher, which lists a folder again on every single change and never forgets
+// a folder. Changes are coalesced: a folder is listed again at once, then at most once per interval.
+class FolderWatcher : public QObject
+{
+public:
+    static constexpr int INTERVAL_MS = 1000;
+
+    FolderWatcher(XTreeViewFiles* v, QFileSystemModel* fs, ProxyView_FS_Model* p)
+        : QObject(v), model(fs), proxy(p), watcher(this)
+    {
+        setObjectName(QLatin1String(WATCHER_NAME));
+        watcher.setObjectName(QStringLiteral("orv.folderWatcher"));
+        timer.setSingleShot(true);
+        timer.setInterval(INTERVAL_MS);
+        connect(&timer, &QTimer::timeout, this, [this] { onTimeout(); });
+        connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) { changed(path); });
+        connect(v, &QTreeView::expanded, this, [this](const QModelIndex& i) { watch(folderOf(i)); });
+        connect(v, &QTreeView::collapsed, this, [this](const QModelIndex& i) { collapsed(i); });
+        connect(fs, &QFileSystemModel::rootPathChanged, this, [this](const QString& path) {
+            if (!model->property(UNWATCHING).toBool() && path != QLatin1String("/"))
+                watch(path);
+        });
+    }
+
+private:
+    QString folderOf(const QModelIndex& proxyIndex) const
+    {
+        return model->filePath(proxy->mapToSource(proxyIndex));
+    }
+
+    void watch(const QString& path)
+    {
+        if (!path.isEmpty() && !watcher.directories().contains(path))
+            watcher.addPath(path);
+    }
+
+    void collapsed(const QModelIndex& proxyIndex)
+    {
+        QStringList folders;
+        listedFolders(*model, proxy->mapToSource(proxyIndex), folders);
+        const QStringList watched = watcher.directories();
+        QStringList drop;
+        for (const QString& f : folders)
+            if (watched.contains(f))
+                drop << f;
+        if (!drop.isEmpty())
+            watcher.removePaths(drop);
+        for (const QString& f : folders)
+            pending.remove(f);
+        // what changes while out of sight is listed when the folder opens again
+        markUnlisted(*model, folders);
+    }
+
+    void changed(const QString& path)
+    {
+        if (timer.isActive()) {
+            pending.insert(path);
+            return;
+        }
+        timer.start();
+        relist({path});
+    }
+
+    void onTimeout()
+    {
+        if (pending.isEmpty())
+            return;
+        const QStringList due = pending.values();
+        pending.clear();
+        timer.start();
+        relist(due);
+    }
+
+    void relist(const QStringList& folders)
+    {
+        QStringList live;
+        for (const QString& f : folders)
+            if (QFileInfo(f).isDir())
+                live << f;
+        markUnlisted(*model, live);
+        for (const QString& f : live) {
+            const QModelIndex i = model->index(f);
+            if (i.isValid() && model->canFetchMore(i))
+                model->fetchMore(i);
+            watch(f); // a folder made again under the same name
+        }
+    }
+
+    QFileSystemModel* model;
+    ProxyView_FS_Model* proxy;
+    QFileSystemWatcher watcher;
+    QTimer timer;
+    QSet<QString> pending;
+};
+
 } // namespace
 
 FileInfoSet XTreeViewFiles::defaultExclusions()
@@ -103,6 +291,8 @@ FileInfoSet XTreeViewFiles::defaultExclusions()
 XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr)
 {
     modelFS.setFilter(BASE_FILTER | QDir::Hidden);
+    // the shown folders are watched by the view, with changes coalesced
+    modelFS.setOption(QFileSystemModel::DontWatchForChanges, true);
     proxy.setDynamicSortFilter(true);
     proxy.setSourceModel(&modelFS);
     proxy.set_filter(defaultExclusions());
@@ -117,6 +307,8 @@ XTreeViewFiles::~XTreeViewFiles()
 {
     // the models die before the view: no signal of theirs may reach the lists destroyed here
     delete findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly);
+    delete findChild<QObject*>(QLatin1String(THROTTLE_NAME), Qt::FindDirectChildrenOnly);
+    delete findChild<QObject*>(QLatin1String(WATCHER_NAME), Qt::FindDirectChildrenOnly);
     if (selectionModel())
         disconnect(selectionModel(), nullptr, this, nullptr);
     disconnect(&modelFS, nullptr, this, nullptr);
@@ -191,10 +383,14 @@ void XTreeViewFiles::wireEvents()
         if (old.isValid())
             emit proxy.dataChanged(old, old);
     };
-    connect(&modelFS, &QFileSystemModel::rootPathChanged, this,
-            [this](const QString& path) { listenerRootPathChanged.fire(path); });
-    connect(&modelFS, &QFileSystemModel::directoryLoaded, this,
-            [this](const QString& path) { listenerDirectoryLoaded.fire(path); });
+    new FolderWatcher(this, &modelFS, &proxy);
+    connect(&modelFS, &QFileSystemModel::rootPathChanged, this, [this](const QString& path) {
+        if (!modelFS.property(UNWATCHING).toBool())
+            listenerRootPathChanged.fire(path);
+    });
+    auto* throttle = new LoadedThrottle(this, [this](const QString& path) { listenerDirectoryLoaded.fire(path); });
+    throttle->setObjectName(QLatin1String(THROTTLE_NAME));
+    connect(&modelFS, &QFileSystemModel::directoryLoaded, throttle, &LoadedThrottle::loaded);
     new SelectionFollower(this, &proxy, &modelFS);
 }
 

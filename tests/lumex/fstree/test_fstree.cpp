@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -268,4 +269,52 @@ TEST_F(FsTree, WholeFileSystemRootReportsSlashLaterAndNotAfterTheViewIsGone)
     QTimer::singleShot(700, marker.data(), &QObject::deleteLater);
     EXPECT_TRUE(waitUntil([&marker] { return marker.isNull(); }));
     EXPECT_EQ(calls, 0);
+}
+
+// Only the folders the tree shows are watched; a change there is listed again, a collapsed folder
+// is neither watched nor kept: what changed while it was closed shows when it opens again.
+TEST_F(FsTree, ShownFoldersAreWatchedAndCollapsingDropsTheWatch)
+{
+    view->show(); // a hidden tree lays out (and lists) nothing
+    const auto* watcher = view->findChild<QFileSystemWatcher*>(QStringLiteral("orv.folderWatcher"));
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_TRUE(watcher->directories().contains(root));
+
+    touch(path("new.txt"));
+    EXPECT_TRUE(waitUntil([this] { return rootNames().contains(QStringLiteral("new.txt")); }));
+
+    const QString zed = path("Zed");
+    view->expand(view->indexFromDir(zed));
+    ASSERT_TRUE(waitLoaded(zed));
+    EXPECT_TRUE(watcher->directories().contains(zed));
+    EXPECT_EQ(names(view->indexFromDir(zed)), QStringList{"inner.txt"});
+
+    view->collapse(view->indexFromDir(zed));
+    EXPECT_FALSE(watcher->directories().contains(zed));
+    EXPECT_TRUE(watcher->directories().contains(root));
+    QFileSystemModel* fs = view->get_model_FS();
+    EXPECT_TRUE(fs->canFetchMore(fs->index(zed))) << "a collapsed folder stays listed";
+
+    touch(QDir(zed).filePath(QStringLiteral("later.txt")));
+    loaded.clear();
+    view->expand(view->indexFromDir(zed));
+    EXPECT_TRUE(waitUntil([&] { return names(view->indexFromDir(zed)).contains(QStringLiteral("later.txt")); }));
+    EXPECT_TRUE(watcher->directories().contains(zed));
+}
+
+// A busy folder is listed again and again: its "loaded" reports reach the listeners once at once and
+// once more when the interval ends, however many arrived in between.
+TEST_F(FsTree, LoadedReportsOfOneFolderAreCoalesced)
+{
+    const QString a = path("A");
+    const QString zed = path("Zed");
+    for (int i = 0; i < 20; ++i) {
+        emit view->get_model_FS()->directoryLoaded(a);
+        emit view->get_model_FS()->directoryLoaded(zed);
+    }
+    EXPECT_EQ(loaded.count(a), 1);
+    EXPECT_EQ(loaded.count(zed), 1);
+    EXPECT_TRUE(waitUntil([this, a, zed] { return loaded.count(a) == 2 && loaded.count(zed) == 2; }));
+    EXPECT_EQ(loaded.count(a), 2);
+    EXPECT_EQ(loaded.count(zed), 2);
 }

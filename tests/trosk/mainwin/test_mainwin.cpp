@@ -6,6 +6,7 @@
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
 
+#include "common/LogCapture.h"
 #include "common/MainWindowTest.h"
 #include "common/ProcessUntil.h"
 
@@ -769,6 +770,25 @@ TEST_F(MainWin, HotKeysStillActAfterTheViewKeysSwitchBackAndForth)
     EXPECT_TRUE(w->filterFlags.isFlag(128)) << "Alt+C";
     typeKey(w, Qt::Key_Up, Qt::AltModifier);
     EXPECT_TRUE(processUntil([this, w]() { return w->currentFile() == QFileInfo(dir.path()); }, 10000)) << "Alt+Up";
+}
+
+// Ctrl+2 lists the folder at once, while its Control is counted: listing it must not take the path
+// of a Ctrl-click (a drag of the folder, whose loop holds every key until a click on X11).
+TEST_F(MainWin, TableViewKeyStartsNoDragOfTheFolder)
+{
+    WinTroskar* w = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    w->get_preview_dir()->setView(troskar::PreviewDir::VIEW_THUMB);
+    QCoreApplication::processEvents();
+
+    LogCapture log;
+    orv::XTools::set_modifier(Qt::ControlModifier);
+    typeKey(w, Qt::Key_2, Qt::ControlModifier);
+    orv::XTools::set_modifier(0);
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
+    const auto lines = log.lines();
+    EXPECT_FALSE(log.anyContains(lines, QStringLiteral("drop_file, drop ***"))) << "the folder was dragged";
+    EXPECT_FALSE(log.anyContains(lines, QStringLiteral("ContextPreviews::select_file, fi"))) << "a Ctrl-click path";
 }
 
 TEST_F(MainWin, StandAloneViewOpensForFilesOnly)

@@ -159,6 +159,14 @@ void PreviewDir::Impl::showEntry(const QFileInfo& fi)
     context.select_file(fi);
 }
 
+void PreviewDir::Impl::showFolder(const QString& path)
+{
+    const unsigned int held = orv::XTools::modifier();
+    orv::XTools::set_modifier(held & ~static_cast<unsigned int>(Qt::ControlModifier));
+    showEntry(QFileInfo(path));
+    orv::XTools::set_modifier(held);
+}
+
 void PreviewDir::Impl::setFilepath(WinTroskar* win, const QString& path)
 {
     orv::logDebug("PreviewDir::Impl::setFilepath, '$'", path);
@@ -177,12 +185,7 @@ void PreviewDir::Impl::setFilepath(WinTroskar* win, const QString& path)
                     return;
                 panel->set_dir(win, path, thumbSize);
                 panel->trigger_thumbs_appear_event();
-                // the folder itself is shown, no file is clicked: a Control still counted from the
-                // view key (Ctrl+1) must not start a drag, whose loop would take every key after it
-                const unsigned int held = orv::XTools::modifier();
-                orv::XTools::set_modifier(held & ~static_cast<unsigned int>(Qt::ControlModifier));
-                showEntry(QFileInfo(path));
-                orv::XTools::set_modifier(held);
+                showFolder(path);
             },
             500);
         return;
@@ -220,7 +223,7 @@ void PreviewDir::Impl::setFilepath(WinTroskar* win, const QString& path)
     }
 
     if (QFileInfo(path).isDir())
-        showEntry(QFileInfo(path));
+        showFolder(path);
 
     table->set_sort_column(sortColumn, sortColumn == 0 ? asc : !asc);
 }

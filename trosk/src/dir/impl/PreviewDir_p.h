@@ -47,6 +47,9 @@ public:
     bool entryAt(int row, QFileInfo& out) const;
     // the preview of an entry in the limited container
     void showEntry(const QFileInfo& fi);
+    // the folder itself is shown, no file is clicked: a Control still counted from a view key
+    // (Ctrl+1, Ctrl+2) must not start a drag, whose loop would take every key after it
+    void showFolder(const QString& path);
     static QDir::SortFlags sortFlags(int sortKey, bool ascending);
 
     QPointer<orv::XPanel> top;
