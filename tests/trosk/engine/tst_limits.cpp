@@ -148,9 +148,10 @@ TEST_F(EngineFixture, MarksOfASearchStayWithinItsBudgetAndHitsStayExact)
         add(QString("f%1.txt").arg(i), QByteArray("e x. e y\n").repeated(500 + 40 * i));
         expectedHits.push_back(2 * (500 + 40 * i));
     }
-    // read in chunks of lines, one line longer than a chunk
-    add("large.txt", QByteArray("e ").repeated(200000) + "\n" + QByteArray("e.\n").repeated(100000));
-    expectedHits.push_back(300000);
+    // read in chunks of lines, one line longer than a chunk (few hits in it: the test stays quick
+    // under the sanitizers)
+    add("large.txt", (QByteArray("e") + QByteArray(999, ' ')).repeated(400) + "\n" + QByteArray("e.\n").repeated(20000));
+    expectedHits.push_back(20400);
     unsigned long long total = 0;
     for (unsigned long long h : expectedHits)
         total += h;
