@@ -29,11 +29,13 @@ step() { TIMES="$TIMES$(printf '%-44s %5d s (ended at %5d s)' "$1" "$(( $(date +
 BG=""
 trap '[ -n "$BG" ] && kill -- "-$BG" 2>/dev/null; true' EXIT
 # background build: NAME DIR CMAKE-ARGS... ; its output goes to DIR.log, shown when it fails;
-# it runs in a session of its own (setsid), so the exit trap ends all of it
+# it runs in a session of its own (setsid), so the exit trap ends all of it; a new session is a
+# scheduling group of its own too, whose priority is set at the lowest (nice alone would not
+# hold against the tests' group)
 bg_build() {
     BG_NAME=$1; BG_DIR=$2; shift 2
     # shellcheck disable=SC2016
-    setsid sh -c 't0=$(date +%s); dir=$1; shift
+    setsid sh -c 'echo 19 > /proc/self/autogroup 2>/dev/null; t0=$(date +%s); dir=$1; shift
         cmake -S . -B "$dir" "$@" >/dev/null && nice -n 19 cmake --build "$dir" -j "$JOBS" $BG_TARGETS
         rc=$?; echo $(( $(date +%s) - t0 )) > "$dir.time"; exit $rc' \
         sh "$BG_DIR" $COMMON "$@" > "$BG_DIR.log" 2>&1 &
