@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -283,7 +285,7 @@ bool AbstractSaxHelper::readFile(const QString& path)
         logDebug("abstractSax::readFile, problems reading <<<$>>>", path);
         return false;
     }
-    setBuffer(QString::fromUtf8(bytes.constData(), bytes.size()));
+    setBuffer(QString::fromUtf8(bytes.constData(), std::max(0, bytes.size())));
     return true;
 }
 
@@ -563,7 +565,7 @@ bool SaxParser::readFile(const QString& path)
 
 void SaxParser::set_QByteArray(const QByteArray& bytes)
 {
-    setBuffer(QString::fromUtf8(bytes.constData(), bytes.size()));
+    setBuffer(QString::fromUtf8(bytes.constData(), std::max(0, bytes.size())));
 }
 
 } // namespace orv

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -52,7 +53,7 @@ QString readTextFile(const QString& path)
         if (const uchar* p = f.map(0, f.size()))
             return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(f.size()));
         const QByteArray bytes = f.readAll();
-        return QString::fromUtf8(bytes.constData(), bytes.size());
+        return QString::fromUtf8(bytes.constData(), std::max(0, bytes.size()));
     } catch (const std::bad_alloc&) {
         logError("XNode::parseFile, no memory for the text of '$'", path);
         return QString();
@@ -342,7 +343,7 @@ XNode* XNode::parseFile(const QString& file, const XmlNodeCreator* creator,
             return nullptr;
         }
         const QByteArray bytes = f.readAll();
-        text = QString::fromUtf8(bytes.constData(), bytes.size());
+        text = QString::fromUtf8(bytes.constData(), std::max(0, bytes.size()));
     } else {
         name = QFileInfo(file).absoluteFilePath();
     }
@@ -413,7 +414,7 @@ XNode* XNode::parseQByteArray(const QByteArray& bytes, const XmlNodeCreator* cre
         logError("XNode::parseQByteArray, ar.size() == 0");
         return nullptr;
     }
-    return parseMemory(QString::fromUtf8(bytes.constData(), bytes.size()), creator, trust,
+    return parseMemory(QString::fromUtf8(bytes.constData(), std::max(0, bytes.size())), creator, trust,
                        "XNode::parseQByteArray, ar.size() == 0", "XNode::parseQByteArray, cannot parse memory !");
 }
 

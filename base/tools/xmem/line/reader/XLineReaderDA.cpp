@@ -417,7 +417,7 @@ QString XLineReaderDA::lineAt(unsigned int index)
     if (!d->readBytes(li.posMemory, li.lenBytes, bytes))
         return QString();
     if (!d->binary)
-        return QString::fromUtf8(bytes.constData(), bytes.size());
+        return QString::fromUtf8(bytes.constData(), std::max(0, bytes.size()));
     QString s(bytes.size(), QChar('.'));
     for (int i = 0; i < bytes.size(); ++i) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
@@ -438,7 +438,7 @@ QString XLineReaderDA::lineAt(const XLineInfo& li)
     QByteArray bytes;
     if (!d->readBytes(li.posMemory, li.lenBytes, bytes))
         return QString();
-    return QString::fromUtf8(bytes.constData(), bytes.size());
+    return QString::fromUtf8(bytes.constData(), std::max(0, bytes.size()));
 }
 
 QByteArray XLineReaderDA::bytesAt(const XLineInfo& li)
@@ -507,7 +507,7 @@ QString XLineReaderDA::midString(unsigned long long posStart, unsigned long long
     QByteArray bytes;
     if (!d->readBytes(posStart, posEnd - posStart, bytes))
         return QString();
-    return QString::fromUtf8(bytes.constData(), bytes.size());
+    return QString::fromUtf8(bytes.constData(), std::max(0, bytes.size()));
 }
 
 unsigned long long XLineReaderDA::longestLine() const
