@@ -46,6 +46,20 @@ struct SaxCase
     const char* events; // joined with " | "
 };
 
+// parses the case's document and compares its result and events
+void expectSaxCase(const SaxCase& c, bool fullProgress)
+{
+    SCOPED_TRACE(c.doc);
+    Recorder r;
+    r.setText(QString::fromUtf8(c.doc));
+    XNode_Parse_Control control;
+    EXPECT_EQ(r.parse(control), c.ok);
+    EXPECT_EQ(r.events.join(QLatin1String(" | ")), QString::fromUtf8(c.events));
+    if (fullProgress && c.ok) {
+        EXPECT_EQ(control.percent.load(), 100);
+    }
+}
+
 TEST(XmlSax, DocumentTable)
 {
     const SaxCase cases[] = {
@@ -82,17 +96,8 @@ TEST(XmlSax, DocumentTable)
          "tag(a,{v=a & b &unknown; &#xD800; &#0; &#1114112; &},1)"},
         {"<a v=\"&#128512;\"/>", true, "tag(a,{v=\xF0\x9F\x98\x80},1)"},
     };
-    for (const SaxCase& c : cases) {
-        SCOPED_TRACE(c.doc);
-        Recorder r;
-        r.setText(QString::fromUtf8(c.doc));
-        XNode_Parse_Control control;
-        EXPECT_EQ(r.parse(control), c.ok);
-        EXPECT_EQ(r.events.join(QLatin1String(" | ")), QString::fromUtf8(c.events));
-        if (c.ok) {
-            EXPECT_EQ(control.percent.load(), 100);
-        }
-    }
+    for (const SaxCase& c : cases)
+        expectSaxCase(c, true);
 }
 
 // Well-formed forms the scanner once refused or misread: CDATA, '>' in attribute values,
@@ -115,14 +120,8 @@ TEST(XmlSax, WellFormedDocuments)
         {"<a><?pi <b/> ?><c/></a>", true, "tag(a,{},1) | tag(c,{},2)"},
         {"<a><x.y z.w='1'/><_u/></a>", true, "tag(a,{},1) | tag(x.y,{z.w=1},2) | tag(_u,{},2)"},
     };
-    for (const SaxCase& c : cases) {
-        SCOPED_TRACE(c.doc);
-        Recorder r;
-        r.setText(QString::fromUtf8(c.doc));
-        XNode_Parse_Control control;
-        EXPECT_EQ(r.parse(control), c.ok);
-        EXPECT_EQ(r.events.join(QLatin1String(" | ")), QString::fromUtf8(c.events));
-    }
+    for (const SaxCase& c : cases)
+        expectSaxCase(c, false);
 }
 
 // A NUL byte no longer ends the text of a byte array.

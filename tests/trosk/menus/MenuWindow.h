@@ -2,6 +2,7 @@
 #define TROSK_TEST_MENUWINDOW_H
 
 #include "gui/WebSearchMenu.h"
+#include "gui/ContextPreviews.h"
 #include "gui/WinTroskar.h"
 #include "gui/apps/Bookmarks.h"
 #include "gui/config/WinTroskarConfig.h"
@@ -14,6 +15,7 @@
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Preview.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XMenu.h>
@@ -61,6 +63,15 @@ protected:
     }
 
     troskar::WinTroskar* openWindow() { return MainWindowTest::openWindow(dir.path()); }
+
+    // waits until the current preview shows file
+    static bool waitForPreviewOf(const QString& file)
+    {
+        return orvtest::processUntil([&file]() {
+            orv::Preview* p = troskar::ContextPreviews::currentPreview();
+            return p && p->file_info().absoluteFilePath() == file;
+        }, 10000);
+    }
 
     std::unique_ptr<orv::Orvane> root;
 };

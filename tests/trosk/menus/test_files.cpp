@@ -193,10 +193,7 @@ TEST_F(MenuWindow, DeleteOfTheShownFileClosesItsPreviewFirst)
     const QString file = path(QStringLiteral("f.txt"));
     w->treeView->selectFile(file, false);
     ASSERT_TRUE(processUntil([&]() { return w->currentFile().absoluteFilePath() == file; }, 10000));
-    ASSERT_TRUE(processUntil([&]() {
-        orv::Preview* p = troskar::ContextPreviews::currentPreview();
-        return p && p->file_info().absoluteFilePath() == file;
-    }, 10000));
+    ASSERT_TRUE(waitForPreviewOf(file));
     const int openBefore = orv::Preview::open_counter();
     QString title, text;
     ModalDriver driver;
@@ -220,10 +217,7 @@ TEST_F(MenuWindow, RenameHotKeyRenamesTheFileOfThePreview)
     WinTroskar* w = openWindow();
     const QString file = path(QStringLiteral("f.txt"));
     w->treeView->selectFile(file, false);
-    ASSERT_TRUE(processUntil([&]() {
-        orv::Preview* p = troskar::ContextPreviews::currentPreview();
-        return p && p->file_info().absoluteFilePath() == file;
-    }, 10000));
+    ASSERT_TRUE(waitForPreviewOf(file));
     QString preset;
     const QString answer = QStringLiteral("renamed.txt");
     ModalDriver driver;
@@ -245,10 +239,7 @@ TEST_F(MenuWindow, ReadOnlyRefusesRenameAndDeleteWithAMessage)
     WinTroskar* w = openWindow();
     const QString file = path(QStringLiteral("f.txt"));
     w->treeView->selectFile(file, false);
-    ASSERT_TRUE(processUntil([&]() {
-        orv::Preview* p = troskar::ContextPreviews::currentPreview();
-        return p && p->file_info().absoluteFilePath() == file;
-    }, 10000));
+    ASSERT_TRUE(waitForPreviewOf(file));
     struct Case
     {
         const char* name;
