@@ -2,7 +2,7 @@
 #include "dir/PreviewDir.h"
 #include "gui/NavigationBar.h"
 #include "gui/PanelResults.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
 

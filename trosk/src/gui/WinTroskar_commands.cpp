@@ -8,7 +8,7 @@
 #include "gui/PanelResults.h"
 #include "gui/WinTray.h"
 #include "dir/AbstractPreviewDir.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include <orv/ErrorHandling.h>
