@@ -512,15 +512,27 @@ TEST_F(MainWin, HiddenFilesFollowTheWindowNodeOnlyOnChange)
     EXPECT_FALSE(nWin->getBool(QStringLiteral("flagHiddenFiles"), true));
 }
 
-TEST_F(MainWin, NewWindowOnAMissingPathFallsBackToNothingOrTheStartFolder)
+// A new window without a path opens on the home folder, as the first window does: the directory
+// preview shows it, not the hex placeholder of no file.
+TEST_F(MainWin, NewWindowOnAMissingPathFallsBackToTheHomeOrTheStartFolder)
 {
+    struct HomeBack
+    {
+        QByteArray home = qgetenv("HOME");
+        ~HomeBack() { qputenv("HOME", home); }
+    } homeBack;
+    qputenv("HOME", path("b").toUtf8());
     troskar::cfg.flagUseStartFolder = false;
     WinTroskar* w = WinTroskar::new_win(path("does-not-exist"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->getNodeWin(), nWin);
     EXPECT_LE(w->width(), 1200) << "centred at 1200 x 600, fitted into the screen";
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(w->currentFile().exists());
+    EXPECT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("b"); }, 10000));
+    ASSERT_NE(w->get_preview_dir(), nullptr);
+    EXPECT_EQ(w->containerPreview->currentWidget(), w->get_preview_dir()->widget_preview());
+    WinTroskar* blank = WinTroskar::new_win(QString());
+    EXPECT_TRUE(processUntil([blank]() { return blank->currentFile().fileName() == QLatin1String("b"); }, 10000));
 
     troskar::cfg.flagUseStartFolder = true;
     troskar::cfg.sStartFolder = path("c");
