@@ -26,12 +26,16 @@
 #include <orv/lumex/PreviewAscii.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/table/XTableWidget.h>
+#include <orv/lumex/viewText/XTextView.h>
+#include <orv/lumex/viewText/XTextViewModel.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDrag>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -839,4 +843,50 @@ TEST_F(MainWin, PropertiesWindowOpensForFilesOnly)
     EXPECT_EQ(others(), 1);
     orv::XNode* gui = orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
     EXPECT_TRUE(childTypes(gui).contains(QStringLiteral("Properties")));
+}
+
+// The text preview of the window selects past 2 GiB: dragging over the text at the end of a large
+// sparse file selects the bytes under the mouse.
+TEST_F(MainWin, TextPreviewSelectsPastTwoGiB)
+{
+    const qint64 at = (qint64(1) << 31) + 100;
+    const QString big = path("sparse.txt");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // a hole of zero bytes, then short lines of text
+        ASSERT_TRUE(f.seek(at - 1));
+        ASSERT_EQ(f.write("\n0123456789 abcdef\nlast line\n"), 29);
+    }
+    WinTroskar* w = openWindow(big);
+    auto* asc = dynamic_cast<orv::PreviewAscii*>(previewOfType(w, QStringLiteral("PreviewAscii")));
+    ASSERT_NE(asc, nullptr);
+    ASSERT_TRUE(processUntil([asc]() { return asc->file_info().fileName() == QLatin1String("sparse.txt"); }, 10000));
+    ASSERT_EQ(w->containerPreview->currentWidget(), asc->widget_preview());
+    orv::viewText::XTextView& view = asc->get_XTextView();
+    // the rows are built in the background
+    orv::viewText::XTextViewModel* m = nullptr;
+    ASSERT_TRUE(processUntil(
+        [&view, &m, at]() {
+            m = view.getTextViewModel();
+            return m && m->logicalRow(static_cast<quint64>(at)) > 0;
+        },
+        120000));
+    const int row = m->logicalRow(static_cast<quint64>(at));
+    ASSERT_EQ(m->stringAtRow(row), QStringLiteral("0123456789 abcdef"));
+    view.scrollTo(view.model()->index(row, 0), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const QRect rect = view.visualRect(view.model()->index(row, 0));
+    const QFontMetrics metrics(view.font());
+    const auto at_char = [&](int chars) {
+        return QPoint(rect.left() + metrics.horizontalAdvance(m->stringAtRow(row).left(chars)) + 3, rect.center().y());
+    };
+    const auto mouse = [&view](QEvent::Type type, const QPoint& pt, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pt, view.viewport()->mapToGlobal(pt), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, at_char(2), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at_char(5), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at_char(5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view.getSelectedText(0), QStringLiteral("2345"));
 }
