@@ -9,6 +9,8 @@
 #include <orv/lumex/XTools.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QHeaderView>
@@ -20,6 +22,8 @@
 #include <climits>
 #include <functional>
 #include <vector>
+
+#include <dirent.h>
 
 namespace orv {
 
@@ -96,17 +100,31 @@ private:
     bool wasInSight = false;
 };
 
-// A busy folder makes the model list it again on every change it is told of. Its "loaded" report
-// reaches the listeners at once the first time, then at most once per interval for the same path.
+// The wait between two looks at something that keeps changing: one second, doubled each time it
+// was busy again, back to one second once a wait passes quietly.
+class BusyInterval
+{
+public:
+    static constexpr int SHORTEST_MS = 1000;
+    static constexpr int LONGEST_MS = 8000;
+
+    int ms() const { return current; }
+    void busy() { current = std::min(current * 2, LONGEST_MS); }
+    void quiet() { current = SHORTEST_MS; }
+
+private:
+    int current = SHORTEST_MS;
+};
+
+// A busy folder is reported again and again. Its "loaded" report reaches the listeners at once the
+// first time, then at most once per interval for the same path; the interval grows while reports
+// keep coming.
 class LoadedThrottle : public QObject
 {
 public:
-    static constexpr int INTERVAL_MS = 1000;
-
     LoadedThrottle(QObject* parent, std::function<void(const QString&)> fire) : QObject(parent), fire(std::move(fire))
     {
         timer.setSingleShot(true);
-        timer.setInterval(INTERVAL_MS);
         connect(&timer, &QTimer::timeout, this, [this] { onTimeout(); });
     }
 
@@ -119,7 +137,7 @@ public:
         }
         recent.insert(path, false);
         if (!timer.isActive())
-            timer.start();
+            timer.start(interval.ms());
         fire(path);
     }
 
@@ -131,10 +149,14 @@ private:
             if (it.value())
                 due << it.key();
         recent.clear();
+        if (due.isEmpty()) {
+            interval.quiet();
+            return;
+        }
         for (const QString& path : due)
             recent.insert(path, false);
-        if (!due.isEmpty())
-            timer.start();
+        interval.busy();
+        timer.start(interval.ms());
         for (const QString& path : due)
             fire(path);
     }
@@ -142,6 +164,7 @@ private:
     std::function<void(const QString&)> fire;
     QHash<QString, bool> recent; // path -> reported again within the interval
     QTimer timer;
+    BusyInterval interval;
 };
 
 constexpr const char* UNWATCHING = "orv.unwatching";
@@ -182,21 +205,82 @@ void listedFolders(const QFileSystemModel& model, const QModelIndex& folder, QSt
         listedFolders(model, model.index(r, 0, folder), out);
 }
 
+// The names a folder holds, without looking at any entry. False when the folder cannot be read.
+bool folderEntryNames(const QString& folder, QStringList& out)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+            continue;
+        out << QFile::decodeName(n);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+enum class FolderDifference { None, Applied, ListAgain };
+
+// more new names than this are listed by the model's own thread, in batches
+constexpr int MOST_NAMES_ADDED_ONE_BY_ONE = 200;
+
+// Brings the rows of a listed folder in line with the names it holds: rows whose name is gone are
+// removed, new names are added one by one (only these are looked at). ListAgain when the model could
+// not be told of the removals or when many names are new.
+FolderDifference applyFolderDifference(QFileSystemModel& model, const QString& folder, const QStringList& onDisk)
+{
+    const QModelIndex parent = model.index(folder);
+    if (!parent.isValid() || model.canFetchMore(parent))
+        return FolderDifference::None; // not listed: listed in full when shown
+    QSet<QString> rows;
+    const int count = model.rowCount(parent);
+    for (int r = 0; r < count; ++r)
+        rows.insert(model.fileName(model.index(r, 0, parent)));
+    const bool hidden = model.filter().testFlag(QDir::Hidden);
+    QStringList added;
+    for (const QString& name : onDisk)
+        if (!rows.contains(name) && (hidden || !name.startsWith(QLatin1Char('.'))))
+            added << name;
+    if (added.size() > MOST_NAMES_ADDED_ONE_BY_ONE)
+        return FolderDifference::ListAgain;
+    const QSet<QString> names(onDisk.cbegin(), onDisk.cend());
+    bool gone = false;
+    for (const QString& name : qAsConst(rows))
+        gone = gone || !names.contains(name);
+    // the model's own answer to a folder's new list of names: it drops the rows of names not in it
+    if (gone
+        && !QMetaObject::invokeMethod(&model, "_q_directoryChanged", Qt::DirectConnection, Q_ARG(QString, folder),
+                                      Q_ARG(QStringList, onDisk)))
+        return FolderDifference::ListAgain;
+    bool shown = false;
+    const QDir dir(folder);
+    for (const QString& name : qAsConst(added)) {
+        const QFileInfo info(dir.filePath(name));
+        if (!info.isDir() && !info.isFile())
+            continue; // sockets, pipes and broken links are not shown
+        model.index(info.filePath()); // adds the row
+        shown = true;
+    }
+    return gone || shown ? FolderDifference::Applied : FolderDifference::None;
+}
+
 // Watches only the folders whose entries the tree shows (the expanded ones and the root) in place
 // of the model's own watcher, which lists a folder again on every single change and never forgets
-// a folder. Changes are coalesced: a folder is listed again at once, then at most once per interval.
+// a folder. A change is looked at once, further changes are gathered for an interval that grows
+// while the folders stay busy. A look reads the folder's names only and applies the difference to
+// the model; a folder changed is reported to `changedFolder`.
 class FolderWatcher : public QObject
 {
 public:
-    static constexpr int INTERVAL_MS = 1000;
-
-    FolderWatcher(XTreeViewFiles* v, QFileSystemModel* fs, ProxyView_FS_Model* p)
-        : QObject(v), model(fs), proxy(p), watcher(this)
+    FolderWatcher(XTreeViewFiles* v, QFileSystemModel* fs, ProxyView_FS_Model* p,
+                  std::function<void(const QString&)> changedFolder)
+        : QObject(v), model(fs), proxy(p), watcher(this), changedFolder(std::move(changedFolder))
     {
         setObjectName(QLatin1String(WATCHER_NAME));
         watcher.setObjectName(QStringLiteral("orv.folderWatcher"));
         timer.setSingleShot(true);
-        timer.setInterval(INTERVAL_MS);
         connect(&timer, &QTimer::timeout, this, [this] { onTimeout(); });
         connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) { changed(path); });
         connect(v, &QTreeView::expanded, this, [this](const QModelIndex& i) { watch(folderOf(i)); });
@@ -242,32 +326,49 @@ private:
             pending.insert(path);
             return;
         }
-        timer.start();
-        relist({path});
+        timer.start(interval.ms());
+        look({path});
     }
 
     void onTimeout()
     {
-        if (pending.isEmpty())
+        if (pending.isEmpty()) {
+            interval.quiet();
             return;
+        }
         const QStringList due = pending.values();
         pending.clear();
-        timer.start();
-        relist(due);
+        interval.busy();
+        timer.start(interval.ms());
+        look(due);
     }
 
-    void relist(const QStringList& folders)
+    void look(const QStringList& folders)
     {
-        QStringList live;
-        for (const QString& f : folders)
-            if (QFileInfo(f).isDir())
-                live << f;
-        markUnlisted(*model, live);
-        for (const QString& f : live) {
+        QStringList relist;
+        for (const QString& f : folders) {
+            QStringList names;
+            if (!folderEntryNames(f, names))
+                continue; // gone: its parent's look drops it
+            watch(f); // a folder made again under the same name
+            switch (applyFolderDifference(*model, f, names)) {
+            case FolderDifference::None:
+                break;
+            case FolderDifference::Applied:
+                changedFolder(f);
+                break;
+            case FolderDifference::ListAgain:
+                relist << f;
+                break;
+            }
+        }
+        if (relist.isEmpty())
+            return;
+        markUnlisted(*model, relist);
+        for (const QString& f : relist) {
             const QModelIndex i = model->index(f);
             if (i.isValid() && model->canFetchMore(i))
                 model->fetchMore(i);
-            watch(f); // a folder made again under the same name
         }
     }
 
@@ -275,7 +376,9 @@ private:
     ProxyView_FS_Model* proxy;
     QFileSystemWatcher watcher;
     QTimer timer;
+    BusyInterval interval;
     QSet<QString> pending;
+    std::function<void(const QString&)> changedFolder;
 };
 
 } // namespace
@@ -307,8 +410,8 @@ XTreeViewFiles::~XTreeViewFiles()
 {
     // the models die before the view: no signal of theirs may reach the lists destroyed here
     delete findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly);
-    delete findChild<QObject*>(QLatin1String(THROTTLE_NAME), Qt::FindDirectChildrenOnly);
     delete findChild<QObject*>(QLatin1String(WATCHER_NAME), Qt::FindDirectChildrenOnly);
+    delete findChild<QObject*>(QLatin1String(THROTTLE_NAME), Qt::FindDirectChildrenOnly);
     if (selectionModel())
         disconnect(selectionModel(), nullptr, this, nullptr);
     disconnect(&modelFS, nullptr, this, nullptr);
@@ -383,7 +486,6 @@ void XTreeViewFiles::wireEvents()
         if (old.isValid())
             emit proxy.dataChanged(old, old);
     };
-    new FolderWatcher(this, &modelFS, &proxy);
     connect(&modelFS, &QFileSystemModel::rootPathChanged, this, [this](const QString& path) {
         if (!modelFS.property(UNWATCHING).toBool())
             listenerRootPathChanged.fire(path);
@@ -391,6 +493,8 @@ void XTreeViewFiles::wireEvents()
     auto* throttle = new LoadedThrottle(this, [this](const QString& path) { listenerDirectoryLoaded.fire(path); });
     throttle->setObjectName(QLatin1String(THROTTLE_NAME));
     connect(&modelFS, &QFileSystemModel::directoryLoaded, throttle, &LoadedThrottle::loaded);
+    // a folder whose names changed is reported as a folder listed again
+    new FolderWatcher(this, &modelFS, &proxy, [throttle](const QString& path) { throttle->loaded(path); });
     new SelectionFollower(this, &proxy, &modelFS);
 }
 

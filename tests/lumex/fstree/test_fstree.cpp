@@ -318,3 +318,45 @@ TEST_F(FsTree, LoadedReportsOfOneFolderAreCoalesced)
     EXPECT_EQ(loaded.count(a), 2);
     EXPECT_EQ(loaded.count(zed), 2);
 }
+
+// A busy folder: files come and go while it is shown. The tree follows with the difference of the
+// folder's names and never lists the whole folder again (a listing looks at every entry); hidden
+// names stay out while hidden files are off.
+TEST_F(FsTree, BusyFolderIsFollowedByItsDifferencesWithoutListingItAgain)
+{
+    view->show();
+    view->set_hidden_files(false);
+    QFileSystemModel* fs = view->get_model_FS();
+    int listings = 0;
+    QObject::connect(fs, &QFileSystemModel::directoryLoaded, view.get(), [&](const QString& p) { listings += p == root; });
+    waitUntil([] { return false; }, 200);
+    listings = 0;
+
+    int step = 0;
+    QTimer writer;
+    writer.setInterval(20);
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        ++step;
+        touch(QDir(root).filePath(QStringLiteral("n%1.log").arg(step)));
+        if (step > 5)
+            QFile::remove(QDir(root).filePath(QStringLiteral("n%1.log").arg(step - 5)));
+    });
+    writer.start();
+    ASSERT_TRUE(waitUntil([&step] { return step >= 50; }));
+    writer.stop();
+    touch(path(".hidden"));
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("made")));
+    ASSERT_TRUE(QFile::remove(path("b.txt")));
+
+    QStringList expected = QDir(root).entryList(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+    expected.sort();
+    const auto shown = [this] {
+        QStringList n = rootNames();
+        n.sort();
+        return n;
+    };
+    EXPECT_TRUE(waitUntil([&] { return shown() == expected; })) << shown().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(shown(), expected);
+    EXPECT_FALSE(shown().contains(QStringLiteral(".hidden")));
+    EXPECT_EQ(listings, 0) << "the busy folder was listed again in full";
+}

@@ -1,6 +1,6 @@
 #include "dialogs/DiaSelectFile.h"
 #include "dialogs/XFileDialogHelper.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 #include "lumex/xtools/XToolsFixture.h"
 

@@ -2,7 +2,7 @@
 #include "dir/PreviewDir.h"
 #include "gui/NavigationBar.h"
 #include "gui/PanelResults.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -26,12 +26,16 @@
 #include <orv/lumex/PreviewAscii.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/table/XTableWidget.h>
+#include <orv/lumex/viewText/XTextView.h>
+#include <orv/lumex/viewText/XTextViewModel.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDrag>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -512,15 +516,27 @@ TEST_F(MainWin, HiddenFilesFollowTheWindowNodeOnlyOnChange)
     EXPECT_FALSE(nWin->getBool(QStringLiteral("flagHiddenFiles"), true));
 }
 
-TEST_F(MainWin, NewWindowOnAMissingPathFallsBackToNothingOrTheStartFolder)
+// A new window without a path opens on the home folder, as the first window does: the directory
+// preview shows it, not the hex placeholder of no file.
+TEST_F(MainWin, NewWindowOnAMissingPathFallsBackToTheHomeOrTheStartFolder)
 {
+    struct HomeBack
+    {
+        QByteArray home = qgetenv("HOME");
+        ~HomeBack() { qputenv("HOME", home); }
+    } homeBack;
+    qputenv("HOME", path("b").toUtf8());
     troskar::cfg.flagUseStartFolder = false;
     WinTroskar* w = WinTroskar::new_win(path("does-not-exist"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->getNodeWin(), nWin);
     EXPECT_LE(w->width(), 1200) << "centred at 1200 x 600, fitted into the screen";
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(w->currentFile().exists());
+    EXPECT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("b"); }, 10000));
+    ASSERT_NE(w->get_preview_dir(), nullptr);
+    EXPECT_EQ(w->containerPreview->currentWidget(), w->get_preview_dir()->widget_preview());
+    WinTroskar* blank = WinTroskar::new_win(QString());
+    EXPECT_TRUE(processUntil([blank]() { return blank->currentFile().fileName() == QLatin1String("b"); }, 10000));
 
     troskar::cfg.flagUseStartFolder = true;
     troskar::cfg.sStartFolder = path("c");
@@ -827,4 +843,50 @@ TEST_F(MainWin, PropertiesWindowOpensForFilesOnly)
     EXPECT_EQ(others(), 1);
     orv::XNode* gui = orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
     EXPECT_TRUE(childTypes(gui).contains(QStringLiteral("Properties")));
+}
+
+// The text preview of the window selects past 2 GiB: dragging over the text at the end of a large
+// sparse file selects the bytes under the mouse.
+TEST_F(MainWin, TextPreviewSelectsPastTwoGiB)
+{
+    const qint64 at = (qint64(1) << 31) + 100;
+    const QString big = path("sparse.txt");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // a hole of zero bytes, then short lines of text
+        ASSERT_TRUE(f.seek(at - 1));
+        ASSERT_EQ(f.write("\n0123456789 abcdef\nlast line\n"), 29);
+    }
+    WinTroskar* w = openWindow(big);
+    auto* asc = dynamic_cast<orv::PreviewAscii*>(previewOfType(w, QStringLiteral("PreviewAscii")));
+    ASSERT_NE(asc, nullptr);
+    ASSERT_TRUE(processUntil([asc]() { return asc->file_info().fileName() == QLatin1String("sparse.txt"); }, 10000));
+    ASSERT_EQ(w->containerPreview->currentWidget(), asc->widget_preview());
+    orv::viewText::XTextView& view = asc->get_XTextView();
+    // the rows are built in the background
+    orv::viewText::XTextViewModel* m = nullptr;
+    ASSERT_TRUE(processUntil(
+        [&view, &m, at]() {
+            m = view.getTextViewModel();
+            return m && m->logicalRow(static_cast<quint64>(at)) > 0;
+        },
+        120000));
+    const int row = m->logicalRow(static_cast<quint64>(at));
+    ASSERT_EQ(m->stringAtRow(row), QStringLiteral("0123456789 abcdef"));
+    view.scrollTo(view.model()->index(row, 0), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const QRect rect = view.visualRect(view.model()->index(row, 0));
+    const QFontMetrics metrics(view.font());
+    const auto at_char = [&](int chars) {
+        return QPoint(rect.left() + metrics.horizontalAdvance(m->stringAtRow(row).left(chars)) + 3, rect.center().y());
+    };
+    const auto mouse = [&view](QEvent::Type type, const QPoint& pt, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pt, view.viewport()->mapToGlobal(pt), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, at_char(2), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at_char(5), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at_char(5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view.getSelectedText(0), QStringLiteral("2345"));
 }

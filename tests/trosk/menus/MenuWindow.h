@@ -2,7 +2,7 @@
 #define TROSK_TEST_MENUWINDOW_H
 
 #include "gui/WebSearchMenu.h"
-#include "gui/ContextPreviews.h"
+#include "dir/ContextPreviews.h"
 #include "gui/WinTroskar.h"
 #include "gui/apps/Bookmarks.h"
 #include "gui/config/WinTroskarConfig.h"

@@ -1,7 +1,7 @@
 // The text preview's "Copy → Content Search" fills the content field of the main window.
 #include "MenuWindow.h"
 
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XPanel.h>

@@ -4,7 +4,7 @@
 #include "trosk/appsgui/ModalDriver.h"
 
 #include "dir/AbstractPreviewDir.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>

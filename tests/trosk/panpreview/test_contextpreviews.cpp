@@ -1,7 +1,7 @@
 // The context of previews: the preview chosen for a file and the cycle list by file type.
 #include "dir/AbstractPreviewDir.h"
-#include "gui/ContextPreviews.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/ContextPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 #include "common/TestFiles.h"
 

@@ -1,7 +1,7 @@
 // The preview container: registry lookups, standard previews, the text preview's menu entries,
 // the directory preview and the settings in the configuration node.
 #include "dir/PreviewDir.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 #include "common/LogCapture.h"
 

@@ -8,7 +8,7 @@
 #include "dir/PreviewDir.h"
 #include "dir/PreviewDirSimple.h"
 #include "dir/impl/PDirInfo.h"
-#include "gui/ContextPreviews.h"
+#include "dir/ContextPreviews.h"
 
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XElidedLabel.h>

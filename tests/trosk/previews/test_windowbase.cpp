@@ -2,7 +2,7 @@
 #include "gui/IconPath.h"
 #include "gui/WinTray.h"
 #include "gui/WindowBase.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 #include "common/LogCapture.h"
 

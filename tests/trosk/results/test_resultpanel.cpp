@@ -1,6 +1,6 @@
 #include <gui/PanelResults.h>
 
-#include <gui/XContainerPreviews.h>
+#include "dir/XContainerPreviews.h"
 
 #include "common/LogCapture.h"
 

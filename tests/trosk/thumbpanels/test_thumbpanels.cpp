@@ -185,9 +185,9 @@ TEST_F(ThumbPanels, LoaderEndedWhileLoadingWaitsForItsLoop)
 TEST_F(ThumbPanels, RightClickOpensTheContextMenuOfTheEntry)
 {
     int dummy = 0;
-    auto* window = reinterpret_cast<WinTroskar*>(&dummy);
+    auto* window = reinterpret_cast<QWidget*>(&dummy);
     QStringList opened;
-    PanelThumbs::setContextMenuOpener([&](WinTroskar* w, const QFileInfo& fi) {
+    PanelThumbs::setContextMenuOpener([&](QWidget* w, const QFileInfo& fi) {
         EXPECT_EQ(w, window);
         opened << fi.fileName();
     });

@@ -2,7 +2,7 @@
 
 #include "dialogs/XFileDialogHelper.h"
 #include "dir/AbstractPreviewDir.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/FileTools.h>

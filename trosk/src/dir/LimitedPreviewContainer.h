@@ -3,7 +3,7 @@
 
 #include "AbstractPreviewDir.h"
 
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 namespace troskar {
 

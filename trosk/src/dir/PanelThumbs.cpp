@@ -42,13 +42,13 @@ void PanelThumbs::setContextMenuOpener(ContextMenuOpener opener)
     contextMenuOpener() = std::move(opener);
 }
 
-void PanelThumbs::set_dir(WinTroskar* window, const QString& path, int size)
+void PanelThumbs::set_dir(QWidget* window, const QString& path, int size)
 {
     const QFileInfoList list = orv::XDirInfo::get_flat_directory_info(path);
     set_dirs_and_files(window, std::vector<QFileInfo>(list.begin(), list.end()), size);
 }
 
-void PanelThumbs::set_dirs_and_files(WinTroskar* window, const std::vector<QFileInfo>& entries, int size)
+void PanelThumbs::set_dirs_and_files(QWidget* window, const std::vector<QFileInfo>& entries, int size)
 {
     tiles->removeAll(true);
     orv::logDebug("PanelThumbs::set_dirs_and_files, ar:$, width/thumb:$", entries.size(), size);
@@ -77,7 +77,7 @@ void PanelThumbs::set_dirs_and_files(WinTroskar* window, const std::vector<QFile
                     contextMenuOpener()(window, entry);
             };
         } else {
-            orv::logDebug("NO WINTROSKAR");
+            orv::logDebug("NO WINDOW");
         }
     }
 }

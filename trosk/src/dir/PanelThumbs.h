@@ -16,21 +16,21 @@ class XVScrollPanel;
 namespace troskar {
 
 class PanThumb;
-class WinTroskar;
 
 // A folder's entries as thumbnail tiles in a flowing, vertically scrolled panel. The tiles that
 // become visible are reported through the scroll panel's view-changed listener (scrolls at most every 500 ms).
 class PanelThumbs : public orv::XPanel
 {
 public:
-    // opens the main window's context menu for an entry; set by the main window's code
-    using ContextMenuOpener = std::function<void(WinTroskar*, const QFileInfo&)>;
+    // opens the context menu of the window holding the tiles for an entry; set by the window's code
+    using ContextMenuOpener = std::function<void(QWidget*, const QFileInfo&)>;
 
     PanelThumbs();
     ~PanelThumbs() override;
 
-    void set_dir(WinTroskar* window, const QString& path, int size);
-    void set_dirs_and_files(WinTroskar* window, const std::vector<QFileInfo>& entries, int size);
+    // without a window a right click on a tile opens nothing
+    void set_dir(QWidget* window, const QString& path, int size);
+    void set_dirs_and_files(QWidget* window, const std::vector<QFileInfo>& entries, int size);
     // fires the scroll listener 100 ms later, as a scroll would
     void trigger_thumbs_appear_event();
 

@@ -3,8 +3,6 @@
 #include "LimitedPreviewContainer.h"
 #include "impl/PreviewDir_p.h"
 
-#include "gui/WinTroskar.h"
-
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/XPrint.h>
@@ -64,7 +62,7 @@ bool PreviewDir::open_file(const QFileInfo& fi)
     if (is_debug())
         orv::logDebug("PreviewDir::open_file, <<<$>>>", fi.absoluteFilePath());
     // the window that holds this preview: the tiles' context menus must not outlive it
-    WinTroskar* window = d->top ? dynamic_cast<WinTroskar*>(d->top->window()) : nullptr;
+    QWidget* window = d->top ? d->top->window() : nullptr;
     d->setFilepath(window, fi.absoluteFilePath());
     return true;
 }
@@ -140,7 +138,7 @@ QFileInfo PreviewDir::fileUnderCursor() const
     return QFileInfo();
 }
 
-void PreviewDir::setFilepath(WinTroskar* window, const QString& path)
+void PreviewDir::setFilepath(QWidget* window, const QString& path)
 {
     d->setFilepath(window, path);
 }
@@ -151,16 +149,9 @@ void PreviewDir::setView(int v)
     d->setFilepath(d->window, d->folderPath);
 }
 
-void PreviewDir::on_active_win_view(WinTroskar* window, int view)
+void PreviewDir::setStandAloneOpener(StandAloneOpener opener)
 {
-    WinTroskar* active = WinTroskar::get_active_win();
-    PreviewDir* dir = active ? active->get_preview_dir() : nullptr;
-    if (!dir)
-        return;
-    const char* name = view == VIEW_TABLE ? "TABLE" : view == VIEW_THUMB ? "THUMB" : "UNKNOWN_VIEW";
-    orv::logDebug("PreviewDir::on_active_win_view, dView:$", name);
-    dir->d->showView(view);
-    dir->d->setFilepath(window, dir->d->folderPath);
+    Impl::standAloneOpener() = std::move(opener);
 }
 
 PanelThumbs* PreviewDir::thumbPanel() const

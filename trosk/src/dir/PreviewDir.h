@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace orv {
 class XTableWidget;
 class XSplitter;
@@ -16,7 +18,6 @@ namespace troskar {
 
 class LimitedPreviewContainer;
 class PanelThumbs;
-class WinTroskar;
 
 // A folder as a sortable table (name, size, date) beside a limited preview container that
 // previews the entry selected in the table.
@@ -52,12 +53,15 @@ public:
     QFileInfo fileUnderCursor() const;
 
     // shows a folder in the current view; the window gets the tiles' context menus
-    void setFilepath(WinTroskar* window, const QString& path);
+    void setFilepath(QWidget* window, const QString& path);
     // the table or the thumbnail view; re-lists the current folder
     void setView(int view);
     int view() const;
-    // switches the directory preview of the active main window between its two views
-    static void on_active_win_view(WinTroskar* window, int view);
+
+    // opens a file in a window of its own (a double click on the entry's preview); set by the
+    // main window's code, nothing is done while it is empty
+    using StandAloneOpener = std::function<void(const QFileInfo&)>;
+    static void setStandAloneOpener(StandAloneOpener opener);
 
     // for the owner and the tests
     orv::XTableWidget* table() const;

@@ -1,7 +1,7 @@
 #include "PanelResults.h"
 
-#include "ContextPreviews.h"
-#include "XContainerPreviews.h"
+#include "dir/ContextPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "config/WinTroskarConfig.h"
 
 #include <dadi/Trosk.h>

@@ -6,7 +6,7 @@
 #include "gui/TroskResources.h"
 #include "gui/WinDetails.h"
 #include "dir/AbstractPreviewDir.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include <orv/EnvTools.h>
@@ -124,6 +124,7 @@ void WinTroskar::ini(orv::XNode* n)
     setTitleStd(QStringLiteral("Troskar"));
     connect_tray_commands();
     ContextPreviews::setStatusBarHook([](QWidget* w, const QFileInfo& fi) { set_status_bar_file(w, fi); });
+    PreviewDir::setStandAloneOpener([](const QFileInfo& fi) { open_stand_alone_preview(fi); });
     ContextPreviews::setSearchContentHook([](QWidget* top, const QString& text) {
         if (auto* win = dynamic_cast<WinTroskar*>(top))
             win->set_search_content(text);

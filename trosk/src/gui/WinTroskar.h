@@ -3,7 +3,7 @@
 
 #include "dadi/FileResult.h"
 #include "dadi/Trosk.h"
-#include "gui/ContextPreviews.h"
+#include "dir/ContextPreviews.h"
 #include "gui/History.h"
 #include "gui/WindowBase.h"
 

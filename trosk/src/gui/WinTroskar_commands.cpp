@@ -8,7 +8,7 @@
 #include "gui/PanelResults.h"
 #include "gui/WinTray.h"
 #include "dir/AbstractPreviewDir.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include <orv/ErrorHandling.h>
@@ -146,6 +146,9 @@ WinTroskar* WinTroskar::new_win(const QString& path)
         sel = path;
     else if (cfg.flagUseStartFolder)
         sel = cfg.sStartFolder;
+    // as the first window: without a folder the preview would show only the hex placeholder
+    if (sel.isEmpty())
+        sel = QDir::homePath();
     orv::XNode* nWin =
         nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(QStringLiteral("Window"), QString());
     auto* win = new WinTroskar();

@@ -7,7 +7,7 @@
 #include "gui/IconPath.h"
 #include "gui/PanelResults.h"
 #include "gui/WebSearchMenu.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "gui/apps/Bookmarks.h"
 #include "gui/config/WinTroskarConfig.h"
 #include "gui/dia/DiaBookmark.h"

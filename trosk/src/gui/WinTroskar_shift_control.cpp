@@ -4,7 +4,7 @@
 #include "dir/PreviewDir.h"
 #include "gui/PanelResults.h"
 #include "dir/AbstractPreviewDir.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include <orv/Log.h>

@@ -3,7 +3,6 @@
 #include "dir/LimitedPreviewContainer.h"
 #include "dir/PanThumb.h"
 #include "dir/PanelThumbs.h"
-#include "gui/WinTroskar.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
@@ -39,6 +38,12 @@ QFileIconProvider& iconProvider()
 } // namespace
 
 PreviewDir::Impl::Impl() = default;
+
+PreviewDir::StandAloneOpener& PreviewDir::Impl::standAloneOpener()
+{
+    static StandAloneOpener opener;
+    return opener;
+}
 
 PreviewDir::Impl::~Impl()
 {
@@ -84,8 +89,8 @@ void PreviewDir::Impl::ini()
     containerLimited->setSpacing(0);
     containerLimited->set_hidden_files(hiddenFiles);
     containerLimited->set_preview_listener([](const orv::Preview* preview) {
-        if (preview)
-            WinTroskar::open_stand_alone_preview(preview->file_info());
+        if (preview && standAloneOpener())
+            standAloneOpener()(preview->file_info());
     });
 
     context.setName(QStringLiteral("CONTEXT-RIGHT-DIR"));
@@ -167,7 +172,7 @@ void PreviewDir::Impl::showFolder(const QString& path)
     orv::XTools::set_modifier(held);
 }
 
-void PreviewDir::Impl::setFilepath(WinTroskar* win, const QString& path)
+void PreviewDir::Impl::setFilepath(QWidget* win, const QString& path)
 {
     orv::logDebug("PreviewDir::Impl::setFilepath, '$'", path);
     folderPath = path;

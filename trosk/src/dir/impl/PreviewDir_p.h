@@ -3,7 +3,7 @@
 
 #include "dir/PreviewDir.h"
 #include "dir/ThumbLoader.h"
-#include "gui/ContextPreviews.h"
+#include "dir/ContextPreviews.h"
 
 #include <orv/XEventListener.h>
 
@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <vector>
+
+class QWidget;
 
 namespace orv {
 class XNode;
@@ -28,7 +30,6 @@ namespace troskar {
 
 class LimitedPreviewContainer;
 class PanelThumbs;
-class WinTroskar;
 
 // The private part of the directory preview (log name private_PreviewDir).
 class PreviewDir::Impl
@@ -38,7 +39,7 @@ public:
     ~Impl();
 
     void ini();
-    void setFilepath(WinTroskar* window, const QString& path);
+    void setFilepath(QWidget* window, const QString& path);
     // the visible tiles go to the loader; clicks on a tile select its entry
     void onTilesVisible();
     void onHeaderClicked(int column);
@@ -51,6 +52,7 @@ public:
     // (Ctrl+1, Ctrl+2) must not start a drag, whose loop would take every key after it
     void showFolder(const QString& path);
     static QDir::SortFlags sortFlags(int sortKey, bool ascending);
+    static StandAloneOpener& standAloneOpener();
 
     QPointer<orv::XPanel> top;
     QString folderPath;
@@ -69,7 +71,7 @@ public:
     orv::XPanelStacked* stacked = nullptr;
     orv::XTableWidget* table = nullptr;
     PanelThumbs* thumbs = nullptr;
-    WinTroskar* window = nullptr;
+    QPointer<QWidget> window;
     int currentView = PreviewDir::VIEW_TABLE;
 
     orv::XEventListener<std::function<void(orv::Preview*)>> listenerWillAppear;

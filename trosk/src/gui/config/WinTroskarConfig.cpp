@@ -1,5 +1,7 @@
 #include "WinTroskarConfig.h"
 
+#include "dir/ContextPreviews.h"
+
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/StringTools.h>
@@ -18,6 +20,20 @@ namespace troskar {
 WinTroskarConfig cfg;
 
 namespace {
+
+// the previews read the settings they are prepared with from the one configuration
+[[maybe_unused]] const bool previewLookFromConfig = [] {
+    ContextPreviews::setLookHook([] {
+        ContextPreviews::Look look;
+        look.fontSize = static_cast<int>(cfg.fontSize);
+        look.fontSizeHex = static_cast<int>(cfg.fontSizeHexView);
+        look.ruler = cfg.flagRuler;
+        look.autoWrap = cfg.flagAutoWrap;
+        look.lineInfoPos = cfg.li_pos;
+        return look;
+    });
+    return true;
+}();
 
 const QString kTextFiles = QStringLiteral("TextFiles");
 const QString kExt = QStringLiteral("ext");

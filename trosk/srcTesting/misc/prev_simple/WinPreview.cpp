@@ -1,7 +1,7 @@
 #include "WinPreview.h"
 
 #include "dir/AbstractPreviewDir.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/FileTools.h>

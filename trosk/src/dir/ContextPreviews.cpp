@@ -1,8 +1,7 @@
-#include "ContextPreviews.h"
+#include "dir/ContextPreviews.h"
 
 #include "dir/AbstractPreviewDir.h"
-#include "gui/XContainerPreviews.h"
-#include "gui/config/WinTroskarConfig.h"
+#include "dir/XContainerPreviews.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/FileTools.h>
@@ -52,6 +51,12 @@ ContextPreviews::SearchContentHook& searchContentHook()
     return hook;
 }
 
+ContextPreviews::LookHook& lookHook()
+{
+    static ContextPreviews::LookHook hook;
+    return hook;
+}
+
 bool isFolder(const QFileInfo& fi)
 {
     return fi.isDir();
@@ -69,6 +74,17 @@ ContextPreviews::~ContextPreviews()
 {
     if (containerPreviews && selectionListenerId != 0)
         containerPreviews->selectionText.listenerChanged.remove(selectionListenerId);
+}
+
+void ContextPreviews::setLookHook(LookHook hook)
+{
+    lookHook() = std::move(hook);
+}
+
+ContextPreviews::Look ContextPreviews::look()
+{
+    const LookHook& hook = lookHook();
+    return hook ? hook() : Look();
 }
 
 void ContextPreviews::setStatusBarHook(StatusBarHook hook)
@@ -135,11 +151,12 @@ void ContextPreviews::prepare(orv::Preview* p) const
 {
     if (containerPreviews)
         containerPreviews->cancel_loading();
-    p->set_font(orv::XTools::getMonoFont(static_cast<int>(cfg.fontSize)));
+    const Look settings = look();
+    p->set_font(orv::XTools::getMonoFont(settings.fontSize));
     if (auto* text = dynamic_cast<orv::PreviewAscii*>(p)) {
-        text->set_ruler(cfg.flagRuler);
-        text->set_auto_wrap(cfg.flagAutoWrap);
-        text->set_line_info_pos(static_cast<orv::PreviewAscii::LINE_INFO_POS>(cfg.li_pos));
+        text->set_ruler(settings.ruler);
+        text->set_auto_wrap(settings.autoWrap);
+        text->set_line_info_pos(static_cast<orv::PreviewAscii::LINE_INFO_POS>(settings.lineInfoPos));
     }
 }
 
@@ -202,7 +219,7 @@ void ContextPreviews::select_file(const QFileInfo& fi)
                 return;
             }
             if (auto* hex = dynamic_cast<orv::PreviewHex*>(chosen))
-                hex->set_font_size(static_cast<int>(cfg.fontSizeHexView));
+                hex->set_font_size(look().fontSizeHex);
             if (orv::is_text_file(fi)) {
                 orv::logDebug("ContextPreviews::select_file - IS TEXT FILE !");
                 if (orv::Preview* text = dadi_ascii_preview(containerPreviews))

@@ -1,4 +1,4 @@
-#include "XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 
 #include "dir/AbstractPreviewDir.h"
 #include "dir/PreviewDir.h"

@@ -55,6 +55,20 @@ public:
     // the container's first text preview, or null
     static orv::Preview* dadi_ascii_preview(XContainerPreviews* c);
 
+    // the settings a preview is prepared with; the program's defaults
+    struct Look
+    {
+        int fontSize = 14;
+        int fontSizeHex = 14;
+        bool ruler = true;
+        bool autoWrap = false;
+        int lineInfoPos = 1;
+    };
+    using LookHook = std::function<Look()>;
+    // set where the program's settings live; the defaults while it is empty
+    static void setLookHook(LookHook hook);
+    static Look look();
+
     // set by the main window; nothing is done while a hook is empty
     static void setStatusBarHook(StatusBarHook hook);
     static void setSearchContentHook(SearchContentHook hook);
