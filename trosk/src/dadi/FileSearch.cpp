@@ -20,12 +20,25 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace troskar {
 
 namespace {
 
 constexpr unsigned long long kMaxLineLength = 0x10000;
+
+std::function<void(const QString&)>& fileSearchSizeTakenHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void callSizeTakenHook(const QString& path)
+{
+    if (fileSearchSizeTakenHook())
+        fileSearchSizeTakenHook()(path);
+}
 
 // Closes the descriptor when the search is done.
 struct Descriptor
@@ -439,6 +452,7 @@ orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter
         outcome = FileBytes::ChunksFailed;
         return orv::dadi::XRamLayer();
     }
+    callSizeTakenHook(path);
     file.range = share ? share->rangeSize() : FileSearchShare::kRange;
     file.markLimit = filter.markLimit;
     const bool shared = share != nullptr && file.size >= 2 * file.range;
@@ -533,6 +547,7 @@ FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& fi
             return result;
         }
         bytes = reader.getMemorySize();
+        callSizeTakenHook(path);
         layer = searchMapped(filter, reader, facts);
     }
     if (stats)
@@ -551,6 +566,11 @@ FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& fi
 }
 
 } // namespace
+
+void setSizeTakenHook(std::function<void(const QString& path)> hook)
+{
+    fileSearchSizeTakenHook() = std::move(hook);
+}
 
 FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
                          FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,

@@ -85,6 +85,11 @@ FileResult searchOneBytePath(const QByteArray& path, orv::dadi::XContentFilter& 
                              const orv::dadi::XContentPrefilter* screen = nullptr, FileSearchShare* share = nullptr,
                              int folder = -1, int nameOffset = 0);
 
+// For tests: called with the path of each large file whose size the search has just taken,
+// before any of its bytes are read there; a file changed by it changes while it is searched.
+// Set only while no search runs; an empty function removes it.
+void setSizeTakenHook(std::function<void(const QString& path)> hook);
+
 } // namespace troskar
 
 #endif
