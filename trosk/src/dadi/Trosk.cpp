@@ -218,7 +218,7 @@ unsigned long long Trosk::countResults() const
     return controller->countResults();
 }
 
-unsigned int Trosk::countHits() const
+unsigned long long Trosk::countHits() const
 {
     return controller->countHits();
 }
