@@ -12,6 +12,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #endif
 
 namespace orv {
@@ -248,6 +251,38 @@ long long XTermFinder::countBytes(const char* data, long long size, long long fr
     return count;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// The bytes equal to lower or upper in p[i, size) in rounds of 64, each lane summed before it can
+// pass 255; i is left at the first byte not looked at.
+__attribute__((target("avx2"))) long long countByteAvx2(const unsigned char* p, long long size, long long& i,
+                                                        unsigned char lower, unsigned char upper)
+{
+    const __m256i lo = _mm256_set1_epi8(static_cast<char>(lower));
+    const __m256i up = _mm256_set1_epi8(static_cast<char>(upper));
+    const __m256i zero = _mm256_setzero_si256();
+    long long count = 0;
+    while (size - i >= 64) {
+        __m256i a = zero;
+        __m256i b = zero;
+        const long long rounds = std::min((size - i) / 64, 255ll);
+        for (long long r = 0; r < rounds; ++r, i += 64) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
+            a = _mm256_sub_epi8(a, _mm256_or_si256(_mm256_cmpeq_epi8(x, lo), _mm256_cmpeq_epi8(x, up)));
+            b = _mm256_sub_epi8(b, _mm256_or_si256(_mm256_cmpeq_epi8(y, lo), _mm256_cmpeq_epi8(y, up)));
+        }
+        const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(a, zero), _mm256_sad_epu8(b, zero));
+        count += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2)
+                 + _mm256_extract_epi64(sums, 3);
+    }
+    return count;
+}
+
+} // namespace
+#endif
+
 long long XTermFinder::countByte(const char* data, long long size, long long from) const
 {
     // a dense byte is counted without a find per hit: one compare per byte
@@ -257,6 +292,10 @@ long long XTermFinder::countByte(const char* data, long long size, long long fro
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     long long i = from;
     long long count = 0;
+#if defined(__x86_64__)
+    if (cpuHasAvx2())
+        count += countByteAvx2(p, size, i, lower, upper);
+#endif
 #if defined(__SSE2__)
     const __m128i lo = _mm_set1_epi8(static_cast<char>(lower));
     const __m128i up = _mm_set1_epi8(static_cast<char>(upper));

@@ -58,6 +58,8 @@ TEST_F(ConfigNode, EmptyNodeKeepsDefaultsAndFillsListsAndChild)
     EXPECT_EQ(c.li_pos, 1);
     EXPECT_TRUE(c.flag_tro_read_only);
     EXPECT_EQ(c.HotkeyCyclePreviews, 0x6000000u);
+    EXPECT_EQ(c.markBudgetMB, 64u);
+    EXPECT_EQ(c.markBudgetBytes(), 64ull << 20);
     EXPECT_TRUE(c.textFileExtensions.count(QStringLiteral("txt")));
     EXPECT_TRUE(c.textFileExtensions.count(QStringLiteral("cpp")));
     EXPECT_EQ(sortedFolders(c.filter), (QStringList{"/dev", "/proc", "/run", "/sys"}));
@@ -92,6 +94,7 @@ TEST_F(ConfigNode, RoundTripRestoresEveryStoredMember)
     a.sRootFolder = QStringLiteral("/srv/данные");
     a.flagPropAutoLoad = false;
     a.max_file_size_auto_calc_checksums = 4000;
+    a.markBudgetMB = 300;
     a.toNode(node);
 
     WinTroskarConfig b;
@@ -125,6 +128,7 @@ TEST_F(ConfigNode, RoundTripRestoresEveryStoredMember)
     EXPECT_EQ(b.sRootFolder, a.sRootFolder);
     EXPECT_EQ(b.flagPropAutoLoad, a.flagPropAutoLoad);
     EXPECT_EQ(b.max_file_size_auto_calc_checksums, a.max_file_size_auto_calc_checksums);
+    EXPECT_EQ(b.markBudgetMB, a.markBudgetMB);
 
     // stored forms: text attributes as the file holds them
     EXPECT_EQ(node->getString(QStringLiteral("flagRuler")), QStringLiteral("false"));
@@ -166,6 +170,19 @@ TEST_F(ConfigNode, CountThreadsOutsideRangeBecomesTwo)
     c.countThreads = 5;
     c.fromNode(node);
     EXPECT_EQ(c.countThreads, 5u);
+}
+
+TEST_F(ConfigNode, MarkBudgetOutsideRangeBecomesTheDefault)
+{
+    const struct { const char* text; unsigned int expected; } table[] = {
+        {"0", 64}, {"-1", 64}, {"1048577", 64}, {"1", 1}, {"1048576", 1048576}, {"500", 500},
+    };
+    for (const auto& row : table) {
+        node->setString(QStringLiteral("markBudgetMB"), QString::fromLatin1(row.text));
+        WinTroskarConfig c;
+        c.fromNode(node);
+        EXPECT_EQ(c.markBudgetMB, row.expected) << "markBudgetMB=\"" << row.text << '"';
+    }
 }
 
 TEST_F(ConfigNode, ExtensionListsSplitAtCommasAndBlanks)

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <string>
+#include <utility>
 
 using enginetest::EngineFixture;
 using enginetest::filterOf;
@@ -44,7 +45,7 @@ TEST_F(EngineFixture, CountsAreReadWhileWorkersAppend)
     const QDeadlineTimer deadline(120000);
     while (done == 0 && !deadline.hasExpired()) {
         const unsigned long long results = engine.countResults();
-        const unsigned int hits = engine.countHits();
+        const unsigned long long hits = engine.countHits();
         EXPECT_GE(results, lastResults);
         EXPECT_LE(hits, 2 * 1500u);
         lastResults = results;
@@ -54,6 +55,20 @@ TEST_F(EngineFixture, CountsAreReadWhileWorkersAppend)
     ASSERT_EQ(done, 1);
     EXPECT_EQ(engine.countResults(), 1500u);
     EXPECT_EQ(engine.countHits(), 3000u);
+}
+
+// The hits of a search are summed past 32 bits: a dense term over a large tree finds billions.
+TEST_F(EngineFixture, HitCountsAddUpPastFourBillion)
+{
+    Trosk engine;
+    const unsigned long long perFile = 3000000000ull; // counted only, as past the mark budget
+    for (int i = 0; i < 2; ++i) {
+        FileResult r;
+        r.ramLayer.hitsNotMarked = perFile;
+        engine.controller->appendResult(std::move(r));
+    }
+    EXPECT_EQ(engine.countResults(), 2u);
+    EXPECT_EQ(engine.countHits(), 2 * perFile);
 }
 
 // Files that cannot be opened or read are counted, never dropped in silence.
@@ -110,7 +125,7 @@ TEST_F(EngineFixture, FilesAreSearchedInBoundedMemoryAndSayWhatWasLeftOut)
     ASSERT_FALSE(r->ramLayer.arMarkRam.empty());
     for (size_t i : {size_t(0), size_t(1), size_t(limit / 2), size_t(limit - 1)})
         EXPECT_EQ(r->ramLayer.arMarkRam[i].start, static_cast<long long>(2 * i)) << i;
-    EXPECT_EQ(engine.countHits(), static_cast<unsigned int>(size + (3ull << 20) + 1));
+    EXPECT_EQ(engine.countHits(), size + (3ull << 20) + 1);
     ASSERT_NE(resultFor(engine, plain->absoluteFilePath()), nullptr);
 
     // one line longer than a regular expression sees at once: searched in windows, not fully

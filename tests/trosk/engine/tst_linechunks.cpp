@@ -2,6 +2,7 @@
 
 #include <dadi/FileBytes_p.h>
 #include <dadi/FileSearch_p.h>
+#include <dadi/Searcher_p.h>
 
 #include <orv/XDadiStats.h>
 
@@ -516,8 +517,11 @@ TEST(FileBytesWindows, LongLinesAreSearchedInWindowsWithTheHitsOfTheWholeLine)
             XContentFilter filter = filterOf(c.expression, c.scope, c.regEx);
             filter.markLimit = c.markLimit;
             orv::XDadiStats stats;
-            const FileResult r = troskar::searchOneFile(QFileInfo(path), filter, &stats, buffer, "test", nullptr,
-                                                        range ? &share : nullptr);
+            troskar::Searcher searcher(filter, "test");
+            searcher.buffer().setLineWindow(window);
+            searcher.setStats(&stats);
+            searcher.setShare(range ? &share : nullptr);
+            const FileResult r = searcher.searchFile(QFileInfo(path));
             EXPECT_EQ(r.countHits(), expected.countHits());
             if (c.markLimit >= expected.countHits()) {
                 EXPECT_EQ(sortedMarks(r.ramLayer), sortedMarks(expected));

@@ -248,4 +248,30 @@ TEST_F(SearchFeed, CancelledSearchEndsWithConsistentRowsAndSearchesAgain)
     EXPECT_TRUE(w->buttonResults->isEnabled());
 }
 
+// The marks' memory budget of the configuration is the engine's: a file whose marks do not fit
+// a budget of 1 MB keeps its hit count without marks; with the default budget it keeps them.
+TEST_F(SearchFeed, TheConfiguredMarkBudgetBoundsTheMarksOfASearch)
+{
+    const int hits = 100000; // more marks than fit 1 MB, fewer than the per-file limit
+    write(QStringLiteral("dense.txt"), QByteArray("needle\n").repeated(hits));
+    WinTroskar* w = openAt();
+    const struct
+    {
+        unsigned int budgetMB;
+        bool marked;
+    } cases[] = {{1, false}, {troskar::WinTroskarConfig::DEFAULT_MARK_BUDGET_MB, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budgetMB);
+        troskar::cfg.markBudgetMB = c.budgetMB;
+        fill(w, kContent | kPattern, QStringLiteral("dense.txt"), QStringLiteral("needle"));
+        w->on_dadi();
+        ASSERT_TRUE(processUntil([w]() { return ended(w); }, 60000));
+        troskar::FileResultModel& m = w->panelResults->resultModel();
+        ASSERT_EQ(m.rowCount(), 1);
+        const troskar::FileResult& r = m.fileResultFromRow(0);
+        EXPECT_EQ(r.countHits(), static_cast<unsigned long long>(hits));
+        EXPECT_EQ(r.lacksMarks(), !c.marked);
+    }
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 #include "DadiThread.h"
 
-#include "FileBytes_p.h"
 #include "FileSearch_p.h"
+#include "Searcher_p.h"
 #include "ThreadControllerDadi.h"
 #include "Trosk.h"
 
@@ -20,17 +20,15 @@ DadiThread::~DadiThread() = default;
 FileResult DadiThread::searchJob(const FileJob& job)
 {
     const char* prefix = "DadiThread::runCustom";
-    FileSearchShare* share = trosk->fileShare.get();
     const auto pathOf = [&job]() {
         return job.info ? job.info->absoluteFilePath() : job.byBytes ? QFile::decodeName(job.pathBytes) : job.path;
     };
     try {
         if (job.info)
-            return searchOneFile(*job.info, contentFilter, &stats, *buffer, prefix, &prefilter, share);
+            return searcher->searchFile(*job.info);
         if (!job.byBytes)
-            return searchOnePath(job.path, contentFilter, &stats, *buffer, prefix, &prefilter, share);
-        FileResult result = searchOneBytePath(job.pathBytes, contentFilter, &stats, *buffer, prefix, &prefilter, share,
-                                              job.folderFd, job.nameOffset);
+            return searcher->searchPath(job.path);
+        FileResult result = searcher->searchBytePath(job.pathBytes, job.folderFd, job.nameOffset);
         if (result.isKept())
             setBytePath(result, job.pathBytes, trosk->infoForResults);
         return result;
@@ -62,18 +60,21 @@ void DadiThread::runCustom()
 {
     if (trosk == nullptr)
         ::nullPointerHandling("src/dadi/DadiThread", 14, QStringLiteral("trosk == NULL"));
-    FileBytes bytes;
-    buffer = &bytes;
+    Searcher own(contentFilter, "DadiThread::runCustom");
+    own.setScreen(prefilter);
+    own.setStats(&stats);
+    own.setShare(trosk->fileShare.get());
+    searcher = &own;
     FileJob job;
     trosk->fileShare->join();
     // the results stay in this thread's heap: its pages are backed ahead of them
     orv::XPagesAhead heapAhead;
-    const unsigned long long markLimit = contentFilter.markLimit;
+    const unsigned long long markLimit = own.markLimit();
     while (controller->keepRunning()) {
         if (!trosk->nextJob(job))
             break;
         // once the search's mark budget is spent files are counted only
-        contentFilter.markLimit = trosk->hasMarkRoom() ? markLimit : 0;
+        own.setMarkLimit(trosk->hasMarkRoom() ? markLimit : 0);
         FileResult result = searchJob(job);
         if (!result.isKept())
             continue;
@@ -83,10 +84,10 @@ void DadiThread::runCustom()
         controller->appendResult(std::move(result));
     }
     // no file left: help with the large files others still search
-    contentFilter.markLimit = markLimit;
+    own.setMarkLimit(markLimit);
     ThreadControllerDadi* const control = controller;
-    trosk->fileShare->help(contentFilter, bytes, &prefilter, [control] { return control->keepRunning(); });
-    buffer = nullptr;
+    own.helpShare([control] { return control->keepRunning(); });
+    searcher = nullptr;
     trosk->countRunning.fetch_sub(1);
 }
 

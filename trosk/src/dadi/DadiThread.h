@@ -13,7 +13,7 @@ namespace troskar {
 struct Trosk;
 struct FileJob;
 struct FileResult;
-class FileBytes;
+class Searcher;
 class ThreadControllerDadi;
 
 // One search worker: takes files from the engine until none is left or the search stops.
@@ -41,7 +41,7 @@ private:
     // Gives a result of a file fed by bytes its path, and its file information when asked.
     static void setBytePath(FileResult& result, const QByteArray& path, bool withInfo);
 
-    FileBytes* buffer = nullptr; // the worker's read buffer while it runs
+    Searcher* searcher = nullptr; // the worker's own while it runs
 };
 
 } // namespace troskar

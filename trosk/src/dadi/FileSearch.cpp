@@ -1,359 +1,46 @@
 #include "FileSearch_p.h"
 
-#include "FileBytes_p.h"
-
-#include <orv/Log.h>
-#include <orv/QtTextForms.h>
-#include <orv/XDadiStats.h>
-#include <orv/XFileMapper.h>
-#include <orv/XLineReaderDA.h>
-#include <orv/dadi/XContentPrefilter.h>
-
-#include <QFile>
-
-#include <sys/mman.h>
-#include <unistd.h>
+#include "Searcher_p.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
-#include <exception>
-#include <functional>
-#include <string>
+#include <utility>
 
 namespace troskar {
 
 namespace {
 
-constexpr unsigned long long kMaxLineLength = 0x10000;
-
-// Closes the descriptor when the search is done.
-struct Descriptor
+std::function<void(const QString&)>& fileSearchSizeTakenHook()
 {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-// What a file with hits adds: its lines, and whether it reads as binary (the reader's rule).
-struct HitFileFacts
-{
-    unsigned long long lines = 0;
-    bool binary = false;
-};
-
-unsigned long long countLineFeeds(const char* data, unsigned long long size)
-{
-    return orv::dadi::XContentPrefilter::countLineFeeds(data, static_cast<long long>(size));
-}
-
-void readHitFileFacts(const char* data, unsigned long long size, HitFileFacts& facts)
-{
-    facts.binary = orv::XLineReaderDA::looksBinary(data, size);
-    // a last line without a line feed counts as well
-    facts.lines = countLineFeeds(data, size) + (size > 0 && data[size - 1] != '\n' ? 1 : 0);
-}
-
-// The hits of a file read into memory; no fault is possible.
-orv::dadi::XRamLayer searchRead(orv::dadi::XContentFilter& filter, const FileBytes& bytes, HitFileFacts& facts)
-{
-    orv::dadi::XRamLayer layer = filter.dadi_in_memory(0, bytes.data(), bytes.size(), false);
-    if (layer.countHits() != 0)
-        readHitFileFacts(bytes.data(), bytes.size(), facts);
-    return layer;
-}
-
-// The hits of a mapped file; empty when the file shrank while it was read.
-orv::dadi::XRamLayer searchMapped(orv::dadi::XContentFilter& filter, const orv::XLineReaderDA& reader,
-                                  HitFileFacts& facts)
-{
-    orv::dadi::XRamLayer layer = filter.dadi(0, reader);
-    filter.seekHome();
-    if (layer.countHits() == 0)
-        return layer;
-    if (!orv::XFileMapper::runGuarded(
-            [&] { readHitFileFacts(reader.getMemory(), reader.getMemorySize(), facts); })) {
-        layer = orv::dadi::XRamLayer(); // its marks may point past the end now
-        layer.flagIncomplete = true;
-    }
-    return layer;
-}
-
-// True when every unit of the search lies within one line, or the hits of the whole file are
-// those of its lines: a file can then be searched chunk by chunk, each chunk ending at a line end.
-bool searchesLines(const orv::dadi::XContentFilter& filter)
-{
-    return filter.flagRegEx || filter.scope != orv::dadi::XContentFilter::File || filter.isUnionOfTerms();
-}
-
-// True when the hits of a line searched in windows are those of the windows and those that
-// cross their edges: no term looks at the bytes around a hit (whole words) or at a line end.
-bool windowsAreExact(const orv::dadi::XContentFilter& filter)
-{
-    if (!filter.isUnionOfTerms())
-        return false;
-    for (const orv::dadi::XSymbol& s : filter.arSymbols) {
-        if (s.isDadi() && (s.flagWholeWord || s.text.contains(QLatin1Char('\r'))))
-            return false;
-    }
-    return true;
-}
-
-// The bytes around a window's edge that hold every hit across it, with a byte to spare.
-unsigned long long seamBytes(const orv::dadi::XContentFilter& filter)
-{
-    unsigned long long most = 0;
-    for (const orv::dadi::XSymbol& s : filter.arSymbols) {
-        if (s.isDadi())
-            most = std::max(most, 4 * static_cast<unsigned long long>(s.text.size()) + 4);
-    }
-    return most;
-}
-
-// The hits of data[0, size) into out, at most limit of them kept as marks, the rest counted.
-void searchWithLimit(orv::dadi::XContentFilter& filter, const char* data, unsigned long long size,
-                     unsigned long long limit, orv::dadi::XRamLayer& out)
-{
-    struct Restore
-    {
-        orv::dadi::XContentFilter& filter;
-        unsigned long long limit;
-        ~Restore() { filter.markLimit = limit; }
-    } restore{filter, filter.markLimit};
-    filter.markLimit = limit;
-    filter.dadi_in_memory_into(out, data, size);
-}
-
-// A chunk is screened in pieces of about this size, each ending at a line end: only a piece in
-// which a term may occur is searched in full.
-constexpr unsigned long long kPiece = 32ull << 10;
-
-// The end of the piece of data[0, size) from at: the first line end at or past at + kPiece, or size.
-unsigned long long pieceEnd(const char* data, unsigned long long size, unsigned long long at)
-{
-    if (size - at <= kPiece)
-        return size;
-    const unsigned long long from = at + kPiece - 1;
-    const void* lf = std::memchr(data + from, '\n', static_cast<size_t>(size - from));
-    return lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : size;
-}
-
-// A line longer than the read buffer's window, searched by an expression that needs the whole
-// line (AND, NOT, counts, a regular expression), is mapped and searched whole up to this length;
-// a longer one is searched in windows and not fully searched.
-constexpr unsigned long long kMappedLine = 64ull << 20;
-
-// Maps the bytes [from, to) of the open file and hands them to search; false when the mapping
-// failed or the file shrank under it.
-bool withMappedBytes(int fd, unsigned long long from, unsigned long long to,
-                     const std::function<void(const char*)>& search)
-{
-    const unsigned long long page = static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
-    const unsigned long long aligned = from / page * page;
-    const size_t length = static_cast<size_t>(to - aligned);
-    void* area = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(aligned));
-    if (area == MAP_FAILED)
-        return false;
-    ::madvise(area, length, MADV_SEQUENTIAL);
-    const char* data = static_cast<const char*>(area) + (from - aligned);
-    const bool read = orv::XFileMapper::runGuarded([&] { search(data); });
-    ::munmap(area, length);
-    return read;
-}
-
-// Bytes at the start of a file that tell whether it reads as binary (the reader looks at no more).
-constexpr unsigned long long kBinaryProbe = 1024;
-
-// What the search of a range of a file's lines gives.
-struct RangeResult
-{
-    orv::dadi::XRamLayer layer;
-    unsigned long long lineFeeds = 0;
-    unsigned long long bytes = 0; // of the lines searched
-    char lastByte = 0;            // of the last of them
-    bool binary = false;          // the first bytes look binary
-    FileBytes::ChunksOutcome outcome = FileBytes::ChunksRead;
-};
-
-// Searches the lines of the open file that start in [begin, end) chunk by chunk.
-void searchLineRange(int fd, unsigned long long size, unsigned long long begin, unsigned long long end,
-                     orv::dadi::XContentFilter& filter, FileBytes& buffer,
-                     const orv::dadi::XContentPrefilter* screen, unsigned long long limit, RangeResult& out)
-{
-    orv::dadi::XRamLayer& layer = out.layer;
-    orv::dadi::XRamLayer part; // one piece's hits; its room is kept from piece to piece
-    const bool screened = screen && screen->isActive();
-    // A line longer than the buffer's window comes in windows: the last bytes before an edge
-    // are kept and searched with the first ones after it for the hits across it.
-    const bool exact = windowsAreExact(filter);
-    const unsigned long long span = seamBytes(filter);
-    std::string seam;
-    unsigned long long edge = 0; // file offset of the edge after seam
-    // a long line for an expression that needs it whole: where it starts and what the layer
-    // held before its windows were searched
-    const unsigned long long kNoLine = ~0ull;
-    unsigned long long longLine = kNoLine;
-    size_t marksBefore = 0;
-    unsigned long long notMarkedBefore = 0;
-    bool incompleteBefore = false;
-    auto searchSeam = [&](const char* data, unsigned long long length) {
-        const size_t before = seam.size();
-        seam.append(data, static_cast<size_t>(std::min(span, length)));
-        searchWithLimit(filter, seam.data(), seam.size(), 1ull << 20, part);
-        for (const orv::dadi::XRam& hit : part.arMarkRam) {
-            if (hit.start >= static_cast<long long>(before) || hit.end <= static_cast<long long>(before))
-                continue; // wholly on one side: found there
-            if (layer.size() < limit) {
-                orv::dadi::XRam mark = hit;
-                const long long shift = static_cast<long long>(edge) - static_cast<long long>(before);
-                mark.start += shift;
-                mark.end += shift;
-                layer.add_mark(mark);
-            } else {
-                layer.hitsNotMarked += 1;
-            }
-        }
-        seam.clear();
-    };
-    // the hits of whole lines at offset in the file
-    auto searchLines = [&](const char* data, unsigned long long length, unsigned long long offset) {
-        // The mark limit holds for the whole range: a piece keeps no more marks than are left
-        // (the first ones), the rest it counts.
-        const unsigned long long room = limit - std::min(limit, layer.size());
-        searchWithLimit(filter, data, length, room, part);
-        const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.size(), room));
-        for (size_t i = 0; i < take; ++i) {
-            orv::dadi::XRam mark = part.arMarkRam[i];
-            mark.start += static_cast<long long>(offset);
-            mark.end += static_cast<long long>(offset);
-            layer.add_mark(mark);
-        }
-        layer.hitsNotMarked += part.hitsNotMarked + (part.size() - take);
-        layer.flagIncomplete = layer.flagIncomplete || part.flagIncomplete;
-    };
-    out.outcome = buffer.readLineChunks(fd, size, begin, end,
-                                        [&](const char* data, unsigned long long length, unsigned long long offset) {
-        // the reader's rule looks at the first bytes of the file, whatever chunks hold them
-        if (out.bytes < kBinaryProbe && !out.binary)
-            out.binary = orv::XLineReaderDA::looksBinary(data, std::min(length, kBinaryProbe - out.bytes));
-        out.lastByte = data[length - 1];
-        out.bytes += length;
-        if (!seam.empty())
-            searchSeam(data, length);
-        if (buffer.chunkCut()) {
-            if (exact) {
-                const unsigned long long keep = std::min(span, length);
-                seam.assign(data + length - keep, static_cast<size_t>(keep));
-                edge = offset + length;
-            } else if (longLine == kNoLine) {
-                // its windows are searched as lines of their own until its length is known
-                longLine = offset;
-                marksBefore = layer.arMarkRam.size();
-                notMarkedBefore = layer.hitsNotMarked;
-                incompleteBefore = layer.flagIncomplete;
-            }
-        } else if (longLine != kNoLine) {
-            const void* lf = std::memchr(data, '\n', static_cast<size_t>(length));
-            const unsigned long long head = lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : length;
-            const unsigned long long from = longLine;
-            longLine = kNoLine;
-            if (offset + head - from <= kMappedLine) {
-                // short enough to be searched whole: what its windows gave is dropped
-                layer.arMarkRam.resize(marksBefore);
-                layer.hitsNotMarked = notMarkedBefore;
-                layer.flagIncomplete = incompleteBefore;
-                if (!withMappedBytes(fd, from, offset + head,
-                                     [&](const char* line) { searchLines(line, offset + head - from, from); }))
-                    layer.flagIncomplete = true;
-                out.lineFeeds += lf ? 1 : 0;
-                data += head;
-                length -= head;
-                offset += head;
-                if (length == 0)
-                    return true;
-            } else {
-                layer.flagIncomplete = true; // its windows were searched as lines of their own
-            }
-        }
-        if (!screened) {
-            out.lineFeeds += countLineFeeds(data, length);
-            searchLines(data, length, offset);
-            return true;
-        }
-        // One pass per piece counts its line feeds and screens it; a hit costs a full search
-        // of its piece only.
-        for (unsigned long long at = 0; at < length;) {
-            const unsigned long long pieceTo = pieceEnd(data, length, at);
-            if (screen->mayOccur(data + at, static_cast<long long>(pieceTo - at), out.lineFeeds))
-                searchLines(data + at, pieceTo - at, offset + at);
-            at = pieceTo;
-        }
-        return true;
-    });
-    if (out.outcome == FileBytes::ChunksShort) {
-        // the hits of what was there: not those of the whole file
-        layer.flagIncomplete = true;
-        out.outcome = FileBytes::ChunksRead;
-    }
-    if (longLine != kNoLine)
-        layer.flagIncomplete = true; // the file ended within the long line: its windows only
-}
-
-// The same for a range of a shared file; no exception leaves it: a range whose search throws
-// (memory ran out) is not fully searched.
-void searchSharedRange(int fd, unsigned long long size, unsigned long long begin, unsigned long long end,
-                       orv::dadi::XContentFilter& filter, FileBytes& buffer,
-                       const orv::dadi::XContentPrefilter* screen, unsigned long long limit, RangeResult& out)
-{
-    try {
-        searchLineRange(fd, size, begin, end, filter, buffer, screen, limit, out);
-        return;
-    } catch (const std::exception& e) {
-        orv::logError("FileSearchShare, search of a range ended early: $", e.what());
-    } catch (...) {
-        orv::logError("FileSearchShare, search of a range ended early");
-    }
-    out.layer = orv::dadi::XRamLayer();
-    out.layer.flagIncomplete = true;
+    static std::function<void(const QString&)> hook;
+    return hook;
 }
 
 } // namespace
 
-// A large file whose lines are searched in ranges, by its owner and by idle workers.
-struct FileSearchShare::SharedFile
+void callSizeTakenHook(const QString& path)
 {
-    int fd = -1;
-    unsigned long long size = 0;
-    unsigned long long range = FileSearchShare::kRange;
-    unsigned long long markLimit = 0; // the owner's: a helper's own may be another
-    std::vector<RangeResult> ranges;
-    // under the share's mutex:
-    size_t next = 0;                  // the next range nobody searches yet
-    size_t done = 0;                  // ranges searched
-    std::vector<char> finished;       // per range
-    size_t prefix = 0;                // ranges [0, prefix) are searched
-    unsigned long long prefixMarks = 0; // the marks they keep
+    if (fileSearchSizeTakenHook())
+        fileSearchSizeTakenHook()(path);
+}
 
-    // Takes the next range: the marks it may keep, none when the ranges before it keep enough.
-    size_t take(unsigned long long& limit)
-    {
-        limit = prefixMarks >= markLimit ? 0 : markLimit;
-        return next++;
-    }
-    void finish(size_t i)
-    {
-        ++done;
-        finished[i] = 1;
-        for (; prefix < ranges.size() && finished[prefix]; ++prefix)
-            prefixMarks += ranges[prefix].layer.size();
-    }
+void setSizeTakenHook(std::function<void(const QString& path)> hook)
+{
+    fileSearchSizeTakenHook() = std::move(hook);
+}
 
-    unsigned long long rangeBegin(size_t i) const { return static_cast<unsigned long long>(i) * range; }
-    unsigned long long rangeEnd(size_t i) const { return std::min(size, rangeBegin(i + 1)); }
-};
+size_t FileSearchShare::SharedFile::take(unsigned long long& limit)
+{
+    limit = prefixMarks >= markLimit ? 0 : markLimit;
+    return next++;
+}
+
+void FileSearchShare::SharedFile::finish(size_t i)
+{
+    ++done;
+    finished[i] = 1;
+    for (; prefix < ranges.size() && finished[prefix]; ++prefix)
+        prefixMarks += ranges[prefix].layer.size();
+}
 
 FileSearchShare::FileSearchShare() = default;
 FileSearchShare::~FileSearchShare() = default;
@@ -376,8 +63,7 @@ bool FileSearchShare::takeRange(SharedFile*& file, size_t& index, unsigned long 
     return false;
 }
 
-void FileSearchShare::help(orv::dadi::XContentFilter& filter, FileBytes& buffer,
-                           const orv::dadi::XContentPrefilter* screen, const std::function<bool()>& keepRunning)
+void FileSearchShare::help(Searcher& searcher, const std::function<bool()>& keepRunning)
 {
     std::unique_lock<std::mutex> lock(mutex);
     --searching;
@@ -393,18 +79,15 @@ void FileSearchShare::help(orv::dadi::XContentFilter& filter, FileBytes& buffer,
         if (file == nullptr)
             return;
         lock.unlock();
-        filter.seekHome();
-        searchSharedRange(file->fd, file->size, file->rangeBegin(index), file->rangeEnd(index), filter, buffer,
-                          screen, limit, file->ranges[index]);
-        filter.seekHome();
+        searcher.searchRange(file->fd, file->size, file->rangeBegin(index), file->rangeEnd(index), limit,
+                             file->ranges[index]);
         lock.lock();
         file->finish(index);
         changed.notify_all();
     }
 }
 
-void FileSearchShare::search(SharedFile& file, orv::dadi::XContentFilter& filter, FileBytes& buffer,
-                             const orv::dadi::XContentPrefilter* screen)
+void FileSearchShare::search(SharedFile& file, Searcher& searcher)
 {
     std::unique_lock<std::mutex> lock(mutex);
     file.finished.assign(file.ranges.size(), 0);
@@ -415,188 +98,13 @@ void FileSearchShare::search(SharedFile& file, orv::dadi::XContentFilter& filter
         unsigned long long limit = 0;
         const size_t index = file.take(limit);
         lock.unlock();
-        searchSharedRange(file.fd, file.size, file.rangeBegin(index), file.rangeEnd(index), filter, buffer, screen,
-                          limit, file.ranges[index]);
+        searcher.searchRange(file.fd, file.size, file.rangeBegin(index), file.rangeEnd(index), limit,
+                             file.ranges[index]);
         lock.lock();
         file.finish(index);
     }
     changed.wait(lock, [&] { return file.done == file.ranges.size(); });
     posted.erase(std::find(posted.begin(), posted.end(), &file));
-}
-
-namespace {
-
-// The hits of a large file read chunk by chunk, in ranges that idle workers search as well
-// when a share is given; outcome tells whether that was possible.
-orv::dadi::XRamLayer searchChunks(const QString& path, orv::dadi::XContentFilter& filter, FileBytes& buffer,
-                                  const orv::dadi::XContentPrefilter* screen, FileSearchShare* share,
-                                  HitFileFacts& facts, unsigned long long& bytes, FileBytes::ChunksOutcome& outcome)
-{
-    FileSearchShare::SharedFile file;
-    Descriptor descriptor{FileBytes::openRegular(path, file.size)};
-    file.fd = descriptor.fd;
-    if (file.fd < 0) {
-        outcome = FileBytes::ChunksFailed;
-        return orv::dadi::XRamLayer();
-    }
-    file.range = share ? share->rangeSize() : FileSearchShare::kRange;
-    file.markLimit = filter.markLimit;
-    const bool shared = share != nullptr && file.size >= 2 * file.range;
-    if (shared) {
-        file.ranges.resize(static_cast<size_t>((file.size + file.range - 1) / file.range));
-        share->search(file, filter, buffer, screen);
-    } else {
-        file.ranges.resize(1);
-        searchLineRange(file.fd, file.size, 0, file.size, filter, buffer, screen, filter.markLimit, file.ranges[0]);
-    }
-    // the ranges in file order: the first marks up to the limit are kept, the rest counted
-    orv::dadi::XRamLayer layer;
-    unsigned long long lineFeeds = 0;
-    char lastByte = '\n';
-    outcome = FileBytes::ChunksRead;
-    bytes = 0;
-    facts.binary = file.ranges[0].binary;
-    for (RangeResult& part : file.ranges) {
-        if (part.outcome != FileBytes::ChunksRead && outcome != FileBytes::ChunksFailed)
-            outcome = part.outcome;
-        lineFeeds += part.lineFeeds;
-        bytes += part.bytes;
-        if (part.bytes != 0)
-            lastByte = part.lastByte;
-        if (!shared) {
-            layer = std::move(part.layer);
-            continue;
-        }
-        const unsigned long long room = filter.markLimit - std::min(filter.markLimit, layer.size());
-        const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.layer.size(), room));
-        for (size_t i = 0; i < take; ++i)
-            layer.add_mark(part.layer.arMarkRam[i]);
-        layer.hitsNotMarked += part.layer.hitsNotMarked + (part.layer.size() - take);
-        layer.flagIncomplete = layer.flagIncomplete || part.layer.flagIncomplete;
-    }
-    facts.lines = lineFeeds + (lastByte != '\n' ? 1 : 0);
-    return layer;
-}
-
-void countUnread(orv::XDadiStats* stats)
-{
-    if (stats)
-        stats->filesUnread += 1;
-}
-
-// Reads and searches the file at the path given by its bytes; the result carries no file
-// information yet. The path is made a text only for a file too large to be read whole.
-FileResult searchPath(const QByteArray& pathBytes, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                      FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
-                      FileSearchShare* share, int folder = -1, int nameOffset = 0)
-{
-    FileResult result;
-    // Files up to the limit are read; larger ones (also those that grew past it) are read in
-    // chunks of whole lines when the search looks at lines only, else mapped.
-    const bool byLines = searchesLines(filter);
-    const FileBytes::Outcome outcome =
-        buffer.read(pathBytes, screen, byLines ? FileBytes::LeaveLarge : FileBytes::ScreenLarge, folder, nameOffset);
-    if (outcome == FileBytes::Absent) {
-        if (stats)
-            stats->bytes += buffer.bytesSeen();
-        return result;
-    }
-    if (outcome == FileBytes::Failed) {
-        orv::logError("$, problems with <<<$>>>", prefix, QFile::decodeName(pathBytes));
-        countUnread(stats);
-        return result;
-    }
-    const QString path = outcome == FileBytes::Read ? QString() : QFile::decodeName(pathBytes);
-    HitFileFacts facts;
-    orv::dadi::XRamLayer layer;
-    unsigned long long bytes = 0;
-    bool searched = false;
-    if (outcome == FileBytes::Read) {
-        bytes = buffer.size();
-        layer = searchRead(filter, buffer, facts);
-        searched = true;
-    } else if (byLines) {
-        FileBytes::ChunksOutcome read = FileBytes::ChunksFailed;
-        layer = searchChunks(path, filter, buffer, screen, share, facts, bytes, read);
-        if (read == FileBytes::ChunksFailed) {
-            orv::logError("$, problems with <<<$>>>", prefix, path);
-            countUnread(stats);
-            return result;
-        }
-        searched = true;
-    }
-    if (!searched) {
-        orv::XLineReaderDA reader;
-        if (!reader.openFile(path, kMaxLineLength, false)) {
-            orv::logError("$, problems with <<<$>>>", prefix, path);
-            countUnread(stats);
-            return result;
-        }
-        bytes = reader.getMemorySize();
-        layer = searchMapped(filter, reader, facts);
-    }
-    if (stats)
-        stats->bytes += bytes;
-    filter.seekHome();
-    if (layer.isIncomplete() && stats)
-        stats->filesIncomplete += 1;
-    if (layer.countHits() == 0 && !layer.isIncomplete())
-        return result;
-    if (stats && layer.countHits() != 0)
-        stats->lines += facts.lines;
-    layer.set_binary_file(facts.binary);
-    layer.lineAccess = nullptr; // nothing of the file stays open
-    result.ramLayer = std::move(layer);
-    return result;
-}
-
-} // namespace
-
-FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                         FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
-                         FileSearchShare* share)
-{
-    filter.seekHome();
-    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
-    // A file information cannot look past the kernel's path limit: such a file is left to the
-    // read, which refuses anything but a regular file's bytes.
-    const bool lookable = path.size() < PATH_MAX;
-    // FIFOs, devices and folders are never opened
-    if (lookable && !file.isFile()) {
-        orv::logDebug("$, IS NOT A FILE <<<$>>>", prefix, orv::qt::toString(file));
-        return FileResult();
-    }
-    if (stats)
-        stats->filesTotal += 1;
-    if (lookable && file.size() <= 0)
-        return FileResult();
-    FileResult result = searchPath(path, filter, stats, buffer, prefix, screen, share);
-    if (result.isKept())
-        result.fileInfo = file;
-    return result;
-}
-
-FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                         FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
-                         FileSearchShare* share)
-{
-    filter.seekHome();
-    if (stats)
-        stats->filesTotal += 1;
-    FileResult result = searchPath(QFile::encodeName(path), filter, stats, buffer, prefix, screen, share);
-    if (result.isKept())
-        result.fileInfo = QFileInfo(path);
-    return result;
-}
-
-FileResult searchOneBytePath(const QByteArray& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                             FileBytes& buffer, const char* prefix, const orv::dadi::XContentPrefilter* screen,
-                             FileSearchShare* share, int folder, int nameOffset)
-{
-    filter.seekHome();
-    if (stats)
-        stats->filesTotal += 1;
-    return searchPath(path, filter, stats, buffer, prefix, screen, share, folder, nameOffset);
 }
 
 } // namespace troskar

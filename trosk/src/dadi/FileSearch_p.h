@@ -1,11 +1,11 @@
 #ifndef TROSKAR_FILESEARCH_P_H
 #define TROSKAR_FILESEARCH_P_H
 
-#include "FileResult.h"
+#include "FileBytes_p.h"
 
-#include <orv/dadi/XContentFilter.h>
+#include <orv/dadi/XRamLayer.h>
 
-#include <QFileInfo>
+#include <QString>
 
 #include <algorithm>
 #include <condition_variable>
@@ -13,16 +13,20 @@
 #include <mutex>
 #include <vector>
 
-namespace orv {
-struct XDadiStats;
-namespace dadi {
-class XContentPrefilter;
-}
-} // namespace orv
-
 namespace troskar {
 
-class FileBytes;
+class Searcher;
+
+// What the search of a range of a file's lines gives.
+struct RangeResult
+{
+    orv::dadi::XRamLayer layer;
+    unsigned long long lineFeeds = 0;
+    unsigned long long bytes = 0; // of the lines searched
+    char lastByte = 0;            // of the last of them
+    bool binary = false;          // the first bytes look binary
+    FileBytes::ChunksOutcome outcome = FileBytes::ChunksRead;
+};
 
 // Large files searched by lines are searched in ranges of whole lines; workers that found no
 // file left search ranges of files others still search, so no thread idles while one large
@@ -44,14 +48,12 @@ public:
 
     // A worker starts to take files.
     void join();
-    // The worker found no file left: it searches ranges of others' files with its own filter,
-    // buffer and screen until no worker searches files any more or keepRunning turns false.
-    void help(orv::dadi::XContentFilter& filter, FileBytes& buffer, const orv::dadi::XContentPrefilter* screen,
-              const std::function<bool()>& keepRunning);
+    // The worker found no file left: it searches ranges of others' files with its own searcher
+    // until no worker searches files any more or keepRunning turns false.
+    void help(Searcher& searcher, const std::function<bool()>& keepRunning);
     struct SharedFile;
     // Offers the ranges of file to the helpers and searches them with them; returns when all are searched.
-    void search(SharedFile& file, orv::dadi::XContentFilter& filter, FileBytes& buffer,
-                const orv::dadi::XContentPrefilter* screen);
+    void search(SharedFile& file, Searcher& searcher);
 
 private:
     // Takes a range nobody searches yet and the marks it may keep; under mutex.
@@ -64,26 +66,35 @@ private:
     unsigned long long range = kRange;
 };
 
-// Searches one listed file as the engine does: counts into stats (when given), logs with prefix.
-// With a share, idle workers help with a large file.
-// buffer holds the bytes of files small enough to be read; larger ones are mapped. With a
-// screen, files in which no term can occur are not searched.
-FileResult searchOneFile(const QFileInfo& file, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                         FileBytes& buffer, const char* prefix,
-                         const orv::dadi::XContentPrefilter* screen = nullptr, FileSearchShare* share = nullptr);
+// A large file whose lines are searched in ranges, by its owner and by idle workers.
+struct FileSearchShare::SharedFile
+{
+    int fd = -1;
+    unsigned long long size = 0;
+    unsigned long long range = FileSearchShare::kRange;
+    unsigned long long markLimit = 0; // the owner's: a helper's own may be another
+    std::vector<RangeResult> ranges;
+    // under the share's mutex:
+    size_t next = 0;                    // the next range nobody searches yet
+    size_t done = 0;                    // ranges searched
+    std::vector<char> finished;         // per range
+    size_t prefix = 0;                  // ranges [0, prefix) are searched
+    unsigned long long prefixMarks = 0; // the marks they keep
 
-// The same for a file known by its path only; its size is read when it is opened.
-FileResult searchOnePath(const QString& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                         FileBytes& buffer, const char* prefix,
-                         const orv::dadi::XContentPrefilter* screen = nullptr, FileSearchShare* share = nullptr);
+    // Takes the next range: the marks it may keep, none when the ranges before it keep enough.
+    size_t take(unsigned long long& limit);
+    void finish(size_t i);
+    unsigned long long rangeBegin(size_t i) const { return static_cast<unsigned long long>(i) * range; }
+    unsigned long long rangeEnd(size_t i) const { return std::min(size, rangeBegin(i + 1)); }
+};
 
-// The same for a file known by the bytes of its path; the result carries no file information:
-// the caller makes it for a kept result only. With an open folder (>= 0) the file is opened
-// relative to it, by its name from nameOffset in path on.
-FileResult searchOneBytePath(const QByteArray& path, orv::dadi::XContentFilter& filter, orv::XDadiStats* stats,
-                             FileBytes& buffer, const char* prefix,
-                             const orv::dadi::XContentPrefilter* screen = nullptr, FileSearchShare* share = nullptr,
-                             int folder = -1, int nameOffset = 0);
+// Calls the hook below, if one is set.
+void callSizeTakenHook(const QString& path);
+
+// For tests: called with the path of each large file whose size the search has just taken,
+// before any of its bytes are read there; a file changed by it changes while it is searched.
+// Set only while no search runs; an empty function removes it.
+void setSizeTakenHook(std::function<void(const QString& path)> hook);
 
 } // namespace troskar
 

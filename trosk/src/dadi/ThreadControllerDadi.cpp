@@ -71,12 +71,12 @@ unsigned long long ThreadControllerDadi::countResults() const
     return arResults.size();
 }
 
-unsigned int ThreadControllerDadi::countHits() const
+unsigned long long ThreadControllerDadi::countHits() const
 {
     QMutexLocker lock(&mutexResults);
-    unsigned int hits = 0;
+    unsigned long long hits = 0;
     for (const FileResult& result : arResults)
-        hits += static_cast<unsigned int>(result.countHits());
+        hits += result.countHits();
     return hits;
 }
 

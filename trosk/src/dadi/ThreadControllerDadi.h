@@ -45,7 +45,7 @@ public:
 
     // Both read the results under their lock: workers may append meanwhile.
     unsigned long long countResults() const;
-    unsigned int countHits() const;
+    unsigned long long countHits() const;
     unsigned long long bytesRead() const;
     // Files that could not be opened or read, and files not fully searched.
     unsigned long long filesUnread() const;

@@ -1,6 +1,6 @@
 #include "Trosk.h"
 
-#include "FileBytes_p.h"
+#include "Searcher_p.h"
 #include "FileSearch_p.h"
 #include "SearchRun_p.h"
 #include "ThreadControllerDadi.h"
@@ -218,7 +218,7 @@ unsigned long long Trosk::countResults() const
     return controller->countResults();
 }
 
-unsigned int Trosk::countHits() const
+unsigned long long Trosk::countHits() const
 {
     return controller->countHits();
 }
@@ -372,19 +372,20 @@ FileResult Trosk::withMarks(const FileResult& result, const orv::dadi::XContentF
 
 FileResult Trosk::dadi(const QFileInfo& file, orv::dadi::XContentFilter& filter)
 {
-    FileBytes buffer;
-    return searchOneFile(file, filter, nullptr, buffer, "Trosk::dadi");
+    filter.seekHome(); // the caller's cursor is left at home, as a search leaves its own
+    Searcher searcher(filter, "Trosk::dadi");
+    return searcher.searchFile(file);
 }
 
 std::vector<FileResult> Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*> files,
                                              orv::dadi::XContentFilter filter)
 {
     std::vector<FileResult> out;
+    Searcher searcher(filter, "Trosk::dadi_in_files");
     for (const QFileInfo* file : files) {
         if (!file)
             continue;
-        filter.seekHome();
-        FileResult result = dadi(*file, filter);
+        FileResult result = searcher.searchFile(*file);
         if (result.isKept())
             out.push_back(std::move(result));
     }

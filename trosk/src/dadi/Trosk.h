@@ -127,7 +127,8 @@ struct Trosk
     unsigned long long countFilesSearched() const;
     unsigned long long countResults() const;
     bool hasResults() const { return countResults() != 0; }
-    unsigned int countHits() const;
+    // The hits of all results: marked and counted only.
+    unsigned long long countHits() const;
     // Files of the last or running search that could not be opened or read, and files that
     // were not fully searched (these are also results, with or without hits).
     unsigned long long countFilesUnread() const;

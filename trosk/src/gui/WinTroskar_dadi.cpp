@@ -288,6 +288,7 @@ void WinTroskar::on_dadi()
     if (filterCurrent.has_content_filter()) {
         // the engine searches the files while the scan still finds more
         engine.max_thread = cfg.countThreads;
+        engine.markBudget = cfg.markBudgetBytes();
         engine.contentFilter = filterCurrent.contentFilter;
         // results come with the bytes of their paths only: the result table makes the file
         // information of a row when it shows, sorts or opens it

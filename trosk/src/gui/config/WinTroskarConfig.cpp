@@ -89,7 +89,8 @@ WinTroskarConfig::WinTroskarConfig()
       flagUseStartFolder(true),
       flagUseRootFolder(false),
       flagPropAutoLoad(true),
-      max_file_size_auto_calc_checksums(3)
+      max_file_size_auto_calc_checksums(3),
+      markBudgetMB(DEFAULT_MARK_BUDGET_MB)
 {
     textFileExtensions.max_load_factor(1.0f);
     filter.max_load_factor(1.0f);
@@ -134,6 +135,12 @@ void WinTroskarConfig::fromNode(orv::XNode* nConfig)
         orv::logError("WinTroskarConfig::fromNode, countThreads:$, allowed range 1...64, set to 2", countThreads);
         countThreads = FALLBACK_THREADS;
     }
+    markBudgetMB = nConfig->getUInt(QStringLiteral("markBudgetMB"), markBudgetMB);
+    if (markBudgetMB < 1 || markBudgetMB > MAX_MARK_BUDGET_MB) {
+        orv::logError("WinTroskarConfig::fromNode, markBudgetMB:$, allowed range 1...$, set to $", markBudgetMB,
+                      MAX_MARK_BUDGET_MB, DEFAULT_MARK_BUDGET_MB);
+        markBudgetMB = DEFAULT_MARK_BUDGET_MB;
+    }
 
     FolderSet folders;
     folders.max_load_factor(1.0f);
@@ -176,6 +183,7 @@ void WinTroskarConfig::toNode(orv::XNode* nConfig) const
     nConfig->setBool(QStringLiteral("flagRegEx"), flagRegEx);
     nConfig->setUInt(QStringLiteral("HotkeyCyclePreviews"), HotkeyCyclePreviews);
     nConfig->setUInt(QStringLiteral("countThreads"), countThreads);
+    nConfig->setUInt(QStringLiteral("markBudgetMB"), markBudgetMB);
     nConfig->setUInt(QStringLiteral("fontSizeHexView"), fontSizeHexView);
     nConfig->setUInt(QStringLiteral("fontSize"), fontSize);
     nConfig->setBase64String(QStringLiteral("filter"), folderText(filter));
@@ -189,6 +197,7 @@ void WinTroskarConfig::show(unsigned int indent) const
     const unsigned int in4 = indent + 4;
     orv::logDebug(indent, "WinTroskarConfig");
     orv::logDebug(in4, "countThreads:$", countThreads);
+    orv::logDebug(in4, "markBudgetMB:$", markBudgetMB);
     orv::logDebug(in4, "ext:$", ext_to_string(false));
     orv::logDebug(in4, "filter[$]", static_cast<unsigned long long>(filter.size()));
     QString folders;

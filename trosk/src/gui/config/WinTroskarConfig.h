@@ -26,6 +26,10 @@ public:
     static constexpr unsigned int MAX_THREADS = 64;
     // countThreads read outside the range becomes this
     static constexpr unsigned int FALLBACK_THREADS = 2;
+    // the marks of one search may take this many MB; past it hits are counted only
+    static constexpr unsigned int DEFAULT_MARK_BUDGET_MB = 64;
+    // markBudgetMB read outside 1 ... this becomes the default
+    static constexpr unsigned int MAX_MARK_BUDGET_MB = 1u << 20;
     // Ctrl + Shift
     static constexpr unsigned int DEFAULT_HOTKEY_CYCLE_PREVIEWS = 0x6000000u;
 
@@ -76,6 +80,10 @@ public:
     QString sRootFolder;
     bool flagPropAutoLoad;
     unsigned long long max_file_size_auto_calc_checksums; // MB
+    unsigned int markBudgetMB; // memory for the hit marks of one search
+
+    // markBudgetMB in bytes, as the engine takes it.
+    unsigned long long markBudgetBytes() const { return static_cast<unsigned long long>(markBudgetMB) << 20; }
 };
 
 // The one configuration of the process.
