@@ -87,7 +87,7 @@ protected:
     static bool finished(WinTroskar* w)
     {
         return !w->isDadiBusy()
-               && (w->dadiState == WinTroskar::DADI_DONE || w->dadiState == WinTroskar::DADI_CANCELLED
+               && (w->searchFlow().state() == WinTroskar::DADI_DONE || w->searchFlow().state() == WinTroskar::DADI_CANCELLED
                    || w->stackDadi->currentIndex() == 2);
     }
 
@@ -298,10 +298,10 @@ TEST_F(Search, ContentSearchEndsDoneWithRowsSortedByHits)
     fill(w, kContent, QString(), QStringLiteral("needle"));
     w->comboScope->select(orv::dadi::XContentFilter::File);
     w->on_dadi();
-    EXPECT_NE(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+    EXPECT_NE(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
     ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
 
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
     EXPECT_EQ(w->stackDadi->currentIndex(), 4);
     EXPECT_EQ(rowNames(w), (QStringList{"five.txt", "three.txt", "two.md", "one.txt"}));
     troskar::FileResultModel& m = w->panelResults->resultModel();
@@ -338,7 +338,7 @@ TEST_F(Search, ContentSearchEndsWhenItsWorkersFillTheThreadPool)
         SCOPED_TRACE(round);
         w->on_dadi();
         ASSERT_TRUE(processUntil([w]() { return finished(w); }, 20000));
-        EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+        EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
         EXPECT_EQ(w->panelResults->resultModel().rowCount(), 20);
     }
 }
@@ -351,7 +351,7 @@ TEST_F(Search, ContentSearchWithoutHitsSaysNothingFound)
     fill(w, kContent, QString(), QStringLiteral("needle"));
     w->on_dadi();
     ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
     EXPECT_EQ(w->labelDadiContents_result->text(), QStringLiteral("Nothing found"));
     EXPECT_FALSE(w->buttonResults->isEnabled());
 }
@@ -392,7 +392,7 @@ TEST_F(Search, BadExpressionStartsNothing)
     fill(w, kContent, QString(), QStringLiteral("(needle"));
     w->on_dadi();
     EXPECT_FALSE(w->isDadiBusy());
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
     EXPECT_EQ(w->stackDadi->currentIndex(), 0);
 }
 
@@ -413,16 +413,16 @@ TEST_F(Search, EscapeMidSearchIsCancelledWithPartialRowsLabelled)
         ASSERT_TRUE(processUntil([w]() { return w->panelResults->resultModel().rowCount() > 0; }, 60000));
         busy = w->isDadiBusy();
         if (!busy) {
-            ASSERT_TRUE(processUntil([w]() { return w->dadiState == WinTroskar::DADI_DONE; }, 30000));
+            ASSERT_TRUE(processUntil([w]() { return w->searchFlow().state() == WinTroskar::DADI_DONE; }, 30000));
         }
     }
     ASSERT_TRUE(busy) << "the search ended before it could be cancelled, even on " << files << " files";
     QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_EQ(w->stackDadi->currentIndex(), 0) << "the form comes back at once";
     ASSERT_TRUE(processUntil([w]() { return !w->isDadiBusy(); }, 30000));
-    processUntil([w]() { return w->dadiState == WinTroskar::DADI_CANCELLED; }, 5000);
+    processUntil([w]() { return w->searchFlow().state() == WinTroskar::DADI_CANCELLED; }, 5000);
 
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_CANCELLED));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_CANCELLED));
     EXPECT_EQ(w->stackDadi->currentIndex(), 4);
     EXPECT_TRUE(w->labelDadiContents_result->text().startsWith(QStringLiteral("CANCELLED")))
         << w->labelDadiContents_result->text().toStdString();
@@ -440,7 +440,7 @@ TEST_F(Search, EscapeDuringTheScanLeavesTheFormShown)
     w->on_escape_key();
     ASSERT_TRUE(processUntil([w]() { return !w->isDadiBusy(); }, 30000));
     QTest::qWait(50);
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
     EXPECT_EQ(w->stackDadi->currentIndex(), 0);
 }
 
@@ -458,7 +458,7 @@ TEST_F(Search, NewSearchStopsTheRunningOne)
     fill(w, kContent, QString(), QStringLiteral("beta"));
     w->on_dadi();
     ASSERT_TRUE(processUntil(
-        [w]() { return !w->isDadiBusy() && w->dadiState == WinTroskar::DADI_DONE && w->editPattern->text() == "beta"; },
+        [w]() { return !w->isDadiBusy() && w->searchFlow().state() == WinTroskar::DADI_DONE && w->editPattern->text() == "beta"; },
         60000));
     EXPECT_EQ(rowNames(w), (QStringList{"b2.txt", "b1.txt"}));
     EXPECT_FALSE(w->labelDadiContents_result->text().startsWith(QStringLiteral("CANCELLED")));

@@ -64,7 +64,7 @@ protected:
     static bool finished(WinTroskar* w)
     {
         return !w->isDadiBusy()
-               && (w->dadiState == WinTroskar::DADI_DONE || w->stackDadi->currentIndex() == 2);
+               && (w->searchFlow().state() == WinTroskar::DADI_DONE || w->stackDadi->currentIndex() == 2);
     }
 
     troskar::WinTroskarConfig::ExtensionSet savedExtensions;
@@ -96,7 +96,7 @@ TEST_F(SearchFeedback, BadExpressionShowsTheParsersReasonBesideTheFieldUntilItsT
         w->regEx = c.regularExpression;
         w->comboContent->setEditText(QString::fromUtf8(c.text));
         w->on_dadi();
-        EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+        EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
         EXPECT_TRUE(w->labelContentProblem->isVisible());
         EXPECT_TRUE(w->labelContentProblem->text().startsWith(QStringLiteral("Expression error: ")))
             << w->labelContentProblem->text().toStdString();
@@ -113,7 +113,7 @@ TEST_F(SearchFeedback, BadExpressionShowsTheParsersReasonBesideTheFieldUntilItsT
     w->comboContent->setEditText(QStringLiteral("needle"));
     w->on_dadi();
     ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
     EXPECT_TRUE(w->labelContentProblem->text().isEmpty());
 }
 
