@@ -186,3 +186,26 @@ TEST_F(SearchFlowTest, StopForRestartDropsThePartialResults)
     EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
     EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_CANCELLED));
 }
+
+TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)
+{
+    using Parts = std::vector<std::pair<unsigned int, unsigned long long>>;
+    struct Case
+    {
+        const char* name;
+        unsigned long long leftOut;
+        Parts parts;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"none left out", 0, {{SearchFlow::FLAG_TEXT_FILES, 0}}, ""},
+        {"no part to name", 3, {}, ""},
+        {"one file", 1, {{SearchFlow::FLAG_TEXT_FILES, 1}}, ", 1 file left out by the filter: Text Files only"},
+        {"parts with counts", 3, {{SearchFlow::FLAG_TEXT_FILES, 2}, {SearchFlow::FLAG_SIZE, 1}},
+         ", 3 files left out by the filter: Text Files only (2), File Size (1)"},
+        {"parts without counts", 1234, {{SearchFlow::FLAG_TEXT_FILES, 0}, {SearchFlow::FLAG_PATTERN, 0}},
+         ", 1.234 files left out by the filter: Text Files only, File Name Pattern"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SearchFlow::left_out_note(c.leftOut, c.parts), QString::fromUtf8(c.expected)) << c.name;
+}

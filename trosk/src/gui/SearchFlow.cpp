@@ -277,10 +277,12 @@ orv::XDadiStats SearchFlow::listed_stats(unsigned long long kept) const
 
 QString SearchFlow::scan_end_text(unsigned long long kept) const
 {
-    const unsigned long long named = named_by_scan();
+    const auto parts = left_out_by_scan();
+    unsigned long long leftOut = 0;
+    for (const auto& part : parts)
+        leftOut += part.second;
     return orv::xprintF("files: total:$, files match:$", flowCount(scan.stats.filesTotal.load()), flowCount(kept))
-           + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load())
-           + left_out_note(named > kept ? named - kept : 0, left_out_by_scan());
+           + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()) + left_out_note(leftOut, parts);
 }
 
 // ---------------------------------------------------------------- while it runs
@@ -387,43 +389,59 @@ QString SearchFlow::left_out_note(unsigned long long leftOut,
     if (leftOut == 0 || parts.empty())
         return QString();
     QStringList names;
-    for (const auto& part : parts)
-        names << mode_title(part.first);
-    return flowFillIn(orv::xt(QStringLiteral(", $ files left out by the filter: $")), flowCount(leftOut),
-                      names.join(QStringLiteral(", ")));
+    for (const auto& part : parts) {
+        const QString title = mode_title(part.first);
+        // several parts with their own counts: each says how many it left out
+        names << (parts.size() > 1 && part.second != 0 ? QStringLiteral("%1 (%2)").arg(title, flowCount(part.second))
+                                                        : title);
+    }
+    const QString form = leftOut == 1 ? orv::xt(QStringLiteral(", $ file left out by the filter: $"))
+                                      : orv::xt(QStringLiteral(", $ files left out by the filter: $"));
+    return flowFillIn(form, flowCount(leftOut), names.join(QStringLiteral(", ")));
 }
 
 std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by_scan() const
 {
     const orv::XFileFilter& ff = filterCurrent.fileFilter;
     std::vector<std::pair<unsigned int, unsigned long long>> parts;
-    const std::pair<unsigned int, bool> active[] = {
-        {FLAG_TEXT_FILES, ff.has_TextFile_extensions()},
-        {FLAG_TIME, ff.has_time_filter()},
-        {FLAG_SIZE, ff.has_size_filter()},
+    // name patterns are the user's own choice of files: only the other parts are pointed out
+    orv::XFileFilter names;
+    names.arPattern = ff.arPattern;
+    names.arNotPattern = ff.arNotPattern;
+    orv::XFileFilter text;
+    text.textFileExtensions = ff.textFileExtensions;
+    orv::XFileFilter time;
+    time.areaTime = ff.areaTime;
+    time.time1 = ff.time1;
+    time.time2 = ff.time2;
+    orv::XFileFilter size;
+    size.areaSize = ff.areaSize;
+    size.size1 = ff.size1;
+    size.size2 = ff.size2;
+    const std::pair<unsigned int, const orv::XFileFilter*> checks[] = {
+        {FLAG_TEXT_FILES, ff.has_TextFile_extensions() ? &text : nullptr},
+        {FLAG_TIME, ff.has_time_filter() ? &time : nullptr},
+        {FLAG_SIZE, ff.has_size_filter() ? &size : nullptr},
     };
-    for (const auto& part : active)
-        if (part.second)
-            parts.emplace_back(part.first, 0);
+    if (std::none_of(std::begin(checks), std::end(checks), [](const auto& c) { return c.second != nullptr; }))
+        return parts;
+    std::vector<unsigned long long> counts(std::size(checks), 0);
+    const bool byName = names.matchesByName();
+    for (const QFileInfo& fi : scan.dirInfo.arFile) {
+        if (!(byName ? names.matchName(fi.fileName()) : names.match(fi)))
+            continue;
+        // a file is counted under the first part that leaves it out
+        for (size_t i = 0; i < std::size(checks); ++i) {
+            if (checks[i].second && !checks[i].second->match(fi)) {
+                ++counts[i];
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < std::size(checks); ++i)
+        if (counts[i] != 0)
+            parts.emplace_back(checks[i].first, counts[i]);
     return parts;
-}
-
-unsigned long long SearchFlow::named_by_scan() const
-{
-    const orv::XFileFilter& ff = filterCurrent.fileFilter;
-    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
-        return 0;
-    const std::vector<QFileInfo>& all = scan.dirInfo.arFile;
-    if (!ff.has_Pattern() && !ff.has_not_Pattern())
-        return all.size();
-    // the files the name patterns alone let pass
-    orv::XFileFilter patterns;
-    patterns.arPattern = ff.arPattern;
-    patterns.arNotPattern = ff.arNotPattern;
-    const bool byName = patterns.matchesByName();
-    return static_cast<unsigned long long>(std::count_if(all.begin(), all.end(), [&](const QFileInfo& fi) {
-        return byName ? patterns.matchName(fi.fileName()) : patterns.match(fi);
-    }));
 }
 
 std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by_feed() const

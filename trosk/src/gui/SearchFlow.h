@@ -138,10 +138,9 @@ public:
     // that left files out with their counts; a count of 0 names the part without one
     static QString left_out_note(unsigned long long leftOut,
                                  const std::vector<std::pair<unsigned int, unsigned long long>>& parts);
-    // the parts (text files, time, size) that may have left files of the finished name scan out
+    // the files of the finished name scan that the name patterns let pass and another part (text
+    // files, time, size) left out, counted under the first part that left each out
     std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_scan() const;
-    // the files of the finished name scan that the name patterns let pass
-    unsigned long long named_by_scan() const;
     // the files a fed scan walked and did not hand to the search, under every active part
     std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_feed() const;
 
