@@ -3,6 +3,7 @@
 #include "gui/FileResultModel.h"
 #include "gui/PanelResults.h"
 #include "gui/WinTroskar.h"
+#include "gui/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include "common/MainWindowTest.h"
@@ -29,6 +30,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -382,6 +384,48 @@ TEST_F(Search, NameOnlySearchHidesHitsAndSortsByPath)
     EXPECT_EQ(paths, sorted);
     EXPECT_EQ(w->labelScanDir_result->text(), QStringLiteral("files: total:4, files match:3"));
     EXPECT_EQ(w->comboPattern->item_index(QStringLiteral("*.txt")), 0);
+}
+
+TEST_F(Search, ResultsStayWhileTheShownFolderIsReadAgain)
+{
+    write(QStringLiteral("a.txt"), "needle\n");
+    write(QStringLiteral("sub/b.txt"), "needle\n");
+    WinTroskar* w = openWindow();
+    ASSERT_TRUE(selectAndWait(w, dir.path()));
+    const QString shown = w->currentFile().absoluteFilePath();
+    QStringList reloaded;
+    w->treeView->listenerDirectoryLoaded += [&reloaded](const QString& p) { reloaded << p; };
+    struct Case
+    {
+        const char* name;
+        unsigned int flags;
+        const char* pattern;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"names", kPattern, "*.txt", ""},
+        {"content", kContent, "", "needle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(selectAndWait(w, dir.path()));
+        fill(w, c.flags, QString::fromUtf8(c.pattern), QString::fromUtf8(c.content));
+        w->on_dadi();
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        ASSERT_TRUE(w->stacked->isCurrentWidget(w->panelResults));
+        const QString counters = w->labelDadiCounters->text();
+        // a busy folder: the tree's model reads the shown folder again
+        reloaded.clear();
+        emit w->treeView->get_model_FS()->directoryLoaded(shown);
+        ASSERT_TRUE(processUntil([&reloaded, shown]() { return reloaded.contains(shown); }, 10000));
+        EXPECT_TRUE(w->stacked->isCurrentWidget(w->panelResults)) << "the results stay in front";
+        EXPECT_EQ(w->labelDadiCounters->text(), counters);
+        EXPECT_EQ(w->panelResults->resultModel().rowCount(), 2);
+        // another folder shows its preview
+        ASSERT_TRUE(selectAndWait(w, path(QStringLiteral("sub"))));
+        EXPECT_TRUE(w->stacked->isCurrentWidget(w->containerPreview));
+        w->on_escape_key();
+    }
 }
 
 TEST_F(Search, BadExpressionStartsNothing)

@@ -266,7 +266,10 @@ void WinTroskar::connect_tree_listeners()
         if (fi != currentFileInfo)
             return;
         recordHistory = false;
+        // the folder shown was read again: the results of a search stay in front of it
+        keepResults = true;
         on_treeView_selectFile(fi);
+        keepResults = false;
     };
     treeView->listenerDoubleClickedFile = [this](const QFileInfo& fi) { on_double_click_file(fi); };
     treeView->listenerContextMenuFile = [this](const QFileInfo& fi) { on_contextMenu_treeView(fi); };

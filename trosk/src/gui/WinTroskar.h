@@ -351,6 +351,8 @@ private:
     void setup_tool_strip(orv::XPanel* filterRow);
 
     bool centreFirstSelection = false;
+    // the selection handled now is the shown folder read again: the result table stays in front
+    bool keepResults = false;
     SearchFlow flow;
 
 };

@@ -79,10 +79,10 @@ void WinTroskar::on_treeView_selectFile(const QFileInfo& fi)
         entry->setText(trayText());
     set_title(fi);
     contextMain.select_file(fi);
-    if (stacked && panelResults && stacked->isCurrentWidget(panelResults))
+    if (stacked && panelResults && stacked->isCurrentWidget(panelResults) && !keepResults)
         stacked->setCurrentWidget(containerPreview);
     // the totals of a finished search belong to its results, not to the folder shown now
-    if (labelDadiCounters && !flow.engine().isSearching())
+    if (labelDadiCounters && !flow.engine().isSearching() && !keepResults)
         labelDadiCounters->setText(QString());
     if (navigationBar && navigationBar->editPath)
         navigationBar->editPath->setText(fi.absoluteFilePath());
