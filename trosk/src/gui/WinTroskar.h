@@ -11,9 +11,6 @@
 #include <orv/lumex/XAction.h>
 
 #include <orv/AtomicBits.h>
-#include <orv/XDadiStats.h>
-#include <orv/XDirInfo.h>
-#include <orv/XLightweightThread.h>
 #include <orv/XTimer.h>
 #include <orv/dadi/XFilter.h>
 #include <orv/lumex/XProp.h>
@@ -21,11 +18,9 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QString>
-#include <QThreadPool>
 
 #include <array>
 #include <functional>
-#include <atomic>
 #include <vector>
 
 class QAction;
