@@ -194,7 +194,7 @@ GuiRun runGui(troskar::WinTroskar& w, const Options& o)
     std::atomic<unsigned long long> firstHitUs{0};
     unsigned long long firstRowUs = 0;
     // after the window's own listener: the table is filled when this one runs
-    const unsigned int listener = w.engine.listenerDone.add([&loop]() { loop.quit(); });
+    const unsigned int listener = w.searchFlow().engine().listenerDone.add([&loop]() { loop.quit(); });
     troskar::FileResultModel& model = w.panelResults->resultModel();
     auto onRows = [&]() {
         if (firstRowUs == 0 && model.rowCount() > 0)
@@ -205,7 +205,7 @@ GuiRun runGui(troskar::WinTroskar& w, const Options& o)
     // the moment the engine holds its first result, seen from outside the GUI thread
     std::thread watcher([&]() {
         while (watching.load() && firstHitUs.load() == 0) {
-            if (w.engine.isSearching() && w.engine.countResults() > 0)
+            if (w.searchFlow().engine().isSearching() && w.searchFlow().engine().countResults() > 0)
                 firstHitUs = orv::getMicrosecondsSteady();
             else
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -231,7 +231,7 @@ GuiRun runGui(troskar::WinTroskar& w, const Options& o)
     QObject::disconnect(c1);
     QObject::disconnect(c2);
 
-    w.engine.listenerDone.remove(listener);
+    w.searchFlow().engine().listenerDone.remove(listener);
     r.rows = model.rowCount();
     if (firstHitUs.load() != 0 && firstRowUs != 0)
         r.firstRowDelayMs = (static_cast<double>(firstRowUs) - static_cast<double>(firstHitUs.load())) / 1000.0;

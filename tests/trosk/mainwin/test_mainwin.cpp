@@ -471,16 +471,16 @@ TEST_F(MainWin, ScanThreadKeepsTheFilesThatPassTheFilter)
     WinTroskar* w = openWindow(QString());
     orv::XFileFilter filter;
     filter.setPattern(QStringLiteral("*.cpp"), false);
-    w->threadScanDir.pFilterCurrent = &filter;
-    w->threadScanDir.dirInfo.root = dir.path();
-    w->threadScanDir.launch();
-    ASSERT_TRUE(w->threadScanDir.wait_done(30000));
+    w->searchFlow().scanThread().pFilterCurrent = &filter;
+    w->searchFlow().scanThread().dirInfo.root = dir.path();
+    w->searchFlow().scanThread().launch();
+    ASSERT_TRUE(w->searchFlow().scanThread().wait_done(30000));
     QStringList names;
-    for (const QFileInfo* fi : w->threadScanDir.dirInfo.ar_filtered_files)
+    for (const QFileInfo* fi : w->searchFlow().scanThread().dirInfo.ar_filtered_files)
         names << fi->fileName();
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("x.cpp"), QStringLiteral("z.cpp")}));
-    EXPECT_FALSE(w->threadScanDir.isActive());
+    EXPECT_FALSE(w->searchFlow().scanThread().isActive());
 }
 
 TEST_F(MainWin, ClosingDuringAScanWaitsForIt)
@@ -489,9 +489,9 @@ TEST_F(MainWin, ClosingDuringAScanWaitsForIt)
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("deep/%1/%2").arg(i % 10).arg(i)));
     QPointer<WinTroskar> w = openWindow(QString());
     orv::XFileFilter filter;
-    w->threadScanDir.pFilterCurrent = &filter;
-    w->threadScanDir.dirInfo.root = dir.path();
-    w->threadScanDir.launch();
+    w->searchFlow().scanThread().pFilterCurrent = &filter;
+    w->searchFlow().scanThread().dirInfo.root = dir.path();
+    w->searchFlow().scanThread().launch();
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull()) << "deleted only after its scan left the pool";

@@ -3,6 +3,7 @@
 #include "gui/FileResultModel.h"
 #include "gui/PanelResults.h"
 #include "gui/WinTroskar.h"
+#include "gui/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include "common/MainWindowTest.h"
@@ -29,6 +30,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,7 +89,7 @@ protected:
     static bool finished(WinTroskar* w)
     {
         return !w->isDadiBusy()
-               && (w->dadiState == WinTroskar::DADI_DONE || w->dadiState == WinTroskar::DADI_CANCELLED
+               && (w->searchFlow().state() == WinTroskar::DADI_DONE || w->searchFlow().state() == WinTroskar::DADI_CANCELLED
                    || w->stackDadi->currentIndex() == 2);
     }
 
@@ -298,10 +300,10 @@ TEST_F(Search, ContentSearchEndsDoneWithRowsSortedByHits)
     fill(w, kContent, QString(), QStringLiteral("needle"));
     w->comboScope->select(orv::dadi::XContentFilter::File);
     w->on_dadi();
-    EXPECT_NE(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+    EXPECT_NE(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
     ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
 
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
     EXPECT_EQ(w->stackDadi->currentIndex(), 4);
     EXPECT_EQ(rowNames(w), (QStringList{"five.txt", "three.txt", "two.md", "one.txt"}));
     troskar::FileResultModel& m = w->panelResults->resultModel();
@@ -338,7 +340,7 @@ TEST_F(Search, ContentSearchEndsWhenItsWorkersFillTheThreadPool)
         SCOPED_TRACE(round);
         w->on_dadi();
         ASSERT_TRUE(processUntil([w]() { return finished(w); }, 20000));
-        EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+        EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
         EXPECT_EQ(w->panelResults->resultModel().rowCount(), 20);
     }
 }
@@ -351,7 +353,7 @@ TEST_F(Search, ContentSearchWithoutHitsSaysNothingFound)
     fill(w, kContent, QString(), QStringLiteral("needle"));
     w->on_dadi();
     ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
     EXPECT_EQ(w->labelDadiContents_result->text(), QStringLiteral("Nothing found"));
     EXPECT_FALSE(w->buttonResults->isEnabled());
 }
@@ -384,6 +386,48 @@ TEST_F(Search, NameOnlySearchHidesHitsAndSortsByPath)
     EXPECT_EQ(w->comboPattern->item_index(QStringLiteral("*.txt")), 0);
 }
 
+TEST_F(Search, ResultsStayWhileTheShownFolderIsReadAgain)
+{
+    write(QStringLiteral("a.txt"), "needle\n");
+    write(QStringLiteral("sub/b.txt"), "needle\n");
+    WinTroskar* w = openWindow();
+    ASSERT_TRUE(selectAndWait(w, dir.path()));
+    const QString shown = w->currentFile().absoluteFilePath();
+    QStringList reloaded;
+    w->treeView->listenerDirectoryLoaded += [&reloaded](const QString& p) { reloaded << p; };
+    struct Case
+    {
+        const char* name;
+        unsigned int flags;
+        const char* pattern;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"names", kPattern, "*.txt", ""},
+        {"content", kContent, "", "needle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(selectAndWait(w, dir.path()));
+        fill(w, c.flags, QString::fromUtf8(c.pattern), QString::fromUtf8(c.content));
+        w->on_dadi();
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        ASSERT_TRUE(w->stacked->isCurrentWidget(w->panelResults));
+        const QString counters = w->labelDadiCounters->text();
+        // a busy folder: the tree's model reads the shown folder again
+        reloaded.clear();
+        emit w->treeView->get_model_FS()->directoryLoaded(shown);
+        ASSERT_TRUE(processUntil([&reloaded, shown]() { return reloaded.contains(shown); }, 10000));
+        EXPECT_TRUE(w->stacked->isCurrentWidget(w->panelResults)) << "the results stay in front";
+        EXPECT_EQ(w->labelDadiCounters->text(), counters);
+        EXPECT_EQ(w->panelResults->resultModel().rowCount(), 2);
+        // another folder shows its preview
+        ASSERT_TRUE(selectAndWait(w, path(QStringLiteral("sub"))));
+        EXPECT_TRUE(w->stacked->isCurrentWidget(w->containerPreview));
+        w->on_escape_key();
+    }
+}
+
 TEST_F(Search, BadExpressionStartsNothing)
 {
     write(QStringLiteral("a.txt"), "x");
@@ -392,7 +436,7 @@ TEST_F(Search, BadExpressionStartsNothing)
     fill(w, kContent, QString(), QStringLiteral("(needle"));
     w->on_dadi();
     EXPECT_FALSE(w->isDadiBusy());
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
     EXPECT_EQ(w->stackDadi->currentIndex(), 0);
 }
 
@@ -413,16 +457,16 @@ TEST_F(Search, EscapeMidSearchIsCancelledWithPartialRowsLabelled)
         ASSERT_TRUE(processUntil([w]() { return w->panelResults->resultModel().rowCount() > 0; }, 60000));
         busy = w->isDadiBusy();
         if (!busy) {
-            ASSERT_TRUE(processUntil([w]() { return w->dadiState == WinTroskar::DADI_DONE; }, 30000));
+            ASSERT_TRUE(processUntil([w]() { return w->searchFlow().state() == WinTroskar::DADI_DONE; }, 30000));
         }
     }
     ASSERT_TRUE(busy) << "the search ended before it could be cancelled, even on " << files << " files";
     QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_EQ(w->stackDadi->currentIndex(), 0) << "the form comes back at once";
     ASSERT_TRUE(processUntil([w]() { return !w->isDadiBusy(); }, 30000));
-    processUntil([w]() { return w->dadiState == WinTroskar::DADI_CANCELLED; }, 5000);
+    processUntil([w]() { return w->searchFlow().state() == WinTroskar::DADI_CANCELLED; }, 5000);
 
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_CANCELLED));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_CANCELLED));
     EXPECT_EQ(w->stackDadi->currentIndex(), 4);
     EXPECT_TRUE(w->labelDadiContents_result->text().startsWith(QStringLiteral("CANCELLED")))
         << w->labelDadiContents_result->text().toStdString();
@@ -440,7 +484,7 @@ TEST_F(Search, EscapeDuringTheScanLeavesTheFormShown)
     w->on_escape_key();
     ASSERT_TRUE(processUntil([w]() { return !w->isDadiBusy(); }, 30000));
     QTest::qWait(50);
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
     EXPECT_EQ(w->stackDadi->currentIndex(), 0);
 }
 
@@ -458,7 +502,7 @@ TEST_F(Search, NewSearchStopsTheRunningOne)
     fill(w, kContent, QString(), QStringLiteral("beta"));
     w->on_dadi();
     ASSERT_TRUE(processUntil(
-        [w]() { return !w->isDadiBusy() && w->dadiState == WinTroskar::DADI_DONE && w->editPattern->text() == "beta"; },
+        [w]() { return !w->isDadiBusy() && w->searchFlow().state() == WinTroskar::DADI_DONE && w->editPattern->text() == "beta"; },
         60000));
     EXPECT_EQ(rowNames(w), (QStringList{"b2.txt", "b1.txt"}));
     EXPECT_FALSE(w->labelDadiContents_result->text().startsWith(QStringLiteral("CANCELLED")));

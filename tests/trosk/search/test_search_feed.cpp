@@ -99,7 +99,7 @@ protected:
     static bool ended(WinTroskar* w)
     {
         return !w->isDadiBusy()
-               && (w->dadiState == WinTroskar::DADI_DONE || w->dadiState == WinTroskar::DADI_CANCELLED);
+               && (w->searchFlow().state() == WinTroskar::DADI_DONE || w->searchFlow().state() == WinTroskar::DADI_CANCELLED);
     }
 
     // the rows' files as bytes, sorted; each row's path bytes and its file information agree
@@ -172,11 +172,11 @@ TEST_F(SearchFeed, RowsAreTheFilesTheListedSearchFinds)
         fill(w, c.flags, c.pattern, QStringLiteral("needle"));
         w->on_dadi();
         ASSERT_TRUE(processUntil([w]() { return ended(w); }, 60000));
-        EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+        EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
         std::vector<QByteArray> expected = c.expected;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(rowBytes(w), expected);
-        EXPECT_EQ(byListedPaths(w->filterCurrent, (c.flags & kHidden) != 0), expected);
+        EXPECT_EQ(byListedPaths(w->searchFlow().filter(), (c.flags & kHidden) != 0), expected);
         EXPECT_TRUE(w->labelDadiContents_result->text().contains(
             QStringLiteral("files-match:%1,").arg(expected.size())))
             << w->labelDadiContents_result->text().toStdString();
@@ -213,7 +213,7 @@ TEST_F(SearchFeed, CancelledSearchEndsWithConsistentRowsAndSearchesAgain)
     w->on_dadi();
     w->on_escape_key();
     ASSERT_TRUE(processUntil([w]() { return ended(w); }, 30000)) << "the search never ended";
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_CANCELLED));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_CANCELLED));
     EXPECT_EQ(w->stackDadi->currentIndex(), 4);
 
     // cancelled while rows come in
@@ -225,7 +225,7 @@ TEST_F(SearchFeed, CancelledSearchEndsWithConsistentRowsAndSearchesAgain)
         QTest::keyClick(w, Qt::Key_Escape);
     ASSERT_TRUE(processUntil([w]() { return ended(w); }, 30000)) << "the search never ended";
     const std::vector<QByteArray> partial = rowBytes(w);
-    EXPECT_EQ(w->dadiState,
+    EXPECT_EQ(w->searchFlow().state(),
               static_cast<unsigned int>(cancelled ? WinTroskar::DADI_CANCELLED : WinTroskar::DADI_DONE));
     if (cancelled) {
         EXPECT_TRUE(w->labelDadiContents_result->text().startsWith(QStringLiteral("CANCELLED")))
@@ -241,7 +241,7 @@ TEST_F(SearchFeed, CancelledSearchEndsWithConsistentRowsAndSearchesAgain)
     // the next search runs to its end and finds every file
     w->on_dadi();
     ASSERT_TRUE(processUntil([w]() { return ended(w); }, 120000));
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
     const std::vector<QByteArray> all = rowBytes(w);
     EXPECT_EQ(all.size(), static_cast<size_t>(files));
     EXPECT_TRUE(std::adjacent_find(all.begin(), all.end()) == all.end()) << "a file shown twice";

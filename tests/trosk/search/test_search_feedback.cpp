@@ -18,6 +18,7 @@
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XLabel.h>
+#include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XTypedComboBox.h>
 #include <orv/lumex/table/XTableViewClassic.h>
@@ -64,7 +65,7 @@ protected:
     static bool finished(WinTroskar* w)
     {
         return !w->isDadiBusy()
-               && (w->dadiState == WinTroskar::DADI_DONE || w->stackDadi->currentIndex() == 2);
+               && (w->searchFlow().state() == WinTroskar::DADI_DONE || w->stackDadi->currentIndex() == 2);
     }
 
     troskar::WinTroskarConfig::ExtensionSet savedExtensions;
@@ -96,7 +97,7 @@ TEST_F(SearchFeedback, BadExpressionShowsTheParsersReasonBesideTheFieldUntilItsT
         w->regEx = c.regularExpression;
         w->comboContent->setEditText(QString::fromUtf8(c.text));
         w->on_dadi();
-        EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+        EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
         EXPECT_TRUE(w->labelContentProblem->isVisible());
         EXPECT_TRUE(w->labelContentProblem->text().startsWith(QStringLiteral("Expression error: ")))
             << w->labelContentProblem->text().toStdString();
@@ -113,7 +114,7 @@ TEST_F(SearchFeedback, BadExpressionShowsTheParsersReasonBesideTheFieldUntilItsT
     w->comboContent->setEditText(QStringLiteral("needle"));
     w->on_dadi();
     ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
-    EXPECT_EQ(w->dadiState, static_cast<unsigned int>(WinTroskar::DADI_DONE));
+    EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
     EXPECT_TRUE(w->labelContentProblem->text().isEmpty());
 }
 
@@ -174,6 +175,57 @@ TEST_F(SearchFeedback, EndLabelSaysHowManyFilesTheFilterLeftOutAndNamesIt)
                 EXPECT_TRUE(label.endsWith(QString::fromUtf8(c.expected))) << label.toStdString();
             else
                 EXPECT_FALSE(label.contains(QStringLiteral("left out"))) << label.toStdString();
+        } else {
+            EXPECT_EQ(w->labelScanDir_result->text(), QString::fromUtf8(c.expected));
+        }
+    }
+}
+
+TEST_F(SearchFeedback, EndLabelNamesOnlyTheFiltersThatLeftFilesOutAndCountsOneFileAsOne)
+{
+    write(QStringLiteral("lock/x.lock"), "x\n");
+    write(QStringLiteral("one/n.txt"), "needle\n");
+    write(QStringLiteral("one/m.png"), "needle\n");
+    write(QStringLiteral("two/small.txt"), "n\n");
+    write(QStringLiteral("two/big.txt"), QByteArray(100, 'n'));
+    write(QStringLiteral("two/s.png"), "n");
+    WinTroskar* w = open();
+    struct Case
+    {
+        const char* name;
+        const char* folder;
+        unsigned int flags;
+        const char* pattern;
+        const char* content;
+        const char* expected;
+    };
+    constexpr unsigned int text = WinTroskar::FLAG_TEXT_FILES;
+    constexpr unsigned int content = WinTroskar::FLAG_CONTENT;
+    constexpr unsigned int pattern = WinTroskar::FLAG_PATTERN;
+    constexpr unsigned int size = WinTroskar::FLAG_SIZE;
+    const Case cases[] = {
+        {"the name pattern left the only file out", "lock", pattern | text, "*.txt", "", "files: total:1, files match:0"},
+        {"one file left out by the text filter", "one", pattern | text, "*", "",
+         "files: total:2, files match:1, 1 file left out by the filter: Text Files only"},
+        {"each part its own files", "two", text | size, "", "",
+         "files: total:3, files match:1, 2 files left out by the filter: Text Files only (1), File Size (1)"},
+        {"content, one file left out", "one", content | text, "", "needle",
+         ", 1 file left out by the filter: Text Files only"},
+    };
+    w->comboSizeArea->select(orv::XFileFilter::BEFORE);
+    w->editSize1->setText(QStringLiteral("10"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->on_escape_key();
+        ASSERT_TRUE(selectAndWait(w, path(QString::fromUtf8(c.folder))));
+        w->filterFlags.set_flags(c.flags, true);
+        w->comboPattern->setEditText(QString::fromUtf8(c.pattern));
+        w->comboContent->setEditText(QString::fromUtf8(c.content));
+        w->on_dadi();
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        if (c.flags & content) {
+            const QString label = w->labelDadiContents_result->text();
+            EXPECT_TRUE(label.endsWith(QString::fromUtf8(c.expected))) << label.toStdString();
         } else {
             EXPECT_EQ(w->labelScanDir_result->text(), QString::fromUtf8(c.expected));
         }

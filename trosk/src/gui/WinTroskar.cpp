@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 namespace troskar {
 
@@ -45,37 +44,6 @@ T* requireComponent(T* w, const char* file, int line)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- scan thread
-
-void WinTroskar::ThreadScanDir::runCustom()
-{
-    if (!pFilterCurrent)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pFilterCurrent == NULL"));
-    if (isCancelled()) {
-        if (feedEngine)
-            feedEngine->endFeed();
-        return;
-    }
-    if (feedEngine) {
-        Trosk* engine = feedEngine;
-        dirInfo.keepList = false;
-        // the walk leaves half of the processors to the search it feeds
-        dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
-        // each folder's names go to the engine as bytes: no text is made of a path that is no result
-        dirInfo.scan_dir_names(dirInfo.root, *pFilterCurrent, [engine](const QByteArray& folder, const std::string& names) {
-            engine->feedNames(folder, names);
-        });
-        // also after a cancel: the workers wait for the feed until it ends
-        engine->endFeed();
-        return;
-    }
-    dirInfo.keepList = true;
-    dirInfo.walkThreads = 0;
-    dirInfo.scan_dir(dirInfo.root);
-    if (!isCancelled())
-        stats = dirInfo.setup_filtered_files(*pFilterCurrent, true);
-}
 
 // ---------------------------------------------------------------- construction
 
@@ -94,9 +62,8 @@ WinTroskar::~WinTroskar()
     orv::logDebug("WinTroskar::~WinTroskar");
     // a window deleted without being closed must not stay in the kernel's key listeners
     remove_kernel_listeners();
+    // the flow waits for its scan thread when it goes
     cancel_background_work();
-    // the scan thread is a member: it must be off the pool before the window goes
-    threadScanDir.wait_done(-1);
 }
 
 QString WinTroskar::toString()
@@ -300,7 +267,10 @@ void WinTroskar::connect_tree_listeners()
         if (fi != currentFileInfo)
             return;
         recordHistory = false;
+        // the folder shown was read again: the results of a search stay in front of it
+        keepResults = true;
         on_treeView_selectFile(fi);
+        keepResults = false;
     };
     treeView->listenerDoubleClickedFile = [this](const QFileInfo& fi) { on_double_click_file(fi); };
     treeView->listenerContextMenuFile = [this](const QFileInfo& fi) { on_contextMenu_treeView(fi); };

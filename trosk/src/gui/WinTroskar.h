@@ -5,14 +5,12 @@
 #include "dadi/Trosk.h"
 #include "dir/ContextPreviews.h"
 #include "gui/History.h"
+#include "gui/SearchFlow.h"
 #include "gui/WindowBase.h"
 
 #include <orv/lumex/XAction.h>
 
 #include <orv/AtomicBits.h>
-#include <orv/XDadiStats.h>
-#include <orv/XDirInfo.h>
-#include <orv/XLightweightThread.h>
 #include <orv/XTimer.h>
 #include <orv/dadi/XFilter.h>
 #include <orv/lumex/XProp.h>
@@ -20,11 +18,9 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QString>
-#include <QThreadPool>
 
 #include <array>
 #include <functional>
-#include <atomic>
 #include <vector>
 
 class QAction;
@@ -60,40 +56,13 @@ class XContainerPreviews;
 
 // The program's main window: the folder tree on the left, on the right a stack of the previews and
 // the search results, the navigation bar above and the status bar below.
-class WinTroskar : public WindowBase
+class WinTroskar : public WindowBase, public DadiTerms
 {
 public:
     struct NavigationBar;
 
     // Scans the folder of the current search and keeps the files that pass its file filter.
-    struct ThreadScanDir : public orv::XLightweightThread
-    {
-        orv::XDirInfo dirInfo;
-        orv::XDadiStats stats;
-        const orv::XFileFilter* pFilterCurrent = nullptr;
-        unsigned long long startTime = 0;
-        // set: the files that pass the filter go to this engine while the walk goes on (no list
-        // is kept), and its feed is ended when the walk is over, also after a cancel
-        Trosk* feedEngine = nullptr;
-
-        // starts the scan on the global pool; wait_done waits at most ms (-1: no limit)
-        void launch();
-        // stops the walk early; the scan then counts as cancelled, however far it got
-        void cancel();
-        bool isCancelled() const { return cancelled.load(); }
-        bool wait_done(int ms);
-        bool isActive() const;
-
-    protected:
-        void runCustom() override;
-
-    private:
-        std::atomic<bool> launched{false};
-        std::atomic<bool> cancelled{false};
-        // a thread of its own: a content search fills the global pool with workers that wait for
-        // the files this scan hands them
-        QThreadPool pool;
-    };
+    using ThreadScanDir = ScanDirThread;
 
     // One hot key of the window: the Qt key code and what it does, for the log and the tests.
     struct HotKey
@@ -181,25 +150,6 @@ public:
     void on_treeView_selectFile_tree_forceView(const QFileInfo& fi);
 
     // ---- search panel ----
-    // The rows of the search panel that take part in a search (bits of filterFlags).
-    enum DadiFlag : unsigned int {
-        FLAG_PATTERN = 2,
-        FLAG_NOT_PATTERN = 4,
-        FLAG_TIME = 8,
-        FLAG_SIZE = 16,
-        FLAG_TEXT_FILES = 32,
-        FLAG_HIDDEN = 64,
-        FLAG_CONTENT = 128,
-        FLAG_SEPARATOR = 0x40000000
-    };
-    // State of the search flow; the page of stackDadi follows it.
-    enum DadiState : unsigned int {
-        DADI_IDLE = 0,
-        DADI_SCAN = 1,
-        DADI_CONTENT = 3,
-        DADI_DONE = 4,
-        DADI_CANCELLED = 5 // a content search stopped by the user: partial results, labelled so
-    };
     enum TreeMode : unsigned int { TREE_NORMAL = 0, TREE_DETAILS = 1, TREE_NONE = 2 };
 
     void setup_panel_dadi();
@@ -212,22 +162,18 @@ public:
     void show_content_problem(const QString& reason);
     // the content field's tool tip: the expression language, or the regular expressions
     static QString content_tool_tip(bool regularExpression);
-    // ", N files left out by the filter: <its parts>" for the end labels; empty when none or
-    // when only name patterns are active. withPatterns: the name patterns count among the parts
-    QString left_out_note(unsigned long long leftOut, bool withPatterns) const;
-    // the files of the finished name scan that the patterns let pass and the other parts left out
-    unsigned long long left_out_by_scan(unsigned long long kept) const;
+    // what the search form holds, for the search flow
+    SearchFlow::Form form_from_GUI() const;
     void on_tree_views();
     static unsigned int next_tree_mode(unsigned int mode);
 
     // ---- search flow ----
-    struct DadiMode
-    {
-        unsigned int flag;
-        QString title;
-        QString toolTip;
-    };
+    // the search's states, filter, progress and results, without widgets
+    SearchFlow& searchFlow() { return flow; }
+    const SearchFlow& searchFlow() const { return flow; }
     static std::vector<DadiMode> dadi_modes();
+    unsigned int dadiState() const { return flow.state(); }
+    const orv::dadi::XFilter& filterCurrent() const { return flow.filter(); }
     void on_dadi();
     void on_dadi_dir_scanned();
     void on_dadi_done();
@@ -251,6 +197,8 @@ public:
     void update_dadi_counters();
     // shows a page of stackDadi: 0 the form, 1 scan, 2 files found, 3 content search, 4 its end
     void show_dadi_page(int page);
+    // the files of a search without content expression go to the result table
+    void show_listed_results();
 
     // ---- configuration ----
     // the search panel's configuration button runs on_config
@@ -319,7 +267,6 @@ public:
     unsigned int treeMode = 0;
     orv::AtomicBits viewFlags{0};
     orv::AtomicBits filterFlags{0};
-    unsigned int dadiState = 0;
     NavigationBar* navigationBar = nullptr;
     orv::XTreeViewFiles* treeView = nullptr;
     orv::XSplitter* splitter = nullptr;
@@ -372,20 +319,10 @@ public:
     orv::XTimer timer;
     // polls the running content search for new results: rows appear while it runs
     orv::XTimer timerLive;
-    // the results of the running search handed to the result table so far, and their hits
-    size_t liveTaken = 0;
-    unsigned long long liveHits = 0;
-    bool dadiStopRequested = false; // the user (or a new search) stopped the running search
-    bool dadiRestart = false;       // a search was asked for while one ran: it starts when that one ends
-    bool dadiScanRunning = false;
-    Trosk engine;
-    unsigned long long dadiStartTime = 0;
     QFileInfo currentFileInfo;
     QColor colorTree{Qt::white};
     QColor colorTreeRoot{Qt::yellow};
     orv::XPropBool useFilter{false};
-    ThreadScanDir threadScanDir;
-    orv::dadi::XFilter filterCurrent;
     bool recordHistory = true;
     History history;
 
@@ -400,8 +337,18 @@ private:
     void setup_window_appear_first_time(unsigned long long mc, const QString& path);
     void save_states();
     void remove_kernel_listeners();
+    // the parts of the search panel that setup_panel_dadi builds
+    void setup_content_row(orv::XPanel* rows);
+    void setup_pattern_rows(orv::XPanel* filterRow);
+    void setup_hidden_files(orv::XNode* nWin);
+    void setup_time_row(orv::XPanel* filterRow);
+    void setup_size_row(orv::XPanel* filterRow);
+    void setup_tool_strip(orv::XPanel* filterRow);
 
     bool centreFirstSelection = false;
+    // the selection handled now is the shown folder read again: the result table stays in front
+    bool keepResults = false;
+    SearchFlow flow;
 
 };
 

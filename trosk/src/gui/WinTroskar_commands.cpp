@@ -53,45 +53,9 @@ constexpr int kQuitWaitMs = 5000;
 
 } // namespace
 
-// ---------------------------------------------------------------- scan thread start and stop
-
-void WinTroskar::ThreadScanDir::launch()
-{
-    dirInfo.atomicFlagCancel = false;
-    cancelled.store(false);
-    setFinished(false);
-    launched.store(true);
-    setAutoDelete(false);
-    pool.setMaxThreadCount(1);
-    pool.start(this);
-}
-
-bool WinTroskar::ThreadScanDir::wait_done(int ms)
-{
-    const unsigned long long deadline = orv::getMillisecondsSteady() + static_cast<unsigned long long>(ms);
-    while (isActive()) {
-        if (ms >= 0 && orv::getMillisecondsSteady() > deadline)
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-bool WinTroskar::ThreadScanDir::isActive() const
-{
-    return launched.load() && !isFinished();
-}
-
-void WinTroskar::ThreadScanDir::cancel()
-{
-    cancelled.store(true);
-    dirInfo.atomicFlagCancel = true;
-}
-
 void WinTroskar::cancel_background_work()
 {
-    threadScanDir.cancel();
-    engine.stop_search();
+    flow.stop_background();
     timer.stop();
     for (XContainerPreviews* c : {containerPreview, panelResults ? panelResults->previews() : nullptr}) {
         if (!c)
@@ -115,10 +79,10 @@ void WinTroskar::on_treeView_selectFile(const QFileInfo& fi)
         entry->setText(trayText());
     set_title(fi);
     contextMain.select_file(fi);
-    if (stacked && panelResults && stacked->isCurrentWidget(panelResults))
+    if (stacked && panelResults && stacked->isCurrentWidget(panelResults) && !keepResults)
         stacked->setCurrentWidget(containerPreview);
     // the totals of a finished search belong to its results, not to the folder shown now
-    if (labelDadiCounters && !engine.isSearching())
+    if (labelDadiCounters && !flow.engine().isSearching() && !keepResults)
         labelDadiCounters->setText(QString());
     if (navigationBar && navigationBar->editPath)
         navigationBar->editPath->setText(fi.absoluteFilePath());
@@ -308,14 +272,12 @@ void WinTroskar::on_view_mode(int flags)
 
 void WinTroskar::on_progress_timer()
 {
-    if (dadiState == 3) {
-        const unsigned long long total = engine.getBytesToRead();
-        if (total != 0 && progressDadiContents) {
-            const double part = static_cast<double>(engine.bytesRead()) / static_cast<double>(total) * 100.0;
-            progressDadiContents->setValue(static_cast<int>(part));
-        }
+    if (flow.state() == DADI_CONTENT) {
+        const int percent = flow.content_percent();
+        if (percent >= 0 && progressDadiContents)
+            progressDadiContents->setValue(percent);
     }
-    if (dadiState == 1)
+    if (flow.state() == DADI_SCAN)
         show_scan_progress();
     update_dadi_counters();
 }
@@ -352,7 +314,7 @@ void WinTroskar::quit_the_app()
         }
     }
     for (WinTroskar* main : mains)
-        main->threadScanDir.wait_done(kQuitWaitMs);
+        main->searchFlow().scanThread().wait_done(kQuitWaitMs);
     for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(true, true))
         w->closeAbstractWindow();
     orv::XThreadPool::wait_for_all(kQuitWaitMs);

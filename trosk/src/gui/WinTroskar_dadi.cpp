@@ -39,16 +39,6 @@ namespace {
 // the first rows are looked for often, later ones in larger steps: the table is sorted anew each time
 constexpr int kFirstRowsIntervalMs = 10;
 constexpr int kLiveIntervalMs = 250;
-// results copied for the table under one hold of the results lock
-constexpr size_t kCopyPiece = 512;
-
-// a translated format filled like xprintF
-template <typename... Args>
-QString fillIn(const QString& format, const Args&... args)
-{
-    const QByteArray bytes = format.toUtf8();
-    return orv::xprintF(bytes.constData(), args...);
-}
 
 // pages of stackDadi
 enum Page { PAGE_FORM = 0, PAGE_SCAN = 1, PAGE_SCAN_RESULT = 2, PAGE_CONTENT = 3, PAGE_CONTENT_RESULT = 4 };
@@ -79,37 +69,13 @@ QString viewText(orv::ArrayView<const QFileInfo*> view)
     return parts.join(QLatin1Char(','));
 }
 
-// files and folders that could not be opened or read are named, never dropped in silence
-QString unreadNote(unsigned long long unread, unsigned long long unreadDirs)
-{
-    QString note;
-    if (unread != 0)
-        note += fillIn(orv::xt(QStringLiteral(", unread files:$")), orv::format1000(static_cast<long long>(unread)));
-    if (unreadDirs != 0)
-        note += fillIn(orv::xt(QStringLiteral(", unread folders:$")),
-                       orv::format1000(static_cast<long long>(unreadDirs)));
-    return note;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- dadi modes
 
 std::vector<WinTroskar::DadiMode> WinTroskar::dadi_modes()
 {
-    auto row = [](unsigned int flag, const char* title, const char* tip) {
-        return DadiMode{flag, orv::xt(QString::fromUtf8(title)), orv::xt(QString::fromUtf8(tip))};
-    };
-    return {
-        row(FLAG_PATTERN, "File Name Pattern", "Comma separated Wildcard Patterns\nLike *bitmap*,MyFile*\n[ Alt+p ]"),
-        row(FLAG_NOT_PATTERN, "File Name NOT Pattern", "NOT Wildcard Patterns (exclude)[ Alt+n ]"),
-        row(FLAG_TIME, "File Time Stamp", "Time stamps supported: Before, After Between,... [ Alt+t ]"),
-        row(FLAG_SIZE, "File Size", "File size in bytes,kb,mb or gb [ Alt+s ]"),
-        row(FLAG_HIDDEN, "Hidden Files ( .xy )", "Hide/Show dot file names"),
-        DadiMode{FLAG_SEPARATOR, QStringLiteral("-"), QString()},
-        row(FLAG_TEXT_FILES, "Text Files only", "Text file extensions like txt,xml,html,... [ Alt+e ]"),
-        row(FLAG_CONTENT, "Content", "Filter Strings inside File [ Alt+c ]"),
-    };
+    return SearchFlow::dadi_modes();
 }
 
 void WinTroskar::set_search_content(const QString& text)
@@ -204,18 +170,16 @@ void WinTroskar::show_dadi_page(int page)
 
 bool WinTroskar::isDadiBusy() const
 {
-    return dadiScanRunning || engine.isSearching();
+    return flow.isBusy();
 }
 
 void WinTroskar::setup_thread_scan_dir()
 {
-    threadScanDir.listenerFinished += [this]() {
+    flow.listenerScanned += [this]() {
         orv::logDebug("WinTroskar::setup_thread_scan_dir, scan done!");
         on_dadi_dir_scanned();
     };
-    threadScanDir.prepareListener(true);
-    threadScanDir.enableListener(true);
-    engine.listenerDone += [this]() { on_dadi_done(); };
+    flow.listenerDone += [this]() { on_dadi_done(); };
 }
 
 void WinTroskar::on_dadi()
@@ -223,14 +187,9 @@ void WinTroskar::on_dadi()
     if (isDadiBusy()) {
         // the running search is stopped first; this one starts as soon as it has ended
         orv::logDebug("WinTroskar::on_dadi - a search runs: stop it, then start anew");
-        dadiRestart = true;
-        dadiStopRequested = true;
-        threadScanDir.cancel();
-        engine.stop_search();
+        flow.stop_for_restart();
         return;
     }
-    dadiRestart = false;
-    dadiStartTime = orv::getMicrosecondsSteady();
     orv::logDebug("*******************************");
     orv::logDebug("*** WinTroskar::on_dadi");
     orv::logDebug("*******************************");
@@ -259,104 +218,80 @@ void WinTroskar::on_dadi()
         orv::XTools::flash_combobox_editable(filter.widgetProblem, 600);
         return;
     }
-    filterCurrent = std::move(filter);
-    threadScanDir.startTime = orv::getMicrosecondsSteady();
     orv::logDebug(4u, "WinTroskar::on_dadi, <<<$>>>", folder);
-    orv::logDebug(4u, "filterCurrent:$", filterCurrent.toString(true));
+    orv::logDebug(4u, "filterCurrent:$", filter.toString(true));
 
-    dadiStopRequested = false;
-    liveTaken = 0;
-    liveHits = 0;
-    dadiState = DADI_SCAN;
-    show_dadi_page(PAGE_SCAN);
-    labelScanDir->setText(QString());
-    timer.start();
-
-    threadScanDir.dirInfo.root = folder;
-    threadScanDir.dirInfo.setHiddenFiles(treeView ? treeView->is_hidden_files() : filterFlags.isFlag(FLAG_HIDDEN));
-    threadScanDir.pFilterCurrent = &filterCurrent.fileFilter;
-
-    const orv::XFileFilter& ff = filterCurrent.fileFilter;
+    const orv::XFileFilter& ff = filter.fileFilter;
     if (ff.has_Pattern())
         comboPattern->add_to_history(ff.pattern(false), Qt::MatchCaseSensitive);
     if (ff.has_not_Pattern())
         comboNotPattern->add_to_history(ff.pattern(true), Qt::MatchCaseSensitive);
-    const QString contentText = filterCurrent.has_content_filter() ? comboContent->currentText().trimmed() : QString();
+    const QString contentText = filter.has_content_filter() ? comboContent->currentText().trimmed() : QString();
     if (!contentText.isEmpty())
         comboContent->add_to_history(contentText, Qt::MatchCaseSensitive);
 
-    if (filterCurrent.has_content_filter()) {
-        // the engine searches the files while the scan still finds more
-        engine.max_thread = cfg.countThreads;
-        engine.markBudget = cfg.markBudgetBytes();
-        engine.contentFilter = filterCurrent.contentFilter;
-        // results come with the bytes of their paths only: the result table makes the file
-        // information of a row when it shows, sorts or opens it
-        engine.infoForResults = false;
+    const bool content = filter.has_content_filter();
+    if (content) {
         // the table shows this search's rows only, from its first
         std::vector<FileResult> none;
         panelResults->setFileResults(none);
-        panelResults->setMarkFilter(filterCurrent.contentFilter);
-        engine.prepareFiles(std::vector<const QFileInfo*>());
-        engine.start_search_stream();
-        threadScanDir.feedEngine = &engine;
+        panelResults->setMarkFilter(filter.contentFilter);
+    }
+    show_dadi_page(PAGE_SCAN);
+    labelScanDir->setText(QString());
+    timer.start();
+    const bool hidden = treeView ? treeView->is_hidden_files() : filterFlags.isFlag(FLAG_HIDDEN);
+    flow.start(folder, std::move(filter), hidden, cfg.countThreads, cfg.markBudgetBytes());
+    if (content) {
         timerLive.setInterval(kFirstRowsIntervalMs);
         timerLive.start();
-    } else {
-        threadScanDir.feedEngine = nullptr;
     }
     update_dadi_counters();
-    dadiScanRunning = true;
-    threadScanDir.launch();
 }
 
 // ---------------------------------------------------------------- the scan has ended
 
 void WinTroskar::on_dadi_dir_scanned()
 {
-    dadiScanRunning = false;
-    const bool fed = threadScanDir.feedEngine != nullptr;
-    threadScanDir.feedEngine = nullptr;
-    if (threadScanDir.isCancelled()) {
+    switch (flow.scanEnd()) {
+    case SearchFlow::SCAN_CANCELLED:
         orv::logDebug("WinTroskar_dadi::on_dadi_dir_scanned - CANCEL");
-        if (dadiRestart && !isDadiBusy())
+        if (flow.restartDue() && !isDadiBusy())
             QTimer::singleShot(0, this, [this]() { on_dadi(); });
         return;
-    }
-    orv::logDebug("WinTroskar::on_dadi_dir_scanned within $ sec",
-                  orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - threadScanDir.startTime));
-
-    if (fed) {
-        orv::logDebug("WinTroskar::on_dadi_dir_scanned, has content filter $", filterCurrent.contentFilter.toString(false));
-        orv::logDebug("WinTroskar::on_dadi_dir_scanned, files handed to the search:$", engine.countFiles());
-        // the engine may have ended already (few files): then its end has been shown
-        if (dadiState == DADI_SCAN && engine.isSearching()) {
-            dadiState = DADI_CONTENT;
+    case SearchFlow::SCAN_FED:
+        orv::logDebug("WinTroskar::on_dadi_dir_scanned within $ sec",
+                      orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - flow.scanThread().startTime));
+        orv::logDebug("WinTroskar::on_dadi_dir_scanned, has content filter $", flow.filter().contentFilter.toString(false));
+        orv::logDebug("WinTroskar::on_dadi_dir_scanned, files handed to the search:$", flow.engine().countFiles());
+        if (flow.state() == DADI_CONTENT) {
             show_dadi_page(PAGE_CONTENT);
             // fed files come without their sizes: the bar shows that the search goes on
             progressDadiContents->setRange(0, 0);
             on_progress_timer();
         }
         return;
+    case SearchFlow::SCAN_LISTED:
+        orv::logDebug("WinTroskar::on_dadi_dir_scanned within $ sec",
+                      orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - flow.scanThread().startTime));
+        show_listed_results();
+        return;
     }
+}
 
+void WinTroskar::show_listed_results()
+{
     timer.stop();
-    orv::XDadiStats statistics = threadScanDir.stats;
-    const orv::ArrayView<const QFileInfo*> view = threadScanDir.dirInfo.get_view_filtered_files();
-    orv::logDebug("view:$", viewText(view));
-    std::vector<QFileInfo> files = Trosk::files_from_view(view);
+    const ScanDirThread& scan = flow.scanThread();
+    orv::logDebug("view:$", viewText(scan.dirInfo.get_view_filtered_files()));
+    std::vector<QFileInfo> files = flow.listed_files();
     const unsigned long long kept = files.size();
-    statistics.files = kept;
     // no content expression: the summary names the folder and the files, no pattern found "0 times"
-    panelResults->create_html_dadi_summary(threadScanDir.startTime, statistics, threadScanDir.dirInfo.root);
+    panelResults->create_html_dadi_summary(scan.startTime, flow.listed_stats(kept), scan.dirInfo.root);
     panelResults->set_right_view(PanelResults::VIEW_SUMMARY);
     panelResults->setFileResultsSimple(files);
-    setLabel(labelScanDir_result,
-             orv::xprintF("files: total:$, files match:$", orv::format1000(static_cast<long long>(statistics.filesTotal.load())),
-                          orv::format1000(static_cast<long long>(kept)))
-                 + unreadNote(0, threadScanDir.dirInfo.countDirsUnread.load())
-                 + left_out_note(left_out_by_scan(kept), false));
-    setLabel(labelScanDir_resultRight, filterCurrent.toString(false));
+    setLabel(labelScanDir_result, flow.scan_end_text(kept));
+    setLabel(labelScanDir_resultRight, flow.filter().toString(false));
     stacked->setCurrentWidget(panelResults);
     show_dadi_page(PAGE_SCAN_RESULT);
     // the used patterns joined the combos' histories when the search started
@@ -366,34 +301,15 @@ void WinTroskar::on_dadi_dir_scanned()
 
 void WinTroskar::show_live_results()
 {
-    if (!engine.isSearching() || !engine.controller) {
+    if (!flow.engine().isSearching() || !flow.engine().controller) {
         timerLive.stop();
         return;
     }
-    ThreadControllerDadi& c = *engine.controller;
-    // only the results that came since the last look are copied, and added to the table's
-    std::vector<FileResult> fresh;
-    size_t end = 0;
-    {
-        QMutexLocker lock(&c.mutexResults);
-        end = c.arResults.size();
-    }
-    if (end <= liveTaken)
+    bool first = false;
+    std::vector<FileResult> fresh = flow.take_fresh_results(&first);
+    if (fresh.empty())
         return;
-    fresh.reserve(end - liveTaken);
-    // a piece at a time: a worker that adds a result waits no longer than one piece is copied
-    for (size_t at = liveTaken; at < end;) {
-        const size_t next = std::min(end, at + kCopyPiece);
-        QMutexLocker lock(&c.mutexResults);
-        fresh.insert(fresh.end(), c.arResults.begin() + static_cast<std::ptrdiff_t>(at),
-                     c.arResults.begin() + static_cast<std::ptrdiff_t>(next));
-        at = next;
-    }
     const unsigned long long start = orv::getMicrosecondsSteady();
-    const bool first = liveTaken == 0;
-    liveTaken += fresh.size();
-    for (const FileResult& r : fresh)
-        liveHits += r.countHits();
     if (first)
         panelResults->setFileResults(fresh);
     else
@@ -408,35 +324,13 @@ void WinTroskar::show_live_results()
 
 void WinTroskar::update_dadi_counters()
 {
-    if (!labelDadiCounters)
-        return;
-    if (!filterCurrent.has_content_filter()) {
-        labelDadiCounters->setText(QString());
-        return;
-    }
-    // while the search runs: the hits of the rows shown, without a walk over all results
-    const unsigned long long hits = engine.isSearching() ? liveHits : engine.countHits();
-    labelDadiCounters->setText(fillIn(orv::xt(QStringLiteral("files:$  bytes:$  hits:$")),
-                                            orv::format1000(static_cast<long long>(engine.countFiles())),
-                                            orv::formatBytes(static_cast<double>(engine.bytesRead())),
-                                            orv::format1000(static_cast<long long>(hits))));
+    if (labelDadiCounters)
+        labelDadiCounters->setText(flow.counters_text());
 }
 
 void WinTroskar::show_scan_progress()
 {
-    const orv::XDirInfo& d = threadScanDir.dirInfo;
-    // a fed search: the files handed to it and the bytes it has searched, as they grow
-    const bool fed = filterCurrent.has_content_filter();
-    const unsigned long long files = fed ? engine.countFiles() : d.countFiles.load();
-    const unsigned long long bytes = fed ? engine.bytesRead() : d.countBytes.load();
-    QString text = orv::xprintF("Dirs:$, Files:$, Bytes:$", orv::format1000(static_cast<long long>(d.countDirs.load())),
-                                orv::format1000(static_cast<long long>(files)),
-                                orv::formatBytes(static_cast<double>(bytes)));
-    if (fed)
-        text += fillIn(orv::xt(QStringLiteral(" - searched:$, found in:$")),
-                             orv::format1000(static_cast<long long>(engine.countFilesSearched())),
-                             orv::format1000(static_cast<long long>(engine.countResults())));
-    setLabel(labelScanDir, text);
+    setLabel(labelScanDir, flow.scan_progress_text());
 }
 
 // ---------------------------------------------------------------- the content search has ended
@@ -448,35 +342,18 @@ void WinTroskar::on_dadi_done()
     orv::logDebug("*****************************************************");
     orv::logDebug("*** DONE ********************************************");
     orv::logDebug("*****************************************************");
-    if (dadiRestart) {
-        // stopped for a new search: its partial results are of no interest
-        engine.results().clear();
+    if (flow.restartDue()) {
         if (!isDadiBusy())
             QTimer::singleShot(0, this, [this]() { on_dadi(); });
         return;
     }
-    const bool cancelled = dadiStopRequested;
-    // the walk has ended with the feed: every file it met, less those handed to the search
-    const unsigned long long walked = threadScanDir.dirInfo.countFiles.load();
-    const unsigned long long leftOut = walked > engine.countFiles() ? walked - engine.countFiles() : 0;
-    buttonScope->setText(filterCurrent.contentFilter.scope_as_string());
-    editPattern->setText(filterCurrent.contentFilter.dadiString);
+    buttonScope->setText(flow.filter().contentFilter.scope_as_string());
+    editPattern->setText(flow.filter().contentFilter.dadiString);
     update_dadi_counters();
-    dadiState = cancelled ? DADI_CANCELLED : DADI_DONE;
     show_dadi_page(PAGE_CONTENT_RESULT);
-    if (engine.hasResults()) {
+    setLabel(labelDadiContents_result, flow.content_end_text());
+    if (flow.engine().hasResults()) {
         buttonResults->setEnabled(true);
-        const QString form = cancelled
-                                 ? orv::xt(QStringLiteral("CANCELLED, partial results: files-total:$ => $, files-match:$, match-total:$ - $ sec"))
-                                 : orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
-        setLabel(labelDadiContents_result,
-                 fillIn(form, orv::format1000(static_cast<long long>(engine.countFiles())),
-                              orv::formatBytes(static_cast<double>(engine.bytesRead())),
-                              orv::format1000(static_cast<long long>(engine.countResults())),
-                              orv::format1000(static_cast<long long>(engine.countHits())),
-                              orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - dadiStartTime))
-                     + unreadNote(engine.countFilesUnread(), threadScanDir.dirInfo.countDirsUnread.load())
-                     + left_out_note(leftOut, true));
         show_all_results();
         stacked->setCurrentWidget(panelResults);
         if (panelResults->resultModel().rowCount() > 0)
@@ -486,68 +363,15 @@ void WinTroskar::on_dadi_done()
         // the rows of an earlier search are not this search's results
         std::vector<FileResult> none;
         panelResults->setFileResults(none);
-        setLabel(labelDadiContents_result, (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
-                                                      : orv::xt(QStringLiteral("Nothing found")))
-                                               + unreadNote(engine.countFilesUnread(), threadScanDir.dirInfo.countDirsUnread.load())
-                     + left_out_note(leftOut, true));
         buttonResults->setEnabled(false);
     }
-}
-
-QString WinTroskar::left_out_note(unsigned long long leftOut, bool withPatterns) const
-{
-    const orv::XFileFilter& ff = filterCurrent.fileFilter;
-    // name patterns alone are the user's own choice of files: nothing to point out then
-    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
-        return QString();
-    const std::pair<unsigned int, bool> parts[] = {
-        {FLAG_TEXT_FILES, ff.has_TextFile_extensions()},
-        {FLAG_PATTERN, withPatterns && ff.has_Pattern()},
-        {FLAG_NOT_PATTERN, withPatterns && ff.has_not_Pattern()},
-        {FLAG_TIME, ff.has_time_filter()},
-        {FLAG_SIZE, ff.has_size_filter()},
-    };
-    QStringList names;
-    for (const auto& part : parts) {
-        if (!part.second)
-            continue;
-        for (const DadiMode& mode : dadi_modes())
-            if (mode.flag == part.first)
-                names << mode.title;
-    }
-    if (leftOut == 0 || names.isEmpty())
-        return QString();
-    return fillIn(orv::xt(QStringLiteral(", $ files left out by the filter: $")),
-                  orv::format1000(static_cast<long long>(leftOut)), names.join(QStringLiteral(", ")));
-}
-
-unsigned long long WinTroskar::left_out_by_scan(unsigned long long kept) const
-{
-    const orv::XFileFilter& ff = filterCurrent.fileFilter;
-    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
-        return 0;
-    const std::vector<QFileInfo>& all = threadScanDir.dirInfo.arFile;
-    unsigned long long named = all.size();
-    if (ff.has_Pattern() || ff.has_not_Pattern()) {
-        // the files the name patterns alone let pass
-        orv::XFileFilter patterns;
-        patterns.arPattern = ff.arPattern;
-        patterns.arNotPattern = ff.arNotPattern;
-        const bool byName = patterns.matchesByName();
-        named = static_cast<unsigned long long>(std::count_if(all.begin(), all.end(), [&](const QFileInfo& fi) {
-            return byName ? patterns.matchName(fi.fileName()) : patterns.match(fi);
-        }));
-    }
-    return named > kept ? named - kept : 0;
 }
 
 void WinTroskar::show_all_results()
 {
     // the engine's list takes the place of the copies shown while it ran: no entry is moved,
     // and the copies are freed off this thread
-    liveTaken = 0;
-    liveHits = 0;
-    panelResults->setFileResults(engine.results());
+    panelResults->setFileResults(flow.hand_over_results());
 }
 
 // ---------------------------------------------------------------- cancelling
@@ -556,13 +380,7 @@ void WinTroskar::on_escape_key()
 {
     orv::logDebug("WinTroskar_dadi::on_escape_key");
     const QFileInfo entry = treeView ? treeView->selectedFile() : QFileInfo();
-    if (isDadiBusy()) {
-        dadiStopRequested = true;
-        dadiRestart = false;
-    }
-    threadScanDir.cancel();
-    engine.stop_search();
-    dadiState = DADI_IDLE;
+    flow.cancel();
     timer.stop();
     show_dadi_page(PAGE_FORM);
     if (entry.exists())

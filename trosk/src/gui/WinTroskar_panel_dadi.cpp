@@ -40,17 +40,6 @@ const QString kDateFormat = QStringLiteral("MMMM dd yyyy");
 const QString kYearFormat = QStringLiteral("yyyy");
 const QSize kIconSize(16, 16);
 
-long long startOfDayMs(const QDate& date)
-{
-    return QDateTime(date, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
-}
-
-// the last millisecond of the day: a range that ends on this day includes all of it
-long long endOfDayMs(const QDate& date)
-{
-    return startOfDayMs(date.addDays(1)) - 1;
-}
-
 void setRowPolicy(QWidget* w)
 {
     QSizePolicy p(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -105,8 +94,29 @@ void WinTroskar::setup_panel_dadi()
     panelDadi->setSpacing(0);
 
     orv::XPanel* rows = subPanel(panelDadi, true, QMargins(0, 0, 0, 0), 6);
-
     // the content row stands above the filter row
+    setup_content_row(rows);
+    orv::XPanel* filterRow = subPanel(rows, false, QMargins(0, 0, 0, 0), -1);
+    setup_pattern_rows(filterRow);
+    setup_hidden_files(nWin);
+    setup_time_row(filterRow);
+    setup_size_row(filterRow);
+    filterRow->createSpacer();
+    setup_tool_strip(filterRow);
+
+    // the status bar below the stack; the tick shows the search's progress
+    content->setSpacing(0);
+    content->setMargins(4, 4, 4, 0);
+    statusBar = get_status_bar();
+    setup_status_bar();
+    labelDadiCounters = new orv::XLabel(QString(), QString());
+    labelDadiCounters->setObjectName(QStringLiteral("labelDadiCounters"));
+    statusBar->addPermanentWidget(labelDadiCounters);
+    // the combos' saved histories are restored by setUp once the whole window is built
+}
+
+void WinTroskar::setup_content_row(orv::XPanel* rows)
+{
     panelContent = subPanel(rows, false, QMargins(0, 5, 0, 0), -1);
     panelContent->setObjectName(QStringLiteral("panelContent"));
     comboContent = panelContent->create<orv::XComboBox>();
@@ -143,9 +153,10 @@ void WinTroskar::setup_panel_dadi()
     comboScope->add(orv::dadi::XContentFilter::Paragraph, orv::xt(QStringLiteral("Paragraph")));
     comboScope->add(orv::dadi::XContentFilter::Sentence, orv::xt(QStringLiteral("Sentence")));
     panelContent->hide();
+}
 
-    // the filter row
-    orv::XPanel* filterRow = subPanel(rows, false, QMargins(0, 0, 0, 0), -1);
+void WinTroskar::setup_pattern_rows(orv::XPanel* filterRow)
+{
     buttonFilter = filterRow->createButtonImageIcon(QStringLiteral(":/tro/icons/filter_plus.svg"),
                                                     QStringLiteral("Filter [ Alt+F ]"), kIconSize);
     buttonFilter->setObjectName(QStringLiteral("buttonFilter"));
@@ -170,7 +181,10 @@ void WinTroskar::setup_panel_dadi()
     comboNotPattern->setToolTip(orv::xt(QStringLiteral("Filter: File NOT Pattern")));
     comboNotPattern->hide();
     // the combo boxes' context-menu entries are added with the window's menus
+}
 
+void WinTroskar::setup_hidden_files(orv::XNode* nWin)
+{
     // hidden files: the tree, the dadi-mode bit and the directory preview follow the window's node
     const bool hidden = nWin->getBool(QStringLiteral("flagHiddenFiles"), false);
     if (treeView)
@@ -180,8 +194,10 @@ void WinTroskar::setup_panel_dadi()
         if (AbstractPreviewDir* previewDir = containerPreview->previewDirectory())
             previewDir->set_hidden_files(hidden);
     }
+}
 
-    // time row
+void WinTroskar::setup_time_row(orv::XPanel* filterRow)
+{
     panelTime = subPanel(filterRow, false, QMargins(0, 0, 0, 0), -1);
     panelTime->setObjectName(QStringLiteral("panelTime"));
     panelTime->hide();
@@ -201,8 +217,10 @@ void WinTroskar::setup_panel_dadi()
         dateTime1->setTimePattern(v == orv::XFileFilter::MARK ? kYearFormat : kDateFormat, true);
         dateTime2->setVisible(v == orv::XFileFilter::BETWEEN);
     };
+}
 
-    // size row
+void WinTroskar::setup_size_row(orv::XPanel* filterRow)
+{
     panelSize = subPanel(filterRow, false, QMargins(0, 0, 0, 0), -1);
     panelSize->setObjectName(QStringLiteral("panelSize"));
     panelSize->hide();
@@ -221,10 +239,10 @@ void WinTroskar::setup_panel_dadi()
                       orv::XFileFilter::area_to_String(static_cast<orv::XFileFilter::Area>(v)));
         editSize2->setVisible(v == orv::XFileFilter::BETWEEN);
     };
+}
 
-    filterRow->createSpacer();
-
-    // the tool strip
+void WinTroskar::setup_tool_strip(orv::XPanel* filterRow)
+{
     orv::XPanel* tools = subPanel(filterRow, false, QMargins(0, 0, 0, 0), -1);
     tools->setMinimumWidth(180);
     auto tool = [tools](const QString& icon, const char* tip) {
@@ -264,16 +282,6 @@ void WinTroskar::setup_panel_dadi()
     };
     orv::XButton* hide = tool(QStringLiteral("hide.svg"), "Hide to Tray Menu [ Alt + h ]");
     *hide += [this]() { hide_window(); };
-
-    // the status bar below the stack; the tick shows the search's progress
-    content->setSpacing(0);
-    content->setMargins(4, 4, 4, 0);
-    statusBar = get_status_bar();
-    setup_status_bar();
-    labelDadiCounters = new orv::XLabel(QString(), QString());
-    labelDadiCounters->setObjectName(QStringLiteral("labelDadiCounters"));
-    statusBar->addPermanentWidget(labelDadiCounters);
-    // the combos' saved histories are restored by setUp once the whole window is built
 }
 
 void WinTroskar::setup_panel_scanDir()
@@ -388,78 +396,39 @@ void WinTroskar::on_tree_views()
 
 // ---------------------------------------------------------------- the filter
 
+SearchFlow::Form WinTroskar::form_from_GUI() const
+{
+    SearchFlow::Form form;
+    form.flags = filterFlags.flags();
+    if (comboPattern)
+        form.pattern = comboPattern->currentText();
+    if (comboNotPattern)
+        form.notPattern = comboNotPattern->currentText();
+    // an empty typed combo has no area: its row takes no part
+    if (comboTimeArea && comboTimeArea->count() > 0 && form.flags & FLAG_TIME) {
+        form.timeArea = comboTimeArea->selected();
+        form.date1 = dateTime1->date();
+        form.date2 = dateTime2->date();
+    }
+    if (comboSizeArea && comboSizeArea->count() > 0 && form.flags & FLAG_SIZE) {
+        form.sizeArea = comboSizeArea->selected();
+        form.size1 = editSize1->text();
+        form.size2 = editSize2->text();
+    }
+    if (comboContent)
+        form.content = comboContent->currentText();
+    form.scope = comboScope ? comboScope->selected() : 1u;
+    form.regEx = regEx.get();
+    form.textFileExtensions = cfg.textFileExtensions;
+    return form;
+}
+
 orv::dadi::XFilter WinTroskar::filter_from_GUI()
 {
-    orv::dadi::XFilter filter;
-    filter.widgetProblem = nullptr;
-    orv::XFileFilter& ff = filter.fileFilter;
-
-    if (filterFlags.isFlag(FLAG_PATTERN) && comboPattern) {
-        const QString text = comboPattern->currentText().trimmed();
-        if (!text.isEmpty())
-            ff.setPattern(text, false);
-    }
-    if (filterFlags.isFlag(FLAG_NOT_PATTERN) && comboNotPattern) {
-        const QString text = comboNotPattern->currentText().trimmed();
-        if (!text.isEmpty())
-            ff.setPattern(text, true);
-    }
-    if (filterFlags.isFlag(FLAG_TIME) && comboTimeArea && comboTimeArea->count() > 0) {
-        const unsigned int a = comboTimeArea->selected();
-        if (a != orv::XFileFilter::NO_AREA) {
-            const QDate d1 = dateTime1->date();
-            ff.areaTime = static_cast<orv::XFileFilter::Area>(a);
-            ff.time1 = startOfDayMs(d1);
-            if (a == orv::XFileFilter::MARK) {
-                // the whole year, up to its last millisecond
-                ff.time1 = startOfDayMs(QDate(d1.year(), 1, 1));
-                ff.time2 = startOfDayMs(QDate(d1.year() + 1, 1, 1)) - 1;
-                ff.areaTime = orv::XFileFilter::BETWEEN;
-            } else if (a == orv::XFileFilter::BETWEEN) {
-                // the range includes its last day
-                ff.time2 = endOfDayMs(dateTime2->date());
-            }
-        }
-    }
-    if (filterFlags.isFlag(FLAG_SIZE) && comboSizeArea && comboSizeArea->count() > 0) {
-        const unsigned int a = comboSizeArea->selected();
-        if (a != orv::XFileFilter::NO_AREA && a != orv::XFileFilter::MARK) {
-            const QString text1 = editSize1->text().trimmed();
-            if (text1.isEmpty()) {
-                orv::logWarning("WinTroskar::filter_from_GUI, size 1 - empty");
-            } else {
-                ff.areaSize = static_cast<orv::XFileFilter::Area>(a);
-                ff.size1 = orv::get_bytes_number(text1);
-                if (a == orv::XFileFilter::BETWEEN) {
-                    const QString text2 = editSize2->text().trimmed();
-                    if (text2.isEmpty()) {
-                        orv::logWarning("WinTroskar::filter_from_GUI, size 2 - empty");
-                        ff.areaSize = orv::XFileFilter::NO_AREA;
-                    } else {
-                        ff.size2 = orv::get_bytes_number(text2);
-                    }
-                }
-            }
-        }
-    }
-    if (filterFlags.isFlag(FLAG_CONTENT) && comboContent) {
-        const QString text = comboContent->currentText().trimmed();
-        if (text.isEmpty()) {
-            orv::logWarning("WinTroskar::filter_from_GUI, search for text but text ist empty");
-        } else {
-            orv::dadi::XContentFilter content;
-            content.scope = static_cast<orv::dadi::XContentFilter::Scope>(comboScope ? comboScope->selected() : 1u);
-            if (content.createSymbols(text, regEx.get())) {
-                filter.contentFilter = std::move(content);
-            } else {
-                filter.widgetProblem = comboContent;
-                filter.problem = content.parse_message();
-                orv::logWarning("WinTroskar::filter_from_GUI, problems with expression '$'", text);
-            }
-        }
-    }
-    if (filterFlags.isFlag(FLAG_TEXT_FILES))
-        ff.textFileExtensions = cfg.textFileExtensions;
+    bool refused = false;
+    orv::dadi::XFilter filter = SearchFlow::filter_from_form(form_from_GUI(), &refused);
+    if (refused)
+        filter.widgetProblem = comboContent;
     return filter;
 }
 

@@ -51,7 +51,7 @@ void WinTroskar::on_open_stand_alone_preview(const QFileInfo& fi, const FileResu
 {
     orv::logDebug("WinTroskar::on_open_stand_alone_preview, * <<<$>>>, fResult:$", fi.absoluteFilePath(),
                   fResult.hits_as_string());
-    open_stand_alone_preview(fi, fResult, filterCurrent.contentFilter);
+    open_stand_alone_preview(fi, fResult, flow.filter().contentFilter);
 }
 
 void WinTroskar::on_open_stand_alone_preview(const QFileInfo& fi)

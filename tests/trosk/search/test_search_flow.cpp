@@ -1,0 +1,211 @@
+// The search flow without a window: the filter of a form, the stages of a search, their ends and
+// the texts that tell how a search went.
+#include "gui/SearchFlow.h"
+
+#include "common/ProcessUntil.h"
+#include "common/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using orvtest::processUntil;
+using troskar::SearchFlow;
+
+namespace {
+
+long long flowTestLocalMs(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+class SearchFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        flow.listenerScanned += [this]() { ++scanned; };
+        flow.listenerDone += [this]() { ++done; };
+    }
+
+    void TearDown() override
+    {
+        flow.cancel();
+        processUntil([this]() { return !flow.isBusy(); });
+    }
+
+    void start(const SearchFlow::Form& form)
+    {
+        bool refused = true;
+        orv::dadi::XFilter filter = SearchFlow::filter_from_form(form, &refused);
+        ASSERT_FALSE(refused);
+        flow.start(dir.path(), std::move(filter), false, 2);
+    }
+
+    // writes a file below the folder, making its folders
+    void put(const QString& name, const QByteArray& data)
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path()));
+        ASSERT_FALSE(orvtest::writeFile(dir, name, data).isEmpty()) << name.toStdString();
+    }
+
+    static SearchFlow::Form names(const char* pattern)
+    {
+        SearchFlow::Form form;
+        form.flags = SearchFlow::FLAG_PATTERN;
+        form.pattern = QString::fromUtf8(pattern);
+        return form;
+    }
+
+    static SearchFlow::Form content(const char* expression)
+    {
+        SearchFlow::Form form;
+        form.flags = SearchFlow::FLAG_CONTENT;
+        form.content = QString::fromUtf8(expression);
+        return form;
+    }
+
+    QTemporaryDir dir;
+    SearchFlow flow;
+    int scanned = 0;
+    int done = 0;
+};
+
+} // namespace
+
+TEST_F(SearchFlowTest, FormRowsTakePartOnlyWithTheirBits)
+{
+    SearchFlow::Form form;
+    form.pattern = QStringLiteral(" *.a; *.b ");
+    form.notPattern = QStringLiteral("x*");
+    form.timeArea = orv::XFileFilter::MARK;
+    form.date1 = QDate(2020, 6, 15);
+    form.sizeArea = orv::XFileFilter::BETWEEN;
+    form.size1 = QStringLiteral("1kb");
+    form.content = QStringLiteral("needle");
+    form.textFileExtensions = {QStringLiteral("txt")};
+
+    const orv::dadi::XFilter none = SearchFlow::filter_from_form(form);
+    EXPECT_FALSE(none.fileFilter.has_Pattern());
+    EXPECT_FALSE(none.fileFilter.has_time_filter());
+    EXPECT_FALSE(none.fileFilter.has_TextFile_extensions());
+    EXPECT_FALSE(none.has_content_filter());
+
+    form.flags = SearchFlow::FLAG_PATTERN | SearchFlow::FLAG_NOT_PATTERN | SearchFlow::FLAG_TIME | SearchFlow::FLAG_SIZE
+                 | SearchFlow::FLAG_TEXT_FILES | SearchFlow::FLAG_CONTENT;
+    bool refused = true;
+    const orv::dadi::XFilter all = SearchFlow::filter_from_form(form, &refused);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(all.fileFilter.arPattern.size(), 2);
+    EXPECT_EQ(all.fileFilter.arNotPattern.size(), 1);
+    EXPECT_EQ(all.fileFilter.areaTime, orv::XFileFilter::BETWEEN) << "a year is a range";
+    EXPECT_EQ(all.fileFilter.time1, flowTestLocalMs(2020, 1, 1));
+    EXPECT_EQ(all.fileFilter.time2, flowTestLocalMs(2021, 1, 1) - 1);
+    EXPECT_EQ(all.fileFilter.areaSize, orv::XFileFilter::NO_AREA) << "a range without its second size";
+    EXPECT_TRUE(all.fileFilter.has_TextFile_extensions());
+    EXPECT_TRUE(all.has_content_filter());
+    EXPECT_EQ(all.widgetProblem, nullptr);
+
+    form.content = QStringLiteral("(needle");
+    const orv::dadi::XFilter bad = SearchFlow::filter_from_form(form, &refused);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(bad.problem.isEmpty());
+    EXPECT_FALSE(bad.has_content_filter());
+    EXPECT_EQ(bad.fileFilter.arPattern.size(), 2) << "the other rows stay";
+}
+
+TEST_F(SearchFlowTest, NameSearchListsTheKeptFiles)
+{
+    put(QStringLiteral("a.txt"), "x");
+    put(QStringLiteral("sub/b.txt"), "x");
+    put(QStringLiteral("c.md"), "x");
+    ASSERT_NO_FATAL_FAILURE(start(names("*.txt")));
+    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_SCAN));
+    EXPECT_TRUE(flow.isBusy());
+    ASSERT_TRUE(processUntil([this]() { return scanned == 1; }));
+    EXPECT_FALSE(flow.isBusy());
+    EXPECT_EQ(flow.scanEnd(), SearchFlow::SCAN_LISTED);
+    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_SCAN)) << "a listing has no later stage";
+    QStringList listed;
+    for (const QFileInfo& fi : flow.listed_files())
+        listed << fi.fileName();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(flow.scan_end_text(2), QStringLiteral("files: total:3, files match:2"));
+    EXPECT_EQ(flow.counters_text(), QString()) << "no content expression, no counters";
+    EXPECT_EQ(done, 0);
+}
+
+TEST_F(SearchFlowTest, ContentSearchEndsDoneAndHandsOverItsResults)
+{
+    put(QStringLiteral("one.txt"), "needle\n");
+    put(QStringLiteral("two.txt"), "needle needle\n");
+    put(QStringLiteral("none.txt"), "hay\n");
+    ASSERT_NO_FATAL_FAILURE(start(content("needle")));
+    ASSERT_TRUE(processUntil([this]() { return done == 1 && scanned == 1; }));
+    EXPECT_FALSE(flow.isBusy());
+    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
+    EXPECT_FALSE(flow.wasCancelled());
+    EXPECT_TRUE(flow.content_end_text().startsWith(QStringLiteral("files-total:3 => ")))
+        << flow.content_end_text().toStdString();
+    EXPECT_TRUE(flow.counters_text().endsWith(QStringLiteral("hits:3"))) << flow.counters_text().toStdString();
+    EXPECT_EQ(flow.hand_over_results().size(), 2u);
+    bool first = false;
+    EXPECT_TRUE(flow.take_fresh_results(&first).empty()) << "nothing runs any more";
+}
+
+TEST_F(SearchFlowTest, CancelIsIdleAtOnceAndTheScanEndsCancelled)
+{
+    for (int i = 0; i < 50; ++i)
+        put(QStringLiteral("d%1/f.txt").arg(i), "x");
+    ASSERT_NO_FATAL_FAILURE(start(names("*.txt")));
+    flow.cancel();
+    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_IDLE));
+    ASSERT_TRUE(processUntil([this]() { return scanned == 1; }));
+    EXPECT_EQ(flow.scanEnd(), SearchFlow::SCAN_CANCELLED);
+    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_IDLE));
+    EXPECT_FALSE(flow.restartDue());
+}
+
+TEST_F(SearchFlowTest, StopForRestartDropsThePartialResults)
+{
+    QByteArray block(64 * 1024, 'x');
+    for (int i = 0; i < 200; ++i)
+        put(QStringLiteral("f%1.txt").arg(i), block + "needle\n" + block);
+    ASSERT_NO_FATAL_FAILURE(start(content("needle")));
+    flow.stop_for_restart();
+    EXPECT_TRUE(flow.restartDue());
+    ASSERT_TRUE(processUntil([this]() { return done == 1 && !flow.isBusy(); }));
+    EXPECT_TRUE(flow.restartDue()) << "the caller starts the next search";
+    EXPECT_TRUE(flow.engine().results().empty());
+    EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
+    EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_CANCELLED));
+}
+
+TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)
+{
+    using Parts = std::vector<std::pair<unsigned int, unsigned long long>>;
+    struct Case
+    {
+        const char* name;
+        unsigned long long leftOut;
+        Parts parts;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"none left out", 0, {{SearchFlow::FLAG_TEXT_FILES, 0}}, ""},
+        {"no part to name", 3, {}, ""},
+        {"one file", 1, {{SearchFlow::FLAG_TEXT_FILES, 1}}, ", 1 file left out by the filter: Text Files only"},
+        {"parts with counts", 3, {{SearchFlow::FLAG_TEXT_FILES, 2}, {SearchFlow::FLAG_SIZE, 1}},
+         ", 3 files left out by the filter: Text Files only (2), File Size (1)"},
+        {"parts without counts", 1234, {{SearchFlow::FLAG_TEXT_FILES, 0}, {SearchFlow::FLAG_PATTERN, 0}},
+         ", 1.234 files left out by the filter: Text Files only, File Name Pattern"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SearchFlow::left_out_note(c.leftOut, c.parts), QString::fromUtf8(c.expected)) << c.name;
+}

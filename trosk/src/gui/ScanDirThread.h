@@ -1,0 +1,53 @@
+#ifndef TROSKAR_SCANDIRTHREAD_H
+#define TROSKAR_SCANDIRTHREAD_H
+
+#include <orv/XDadiStats.h>
+#include <orv/XDirInfo.h>
+#include <orv/XLightweightThread.h>
+
+#include <QThreadPool>
+
+#include <atomic>
+
+namespace orv {
+struct XFileFilter;
+}
+
+namespace troskar {
+
+class Trosk;
+
+// Scans the folder of the current search and keeps the files that pass its file filter.
+class ScanDirThread : public orv::XLightweightThread
+{
+public:
+    orv::XDirInfo dirInfo;
+    orv::XDadiStats stats;
+    const orv::XFileFilter* pFilterCurrent = nullptr;
+    unsigned long long startTime = 0;
+    // set: the files that pass the filter go to this engine while the walk goes on (no list
+    // is kept), and its feed is ended when the walk is over, also after a cancel
+    Trosk* feedEngine = nullptr;
+
+    // starts the scan on a pool of its own; wait_done waits at most ms (-1: no limit)
+    void launch();
+    // stops the walk early; the scan then counts as cancelled, however far it got
+    void cancel();
+    bool isCancelled() const { return cancelled.load(); }
+    bool wait_done(int ms);
+    bool isActive() const;
+
+protected:
+    void runCustom() override;
+
+private:
+    std::atomic<bool> launched{false};
+    std::atomic<bool> cancelled{false};
+    // a thread of its own: a content search fills the global pool with workers that wait for
+    // the files this scan hands them
+    QThreadPool pool;
+};
+
+} // namespace troskar
+
+#endif

@@ -1,0 +1,468 @@
+#include "gui/SearchFlow.h"
+
+#include "dadi/ThreadControllerDadi.h"
+
+#include <orv/Log.h>
+#include <orv/StringTools.h>
+#include <orv/TimeTools.h>
+#include <orv/lumex/XTools.h>
+
+#include <QDateTime>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QTime>
+
+#include <algorithm>
+
+namespace troskar {
+
+namespace {
+
+// results copied under one hold of the results lock
+constexpr size_t kFlowCopyPiece = 512;
+
+// a translated format filled like xprintF
+template <typename... Args>
+QString flowFillIn(const QString& format, const Args&... args)
+{
+    const QByteArray bytes = format.toUtf8();
+    return orv::xprintF(bytes.constData(), args...);
+}
+
+QString flowCount(unsigned long long n)
+{
+    return orv::format1000(static_cast<long long>(n));
+}
+
+long long flowStartOfDayMs(const QDate& date)
+{
+    return QDateTime(date, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+// files and folders that could not be opened or read are named, never dropped in silence
+QString flowUnreadNote(unsigned long long unread, unsigned long long unreadDirs)
+{
+    QString note;
+    if (unread != 0)
+        note += flowFillIn(orv::xt(QStringLiteral(", unread files:$")), flowCount(unread));
+    if (unreadDirs != 0)
+        note += flowFillIn(orv::xt(QStringLiteral(", unread folders:$")), flowCount(unreadDirs));
+    return note;
+}
+
+void flowReadTime(const SearchFlow::Form& form, orv::XFileFilter& ff)
+{
+    const unsigned int a = form.timeArea;
+    if (a == orv::XFileFilter::NO_AREA)
+        return;
+    ff.areaTime = static_cast<orv::XFileFilter::Area>(a);
+    ff.time1 = flowStartOfDayMs(form.date1);
+    if (a == orv::XFileFilter::MARK) {
+        // the whole year, up to its last millisecond
+        ff.time1 = flowStartOfDayMs(QDate(form.date1.year(), 1, 1));
+        ff.time2 = flowStartOfDayMs(QDate(form.date1.year() + 1, 1, 1)) - 1;
+        ff.areaTime = orv::XFileFilter::BETWEEN;
+    } else if (a == orv::XFileFilter::BETWEEN) {
+        // the range includes its last day
+        ff.time2 = flowStartOfDayMs(form.date2.addDays(1)) - 1;
+    }
+}
+
+void flowReadSize(const SearchFlow::Form& form, orv::XFileFilter& ff)
+{
+    const unsigned int a = form.sizeArea;
+    if (a == orv::XFileFilter::NO_AREA || a == orv::XFileFilter::MARK)
+        return;
+    const QString text1 = form.size1.trimmed();
+    if (text1.isEmpty()) {
+        orv::logWarning("WinTroskar::filter_from_GUI, size 1 - empty");
+        return;
+    }
+    ff.areaSize = static_cast<orv::XFileFilter::Area>(a);
+    ff.size1 = orv::get_bytes_number(text1);
+    if (a != orv::XFileFilter::BETWEEN)
+        return;
+    const QString text2 = form.size2.trimmed();
+    if (text2.isEmpty()) {
+        orv::logWarning("WinTroskar::filter_from_GUI, size 2 - empty");
+        ff.areaSize = orv::XFileFilter::NO_AREA;
+    } else {
+        ff.size2 = orv::get_bytes_number(text2);
+    }
+}
+
+} // namespace
+
+SearchFlow::SearchFlow()
+{
+    // both ends are reported in the thread that made the flow (the GUI thread)
+    scan.listenerFinished += [this]() { on_scan_finished(); };
+    scan.prepareListener(true);
+    scan.enableListener(true);
+    trosk.listenerDone += [this]() { on_engine_done(); };
+}
+
+SearchFlow::~SearchFlow()
+{
+    stop_background();
+    // the scan thread is a member: it must be off its pool before the flow goes
+    scan.wait_done(-1);
+}
+
+// ---------------------------------------------------------------- the form
+
+std::vector<SearchFlow::DadiMode> SearchFlow::dadi_modes()
+{
+    auto row = [](unsigned int flag, const char* title, const char* tip) {
+        return DadiMode{flag, orv::xt(QString::fromUtf8(title)), orv::xt(QString::fromUtf8(tip))};
+    };
+    return {
+        row(FLAG_PATTERN, "File Name Pattern", "Comma separated Wildcard Patterns\nLike *bitmap*,MyFile*\n[ Alt+p ]"),
+        row(FLAG_NOT_PATTERN, "File Name NOT Pattern", "NOT Wildcard Patterns (exclude)[ Alt+n ]"),
+        row(FLAG_TIME, "File Time Stamp", "Time stamps supported: Before, After Between,... [ Alt+t ]"),
+        row(FLAG_SIZE, "File Size", "File size in bytes,kb,mb or gb [ Alt+s ]"),
+        row(FLAG_HIDDEN, "Hidden Files ( .xy )", "Hide/Show dot file names"),
+        DadiMode{FLAG_SEPARATOR, QStringLiteral("-"), QString()},
+        row(FLAG_TEXT_FILES, "Text Files only", "Text file extensions like txt,xml,html,... [ Alt+e ]"),
+        row(FLAG_CONTENT, "Content", "Filter Strings inside File [ Alt+c ]"),
+    };
+}
+
+QString SearchFlow::mode_title(unsigned int flag)
+{
+    for (const DadiMode& mode : dadi_modes())
+        if (mode.flag == flag)
+            return mode.title;
+    return QString();
+}
+
+orv::dadi::XFilter SearchFlow::filter_from_form(const Form& form, bool* contentRefused)
+{
+    if (contentRefused)
+        *contentRefused = false;
+    orv::dadi::XFilter filter;
+    filter.widgetProblem = nullptr;
+    orv::XFileFilter& ff = filter.fileFilter;
+    const auto on = [&form](unsigned int flag) { return (form.flags & flag) != 0; };
+
+    if (on(FLAG_PATTERN) && !form.pattern.trimmed().isEmpty())
+        ff.setPattern(form.pattern.trimmed(), false);
+    if (on(FLAG_NOT_PATTERN) && !form.notPattern.trimmed().isEmpty())
+        ff.setPattern(form.notPattern.trimmed(), true);
+    if (on(FLAG_TIME))
+        flowReadTime(form, ff);
+    if (on(FLAG_SIZE))
+        flowReadSize(form, ff);
+    if (on(FLAG_CONTENT)) {
+        const QString text = form.content.trimmed();
+        if (text.isEmpty()) {
+            orv::logWarning("WinTroskar::filter_from_GUI, search for text but text ist empty");
+        } else {
+            orv::dadi::XContentFilter content;
+            content.scope = static_cast<orv::dadi::XContentFilter::Scope>(form.scope);
+            if (content.createSymbols(text, form.regEx)) {
+                filter.contentFilter = std::move(content);
+            } else {
+                if (contentRefused)
+                    *contentRefused = true;
+                filter.problem = content.parse_message();
+                orv::logWarning("WinTroskar::filter_from_GUI, problems with expression '$'", text);
+            }
+        }
+    }
+    if (on(FLAG_TEXT_FILES))
+        ff.textFileExtensions = form.textFileExtensions;
+    return filter;
+}
+
+// ---------------------------------------------------------------- starting and stopping
+
+void SearchFlow::start(const QString& folder, orv::dadi::XFilter filter, bool hiddenFiles, unsigned int threads,
+                       unsigned long long markBudget)
+{
+    restart = false;
+    stopRequested = false;
+    dadiStartTime = orv::getMicrosecondsSteady();
+    filterCurrent = std::move(filter);
+    scan.startTime = orv::getMicrosecondsSteady();
+    liveTaken = 0;
+    liveHits = 0;
+    dadiState = DADI_SCAN;
+    scan.dirInfo.root = folder;
+    scan.dirInfo.setHiddenFiles(hiddenFiles);
+    scan.pFilterCurrent = &filterCurrent.fileFilter;
+    scan.feedEngine = nullptr;
+    if (filterCurrent.has_content_filter()) {
+        // the engine searches the files while the scan still finds more
+        trosk.max_thread = threads;
+        trosk.markBudget = markBudget;
+        trosk.contentFilter = filterCurrent.contentFilter;
+        // results come with the bytes of their paths only: the result table makes the file
+        // information of a row when it shows, sorts or opens it
+        trosk.infoForResults = false;
+        trosk.prepareFiles(std::vector<const QFileInfo*>());
+        trosk.start_search_stream();
+        scan.feedEngine = &trosk;
+    }
+    scanRunning = true;
+    scan.launch();
+}
+
+void SearchFlow::stop_for_restart()
+{
+    restart = true;
+    stopRequested = true;
+    stop_background();
+}
+
+void SearchFlow::cancel()
+{
+    if (isBusy()) {
+        stopRequested = true;
+        restart = false;
+    }
+    stop_background();
+    dadiState = DADI_IDLE;
+}
+
+void SearchFlow::stop_background()
+{
+    scan.cancel();
+    trosk.stop_search();
+}
+
+bool SearchFlow::isBusy() const
+{
+    return scanRunning || trosk.isSearching();
+}
+
+void SearchFlow::on_scan_finished()
+{
+    scanRunning = false;
+    const bool fed = scan.feedEngine != nullptr;
+    scan.feedEngine = nullptr;
+    if (scan.isCancelled()) {
+        lastScanEnd = SCAN_CANCELLED;
+    } else if (fed) {
+        lastScanEnd = SCAN_FED;
+        // the engine may have ended already (few files): then its end has been reported
+        if (dadiState == DADI_SCAN && trosk.isSearching())
+            dadiState = DADI_CONTENT;
+    } else {
+        lastScanEnd = SCAN_LISTED;
+    }
+    listenerScanned.fire();
+}
+
+void SearchFlow::on_engine_done()
+{
+    if (restart)
+        trosk.results().clear(); // stopped for a new search: its partial results are of no interest
+    else
+        dadiState = stopRequested ? DADI_CANCELLED : DADI_DONE;
+    listenerDone.fire();
+}
+
+// ---------------------------------------------------------------- a name-only scan
+
+std::vector<QFileInfo> SearchFlow::listed_files() const
+{
+    return Trosk::files_from_view(scan.dirInfo.get_view_filtered_files());
+}
+
+orv::XDadiStats SearchFlow::listed_stats(unsigned long long kept) const
+{
+    orv::XDadiStats statistics = scan.stats;
+    statistics.files = kept;
+    return statistics;
+}
+
+QString SearchFlow::scan_end_text(unsigned long long kept) const
+{
+    const auto parts = left_out_by_scan();
+    unsigned long long leftOut = 0;
+    for (const auto& part : parts)
+        leftOut += part.second;
+    return orv::xprintF("files: total:$, files match:$", flowCount(scan.stats.filesTotal.load()), flowCount(kept))
+           + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()) + left_out_note(leftOut, parts);
+}
+
+// ---------------------------------------------------------------- while it runs
+
+QString SearchFlow::scan_progress_text() const
+{
+    const orv::XDirInfo& d = scan.dirInfo;
+    // a fed search: the files handed to it and the bytes it has searched, as they grow
+    const bool fed = filterCurrent.has_content_filter();
+    const unsigned long long files = fed ? trosk.countFiles() : d.countFiles.load();
+    const unsigned long long bytes = fed ? trosk.bytesRead() : d.countBytes.load();
+    QString text = orv::xprintF("Dirs:$, Files:$, Bytes:$", flowCount(d.countDirs.load()), flowCount(files),
+                                orv::formatBytes(static_cast<double>(bytes)));
+    if (fed)
+        text += flowFillIn(orv::xt(QStringLiteral(" - searched:$, found in:$")), flowCount(trosk.countFilesSearched()),
+                           flowCount(trosk.countResults()));
+    return text;
+}
+
+int SearchFlow::content_percent() const
+{
+    const unsigned long long total = trosk.getBytesToRead();
+    if (total == 0)
+        return -1;
+    return static_cast<int>(static_cast<double>(trosk.bytesRead()) / static_cast<double>(total) * 100.0);
+}
+
+QString SearchFlow::counters_text() const
+{
+    if (!filterCurrent.has_content_filter())
+        return QString();
+    // while the search runs: the hits of the rows handed out, without a walk over all results
+    const unsigned long long hits = trosk.isSearching() ? liveHits : trosk.countHits();
+    return flowFillIn(orv::xt(QStringLiteral("files:$  bytes:$  hits:$")), flowCount(trosk.countFiles()),
+                      orv::formatBytes(static_cast<double>(trosk.bytesRead())), flowCount(hits));
+}
+
+std::vector<FileResult> SearchFlow::take_fresh_results(bool* first)
+{
+    std::vector<FileResult> fresh;
+    if (first)
+        *first = liveTaken == 0;
+    if (!trosk.isSearching() || !trosk.controller)
+        return fresh;
+    ThreadControllerDadi& c = *trosk.controller;
+    size_t end = 0;
+    {
+        QMutexLocker lock(&c.mutexResults);
+        end = c.arResults.size();
+    }
+    if (end <= liveTaken)
+        return fresh;
+    fresh.reserve(end - liveTaken);
+    // a piece at a time: a worker that adds a result waits no longer than one piece is copied
+    for (size_t at = liveTaken; at < end;) {
+        const size_t next = std::min(end, at + kFlowCopyPiece);
+        QMutexLocker lock(&c.mutexResults);
+        fresh.insert(fresh.end(), c.arResults.begin() + static_cast<std::ptrdiff_t>(at),
+                     c.arResults.begin() + static_cast<std::ptrdiff_t>(next));
+        at = next;
+    }
+    liveTaken += fresh.size();
+    for (const FileResult& r : fresh)
+        liveHits += r.countHits();
+    return fresh;
+}
+
+std::vector<FileResult>& SearchFlow::hand_over_results()
+{
+    liveTaken = 0;
+    liveHits = 0;
+    return trosk.results();
+}
+
+// ---------------------------------------------------------------- the end of a content search
+
+QString SearchFlow::content_end_text() const
+{
+    const bool cancelled = wasCancelled();
+    const QString notes = flowUnreadNote(trosk.countFilesUnread(), scan.dirInfo.countDirsUnread.load());
+    const auto parts = left_out_by_feed();
+    // the walk has ended with the feed: every file it met, less those handed to the search
+    const unsigned long long walked = scan.dirInfo.countFiles.load();
+    const unsigned long long leftOut = walked > trosk.countFiles() ? walked - trosk.countFiles() : 0;
+    const QString leftOutText = left_out_note(leftOut, parts);
+    if (!trosk.hasResults())
+        return (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
+                          : orv::xt(QStringLiteral("Nothing found")))
+               + notes + leftOutText;
+    const QString form =
+        cancelled ? orv::xt(QStringLiteral("CANCELLED, partial results: files-total:$ => $, files-match:$, match-total:$ - $ sec"))
+                  : orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
+    return flowFillIn(form, flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())),
+                      flowCount(trosk.countResults()), flowCount(trosk.countHits()),
+                      orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - dadiStartTime))
+           + notes + leftOutText;
+}
+
+// ---------------------------------------------------------------- the files left out
+
+QString SearchFlow::left_out_note(unsigned long long leftOut,
+                                  const std::vector<std::pair<unsigned int, unsigned long long>>& parts)
+{
+    if (leftOut == 0 || parts.empty())
+        return QString();
+    QStringList names;
+    for (const auto& part : parts) {
+        const QString title = mode_title(part.first);
+        // several parts with their own counts: each says how many it left out
+        names << (parts.size() > 1 && part.second != 0 ? QStringLiteral("%1 (%2)").arg(title, flowCount(part.second))
+                                                        : title);
+    }
+    const QString form = leftOut == 1 ? orv::xt(QStringLiteral(", $ file left out by the filter: $"))
+                                      : orv::xt(QStringLiteral(", $ files left out by the filter: $"));
+    return flowFillIn(form, flowCount(leftOut), names.join(QStringLiteral(", ")));
+}
+
+std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by_scan() const
+{
+    const orv::XFileFilter& ff = filterCurrent.fileFilter;
+    std::vector<std::pair<unsigned int, unsigned long long>> parts;
+    // name patterns are the user's own choice of files: only the other parts are pointed out
+    orv::XFileFilter names;
+    names.arPattern = ff.arPattern;
+    names.arNotPattern = ff.arNotPattern;
+    orv::XFileFilter text;
+    text.textFileExtensions = ff.textFileExtensions;
+    orv::XFileFilter time;
+    time.areaTime = ff.areaTime;
+    time.time1 = ff.time1;
+    time.time2 = ff.time2;
+    orv::XFileFilter size;
+    size.areaSize = ff.areaSize;
+    size.size1 = ff.size1;
+    size.size2 = ff.size2;
+    const std::pair<unsigned int, const orv::XFileFilter*> checks[] = {
+        {FLAG_TEXT_FILES, ff.has_TextFile_extensions() ? &text : nullptr},
+        {FLAG_TIME, ff.has_time_filter() ? &time : nullptr},
+        {FLAG_SIZE, ff.has_size_filter() ? &size : nullptr},
+    };
+    if (std::none_of(std::begin(checks), std::end(checks), [](const auto& c) { return c.second != nullptr; }))
+        return parts;
+    std::vector<unsigned long long> counts(std::size(checks), 0);
+    const bool byName = names.matchesByName();
+    for (const QFileInfo& fi : scan.dirInfo.arFile) {
+        if (!(byName ? names.matchName(fi.fileName()) : names.match(fi)))
+            continue;
+        // a file is counted under the first part that leaves it out
+        for (size_t i = 0; i < std::size(checks); ++i) {
+            if (checks[i].second && !checks[i].second->match(fi)) {
+                ++counts[i];
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < std::size(checks); ++i)
+        if (counts[i] != 0)
+            parts.emplace_back(checks[i].first, counts[i]);
+    return parts;
+}
+
+std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by_feed() const
+{
+    const orv::XFileFilter& ff = filterCurrent.fileFilter;
+    std::vector<std::pair<unsigned int, unsigned long long>> parts;
+    // name patterns alone are the user's own choice of files: nothing to point out then
+    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
+        return parts;
+    // the walk keeps no list: which part left a file out is not known, every active part is named
+    const std::pair<unsigned int, bool> active[] = {
+        {FLAG_TEXT_FILES, ff.has_TextFile_extensions()}, {FLAG_PATTERN, ff.has_Pattern()},
+        {FLAG_NOT_PATTERN, ff.has_not_Pattern()},        {FLAG_TIME, ff.has_time_filter()},
+        {FLAG_SIZE, ff.has_size_filter()},
+    };
+    for (const auto& part : active)
+        if (part.second)
+            parts.emplace_back(part.first, 0);
+    return parts;
+}
+
+} // namespace troskar

@@ -1,0 +1,171 @@
+#ifndef TROSKAR_SEARCHFLOW_H
+#define TROSKAR_SEARCHFLOW_H
+
+#include "dadi/FileResult.h"
+#include "dadi/Trosk.h"
+#include "gui/ScanDirThread.h"
+
+#include <orv/XDadiStats.h>
+#include <orv/XEventListener.h>
+#include <orv/XFileFilter.h>
+#include <orv/dadi/XFilter.h>
+
+#include <QDate>
+#include <QFileInfo>
+#include <QString>
+
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+namespace troskar {
+
+// The names a search form and its flow share: the rows of the form that take part in a search
+// (bits of the dadi modes) and the states of a search.
+struct DadiTerms
+{
+    enum DadiFlag : unsigned int {
+        FLAG_PATTERN = 2,
+        FLAG_NOT_PATTERN = 4,
+        FLAG_TIME = 8,
+        FLAG_SIZE = 16,
+        FLAG_TEXT_FILES = 32,
+        FLAG_HIDDEN = 64,
+        FLAG_CONTENT = 128,
+        FLAG_SEPARATOR = 0x40000000
+    };
+    enum DadiState : unsigned int {
+        DADI_IDLE = 0,
+        DADI_SCAN = 1,
+        DADI_CONTENT = 3,
+        DADI_DONE = 4,
+        DADI_CANCELLED = 5 // a content search stopped by the user: partial results, labelled so
+    };
+    // a row of the dadi-mode table
+    struct DadiMode
+    {
+        unsigned int flag;
+        QString title;
+        QString toolTip;
+    };
+};
+
+// A search from its start to the hand-over of its results, without widgets: the filter a search
+// form describes, the folder scan, the content search fed by it, the state between them, the
+// progress figures, the rows found while it runs and the texts that tell how it ended. A window
+// drives it in the GUI thread, shows what it reports and learns of the ends of a stage through
+// listenerScanned and listenerDone.
+class SearchFlow : public DadiTerms
+{
+public:
+    // What a search form holds; a row whose bit is off in flags is not read.
+    struct Form
+    {
+        unsigned int flags = 0;
+        QString pattern;
+        QString notPattern;
+        unsigned int timeArea = 0;
+        QDate date1;
+        QDate date2;
+        unsigned int sizeArea = 0;
+        QString size1;
+        QString size2;
+        QString content;
+        unsigned int scope = 1;
+        bool regEx = false;
+        std::unordered_set<QString, orv::QHashString> textFileExtensions;
+    };
+    // How the folder scan ended.
+    enum ScanEnd { SCAN_CANCELLED, SCAN_FED, SCAN_LISTED };
+
+    SearchFlow();
+    ~SearchFlow();
+    SearchFlow(const SearchFlow&) = delete;
+    SearchFlow& operator=(const SearchFlow&) = delete;
+
+    // the dadi-mode rows in menu order, the separator among them
+    static std::vector<DadiMode> dadi_modes();
+    static QString mode_title(unsigned int flag);
+    // the filter the form describes; a content expression that cannot be searched leaves the
+    // content filter empty, its reason in problem, and sets contentRefused
+    static orv::dadi::XFilter filter_from_form(const Form& form, bool* contentRefused = nullptr);
+
+    // ---- a search ----
+    // starts a search of folder; a content expression in filter feeds the engine from the scan
+    void start(const QString& folder, orv::dadi::XFilter filter, bool hiddenFiles, unsigned int threads,
+               unsigned long long markBudget = Trosk::kDefaultMarkBudget);
+    // stops the running search; the caller starts the new one when restartDue after its end
+    void stop_for_restart();
+    // the user ends or leaves the search: idle at once, the threads stop soon after
+    void cancel();
+    // stops what runs without a change of state (the window closes)
+    void stop_background();
+    bool isBusy() const;
+    bool restartDue() const { return restart; }
+    unsigned int state() const { return dadiState; }
+    const orv::dadi::XFilter& filter() const { return filterCurrent; }
+    unsigned long long startTime() const { return dadiStartTime; }
+    ScanEnd scanEnd() const { return lastScanEnd; }
+    Trosk& engine() { return trosk; }
+    const Trosk& engine() const { return trosk; }
+    ScanDirThread& scanThread() { return scan; }
+
+    // ---- after a name-only scan (SCAN_LISTED) ----
+    // the kept files and the scan's figures, the kept files counted as its files
+    std::vector<QFileInfo> listed_files() const;
+    orv::XDadiStats listed_stats(unsigned long long kept) const;
+    // "files: total:$, files match:$" with the unread folders and the files the filter left out
+    QString scan_end_text(unsigned long long kept) const;
+
+    // ---- while it runs ----
+    // "Dirs:$, Files:$, Bytes:$", with what the content search has searched and found
+    QString scan_progress_text() const;
+    // the bytes searched in percent of those to search; -1 while that total is unknown
+    int content_percent() const;
+    // the status line's files, bytes and hits; empty without a content expression
+    QString counters_text() const;
+    // the results that came since the last call; first: they are the first of this search
+    std::vector<FileResult> take_fresh_results(bool* first);
+    // the engine's results take the place of those taken while it ran
+    std::vector<FileResult>& hand_over_results();
+
+    // ---- after the content search (listenerDone) ----
+    bool wasCancelled() const { return dadiState == DADI_CANCELLED; }
+    // the statistics line, or why nothing was found, with unread and left-out files
+    QString content_end_text() const;
+
+    // ---- the files the filter left out ----
+    // ", N files left out by the filter: <parts>"; empty when none. parts: the dadi-mode flags
+    // that left files out with their counts; a count of 0 names the part without one
+    static QString left_out_note(unsigned long long leftOut,
+                                 const std::vector<std::pair<unsigned int, unsigned long long>>& parts);
+    // the files of the finished name scan that the name patterns let pass and another part (text
+    // files, time, size) left out, counted under the first part that left each out
+    std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_scan() const;
+    // the files a fed scan walked and did not hand to the search, under every active part
+    std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_feed() const;
+
+    orv::XEventListener<std::function<void()>> listenerScanned;
+    orv::XEventListener<std::function<void()>> listenerDone;
+
+private:
+    void on_scan_finished();
+    void on_engine_done();
+
+    Trosk trosk;
+    ScanDirThread scan;
+    orv::dadi::XFilter filterCurrent;
+    unsigned int dadiState = DADI_IDLE;
+    ScanEnd lastScanEnd = SCAN_CANCELLED;
+    unsigned long long dadiStartTime = 0;
+    // the results handed out while the search ran, and their hits
+    size_t liveTaken = 0;
+    unsigned long long liveHits = 0;
+    bool stopRequested = false; // the user (or a new search) stopped the running search
+    bool restart = false;       // a search was asked for while one ran: it starts when that one ends
+    bool scanRunning = false;
+};
+
+} // namespace troskar
+
+#endif
