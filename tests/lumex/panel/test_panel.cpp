@@ -1,3 +1,5 @@
+#include "HintWidget.h"
+
 #include "common/LogCapture.h"
 #include "common/ProcessUntil.h"
 
@@ -35,21 +37,6 @@
 #include <string>
 
 using namespace orv;
-
-namespace {
-
-// a widget of a known size hint
-class HintWidget : public QWidget
-{
-public:
-    explicit HintWidget(QSize hint) : hint(hint) {}
-    QSize sizeHint() const override { return hint; }
-
-private:
-    QSize hint;
-};
-
-} // namespace
 
 using orvtest::processUntil;
 
