@@ -1,9 +1,15 @@
 #ifndef ORV_TESTS_RUN_PROGRAM_H
 #define ORV_TESTS_RUN_PROGRAM_H
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace orvtest {
 
@@ -13,23 +19,48 @@ struct RunResult
     QString out;       // standard output and error, merged
 };
 
-// Runs a program with an argument list and waits for it (at most a minute).
-inline RunResult runProgram(const QString& program, const QStringList& args)
+// Starts a program with an argument list, its output channels merged; an empty env keeps the
+// test's environment, an empty workDir the test's working folder.
+std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args,
+                                       const QProcessEnvironment& env = QProcessEnvironment(),
+                                       const QString& workDir = QString());
+
+// Waits for the end of a started program (killed after timeoutMs) and collects its whole output.
+RunResult finishProgram(QProcess& process, int timeoutMs = 120000);
+
+// Runs a program and waits for it (at most a minute).
+RunResult runProgram(const QString& program, const QStringList& args,
+                     const QProcessEnvironment& env = QProcessEnvironment(), int timeoutMs = 60000);
+
+// A private per-user world below root: the folders home, data, config, cache and runtime (the
+// last for the owner only). False when one could not be made.
+bool makePrivateHome(const QString& root);
+
+// The test's environment with HOME and the XDG folders in the private world below root, offscreen.
+QProcessEnvironment privateHomeEnvironment(const QString& root);
+
+// The program's configuration file below the world's data folder, or empty.
+QString privateConfigFile(const QString& root);
+
+// A fixture that runs a program in a fresh private world in a temporary folder, outside test
+// mode and without a quit hook.
+class ProgramSandboxTest : public ::testing::Test
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    RunResult run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.out = QString::fromUtf8(process.readAll());
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    return run;
-}
+protected:
+    explicit ProgramSandboxTest(QString program);
+
+    void SetUp() override;
+
+    QProcessEnvironment env() const;
+    std::unique_ptr<QProcess> start(const QProcessEnvironment& e, const QStringList& args = {});
+    // waits for the end (at most two minutes) and returns the whole output; exitCode -1: killed or crashed
+    static QString finish(QProcess& p, int* exitCode);
+    // the program's configuration file below the data folder, or empty
+    QString configFile() const;
+
+    const QString program;
+    QTemporaryDir tmp;
+};
 
 } // namespace orvtest
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "common/LogCaptureScope.h"
+#include "common/ProcessUntil.h"
 
 extern char** environ;
 
@@ -313,13 +313,6 @@ QString deepDocument(int levels)
     return doc;
 }
 
-void runEventsUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(30000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
 TEST(XmlParseControl, DeepNestingFailsAndListenersHear)
 {
     int argc = 1;
@@ -346,7 +339,7 @@ TEST(XmlParseControl, DeepNestingFailsAndListenersHear)
     std::thread worker([&] { tree.reset(XNode::parseFile(path, nullptr, control)); });
     worker.join();
     EXPECT_FALSE(tree);
-    runEventsUntil([&] { return calls > 0; });
+    orvtest::processUntil([&] { return calls > 0; });
     EXPECT_GE(calls, 1);
     EXPECT_FALSE(ok);
     EXPECT_EQ(control->percent.load(), 100);
@@ -391,7 +384,7 @@ TEST(XmlParseControl, WatcherLeavesDuringParse)
     } // the watcher's reference is gone
     worker.join();
     ASSERT_TRUE(tree);
-    runEventsUntil([&] { return watch.expired(); });
+    orvtest::processUntil([&] { return watch.expired(); });
     EXPECT_TRUE(watch.expired());
     EXPECT_GE(calls->load(), 2);
 }

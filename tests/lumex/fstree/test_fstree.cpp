@@ -1,4 +1,5 @@
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,6 @@
 #include <orv/lumex/XTreeViewFiles.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -24,13 +24,7 @@ using namespace orv;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using orvtest::processUntil;
 
 void touch(const QString& path)
 {
@@ -70,7 +64,7 @@ protected:
 
     bool waitLoaded(const QString& path)
     {
-        return waitUntil([this, path] { return loaded.contains(path); });
+        return processUntil([this, path] { return loaded.contains(path); });
     }
 
     QStringList names(const QModelIndex& parent) const
@@ -129,7 +123,7 @@ TEST_F(FsTree, DefaultExclusionsAreTheKernelFolders)
     XTreeViewFiles whole;
     QStringList loadedWhole;
     whole.listenerDirectoryLoaded += [&loadedWhole](const QString& p) { loadedWhole << p; };
-    ASSERT_TRUE(waitUntil([&loadedWhole] { return loadedWhole.contains(QStringLiteral("/")); }));
+    ASSERT_TRUE(processUntil([&loadedWhole] { return loadedWhole.contains(QStringLiteral("/")); }));
     const QAbstractItemModel* m = whole.model();
     ASSERT_EQ(m->rowCount(), 1);
     const QModelIndex slash = m->index(0, 0);
@@ -257,7 +251,7 @@ TEST_F(FsTree, WholeFileSystemRootReportsSlashLaterAndNotAfterTheViewIsGone)
     EXPECT_TRUE(view->is_root_path());
     EXPECT_FALSE(view->rootIndex().isValid());
     EXPECT_FALSE(changed.contains(QStringLiteral("/")));
-    EXPECT_TRUE(waitUntil([&changed] { return changed.contains(QStringLiteral("/")); }));
+    EXPECT_TRUE(processUntil([&changed] { return changed.contains(QStringLiteral("/")); }));
 
     // the deferred step is bound to the view: a view deleted first drops it
     auto* doomed = new XTreeViewFiles();
@@ -267,7 +261,7 @@ TEST_F(FsTree, WholeFileSystemRootReportsSlashLaterAndNotAfterTheViewIsGone)
     delete doomed;
     QPointer<QObject> marker = new QObject();
     QTimer::singleShot(700, marker.data(), &QObject::deleteLater);
-    EXPECT_TRUE(waitUntil([&marker] { return marker.isNull(); }));
+    EXPECT_TRUE(processUntil([&marker] { return marker.isNull(); }));
     EXPECT_EQ(calls, 0);
 }
 
@@ -281,7 +275,7 @@ TEST_F(FsTree, ShownFoldersAreWatchedAndCollapsingDropsTheWatch)
     EXPECT_TRUE(watcher->directories().contains(root));
 
     touch(path("new.txt"));
-    EXPECT_TRUE(waitUntil([this] { return rootNames().contains(QStringLiteral("new.txt")); }));
+    EXPECT_TRUE(processUntil([this] { return rootNames().contains(QStringLiteral("new.txt")); }));
 
     const QString zed = path("Zed");
     view->expand(view->indexFromDir(zed));
@@ -298,7 +292,7 @@ TEST_F(FsTree, ShownFoldersAreWatchedAndCollapsingDropsTheWatch)
     touch(QDir(zed).filePath(QStringLiteral("later.txt")));
     loaded.clear();
     view->expand(view->indexFromDir(zed));
-    EXPECT_TRUE(waitUntil([&] { return names(view->indexFromDir(zed)).contains(QStringLiteral("later.txt")); }));
+    EXPECT_TRUE(processUntil([&] { return names(view->indexFromDir(zed)).contains(QStringLiteral("later.txt")); }));
     EXPECT_TRUE(watcher->directories().contains(zed));
 }
 
@@ -314,7 +308,7 @@ TEST_F(FsTree, LoadedReportsOfOneFolderAreCoalesced)
     }
     EXPECT_EQ(loaded.count(a), 1);
     EXPECT_EQ(loaded.count(zed), 1);
-    EXPECT_TRUE(waitUntil([this, a, zed] { return loaded.count(a) == 2 && loaded.count(zed) == 2; }));
+    EXPECT_TRUE(processUntil([this, a, zed] { return loaded.count(a) == 2 && loaded.count(zed) == 2; }));
     EXPECT_EQ(loaded.count(a), 2);
     EXPECT_EQ(loaded.count(zed), 2);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/ConfigDirTest.h"
 #include "common/LogCapture.h"
 #include "common/ProcessUntil.h"
 
@@ -31,20 +32,8 @@ using namespace orv;
 namespace {
 
 // A configuration tree with the application's element, set as the kernel's node for one test.
-class KernelNodes : public ::testing::Test
+class KernelNodes : public orvtest::KernelConfigTest
 {
-protected:
-    void SetUp() override
-    {
-        root.reset(LumexTesting::createDefaultConfig());
-        app = root->query(QCoreApplication::applicationName());
-        ASSERT_NE(app, nullptr);
-        KernelGUI::kernelGui().setNodeApp(app);
-    }
-    void TearDown() override { KernelGUI::kernelGui().setNodeApp(nullptr); }
-
-    std::unique_ptr<Orvane> root;
-    XNode* app = nullptr;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/ConfigDirTest.h"
 #include "common/LogCapture.h"
 #include "common/ProcessUntil.h"
 
@@ -44,22 +45,19 @@ using namespace orv;
 namespace {
 
 // The logger (into memory) and a default configuration on the kernel for one test.
-class ControlFixture : public ::testing::Test
+class ControlFixture : public orvtest::KernelConfigTest
 {
 protected:
     void SetUp() override
     {
         capture = std::make_unique<LogCapture>();
-        root.reset(LumexTesting::createDefaultConfig());
-        app = root->query(QCoreApplication::applicationName());
-        ASSERT_NE(app, nullptr);
-        KernelGUI::kernelGui().setNodeApp(app);
+        ASSERT_NO_FATAL_FAILURE(KernelConfigTest::SetUp());
         XTools::lang = root->get_lang();
         styleNewBefore = KernelGUI::orvStyleNew();
     }
     void TearDown() override
     {
-        KernelGUI::kernelGui().setNodeApp(nullptr);
+        KernelConfigTest::TearDown();
         KernelGUI::setOrvStyleNew(styleNewBefore);
         capture.reset();
     }
@@ -76,8 +74,6 @@ protected:
     XNode* logger() { return app->query(QStringLiteral("Logger")); }
 
     std::unique_ptr<LogCapture> capture;
-    std::unique_ptr<Orvane> root;
-    XNode* app = nullptr;
     QStringList questions;
     QString styleNewBefore;
 };

@@ -1,4 +1,7 @@
+#include "HintWidget.h"
+
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QSpacerItem>
@@ -36,28 +38,7 @@
 
 using namespace orv;
 
-namespace {
-
-// a widget of a known size hint
-class HintWidget : public QWidget
-{
-public:
-    explicit HintWidget(QSize hint) : hint(hint) {}
-    QSize sizeHint() const override { return hint; }
-
-private:
-    QSize hint;
-};
-
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-} // namespace
+using orvtest::processUntil;
 
 // ---- factories ----
 
@@ -521,14 +502,14 @@ TEST(Panel, FlickerReturnsToTheNormalBackgroundAndDiesWithThePanel)
     auto* panel = new XPanel(true);
     panel->flickerBackround(QColor(Qt::red), 50);
     EXPECT_TRUE(panel->styleSheet().contains(QStringLiteral("#ff0000"))) << panel->styleSheet().toStdString();
-    EXPECT_TRUE(waitUntil([panel] { return panel->styleSheet().contains(QStringLiteral("#efefef")); }));
+    EXPECT_TRUE(processUntil([panel] { return panel->styleSheet().contains(QStringLiteral("#efefef")); }));
 
     // a panel deleted before its timer runs: the timer is dropped with it
     panel->flickerBackround(QColor(Qt::blue), 30);
     delete panel;
     QPointer<QObject> marker = new QObject();
     QTimer::singleShot(100, marker.data(), &QObject::deleteLater);
-    EXPECT_TRUE(waitUntil([&marker] { return marker.isNull(); }));
+    EXPECT_TRUE(processUntil([&marker] { return marker.isNull(); }));
 }
 
 TEST(Panel, GeometryAndTextForms)

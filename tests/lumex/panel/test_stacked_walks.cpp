@@ -1,3 +1,5 @@
+#include "HintWidget.h"
+
 #include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +17,6 @@
 #include <vector>
 
 using namespace orv;
-
-namespace {
-
-class HintWidget : public QWidget
-{
-public:
-    explicit HintWidget(QSize hint) : hint(hint) {}
-    QSize sizeHint() const override { return hint; }
-
-private:
-    QSize hint;
-};
-
-} // namespace
 
 // ---- stacked panels ----
 

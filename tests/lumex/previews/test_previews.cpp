@@ -1,3 +1,5 @@
+#include "common/ProcessUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <orv/XMemFile.h>
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
@@ -147,10 +148,7 @@ TEST_F(HexFixture, FileCutWhileShownGivesAShorterView)
     ASSERT_EQ(truncate(path.toLocal8Bit().constData(), page), 0);
     hex.scroll_to_end();
     paint(); // reads past the new end: caught, no SIGBUS death
-    QElapsedTimer t;
-    t.start();
-    while (hex.model().size() != quint64(page) / 16 && t.elapsed() < 5000)
-        QApplication::processEvents();
+    orvtest::processUntil([&] { return hex.model().size() == quint64(page) / 16; });
     EXPECT_EQ(hex.model().size(), quint64(page) / 16);
     paint();
 }

@@ -1,55 +1,43 @@
 // Drives the demo program as a subprocess with a temporary HOME.
+#include "common/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace {
 
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-};
+using Outcome = orvtest::RunResult;
 
 class DemoRun : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.isValid());
+        ASSERT_TRUE(orvtest::makePrivateHome(world.path()));
+    }
 
     Outcome run(const QStringList& args, const QStringList& extraEnv = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
+        // the demo keeps its files below $HOME/.local/share
+        QProcessEnvironment env = orvtest::privateHomeEnvironment(world.path());
         env.remove(QStringLiteral("XDG_DATA_HOME"));
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         env.remove(QStringLiteral("CONSOLEONLY"));
         env.remove(QStringLiteral("ORV_NEW_CONFIG"));
         env.insert(QStringLiteral("ORVTESTING"), QStringLiteral("1"));
         env.insert(QStringLiteral("orvShowState"), QStringLiteral("2"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (const QString& kv : extraEnv)
             env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(ORV_DEMO_PATH), args);
-        Outcome r;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return r;
-        }
-        r.out = QString::fromUtf8(process.readAll());
-        if (process.exitStatus() == QProcess::NormalExit)
-            r.exitCode = process.exitCode();
-        return r;
+        return orvtest::runProgram(QStringLiteral(ORV_DEMO_PATH), args, env);
     }
 
-    QString configDir() const { return home.path() + QStringLiteral("/.local/share/orvane/lumex_demo"); }
+    QString home() const { return world.filePath(QStringLiteral("home")); }
+    QString configDir() const { return home() + QStringLiteral("/.local/share/orvane/lumex_demo"); }
     QString configPath() const { return configDir() + QStringLiteral("/lumex_demo-config.xml"); }
 
     static QByteArray readAll(const QString& path)
@@ -65,10 +53,10 @@ protected:
         const int end = text.indexOf(QStringLiteral("-->"));
         if (end >= 0)
             text = text.mid(end + 3).trimmed();
-        return text.replace(home.path(), QStringLiteral("@HOME@"));
+        return text.replace(home(), QStringLiteral("@HOME@"));
     }
 
-    QTemporaryDir home;
+    QTemporaryDir world;
 };
 
 TEST_F(DemoRun, HelpExitsWith20AndPrintsTheHelp)
@@ -232,7 +220,7 @@ TEST_F(DemoRun, BrokenLanguageCopyIsReportedInTheLogOnceTheLoggerRuns)
 
 TEST_F(DemoRun, CfgAtANonConfigurationIsRefusedAndLeftUnchanged)
 {
-    const QString notes = home.path() + QStringLiteral("/notes.xml");
+    const QString notes = home() + QStringLiteral("/notes.xml");
     const QByteArray content("<?xml version=\"1.0\"?>\n<notes><n>my notes</n></notes>\n");
     {
         QFile f(notes);
@@ -248,7 +236,7 @@ TEST_F(DemoRun, CfgAtANonConfigurationIsRefusedAndLeftUnchanged)
 
 TEST_F(DemoRun, CfgAtAMissingFileCreatesAndUsesIt)
 {
-    const QString other = home.path() + QStringLiteral("/sub/other-config.xml");
+    const QString other = home() + QStringLiteral("/sub/other-config.xml");
     const Outcome r = run({QStringLiteral("change"), QStringLiteral("--cfg"), other});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(readAll(other).contains("changedByRun=\"yes\""));

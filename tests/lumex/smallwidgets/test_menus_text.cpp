@@ -1,4 +1,5 @@
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <orv/lumex/XTextEdit.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -26,17 +26,7 @@
 
 using namespace orv;
 
-namespace {
-
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-} // namespace
+using orvtest::processUntil;
 
 // ---- menus ----
 
@@ -140,7 +130,7 @@ TEST(Menu, ToolTipShowsOnlyWhenItDiffersFromTheText)
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), QStringLiteral("explained"));
     QToolTip::hideText();
-    ASSERT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
+    ASSERT_TRUE(processUntil([] { return !QToolTip::isVisible(); }));
 
     menu.enable_tool_tips(false);
     QHelpEvent offEvent(QEvent::ToolTip, QPoint(5, 5), QPoint(15, 15));
@@ -201,7 +191,7 @@ TEST(StatusBar, TextsFromAWorkerArriveAndAreDroppedWithTheBar)
     }));
     worker->start();
     ASSERT_TRUE(worker->wait(10000));
-    EXPECT_TRUE(waitUntil([&bar] { return bar->currentMessage() == QLatin1String("last"); }));
+    EXPECT_TRUE(processUntil([&bar] { return bar->currentMessage() == QLatin1String("last"); }));
 
     // posted while the bar lives, delivered after it is gone: nothing happens
     XStatusBar* raw = bar.get();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/ConfigDirTest.h"
 #include "common/LogCaptureScope.h"
 #include "common/ProcessUntil.h"
 
@@ -67,15 +68,12 @@ void clickHeader(XTableWidget* table, int section)
     QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, p);
 }
 
-class StatsWindow : public ::testing::Test
+class StatsWindow : public orvtest::KernelConfigTest
 {
 protected:
     void SetUp() override
     {
-        root.reset(LumexTesting::createDefaultConfig());
-        app = root->query(QCoreApplication::applicationName());
-        ASSERT_NE(app, nullptr);
-        KernelGUI::kernelGui().setNodeApp(app);
+        ASSERT_NO_FATAL_FAILURE(KernelConfigTest::SetUp());
         XTimeStats::atomicFlagEnabled.store(true);
         XTimeStats::getInstance()->clear();
     }
@@ -85,13 +83,10 @@ protected:
             XStatsWindow::hideWin();
         flushDeletes();
         XTimeStats::getInstance()->clear();
-        KernelGUI::kernelGui().setNodeApp(nullptr);
+        KernelConfigTest::TearDown();
     }
 
     XNode* statsNode() { return app->query(QStringLiteral("Testing"))->children().front()->query(QStringLiteral("XTools/XStatsWindow")); }
-
-    std::unique_ptr<Orvane> root;
-    XNode* app = nullptr;
 };
 
 } // namespace

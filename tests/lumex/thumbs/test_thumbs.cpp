@@ -1,6 +1,6 @@
 #include "common/ProcessUntil.h"
 #include "common/TestFiles.h"
-#include "lumex/xtools/XToolsFixture.h"
+#include "common/ConfigDirTest.h"
 
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
@@ -32,7 +32,7 @@ const QByteArray kSvg = "<svg xmlns='http://www.w3.org/2000/svg' width='20' heig
                         "<rect width='20' height='10' fill='blue'/></svg>";
 
 // A configuration folder (holding the cache) and a folder of source pictures.
-class Thumbs : public ConfigDirTest
+class Thumbs : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override

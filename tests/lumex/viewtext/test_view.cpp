@@ -6,6 +6,7 @@
 #include <orv/lumex/viewText/XTextViewModel.h>
 
 #include "common/LogCaptureScope.h"
+#include "common/ProcessUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include <algorithm>
@@ -592,9 +592,7 @@ TEST_F(TextViewFixture, ResizesOfALargeFileBuildOnceSettled)
         }
         EXPECT_FALSE(m->isIndexing()) << limit;
         EXPECT_EQ(view.count_lines(), rowsBefore) << limit;
-        QDeadlineTimer deadline(60000);
-        while (resets == 0 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        orvtest::processUntil([&] { return resets != 0; }, 60000);
         ASSERT_EQ(resets, 1) << limit;
         EXPECT_GT(view.count_lines(), rowsBefore) << limit;
         const unsigned int rowBytes = m->lineInfoAt(0).lenBytes;

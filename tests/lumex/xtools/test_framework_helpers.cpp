@@ -1,5 +1,5 @@
 // The utilities that work on the framework's own windows and widgets.
-#include "XToolsFixture.h"
+#include "common/ConfigDirTest.h"
 #include "common/LogCaptureScope.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "XToolsFixture.h"
+#include "common/ConfigDirTest.h"
 
 #include <orv/StringTools.h>
 #include <orv/lumex/XSearchMachines.h>
@@ -14,7 +14,7 @@ using namespace orv;
 namespace {
 
 // Each test starts without a loaded table, in English, with the library's table.
-class Lang : public ConfigDirTest
+class Lang : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override

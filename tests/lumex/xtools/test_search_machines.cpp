@@ -1,4 +1,4 @@
-#include "XToolsFixture.h"
+#include "common/ConfigDirTest.h"
 
 #include "common/LogCapture.h"
 
@@ -25,7 +25,7 @@ public slots:
 
 namespace {
 
-class SearchMachines : public ConfigDirTest
+class SearchMachines : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override

@@ -1,4 +1,4 @@
-#include "XToolsFixture.h"
+#include "common/ConfigDirTest.h"
 
 #include <orv/EnvTools.h>
 #include <orv/lumex/XPanel.h>
@@ -139,7 +139,7 @@ TEST(Environment, SortedMaskedAndEscaped)
     setEnv(QStringLiteral("aaa_lower"), QString());
 }
 
-class EnvWindow : public ConfigDirTest
+class EnvWindow : public orvtest::ConfigDirTest
 {
 };
 

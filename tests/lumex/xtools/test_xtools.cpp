@@ -1,4 +1,5 @@
-#include "XToolsFixture.h"
+#include "common/ConfigDirTest.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/EnvTools.h>
 #include <orv/Kernel.h>
@@ -9,7 +10,6 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QScreen>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,7 +23,7 @@ using namespace orv;
 
 namespace {
 
-class CacheFiles : public ConfigDirTest
+class CacheFiles : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override
@@ -268,10 +268,7 @@ TEST(XToolsWidgets, FlashSetsColourThenColourAfter)
     XTools::flash_widget(&label, QColor(Qt::red), QColor(Qt::transparent), 10);
     EXPECT_EQ(label.styleSheet(), QStringLiteral(".QLabel{background-color:#ff0000;}"));
     const QString after = QStringLiteral(".QLabel{background-color:transparent;}");
-    QElapsedTimer timer;
-    timer.start();
-    while (label.styleSheet() != after && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    orvtest::processUntil([&] { return label.styleSheet() == after; });
     EXPECT_EQ(label.styleSheet(), after);
 
     // the widget is gone before the delayed call
@@ -280,10 +277,7 @@ TEST(XToolsWidgets, FlashSetsColourThenColourAfter)
     delete gone;
     bool later = false;
     QTimer::singleShot(50, [&later]() { later = true; });
-    timer.restart();
-    while (!later && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_TRUE(later);
+    EXPECT_TRUE(orvtest::processUntil([&later] { return later; }));
 }
 
 TEST(XToolsWidgets, IconsCentringAndDrops)

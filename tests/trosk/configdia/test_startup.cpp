@@ -1,5 +1,5 @@
 // Starts of the program on one configuration: the configuration question is no start-up ritual.
-#include "common/ProgramSandbox.h"
+#include "common/RunProgram.h"
 
 #include <gtest/gtest.h>
 

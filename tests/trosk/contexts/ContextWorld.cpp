@@ -1,8 +1,7 @@
 #include "ContextWorld.h"
 
-#include "common/ProcessUntil.h"
+#include "common/RunProgram.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -25,10 +24,7 @@ ContextWorld::ContextWorld()
 {
     if (!m_tmp.isValid())
         return;
-    m_valid = true;
-    for (const char* sub : {"home", "data", "config", "cache", "runtime", "empty"})
-        m_valid = m_valid && root().mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_valid = orvtest::makePrivateHome(m_tmp.path()) && root().mkpath(QStringLiteral("empty"));
     m_valid = m_valid && writeFile(path(QStringLiteral("folder/alpha.txt")), "hallo welt\nzweite Zeile hallo\n")
               && writeFile(path(QStringLiteral("folder/beta.cpp")), "int main() { return 0; } // hallo\n")
               && writeFile(path(QStringLiteral("folder/gamma.md")), "# nothing to find here\n")
@@ -52,13 +48,7 @@ QString ContextWorld::expand(const QString& text) const
 
 QProcessEnvironment ContextWorld::environment() const
 {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-    e.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-    e.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-    e.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
-    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment e = orvtest::privateHomeEnvironment(m_tmp.path());
     e.insert(QStringLiteral("ORVTESTING"), QStringLiteral("X"));
     e.remove(QStringLiteral("TROSKAR_TEST_QUIT_FILE"));
     e.remove(QStringLiteral("TROSKAR_TEST_HINT"));
@@ -79,35 +69,12 @@ std::unique_ptr<QProcess> ContextWorld::start(const QString& context, const QStr
     QStringList argv{context};
     for (const QString& a : args)
         argv << expand(a);
-    auto p = std::make_unique<QProcess>();
-    p->setProcessEnvironment(e);
-    p->setProcessChannelMode(QProcess::MergedChannels);
-    p->setWorkingDirectory(m_tmp.path());
-    p->start(QStringLiteral(TROSKAR_EXE), argv);
-    return p;
+    return orvtest::startProgram(QStringLiteral(TROSKAR_EXE), argv, e, m_tmp.path());
 }
 
 ContextRunResult ContextWorld::finish(QProcess& p)
 {
-    ContextRunResult result;
-    if (p.state() == QProcess::Starting)
-        p.waitForStarted(30000);
-    if (p.error() == QProcess::FailedToStart)
-        return result;
-    const bool done = orvtest::processUntil(
-        [&] {
-            result.out += QString::fromUtf8(p.readAll());
-            return p.state() == QProcess::NotRunning;
-        },
-        180000);
-    if (!done) {
-        p.kill();
-        p.waitForFinished();
-    }
-    result.out += QString::fromUtf8(p.readAll());
-    if (done && p.exitStatus() == QProcess::NormalExit)
-        result.exitCode = p.exitCode();
-    return result;
+    return orvtest::finishProgram(p, 180000);
 }
 
 ContextRunResult ContextWorld::run(const QString& context, const QStringList& args, int quitMs,
@@ -119,9 +86,7 @@ ContextRunResult ContextWorld::run(const QString& context, const QStringList& ar
 
 QString ContextWorld::configFile() const
 {
-    QDirIterator it(path(QStringLiteral("data")), {QStringLiteral("*-config.xml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
+    return orvtest::privateConfigFile(m_tmp.path());
 }
 
 QString ContextWorld::configDir() const

@@ -1,6 +1,8 @@
 #ifndef CTXTEST_CONTEXTWORLD_H
 #define CTXTEST_CONTEXTWORLD_H
 
+#include "common/RunProgram.h"
+
 #include <QDir>
 #include <QProcessEnvironment>
 #include <QString>
@@ -14,11 +16,7 @@ class QProcess;
 namespace ctxtest {
 
 // The outcome of one run of the program.
-struct ContextRunResult
-{
-    int exitCode = -1; // -1: did not end in time, or crashed
-    QString out;       // standard output and error, merged
-};
+using ContextRunResult = orvtest::RunResult;
 
 // A fresh per-user world for the program (its own HOME and XDG folders) with sample files:
 //   {folder}  a folder tree of text files ("hallo" in two of them), a picture and a file without suffix

@@ -2,9 +2,6 @@
 
 #include "common/ProcessUntil.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -14,26 +11,9 @@ namespace ctxtest {
 
 const QString SHOWN = QStringLiteral("TROSKAR-TEST-HOOK: main window shown");
 
-bool makeWorld(const QString& folder)
-{
-    for (const char* sub : {"home", "data", "config", "cache", "runtime"}) {
-        if (!QDir(folder).mkpath(QString::fromLatin1(sub)))
-            return false;
-    }
-    return QFile::setPermissions(QDir(folder).filePath(QStringLiteral("runtime")),
-                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 QProcessEnvironment environment(const Run& run)
 {
-    const QDir w(run.world);
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("HOME"), w.filePath(QStringLiteral("home")));
-    e.insert(QStringLiteral("XDG_DATA_HOME"), w.filePath(QStringLiteral("data")));
-    e.insert(QStringLiteral("XDG_CONFIG_HOME"), w.filePath(QStringLiteral("config")));
-    e.insert(QStringLiteral("XDG_CACHE_HOME"), w.filePath(QStringLiteral("cache")));
-    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), w.filePath(QStringLiteral("runtime")));
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment e = orvtest::privateHomeEnvironment(run.world);
     e.insert(QStringLiteral("ORVTESTING"), QStringLiteral("X"));
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("200"));
     e.remove(QStringLiteral("TROSKAR_TEST_QUIT_FILE"));
@@ -68,11 +48,8 @@ void runAll(std::vector<Run>& runs, int parallel)
     while (next < runs.size() || !active.empty()) {
         while (next < runs.size() && int(active.size()) < parallel) {
             Run& run = runs[next++];
-            auto p = std::make_unique<QProcess>();
-            p->setProcessEnvironment(environment(run));
-            p->setProcessChannelMode(QProcess::MergedChannels);
-            p->setWorkingDirectory(run.world);
-            p->start(QStringLiteral(TROSKAR_EXE), run.args);
+            std::unique_ptr<QProcess> p =
+                orvtest::startProgram(QStringLiteral(TROSKAR_EXE), run.args, environment(run), run.world);
             if (!p->waitForStarted(30000)) {
                 run.exitCode = -1;
                 continue;
@@ -100,13 +77,6 @@ void runAll(std::vector<Run>& runs, int parallel)
             }
         }
     }
-}
-
-QString configFile(const QString& world)
-{
-    QDirIterator it(QDir(world).filePath(QStringLiteral("data")), {QStringLiteral("*-config.xml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
 }
 
 QStringList logTexts(const QString& out)

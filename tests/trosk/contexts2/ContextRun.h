@@ -1,6 +1,8 @@
 #ifndef TESTS_TROSK_CONTEXTS2_CONTEXTRUN_H
 #define TESTS_TROSK_CONTEXTS2_CONTEXTRUN_H
 
+#include "common/RunProgram.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -16,14 +18,11 @@ extern const QString SHOWN;
 struct Run
 {
     QStringList args;  // the context name, then its options
-    QString world;     // folder holding the run's HOME and XDG folders
+    QString world;     // folder holding the run's HOME and XDG folders (orvtest::makePrivateHome)
     QStringList extraEnv; // NAME=VALUE pairs added to the environment
     int exitCode = -2; // -1: did not finish or crashed
     QString out;       // standard output and error
 };
-
-// A folder with the per-user folders the program uses (home, data, config, cache, runtime).
-bool makeWorld(const QString& folder);
 
 // The environment of a run: the world's folders, offscreen, test mode, quit 200 ms after the
 // window is shown.
@@ -31,9 +30,6 @@ QProcessEnvironment environment(const Run& run);
 
 // Runs all, at most `parallel` at a time; each may take two minutes.
 void runAll(std::vector<Run>& runs, int parallel = 4);
-
-// The configuration file the run wrote into its world; empty when there is none.
-QString configFile(const QString& world);
 
 // The text of the log lines of the output: "[n] [LEVEL] [time] [thread] text" -> "text".
 QStringList logTexts(const QString& out);

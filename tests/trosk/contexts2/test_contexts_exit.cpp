@@ -57,7 +57,7 @@ protected:
             for (const QString& a : cases[i].args)
                 run.args << QString(a).replace(QLatin1Char('@'), tmp.path());
             run.world = QDir(tmp.path()).filePath(QStringLiteral("world%1").arg(i));
-            ASSERT_TRUE(ctxtest::makeWorld(run.world));
+            ASSERT_TRUE(orvtest::makePrivateHome(run.world));
             run.extraEnv << QStringLiteral("CTX_TEST_DIR=") + tmp.path();
             runs.push_back(run);
         }

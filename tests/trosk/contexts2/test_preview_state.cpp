@@ -83,12 +83,12 @@ TEST(PreviewDirState, ClosingStoresTheStateAndTheNextRunRestoresIt)
                            QDir(tmp.path()).filePath(QStringLiteral("shown")), QStringLiteral("--hiddenFiles"),
                            QStringLiteral("false")};
     run.world = QDir(tmp.path()).filePath(QStringLiteral("world"));
-    ASSERT_TRUE(ctxtest::makeWorld(run.world));
+    ASSERT_TRUE(orvtest::makePrivateHome(run.world));
     std::vector<ctxtest::Run> runs{run};
     ctxtest::runAll(runs);
     ASSERT_EQ(runs[0].exitCode, 0) << runs[0].out.toStdString();
 
-    const QString config = ctxtest::configFile(run.world);
+    const QString config = orvtest::privateConfigFile(run.world);
     ASSERT_FALSE(config.isEmpty());
     const QString xml = readFile(config);
     const QRegularExpressionMatch first = STATE.match(xml);

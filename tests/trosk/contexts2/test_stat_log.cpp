@@ -81,7 +81,7 @@ TEST(StatLog, MatchesTheExpectedTables)
         run.args = QStringList{QStringLiteral("stat"), QStringLiteral("--file"), table[i].emptyFile ? empty : path}
                    + table[i].options;
         run.world = QDir(tmp.path()).filePath(QStringLiteral("world%1").arg(i));
-        ASSERT_TRUE(ctxtest::makeWorld(run.world));
+        ASSERT_TRUE(orvtest::makePrivateHome(run.world));
         runs.push_back(run);
     }
     ctxtest::runAll(runs);
@@ -114,7 +114,7 @@ TEST(StatLog, ShortLinesAreCutBetweenCharacters)
         if (!lengths[i].isEmpty())
             run.args << QStringLiteral("--lineLenMax") << lengths[i];
         run.world = QDir(tmp.path()).filePath(QStringLiteral("world%1").arg(i));
-        ASSERT_TRUE(ctxtest::makeWorld(run.world));
+        ASSERT_TRUE(orvtest::makePrivateHome(run.world));
         runs.push_back(run);
     }
     ctxtest::runAll(runs);

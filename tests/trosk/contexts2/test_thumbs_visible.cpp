@@ -40,7 +40,7 @@ TEST(ThumbsContext, OnlyVisibleTilesAreHandedToTheLoader)
     run.args =
         QStringList{QStringLiteral("testThumbs"), QStringLiteral("--open"), d.filePath(QStringLiteral("images"))};
     run.world = d.filePath(QStringLiteral("world"));
-    ASSERT_TRUE(ctxtest::makeWorld(run.world));
+    ASSERT_TRUE(orvtest::makePrivateHome(run.world));
     // the scroll panel reports at most every half second: stay open long enough for its events
     run.extraEnv << QStringLiteral("TROSKAR_TEST_QUIT=2500");
     std::vector<ctxtest::Run> runs{run};

@@ -2,7 +2,7 @@
 #include "dialogs/XFileDialogHelper.h"
 #include "dir/XContainerPreviews.h"
 
-#include "lumex/xtools/XToolsFixture.h"
+#include "common/ConfigDirTest.h"
 
 #include <orv/XNode.h>
 
@@ -14,7 +14,7 @@ using namespace troskar;
 
 namespace {
 
-class FileDialog : public ConfigDirTest
+class FileDialog : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override

@@ -7,6 +7,7 @@
 #include "gui/apps/Bookmarks.h"
 #include "gui/config/WinTroskarConfig.h"
 
+#include "common/ConfigDirTest.h"
 #include "common/MainWindowTest.h"
 #include "common/ProcessUntil.h"
 
@@ -40,8 +41,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         // the configuration folder (web searches) is the temporary folder
-        root.reset(orv::LumexTesting::createDefaultConfig());
-        root->setFile(path(QStringLiteral("troskar-config.xml")));
+        root = orvtest::defaultConfig(path(QStringLiteral("troskar-config.xml")));
         orv::XNode* app = root->query(QCoreApplication::applicationName());
         ASSERT_NE(app, nullptr);
         useApplicationNode(app);

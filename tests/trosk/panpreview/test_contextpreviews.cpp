@@ -3,11 +3,9 @@
 #include "dir/ContextPreviews.h"
 #include "dir/XContainerPreviews.h"
 
+#include "common/ConfigDirTest.h"
 #include "common/TestFiles.h"
 
-#include <orv/lumex/KernelGUI.h>
-#include <orv/lumex/LumexTesting.h>
-#include <orv/lumex/Orvane.h>
 #include <orv/lumex/Preview.h>
 #include <orv/lumex/XTools.h>
 
@@ -18,7 +16,6 @@
 #include <QDir>
 #include <QImage>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <set>
@@ -41,17 +38,12 @@ QByteArray pngBytes()
 const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
                         "<rect width=\"10\" height=\"10\" fill=\"red\"/></svg>\n";
 
-class ContextPreviewsTest : public ::testing::Test
+class ContextPreviewsTest : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        root.reset(orv::LumexTesting::createDefaultConfig());
-        root->setFile(dir.filePath(QStringLiteral("troskar-config.xml")));
-        orv::XNode* app = root->query(QCoreApplication::applicationName());
-        ASSERT_NE(app, nullptr);
-        orv::KernelGUI::kernelGui().setNodeApp(app);
+        ASSERT_NO_FATAL_FAILURE(ConfigDirTest::SetUp());
 
         files.mkdir(QStringLiteral("files"));
         files.cd(QStringLiteral("files"));
@@ -79,7 +71,7 @@ protected:
         ContextPreviews::setStatusBarHook({});
         ContextPreviews::setSearchContentHook({});
         window.reset();
-        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
+        ConfigDirTest::TearDown();
     }
 
     void write(const QString& name, const QByteArray& data)
@@ -106,9 +98,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
     QDir files{dir.path()};
-    std::unique_ptr<orv::Orvane> root;
     std::unique_ptr<QWidget> window;
     XContainerPreviews* container = nullptr;
     QWidget* bound = nullptr;

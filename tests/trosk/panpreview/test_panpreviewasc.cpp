@@ -4,15 +4,14 @@
 
 #include "gui/WebSearchMenu.h"
 
+#include "common/ConfigDirTest.h"
+#include "common/ProcessUntil.h"
 #include "common/TestFiles.h"
 
 #include <dadi/FileResult.h>
 #include <dadi/Trosk.h>
 
 #include <orv/XNode.h>
-#include <orv/lumex/KernelGUI.h>
-#include <orv/lumex/LumexTesting.h>
-#include <orv/lumex/Orvane.h>
 #include <orv/lumex/XSearchMachines.h>
 #include <orv/dadi/XContentFilter.h>
 #include <orv/dadi/XRamLayer.h>
@@ -31,29 +30,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
-#include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 
 using namespace troskar;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using orvtest::processUntil;
 
 // "word" in several forms: alone, inside other words, several on a line, in other letter case
 const QByteArray kText =
@@ -74,18 +60,13 @@ int grepCount(const QString& pattern, const QString& file)
     return grep.readAllStandardOutput().count('\n');
 }
 
-class PanPreviewAscTest : public ::testing::Test
+class PanPreviewAscTest : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
         // the configuration folder (web-search list) lies in the temporary folder
-        root.reset(orv::LumexTesting::createDefaultConfig());
-        root->setFile(dir.filePath(QStringLiteral("troskar-config.xml")));
-        orv::XNode* app = root->query(QCoreApplication::applicationName());
-        ASSERT_NE(app, nullptr);
-        orv::KernelGUI::kernelGui().setNodeApp(app);
+        ASSERT_NO_FATAL_FAILURE(ConfigDirTest::SetUp());
         oldResource = orv::XSearchMachines::resource_file();
         useProgramSearchMachines();
         file = orvtest::writeFile(dir, QStringLiteral("text.txt"), kText);
@@ -106,7 +87,7 @@ protected:
     {
         window.reset();
         orv::XSearchMachines::set_resource_file(oldResource);
-        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
+        ConfigDirTest::TearDown();
     }
 
     orv::dadi::XRamLayer* layer(unsigned int id)
@@ -121,8 +102,6 @@ protected:
         panel->on_search(p);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<orv::Orvane> root;
     QString oldResource;
     QString file;
     orv::XNode node;
@@ -158,7 +137,7 @@ TEST_F(PanPreviewAscTest, ReturnSearchesWithTheFocusedBar)
 
     QApplication::setActiveWindow(window.get());
     second->patternCombo->setFocus();
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(processUntil([&] {
         return second->patternCombo->hasFocus() || second->patternCombo->lineEdit()->hasFocus();
     }));
     panel->on_return();
@@ -259,7 +238,7 @@ TEST_F(PanPreviewAscTest, ResultHandedInShowsAsFirstLayer)
     EXPECT_EQ(bar->hitsLabel->text(), QString::number(result.countHits()));
     EXPECT_EQ(bar->scope(), 0u);
     // the delayed steps run and leave the slider enabled
-    EXPECT_TRUE(waitFor([&] { return panel->get_slider()->isEnabled(); }));
+    EXPECT_TRUE(processUntil([&] { return panel->get_slider()->isEnabled(); }));
 }
 
 TEST_F(PanPreviewAscTest, FreshPanelShowsRulerNavigationAndFirstBar)
@@ -352,7 +331,7 @@ TEST_F(PanPreviewAscTest, CopyEntriesNeedASelectionOfOneTo88Characters)
     panel->add_context_menu_entries(menu, QStringLiteral("is a"));
     menu.actions().last()->trigger();
     PanelSearch* bar = panel->get_panel_search(1);
-    EXPECT_TRUE(waitFor([&] { return bar->patternCombo->currentText() == QStringLiteral("\"is a\""); }));
+    EXPECT_TRUE(processUntil([&] { return bar->patternCombo->currentText() == QStringLiteral("\"is a\""); }));
     EXPECT_EQ(layer(1001), nullptr);
 }
 
@@ -425,10 +404,7 @@ TEST_F(PanPreviewAscTest, ClosedPanelIgnoresItsDelayedSteps)
     window.reset();
     panel = nullptr;
     // the scroll and slider steps were due in 100 and 200 ms
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    processUntil([] { return false; }, 400);
     SUCCEED();
 }
 

@@ -12,9 +12,6 @@
 
 #include <orv/XNode.h>
 #include <orv/dadi/XContentFilter.h>
-#include <orv/lumex/KernelGUI.h>
-#include <orv/lumex/LumexTesting.h>
-#include <orv/lumex/Orvane.h>
 #include <orv/lumex/Preview.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XButton.h>
@@ -24,47 +21,32 @@
 #include <orv/lumex/XTabWidget.h>
 #include <orv/lumex/viewText/XTextView.h>
 
+#include "common/ConfigDirTest.h"
+#include "common/ProcessUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
-#include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 
 using namespace troskar;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
+using orvtest::PostedDeletes;
+using orvtest::processUntil;
 
-class WinDetailsTest : public ::testing::Test
+class WinDetailsTest : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        root.reset(orv::LumexTesting::createDefaultConfig());
-        root->setFile(dir.filePath(QStringLiteral("troskar-config.xml")));
-        app = root->query(QCoreApplication::applicationName());
-        ASSERT_NE(app, nullptr);
-        orv::KernelGUI::kernelGui().setNodeApp(app);
+        ASSERT_NO_FATAL_FAILURE(ConfigDirTest::SetUp());
         nView = app->getCreateNode(QStringLiteral("Application"), QString())
                     ->getCreateNode(QStringLiteral("GUI"), QString())
                     ->getCreateNode(QStringLiteral("View"), QString());
@@ -88,8 +70,8 @@ protected:
     {
         if (win)
             win->close();
-        waitFor([this] { return win.isNull(); }, 2000);
-        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
+        processUntil([this] { return win.isNull(); }, 2000, PostedDeletes::Run);
+        ConfigDirTest::TearDown();
     }
 
     void write(const QString& name, const QByteArray& data)
@@ -103,9 +85,6 @@ protected:
 
     QString currentTab() const { return win->get_tabs()->tabText(win->get_tabs()->currentIndex()); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<orv::Orvane> root;
-    orv::XNode* app = nullptr;
     orv::XNode* nView = nullptr;
     QPointer<WinDetails> win;
 };
@@ -224,7 +203,7 @@ TEST_F(WinDetailsTest, ClosingStoresTheTextTabAndDeletesTheWindow)
     win->get_panel_text()->get_panel_search(0)->add_history(QStringLiteral("kept"));
     win->show();
     win->close();
-    EXPECT_TRUE(waitFor([this] { return win.isNull(); }));
+    EXPECT_TRUE(processUntil([this] { return win.isNull(); }, 30000, PostedDeletes::Run));
     orv::XNode* stored = nView->getCreateNode(QStringLiteral("PreviewAsc"), QString());
     EXPECT_EQ(stored->getUInt(QStringLiteral("bitsConfig"), 0), 0x40Eu);
 

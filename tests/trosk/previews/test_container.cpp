@@ -4,6 +4,7 @@
 #include "dir/XContainerPreviews.h"
 
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/XNode.h>
 #include <orv/lumex/PreviewAscii.h>
@@ -23,17 +24,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using orvtest::processUntil;
 
 QAction* findAction(const QMenu& menu, const QString& text)
 {
@@ -143,10 +134,10 @@ TEST(ContainerPreviews, CopyToContentSearchTakesOneTo88Characters)
         QMenu menu;
         c.addTextMenuEntries(menu, sel);
         findAction(menu, copyText)->trigger(); // runs 200 ms later
-        ASSERT_TRUE(waitFor([&]() { return c.selectionText.get() == sel; }));
+        ASSERT_TRUE(processUntil([&]() { return c.selectionText.get() == sel; }));
         QElapsedTimer t;
         t.start();
-        waitFor([&]() { return t.elapsed() > 300; }, 1000);
+        processUntil([&]() { return t.elapsed() > 300; }, 1000);
     }
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(got, sel);

@@ -2,6 +2,8 @@
 // count, which follows no link loop.
 #include "DirFixture.h"
 
+#include "common/ProcessUntil.h"
+
 #include "dir/LimitedPreviewContainer.h"
 #include "dir/PanThumb.h"
 #include "dir/PanelThumbs.h"
@@ -18,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QIcon>
@@ -33,17 +34,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using orvtest::processUntil;
 
 QStringList names(const troskar::PreviewDir& p)
 {
@@ -279,7 +270,7 @@ TEST(PreviewDirSimple, DeepInfoRunsOnTheWorkerAndShowsTheTotals)
     p.open_file(QFileInfo(fx.path()));
     EXPECT_EQ(p.file_info().absoluteFilePath(), QFileInfo(fx.path()).absoluteFilePath());
     p.onDeepInfo();
-    ASSERT_TRUE(waitFor([&]() { return p.browser()->toHtml().contains(QStringLiteral("Total (recursive)")); }));
+    ASSERT_TRUE(processUntil([&]() { return p.browser()->toHtml().contains(QStringLiteral("Total (recursive)")); }));
     EXPECT_FALSE(p.isScanning());
     const QString text = p.browser()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("\nFiles\n7\n"))) << text.toStdString();
@@ -288,7 +279,7 @@ TEST(PreviewDirSimple, DeepInfoRunsOnTheWorkerAndShowsTheTotals)
     // a second request after the first finished starts again
     p.open_file(QFileInfo(fx.path()));
     p.onDeepInfo();
-    ASSERT_TRUE(waitFor([&]() { return p.browser()->toHtml().contains(QStringLiteral("Total (recursive)")); }));
+    ASSERT_TRUE(processUntil([&]() { return p.browser()->toHtml().contains(QStringLiteral("Total (recursive)")); }));
 }
 
 TEST(PreviewDirSimple, DeletedWhileScanningIsClean)
@@ -316,8 +307,8 @@ TEST(PreviewDirSimple, SecondRequestCancelsTheScan)
     p.open_file(QFileInfo(tmp.path()));
     p.onDeepInfo();
     p.onDeepInfo(); // while running: cancels
-    ASSERT_TRUE(waitFor([&]() { return !p.isScanning(); }));
-    ASSERT_TRUE(waitFor([&]() { return p.browser()->toHtml().contains(QStringLiteral("Total (recursive)")); }));
+    ASSERT_TRUE(processUntil([&]() { return !p.isScanning(); }));
+    ASSERT_TRUE(processUntil([&]() { return p.browser()->toHtml().contains(QStringLiteral("Total (recursive)")); }));
     const QString text = p.browser()->toPlainText();
     EXPECT_FALSE(text.contains(QStringLiteral("Subdirectories\n1.200"))) << text.toStdString();
 }
@@ -332,7 +323,7 @@ TEST(PreviewDirLimited, MakesTheSimplePreviewWithItsTextExtensions)
     ASSERT_NE(simple, nullptr);
     EXPECT_EQ(simple->textFileExtensions().count(QStringLiteral("md")), 1u);
     EXPECT_EQ(p.limitedContainer()->previewDirectory(), simple);
-    waitFor([&]() { return !simple->isScanning(); });
+    processUntil([&]() { return !simple->isScanning(); }, 10000);
 }
 
 TEST(PreviewDirThumbs, ThumbnailViewLoadsTheVisibleTilesAndSelectsOnClick)
@@ -352,9 +343,9 @@ TEST(PreviewDirThumbs, ThumbnailViewLoadsTheVisibleTilesAndSelectsOnClick)
     p.open_file(QFileInfo(src.path()));
 
     troskar::PanelThumbs* panel = p.thumbPanel();
-    ASSERT_TRUE(waitFor([&]() { return panel->thumbs().size() == 3; }));
+    ASSERT_TRUE(processUntil([&]() { return panel->thumbs().size() == 3; }));
     // the appear event hands the visible tiles to the loader
-    ASSERT_TRUE(waitFor([&]() {
+    ASSERT_TRUE(processUntil([&]() {
         for (troskar::PanThumb* t : panel->thumbs()) {
             if (!t->label() || !t->label()->text().startsWith(QStringLiteral("40x30\n")))
                 return false;

@@ -5,6 +5,7 @@
 #include "dir/XContainerPreviews.h"
 
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XAction.h>
@@ -16,7 +17,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -37,18 +37,8 @@ private:
     QString file;
 };
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
+using orvtest::PostedDeletes;
+using orvtest::processUntil;
 
 // the texts of the tray menu, "-" for a separator
 QStringList menuTexts()
@@ -77,7 +67,7 @@ TEST_F(WindowBaseTest, DeletesItselfWhenClosed)
     QPointer<TestWindow> w = new TestWindow(QStringLiteral("/tmp"));
     w->show();
     ASSERT_TRUE(w->close());
-    EXPECT_TRUE(waitFor([&]() { return w.isNull(); }));
+    EXPECT_TRUE(processUntil([&]() { return w.isNull(); }, 30000, PostedDeletes::Run));
 }
 
 TEST_F(WindowBaseTest, TrayMenuHoldsOneEntryPerWindowInSetupOrder)
@@ -94,7 +84,7 @@ TEST_F(WindowBaseTest, TrayMenuHoldsOneEntryPerWindowInSetupOrder)
     // closing one window removes exactly its entry
     QPointer<TestWindow> g1(w1);
     w1->close();
-    ASSERT_TRUE(waitFor([&]() { return g1.isNull(); }));
+    ASSERT_TRUE(processUntil([&]() { return g1.isNull(); }, 30000, PostedDeletes::Run));
     EXPECT_EQ(menuTexts(),
               (QStringList{"Quit", "-", "New Window", "-", "Reset Configuration", "-", "TRO /tmp"}));
     delete w2;
@@ -126,10 +116,10 @@ TEST_F(WindowBaseTest, EntryMinimisesWhereNoTrayExists)
     w.setupTray();
     w.show();
     w.trayAction()->trigger(); // runs 200 ms later
-    ASSERT_TRUE(waitFor([&]() { return w.isMinimized(); }));
+    ASSERT_TRUE(processUntil([&]() { return w.isMinimized(); }, 30000, PostedDeletes::Run));
     EXPECT_TRUE(w.isVisible()); // still reachable from the task bar
     w.trayAction()->trigger();
-    ASSERT_TRUE(waitFor([&]() { return !w.isMinimized(); }));
+    ASSERT_TRUE(processUntil([&]() { return !w.isMinimized(); }, 30000, PostedDeletes::Run));
     w.hide();
 }
 
@@ -144,7 +134,7 @@ TEST_F(WindowBaseTest, WindowCheckQuitsOnlyWhenNoWindowIsLeft)
     EXPECT_EQ(quits, 0);
     delete hidden;
     // the tray's own timer starts a second after the tray and looks every 500 ms
-    EXPECT_TRUE(waitFor([&]() { return quits > 0; }, 5000));
+    EXPECT_TRUE(processUntil([&]() { return quits > 0; }, 5000, PostedDeletes::Run));
 }
 
 TEST_F(WindowBaseTest, QuitEntryRunsTheInstalledCommand)
@@ -152,7 +142,7 @@ TEST_F(WindowBaseTest, QuitEntryRunsTheInstalledCommand)
     int quitAsked = 0;
     troskar::WinTray::commands().quitApplication = [&]() { ++quitAsked; };
     troskar::WinTray::instance()->actionQuit()->trigger();
-    EXPECT_TRUE(waitFor([&]() { return quitAsked == 1; }));
+    EXPECT_TRUE(processUntil([&]() { return quitAsked == 1; }, 30000, PostedDeletes::Run));
 }
 
 TEST_F(WindowBaseTest, ResetRunsOnlyWhenConfirmed)
@@ -176,11 +166,11 @@ TEST_F(WindowBaseTest, ResetRunsOnlyWhenConfirmed)
     troskar::WinTray::commands().resetAndRestart = [&]() { ++resets; };
     answer(QMessageBox::No);
     tray->confirmReset();
-    EXPECT_FALSE(waitFor([&]() { return resets > 0; }, 1500));
+    EXPECT_FALSE(processUntil([&]() { return resets > 0; }, 1500, PostedDeletes::Run));
 
     answer(QMessageBox::Yes);
     tray->confirmReset();
-    EXPECT_TRUE(waitFor([&]() { return resets > 0; }, 5000));
+    EXPECT_TRUE(processUntil([&]() { return resets > 0; }, 5000, PostedDeletes::Run));
     EXPECT_EQ(resets, 1);
 }
 

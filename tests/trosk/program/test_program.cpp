@@ -1,4 +1,5 @@
-#include "common/ProgramSandbox.h"
+#include "common/ProcessUntil.h"
+#include "common/RunProgram.h"
 
 #include <gtest/gtest.h>
 

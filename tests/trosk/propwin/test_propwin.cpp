@@ -3,7 +3,7 @@
 #include "gui/properties/WinProperties.h"
 
 #include "common/ProcessUntil.h"
-#include "lumex/xtools/XToolsFixture.h"
+#include "common/ConfigDirTest.h"
 
 #include <orv/XNode.h>
 #include <orv/lumex/XCheckBox.h>
@@ -27,7 +27,7 @@ using namespace troskar;
 namespace {
 
 // A window node in a temporary configuration, the process configuration at its defaults.
-class Properties : public ConfigDirTest
+class Properties : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override

@@ -3,6 +3,7 @@
 #include "dir/XContainerPreviews.h"
 
 #include "common/LogCapture.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/XDadiStats.h>
 #include <orv/TimeTools.h>
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
@@ -33,15 +33,6 @@ using troskar::FileResult;
 using troskar::PanelResults;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // Three text files with hits and one binary file; the hits of "far.md" lie far below the first screen.
 class ResultPanelTest : public ::testing::Test
@@ -179,7 +170,7 @@ TEST_F(ResultPanelTest, SelectingRowZeroMarksTheHitsAndScrollsToTheFirst)
         return r.isValid() && view.viewport()->rect().intersects(r);
     };
     EXPECT_FALSE(rowVisible());
-    EXPECT_TRUE(waitFor(rowVisible));
+    EXPECT_TRUE(orvtest::processUntil(rowVisible));
 }
 
 TEST_F(ResultPanelTest, AnotherSelectionReplacesLayer1000AndABinaryFileOpensInHex)

@@ -1,9 +1,9 @@
 #include <gui/WebSearchMenu.h>
 
+#include "common/ConfigDirTest.h"
+#include "common/ProcessUntil.h"
+
 #include <orv/XNode.h>
-#include <orv/lumex/KernelGUI.h>
-#include <orv/lumex/LumexTesting.h>
-#include <orv/lumex/Orvane.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XMenu.h>
 #include <orv/lumex/XSearchMachines.h>
@@ -13,9 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -26,17 +24,12 @@
 namespace {
 
 // The configuration folder lies in a temporary folder; opened URLs are caught.
-class WebSearchMenuTest : public ::testing::Test
+class WebSearchMenuTest : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        root.reset(orv::LumexTesting::createDefaultConfig());
-        root->setFile(dir.filePath(QStringLiteral("troskar-config.xml")));
-        orv::XNode* app = root->query(QCoreApplication::applicationName());
-        ASSERT_NE(app, nullptr);
-        orv::KernelGUI::kernelGui().setNodeApp(app);
+        ASSERT_NO_FATAL_FAILURE(ConfigDirTest::SetUp());
         oldResource = orv::XSearchMachines::resource_file();
         troskar::useProgramSearchMachines();
         orv::XTools::setUrlOpener([this](const QUrl& url) {
@@ -48,7 +41,7 @@ protected:
     {
         orv::XTools::setUrlOpener({});
         orv::XSearchMachines::set_resource_file(oldResource);
-        orv::KernelGUI::kernelGui().setNodeApp(nullptr);
+        ConfigDirTest::TearDown();
     }
 
     QString listPath() const { return orv::XTools::get_absolute_config_dir().absoluteFilePath("search_machines.txt"); }
@@ -78,16 +71,6 @@ protected:
         return nullptr;
     }
 
-    void waitForUrls(std::size_t n)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (opened.size() < n && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<orv::Orvane> root;
     QString oldResource;
     std::vector<QUrl> opened;
 };
@@ -140,7 +123,7 @@ TEST_F(WebSearchMenuTest, AnEntryOpensItsUrlWithThePhraseOfItsMenuEncoded)
     submenu(first, 0)->actions()[1]->trigger();
     submenu(second, 0)->actions()[2]->trigger();
     EXPECT_TRUE(opened.empty());
-    waitForUrls(2);
+    orvtest::processUntil([this] { return opened.size() >= 2; });
     ASSERT_EQ(opened.size(), 2u);
 
     const QUrl& one = opened[0];

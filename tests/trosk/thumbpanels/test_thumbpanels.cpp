@@ -3,7 +3,7 @@
 #include "dir/ThumbLoader.h"
 
 #include "common/ProcessUntil.h"
-#include "lumex/xtools/XToolsFixture.h"
+#include "common/ConfigDirTest.h"
 
 #include <orv/lumex/XElidedLabel.h>
 #include <orv/lumex/XLabel.h>
@@ -22,7 +22,7 @@ using namespace troskar;
 namespace {
 
 // A folder of small pictures, a sub-folder and a text file, shown in a thumbnail panel.
-class ThumbPanels : public ConfigDirTest
+class ThumbPanels : public orvtest::ConfigDirTest
 {
 protected:
     void SetUp() override

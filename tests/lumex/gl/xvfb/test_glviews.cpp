@@ -1,4 +1,5 @@
 #include "common/LogWaiter.h"
+#include "common/ProcessUntil.h"
 
 #include <orv/LogLevel.h>
 #include <orv/lumex/BasicGLView.h>
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QThread>
@@ -25,16 +25,7 @@ const QColor SCENE_BACKGROUND(255, 0, 0);
 const QColor SCENE_QUAD(0, 255, 0);
 const QColor OVERLAY(0, 0, 255);
 
-template <typename Pred>
-bool processUntil(Pred done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return done();
-}
+using orvtest::processUntil;
 
 bool waitExposed(QWidget& widget)
 {
