@@ -1,9 +1,11 @@
 #!/bin/sh
 # Installs what is needed, then builds and tests three times; compiler warnings are errors in all:
 #  1. AddressSanitizer and UndefinedBehaviorSanitizer (-O1, line tables): every test, the slow ones
-#     included (label "slow"; ctest -LE slow leaves them out);
+#     included (label "slow"; ctest -LE slow leaves them out), each test executable in one process
+#     (ORV_TESTS_WHOLE: a sanitized process start and leak check cost more than most cases);
 #  2. Release, as ./scripts/run.sh builds the libraries and the program (-O3, --as-needed): every
-#     test again, on the code users run (faults only an optimiser shows fail here);
+#     test again, each case in a process of its own, on the code users run (faults only an
+#     optimiser shows fail here);
 #  3. ThreadSanitizer: the engine tests and the thread and worker tests of base (Qt's own hand-overs,
 #     QThread's start and wait and the pool's starts among them, are told to the sanitizer by
 #     base/platform/linux/QtSyncTsan.cpp).
@@ -55,7 +57,7 @@ bg_wait() {
 t=$(date +%s)
 # shellcheck disable=SC2086
 cmake -S . -B build-test $COMMON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-      -DORV_SANITIZE=ON >/dev/null
+      -DORV_SANITIZE=ON -DORV_TESTS_WHOLE=ON >/dev/null
 cmake --build build-test -j "$JOBS"
 step "sanitizers: build" "$t"
 
