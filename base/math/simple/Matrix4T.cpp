@@ -1,4 +1,4 @@
-#include <orv/Matrix4.h>
+#include <orv/Matrix4T.h>
 
 #include <orv/Matrix3.h>
 #include <orv/Vector3.h>
@@ -13,31 +13,30 @@ namespace orv {
 
 static_assert(sizeof(Matrix4) == 16 * sizeof(float) && std::is_standard_layout_v<Matrix4>,
               "Matrix4 is stored as sixteen raw elements");
+static_assert(sizeof(Matrix4d) == 16 * sizeof(double) && std::is_standard_layout_v<Matrix4d>,
+              "Matrix4d is stored as sixteen raw elements");
 
 namespace ops = matrix4_ops;
 
-const Matrix4 Matrix4::IDENTITY(true);
-const Matrix4 Matrix4::ZERO(false);
+template <typename T>
+const Matrix4T<T> Matrix4T<T>::IDENTITY(true);
+template <typename T>
+const Matrix4T<T> Matrix4T<T>::ZERO(false);
 
-Matrix4::Matrix4(bool identity)
-{
-    if (identity)
-        ops::setIdentity(m_e);
-    else
-        ops::setAll(m_e, float(0));
-}
-
-Matrix4::Matrix4(const float* src, bool transposed)
+template <typename T>
+Matrix4T<T>::Matrix4T(const T* src, bool transposed)
 {
     ops::fromArray(m_e, src, transposed);
 }
 
-Matrix4::Matrix4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44)
+template <typename T>
+Matrix4T<T>::Matrix4T(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41, T m42, T m43, T m44)
 {
     set(m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34, m41, m42, m43, m44);
 }
 
-Matrix4& Matrix4::set(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::set(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41, T m42, T m43, T m44)
 {
     m_e[0] = m11;
     m_e[1] = m12;
@@ -58,51 +57,60 @@ Matrix4& Matrix4::set(float m11, float m12, float m13, float m14, float m21, flo
     return *this;
 }
 
-Matrix4& Matrix4::setZero()
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::setZero()
 {
-    ops::setAll(m_e, float(0));
+    ops::setAll(m_e, T(0));
     return *this;
 }
 
-Matrix4& Matrix4::setIdentity()
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::setIdentity()
 {
     ops::setIdentity(m_e);
     return *this;
 }
 
-bool Matrix4::operator==(const Matrix4& m) const
+template <typename T>
+bool Matrix4T<T>::operator==(const Matrix4T& m) const
 {
     return std::memcmp(m_e, m.m_e, sizeof(m_e)) == 0;
 }
 
-bool Matrix4::operator!=(const Matrix4& m) const
+template <typename T>
+bool Matrix4T<T>::operator!=(const Matrix4T& m) const
 {
     return !(*this == m);
 }
 
-Matrix4& Matrix4::multiply(const Matrix4& b)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::multiply(const Matrix4T& b)
 {
     ops::multiply(m_e, b.m_e);
     return *this;
 }
 
-Matrix4& Matrix4::operator*=(const Matrix4& b)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::operator*=(const Matrix4T& b)
 {
     return multiply(b);
 }
 
-Matrix4& Matrix4::translate(const Vector3& t)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::translate(const Vector3& t)
 {
-    ops::translate<float>(m_e, t.x, t.y, t.z);
+    ops::translate<T>(m_e, t.x, t.y, t.z);
     return *this;
 }
 
-Matrix4& Matrix4::operator+=(const Vector3& t)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::operator+=(const Vector3& t)
 {
     return translate(t);
 }
 
-Matrix4& Matrix4::scale(float s)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::scale(T s)
 {
     m_e[0] *= s;
     m_e[5] *= s;
@@ -110,88 +118,103 @@ Matrix4& Matrix4::scale(float s)
     return *this;
 }
 
-void Matrix4::transpose()
+template <typename T>
+void Matrix4T<T>::transpose()
 {
-    float t[16];
+    T t[16];
     ops::transposed(m_e, t);
     std::memcpy(m_e, t, sizeof(m_e));
 }
 
-const float* Matrix4::getTransposed(float* out) const
+template <typename T>
+const T* Matrix4T<T>::getTransposed(T* out) const
 {
     ops::transposed(m_e, out);
     return out;
 }
 
-Matrix4 Matrix4::getInverse() const
+template <typename T>
+Matrix4T<T> Matrix4T<T>::getInverse() const
 {
-    Matrix4 r(false);
+    Matrix4T r(false);
     ops::inverse(m_e, r.m_e);
     return r;
 }
 
-Matrix4& Matrix4::invert()
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::invert()
 {
     return *this = getInverse();
 }
 
-Matrix4& Matrix4::setIdentityRotation()
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::setIdentityRotation()
 {
     ops::setIdentityRotation(m_e);
     return *this;
 }
 
-Matrix4& Matrix4::setRotation(float m11, float m12, float m13, float m21, float m22, float m23, float m31, float m32, float m33)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::setRotation(T m11, T m12, T m13, T m21, T m22, T m23, T m31, T m32, T m33)
 {
     ops::setRotation3(m_e, m11, m12, m13, m21, m22, m23, m31, m32, m33);
     return *this;
 }
 
-Matrix4& Matrix4::setRotationX(float angle)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::setRotationX(T angle)
 {
-    ops::setRotationX(m_e, angle);
+    ops::setRotationX(m_e, static_cast<float>(angle));
     return *this;
 }
 
-Matrix4& Matrix4::setRotationY(float angle)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::setRotationY(T angle)
 {
-    ops::setRotationY(m_e, angle);
+    ops::setRotationY(m_e, static_cast<float>(angle));
     return *this;
 }
 
-Matrix4& Matrix4::setRotationZ(float angle)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::setRotationZ(T angle)
 {
-    ops::setRotationZ(m_e, angle);
+    ops::setRotationZ(m_e, static_cast<float>(angle));
     return *this;
 }
 
-Matrix3 Matrix4::getRotation() const
+template <typename T>
+Matrix3 Matrix4T<T>::getRotation() const
 {
     return Matrix3(static_cast<float>(m_e[0]), static_cast<float>(m_e[1]), static_cast<float>(m_e[2]), static_cast<float>(m_e[4]), static_cast<float>(m_e[5]), static_cast<float>(m_e[6]), static_cast<float>(m_e[8]), static_cast<float>(m_e[9]), static_cast<float>(m_e[10]));
 }
 
-Matrix4& Matrix4::lookAt(const Vector3& eye, const Vector3& center, const Vector3& up)
+template <typename T>
+Matrix4T<T>& Matrix4T<T>::lookAt(const Vector3& eye, const Vector3& center, const Vector3& up)
 {
     ops::lookAt(m_e, eye, center, up);
     return *this;
 }
 
-QString Matrix4::format(float value)
+template <typename T>
+QString Matrix4T<T>::format(T value)
 {
     return ops::format(value);
 }
 
-void Matrix4::print(unsigned int space) const
+template <typename T>
+void Matrix4T<T>::print(unsigned int space) const
 {
     ops::print(m_e, space);
 }
 
-void Matrix4::show(unsigned int space, bool columns) const
+template <typename T>
+void Matrix4T<T>::show(unsigned int space, bool columns) const
 {
-    ops::show(m_e, space, columns, "Matrix4");
+    ops::show(m_e, space, columns, std::is_same_v<T, float> ? "Matrix4" : "Matrix4d");
 }
 
-QString Matrix4::toString(bool exact) const
+template <typename T>
+QString Matrix4T<T>::toString(bool exact) const
 {
     if (exact)
         return ops::exactText(m_e);
@@ -200,5 +223,8 @@ QString Matrix4::toString(bool exact) const
         out += xprintF("[$,$,$,$]", m_e[r * 4], m_e[r * 4 + 1], m_e[r * 4 + 2], m_e[r * 4 + 3]);
     return out;
 }
+
+template class Matrix4T<float>;
+template class Matrix4T<double>;
 
 } // namespace orv

@@ -1,8 +1,7 @@
-#include <orv/Vector4.h>
+#include <orv/Vector4T.h>
 
 #include <orv/GMath.h>
-#include <orv/Matrix4.h>
-#include <orv/Matrix4d.h>
+#include <orv/Matrix4T.h>
 #include <orv/Vector2.h>
 #include <orv/Vector3.h>
 
@@ -13,14 +12,44 @@ namespace orv {
 
 static_assert(sizeof(Vector4) == 4 * sizeof(float) && std::is_standard_layout_v<Vector4>,
               "Vector4 is stored as four raw floats");
+static_assert(sizeof(Vector4d) == 4 * sizeof(double) && std::is_standard_layout_v<Vector4d>,
+              "Vector4d is stored as four raw doubles");
 
-const Vector4 Vector4::INVALID(GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT);
+namespace {
 
-Vector4::Vector4(const Vector2& v, float z_, float w_) : x(v.x), y(v.y), z(z_), w(w_) {}
+// v := e · v (rows) or v := vᵀ · e (columns), computed in the wider of the two element types
+template <bool Rows, typename T, typename E>
+void multiplyVector4(Vector4T<T>& v, const E* e)
+{
+    using C = std::common_type_t<T, E>;
+    const C in[4] = {v.x, v.y, v.z, v.w};
+    T out[4];
+    for (int i = 0; i < 4; ++i) {
+        if constexpr (Rows)
+            out[i] = static_cast<T>(e[i * 4] * in[0] + e[i * 4 + 1] * in[1] + e[i * 4 + 2] * in[2] + e[i * 4 + 3] * in[3]);
+        else
+            out[i] = static_cast<T>(in[0] * e[i] + in[1] * e[4 + i] + in[2] * e[8 + i] + in[3] * e[12 + i]);
+    }
+    v.set(out[0], out[1], out[2], out[3]);
+}
 
-Vector4::Vector4(const Vector3& v, float w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
+} // namespace
 
-Vector4& Vector4::set(float x_, float y_, float z_, float w_)
+template <typename T>
+const Vector4T<T> Vector4T<T>::INVALID(T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT));
+
+template <typename T>
+Vector4T<T>::Vector4T(const Vector2& v, T z_, T w_) : x(v.x), y(v.y), z(z_), w(w_)
+{
+}
+
+template <typename T>
+Vector4T<T>::Vector4T(const Vector3& v, T w_) : x(v.x), y(v.y), z(v.z), w(w_)
+{
+}
+
+template <typename T>
+Vector4T<T>& Vector4T<T>::set(T x_, T y_, T z_, T w_)
 {
     x = x_;
     y = y_;
@@ -29,7 +58,8 @@ Vector4& Vector4::set(float x_, float y_, float z_, float w_)
     return *this;
 }
 
-float Vector4::operator[](int i) const
+template <typename T>
+T Vector4T<T>::operator[](int i) const
 {
     switch (i) {
     case 0: return x;
@@ -39,61 +69,58 @@ float Vector4::operator[](int i) const
     }
 }
 
-int Vector4::compareMemory(const Vector4& v) const
+template <typename T>
+int Vector4T<T>::compareMemory(const Vector4T& v) const
 {
-    return std::memcmp(this, &v, sizeof(Vector4));
+    return std::memcmp(this, &v, sizeof(Vector4T));
 }
 
-bool Vector4::isValid() const
+template <typename T>
+bool Vector4T<T>::isValid() const
 {
     return compareMemory(INVALID) != 0;
 }
 
-void Vector4::computeNDC()
+template <typename T>
+void Vector4T<T>::computeNDC()
 {
-    const float r = 1.0f / w;
+    const T r = T(1) / w;
     x *= r;
     y *= r;
     z *= r;
-    w = 1.0f;
+    w = T(1);
 }
 
-Vector4& Vector4::multiply(const Matrix4& m)
+template <typename T>
+Vector4T<T>& Vector4T<T>::multiply(const Matrix4& m)
 {
-    const float* e = m.getElements();
-    const float v[4] = {x, y, z, w};
-    float* out[4] = {&x, &y, &z, &w};
-    for (int r = 0; r < 4; ++r)
-        *out[r] = e[r * 4] * v[0] + e[r * 4 + 1] * v[1] + e[r * 4 + 2] * v[2] + e[r * 4 + 3] * v[3];
+    multiplyVector4<true>(*this, m.getElements());
     return *this;
 }
 
-Vector4& Vector4::multiply(const Matrix4d& m)
+template <typename T>
+Vector4T<T>& Vector4T<T>::multiply(const Matrix4d& m)
 {
-    const double* e = m.getElements();
-    const double v[4] = {x, y, z, w};
-    float* out[4] = {&x, &y, &z, &w};
-    for (int r = 0; r < 4; ++r)
-        *out[r] = static_cast<float>(e[r * 4] * v[0] + e[r * 4 + 1] * v[1] + e[r * 4 + 2] * v[2]
-                                     + e[r * 4 + 3] * v[3]);
+    multiplyVector4<true>(*this, m.getElements());
     return *this;
 }
 
-Vector4& Vector4::multiply_left(const Matrix4& m)
+template <typename T>
+Vector4T<T>& Vector4T<T>::multiply_left(const Matrix4& m)
 {
-    const float* e = m.getElements();
-    const float v[4] = {x, y, z, w};
-    float* out[4] = {&x, &y, &z, &w};
-    for (int c = 0; c < 4; ++c)
-        *out[c] = v[0] * e[c] + v[1] * e[4 + c] + v[2] * e[8 + c] + v[3] * e[12 + c];
+    multiplyVector4<false>(*this, m.getElements());
     return *this;
 }
 
-QString Vector4::toString() const
+template <typename T>
+QString Vector4T<T>::toString() const
 {
     if (!isValid())
-        return QStringLiteral("Vector4-INVALID");
+        return std::is_same_v<T, float> ? QStringLiteral("Vector4-INVALID") : QStringLiteral("Vector4d-INVALID");
     return QString::asprintf("[%+.3f, %+.3f, %+.3f, %+.3f]", double(x), double(y), double(z), double(w));
 }
+
+template class Vector4T<float>;
+template class Vector4T<double>;
 
 } // namespace orv
