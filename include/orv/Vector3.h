@@ -8,7 +8,9 @@
 namespace orv {
 
 class Vector2;
-class Vector4;
+template <typename T>
+class Vector4T;
+using Vector4 = Vector4T<float>;
 class Matrix3;
 
 // Three-component float vector. The elements are public; they are also the

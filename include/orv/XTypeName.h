@@ -22,10 +22,14 @@ namespace orv {
 
 class Vector2;
 class Vector3;
-class Vector4;
+template <typename T>
+class Vector4T;
+using Vector4 = Vector4T<float>;
 class Matrix2;
 class Matrix3;
-class Matrix4;
+template <typename T>
+class Matrix4T;
+using Matrix4 = Matrix4T<float>;
 
 // Category byte of a held value, as written in the stream.
 namespace XCategory {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace orv {
 
@@ -77,9 +78,11 @@ QString joinReals(std::initializer_list<double> values)
     return out;
 }
 
-// Exactly n tokens of a non-empty text, each read as an int.
-bool readInts(const QString& text, int n, int* out)
+// Exactly n tokens of a non-empty text, each read as an int or as a finite float.
+template <typename E>
+bool readNumbers(const QString& text, int n, E* out)
 {
+    static_assert(std::is_same_v<E, int> || std::is_same_v<E, float>, "int or float elements");
     if (text.isEmpty())
         return false;
     const QStringList tokens = typetext::commaTokens(text);
@@ -87,28 +90,33 @@ bool readInts(const QString& text, int n, int* out)
         return false;
     for (int i = 0; i < n; ++i) {
         bool ok = false;
-        out[i] = tokens[i].toInt(&ok, 10);
+        if constexpr (std::is_same_v<E, int>) {
+            out[i] = tokens[i].toInt(&ok, 10);
+        } else {
+            out[i] = tokens[i].toFloat(&ok);
+            ok = ok && std::isfinite(out[i]);
+        }
         if (!ok)
             return false;
     }
     return true;
 }
 
-// Exactly n tokens of a non-empty text, each read with single precision.
-bool readFloats(const QString& text, int n, float* out)
+template <typename T, typename E, std::size_t... I>
+bool readTuple(const QString& text, T& v, std::index_sequence<I...>)
 {
-    if (text.isEmpty())
+    E n[sizeof...(I)];
+    if (!readNumbers(text, int(sizeof...(I)), n))
         return false;
-    const QStringList tokens = typetext::commaTokens(text);
-    if (tokens.size() != n)
-        return false;
-    for (int i = 0; i < n; ++i) {
-        bool ok = false;
-        out[i] = tokens[i].toFloat(&ok);
-        if (!ok || !std::isfinite(out[i]))
-            return false;
-    }
+    v = T(n[I]...);
     return true;
+}
+
+// A value built from its N comma-separated numbers of type E, in constructor order.
+template <typename E, std::size_t N, typename T>
+bool readTuple(const QString& text, T& v)
+{
+    return readTuple<T, E>(text, v, std::make_index_sequence<N>());
 }
 
 template <typename T, typename Conv>
@@ -324,86 +332,17 @@ bool parseType(const QString& text, QTimeZone& v)
     return true;
 }
 
-bool parseType(const QString& text, QMargins& v)
-{
-    int n[4];
-    if (!readInts(text, 4, n))
-        return false;
-    v = QMargins(n[0], n[1], n[2], n[3]);
-    return true;
-}
-bool parseType(const QString& text, QPoint& v)
-{
-    int n[2];
-    if (!readInts(text, 2, n))
-        return false;
-    v = QPoint(n[0], n[1]);
-    return true;
-}
-bool parseType(const QString& text, QPointF& v)
-{
-    float n[2];
-    if (!readFloats(text, 2, n))
-        return false;
-    v = QPointF(n[0], n[1]);
-    return true;
-}
-bool parseType(const QString& text, QRect& v)
-{
-    int n[4];
-    if (!readInts(text, 4, n))
-        return false;
-    v = QRect(n[0], n[1], n[2], n[3]);
-    return true;
-}
-bool parseType(const QString& text, QRectF& v)
-{
-    float n[4];
-    if (!readFloats(text, 4, n))
-        return false;
-    v = QRectF(n[0], n[1], n[2], n[3]);
-    return true;
-}
-bool parseType(const QString& text, QSize& v)
-{
-    int n[2];
-    if (!readInts(text, 2, n))
-        return false;
-    v = QSize(n[0], n[1]);
-    return true;
-}
-bool parseType(const QString& text, QSizeF& v)
-{
-    float n[2];
-    if (!readFloats(text, 2, n))
-        return false;
-    v = QSizeF(n[0], n[1]);
-    return true;
-}
-bool parseType(const QString& text, Vector2& v)
-{
-    float n[2];
-    if (!readFloats(text, 2, n))
-        return false;
-    v = Vector2(n[0], n[1]);
-    return true;
-}
-bool parseType(const QString& text, Vector3& v)
-{
-    float n[3];
-    if (!readFloats(text, 3, n))
-        return false;
-    v = Vector3(n[0], n[1], n[2]);
-    return true;
-}
-bool parseType(const QString& text, Vector4& v)
-{
-    float n[4];
-    if (!readFloats(text, 4, n))
-        return false;
-    v = Vector4(n[0], n[1], n[2], n[3]);
-    return true;
-}
+bool parseType(const QString& text, QMargins& v) { return readTuple<int, 4>(text, v); }
+bool parseType(const QString& text, QPoint& v) { return readTuple<int, 2>(text, v); }
+bool parseType(const QString& text, QPointF& v) { return readTuple<float, 2>(text, v); }
+bool parseType(const QString& text, QRect& v) { return readTuple<int, 4>(text, v); }
+bool parseType(const QString& text, QRectF& v) { return readTuple<float, 4>(text, v); }
+bool parseType(const QString& text, QSize& v) { return readTuple<int, 2>(text, v); }
+bool parseType(const QString& text, QSizeF& v) { return readTuple<float, 2>(text, v); }
+bool parseType(const QString& text, Vector2& v) { return readTuple<float, 2>(text, v); }
+bool parseType(const QString& text, Vector3& v) { return readTuple<float, 3>(text, v); }
+bool parseType(const QString& text, Vector4& v) { return readTuple<float, 4>(text, v); }
+
 bool parseType(const QString& text, String64& v)
 {
     v.setString64(text);

@@ -5,7 +5,10 @@
 #include "gui/dia/ListModelBookmarks.h"
 #include "gui/dia/ListViewTools.h"
 
+#include <orv/lumex/XListView.h>
+
 #include "ModalDriver.h"
+#include "common/LogCapture.h"
 #include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +106,19 @@ TEST_F(BookmarkDialogs, EditorAcceptWritesTheStore)
     orv::XTree reread;
     ASSERT_TRUE(Bookmarks::load(reread));
     EXPECT_EQ(Bookmarks::from_tree(reread), expected);
+}
+
+TEST_F(BookmarkDialogs, MoveUpLogsItsOwnName)
+{
+    LogCapture log;
+    DiaEditBookmarks dialog;
+    dialog.setup();
+    ListViewTools::selectRow(dialog.listView(), 1);
+    click(&dialog, "btUp");
+    EXPECT_EQ(ListViewTools::selectedRow(dialog.listView()), 0);
+    const std::vector<LogCapture::Line> lines = log.lines();
+    EXPECT_TRUE(log.find(lines, QStringLiteral("DiaEditBookmarks::on_move_up, row:1")));
+    EXPECT_FALSE(log.anyContains(lines, QStringLiteral("DiaEditBookmarks::setup, up")));
 }
 
 TEST_F(BookmarkDialogs, CancelLeavesStoreAndFile)

@@ -1,5 +1,7 @@
 #include "dir/XContainerPreviews.h"
 
+#include "WebSearchMenu.h"
+
 #include "dir/AbstractPreviewDir.h"
 #include "dir/PreviewDir.h"
 
@@ -13,7 +15,6 @@
 #include <orv/lumex/PreviewXml.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XMenu.h>
-#include <orv/lumex/XSearchMachines.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/inline/XPanel_inline.h>
 
@@ -25,21 +26,6 @@ namespace troskar {
 namespace {
 
 constexpr int MAX_COPY_SELECTION = 88;
-
-// the web-search sub-menu: one entry per configured search engine, separators kept
-void addWebSearchMenu(QMenu& menu, const QString& title, const QString& phrase)
-{
-    orv::XMenu* sub = orv::XMenu::createSubMenu(&menu, title);
-    const orv::XSearchMachines list = orv::XSearchMachines::get_search_machines(false);
-    for (const orv::XSearchMachine& m : list.machines) {
-        if (m.is_separator()) {
-            sub->addSeparator();
-            continue;
-        }
-        orv::XAction* a = orv::XMenu::createAction(sub, m.title, false, false, true, 200);
-        a->listener.set([m, phrase]() { m.trigger_search_machine(phrase); });
-    }
-}
 
 } // namespace
 
@@ -119,7 +105,7 @@ void XContainerPreviews::addTextMenuEntries(QMenu& menu, const QString& selected
     if (!copyable)
         orv::logDebug("PanPreviewAsc::ini - no selection");
     menu.addSeparator();
-    addWebSearchMenu(menu, orv::xt(QStringLiteral("Web Search")), selected);
+    add_web_search_menu(menu, orv::xt(QStringLiteral("Web Search")), selected);
     menu.addSeparator();
     orv::XAction* copy = orv::XMenu::createAction(&menu, orv::xt(QStringLiteral("Copy \u2192 Content Search")),
                                                   false, false, copyable, 200);

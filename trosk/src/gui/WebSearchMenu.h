@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QMenu;
+
 namespace orv {
 class XMenu;
 }
@@ -21,6 +23,9 @@ void useProgramSearchMachines();
 // search of the list, read anew at each call; an entry opens its URL for the phrase given to
 // that call, percent-encoded.
 std::function<void(orv::XMenu& menu, const QString& phrase)> create_web_search_menu(const QString& title);
+
+// The same submenu added once to any menu.
+void add_web_search_menu(QMenu& menu, const QString& title, const QString& phrase);
 
 } // namespace troskar
 

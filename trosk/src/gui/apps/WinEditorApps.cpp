@@ -96,19 +96,17 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
     m_model = new ListModelPrograms(tree);
     m_listView = ListEditorPanels::addListView(top, nullptr, QStringLiteral("listApps"), 0);
 
-    orv::XPanel* column = ListEditorPanels::addButtonColumn(top, true);
-    QBoxLayout* columnLayout = ListEditorPanels::boxOf(column);
-    auto add = [&](const char* image, const char* tip, const char* name, void (WinEditorApps::*slot)()) {
-        addImageButton(columnLayout, column, image, tip, name, [this, slot] { (this->*slot)(); });
-    };
-    add("ar_up.svg", "Move Application up", "btUp", &WinEditorApps::on_move_up);
-    add("ar_down.svg", "Move Application down", "btDown", &WinEditorApps::on_move_down);
-    add("new.svg", "New Application", "btNew", &WinEditorApps::on_new_app);
-    add("copy.svg", "Copy Application", "btCopy", &WinEditorApps::on_copy_app);
-    add("delete.svg", "Delete Application", "btDelete", &WinEditorApps::on_delete_app);
-    add("r.svg", "Reset Application List", "btReset", &WinEditorApps::on_reset);
-    columnLayout->addStretch(1);
-    add("delete_all.svg", "Delete all Applications", "btDeleteAll", &WinEditorApps::on_delete_all);
+    m_rows.attach(
+        m_listView, [this](int a, int b) { m_model->swap(a, b); }, [this](int r) { m_model->delete_row(r); });
+    ListEditorPanels::addButtonColumn(
+        top, true,
+        {{"ar_up.svg", "Move Application up", "btUp", [this] { on_move_up(); }},
+         {"ar_down.svg", "Move Application down", "btDown", [this] { on_move_down(); }},
+         {"new.svg", "New Application", "btNew", [this] { on_new_app(); }},
+         {"copy.svg", "Copy Application", "btCopy", [this] { on_copy_app(); }},
+         {"delete.svg", "Delete Application", "btDelete", [this] { on_delete_app(); }},
+         {"r.svg", "Reset Application List", "btReset", [this] { on_reset(); }},
+         {"delete_all.svg", "Delete all Applications", "btDeleteAll", [this] { on_delete_all(); }}});
 
     // the form column takes two shares of the width for the list's one
     orv::XPanel* formColumn = top->createPanelVertical(false);
@@ -169,21 +167,13 @@ void WinEditorApps::on_enabled_clicked(bool on)
 void WinEditorApps::on_move_up()
 {
     orv::logDebug("WinEditorApps::on_move_up");
-    const int r = selectedRow(m_listView);
-    if (m_model->rowCount() < 2 || r < 1)
-        return;
-    m_model->swap(r, r - 1);
-    selectRow(m_listView, r - 1);
+    m_rows.move(selectedRow(m_listView), -1);
 }
 
 void WinEditorApps::on_move_down()
 {
     orv::logDebug("WinEditorApps::on_move_down");
-    const int r = selectedRow(m_listView);
-    if (m_model->rowCount() < 2 || r < 0 || r + 1 >= m_model->rowCount())
-        return;
-    m_model->swap(r, r + 1);
-    selectRow(m_listView, r + 1);
+    m_rows.move(selectedRow(m_listView), 1);
 }
 
 void WinEditorApps::on_new_app()
@@ -208,18 +198,13 @@ void WinEditorApps::on_copy_app()
 
 void WinEditorApps::on_delete_app()
 {
-    if (m_listView->selectionModel() == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("selModel == NULL"));
-    const int r = currentRow(m_listView);
-    const int count = m_model->rowCount();
-    if (r < 0 || r >= count)
+    const int r = m_rows.current();
+    if (r < 0)
         return;
     const QString text = orv::xprintF("Do you really want to remove Application '$' ?", m_model->app_at(r).name(false));
     if (orv::XBox::ask_yes_no(nullptr, QStringLiteral("Remove Applications"), text) != orv::XBox::YES)
         return;
-    const int next = r == count - 1 ? count - 2 : r;
-    m_model->delete_row(r);
-    selectRow(m_listView, next);
+    m_rows.removeAt(r);
     orv::logDebug("WinEditorApps::setup, delete row:$", r);
 }
 

@@ -4,6 +4,7 @@
 #include <orv/XTree.h>
 
 #include "gui/WindowBase.h"
+#include "gui/dia/ListEditorRows.h"
 
 class QCheckBox;
 class QPushButton;
@@ -63,6 +64,7 @@ private:
     QCheckBox* m_enabled = nullptr;
     QPushButton* m_test = nullptr;
     orv::XListView* m_listView = nullptr;
+    ListEditorRows m_rows;
 };
 
 } // namespace troskar

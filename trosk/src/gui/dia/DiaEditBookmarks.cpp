@@ -12,8 +12,6 @@
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XTools.h>
 
-#include <QBoxLayout>
-#include <QPushButton>
 
 namespace troskar {
 
@@ -35,40 +33,30 @@ void DiaEditBookmarks::setup()
     orv::XPanel* top = main.createPanelHorizontal(true);
     m_listView = ListEditorPanels::addListView(top, m_model.get(), QStringLiteral("listBookmarks"), 480);
 
-    orv::XPanel* column = ListEditorPanels::addButtonColumn(top, false);
-    QBoxLayout* box = ListEditorPanels::boxOf(column);
-    auto add = [&](const char* image, const char* tip, const char* name, void (DiaEditBookmarks::*slot)()) {
-        addImageButton(box, column, image, tip, name, [this, slot] { (this->*slot)(); });
-    };
-    add("ar_up.svg", "Move Bookmark up", "btUp", &DiaEditBookmarks::on_move_up);
-    add("ar_down.svg", "Move Bookmark down", "btDown", &DiaEditBookmarks::on_move_down);
-    add("edit.svg", "Edit Bookmark", "btEdit", &DiaEditBookmarks::on_edit_bookmark);
-    add("delete.svg", "Delete Bookmark", "btDelete", &DiaEditBookmarks::delete_row);
-    box->addStretch(1);
-    add("delete_all.svg", "Delete all Bookmark", "btDeleteAll", &DiaEditBookmarks::delete_all);
+    m_rows.attach(
+        m_listView, [this](int a, int b) { m_model->swap(a, b); }, [this](int r) { m_model->remove_at(r); });
+    ListEditorPanels::addButtonColumn(top, false,
+                                      {{"ar_up.svg", "Move Bookmark up", "btUp", [this] { on_move_up(); }},
+                                       {"ar_down.svg", "Move Bookmark down", "btDown", [this] { on_move_down(); }},
+                                       {"edit.svg", "Edit Bookmark", "btEdit", [this] { on_edit_bookmark(); }},
+                                       {"delete.svg", "Delete Bookmark", "btDelete", [this] { delete_row(); }},
+                                       {"delete_all.svg", "Delete all Bookmark", "btDeleteAll", [this] { delete_all(); }}});
 
     ListEditorPanels::addOkCancelRow(&main, [this]() { on_accept(); }, [this]() { reject(); });
 }
 
 void DiaEditBookmarks::on_move_up()
 {
-    if (m_model->rowCount() < 2)
+    if (m_rows.rowCount() < 2)
         return;
     const int r = selectedRow(m_listView);
-    orv::logDebug("DiaEditBookmarks::setup, up, row:$", r);
-    if (r < 1)
-        return;
-    m_model->swap(r, r - 1);
-    selectRow(m_listView, r - 1);
+    orv::logDebug("DiaEditBookmarks::on_move_up, row:$", r);
+    m_rows.move(r, -1);
 }
 
 void DiaEditBookmarks::on_move_down()
 {
-    const int r = selectedRow(m_listView);
-    if (m_model->rowCount() < 2 || r < 0 || r + 1 >= m_model->rowCount())
-        return;
-    m_model->swap(r, r + 1);
-    selectRow(m_listView, r + 1);
+    m_rows.move(selectedRow(m_listView), 1);
 }
 
 void DiaEditBookmarks::on_edit_bookmark()
@@ -95,16 +83,11 @@ void DiaEditBookmarks::on_edit_bookmark()
 
 void DiaEditBookmarks::delete_row()
 {
-    if (m_listView->selectionModel() == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("selModel == NULL"));
-    const int r = currentRow(m_listView);
-    const int count = m_model->rowCount();
-    if (r < 0 || r >= count)
+    const int r = m_rows.current();
+    if (r < 0)
         return;
-    const int next = r == count - 1 ? count - 2 : r;
     orv::logDebug("DiaEditBookmarks::delete_row, row:$", r);
-    m_model->remove_at(r);
-    selectRow(m_listView, next);
+    m_rows.removeAt(r);
     orv::logDebug("DiaEditBookmarks::setup, delete row:$", r);
 }
 

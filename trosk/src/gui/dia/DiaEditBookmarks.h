@@ -3,6 +3,8 @@
 
 #include <orv/lumex/XDialog.h>
 
+#include "ListEditorRows.h"
+
 #include <memory>
 
 namespace orv {
@@ -37,6 +39,7 @@ private:
     // created without a Qt parent; lives as long as the dialog and so as long as the view
     std::unique_ptr<ListModelBookmarks> m_model;
     orv::XListView* m_listView = nullptr;
+    ListEditorRows m_rows;
 };
 
 } // namespace troskar

@@ -11,8 +11,6 @@
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XTools.h>
 
-#include <QBoxLayout>
-#include <QPushButton>
 
 namespace troskar {
 
@@ -47,37 +45,27 @@ void DiaHistory::setup(const QStringList& list)
     orv::XPanel* top = main.createPanelHorizontal(true);
     m_listView = ListEditorPanels::addListView(top, m_model, QStringLiteral("listHistory"), 480);
 
-    orv::XPanel* column = ListEditorPanels::addButtonColumn(top, false);
-    QBoxLayout* box = ListEditorPanels::boxOf(column);
-    auto add = [&](const char* image, const char* tip, const char* name, void (DiaHistory::*slot)()) {
-        addImageButton(box, column, image, tip, name, [this, slot] { (this->*slot)(); });
-    };
-    add("ar_up.svg", "Move History Item up", "btUp", &DiaHistory::on_move_up);
-    add("ar_down.svg", "Move History Item down", "btDown", &DiaHistory::on_move_down);
-    add("edit.svg", "Edit History Item", "btEdit", &DiaHistory::on_edit);
-    add("delete.svg", "Delete History Item", "btDelete", &DiaHistory::on_delete);
-    box->addStretch(1);
-    add("delete_all.svg", "Delete all History Items", "btDeleteAll", &DiaHistory::on_delete_all);
+    m_rows.attach(
+        m_listView, [this](int a, int b) { m_model->swap(a, b); }, [this](int r) { m_model->remove_at(r); });
+    ListEditorPanels::addButtonColumn(
+        top, false,
+        {{"ar_up.svg", "Move History Item up", "btUp", [this] { on_move_up(); }},
+         {"ar_down.svg", "Move History Item down", "btDown", [this] { on_move_down(); }},
+         {"edit.svg", "Edit History Item", "btEdit", [this] { on_edit(); }},
+         {"delete.svg", "Delete History Item", "btDelete", [this] { on_delete(); }},
+         {"delete_all.svg", "Delete all History Items", "btDeleteAll", [this] { on_delete_all(); }}});
 
     ListEditorPanels::addOkCancelRow(&main, [this]() { accept(); }, [this]() { reject(); });
 }
 
 void DiaHistory::on_move_up()
 {
-    const int r = selectedRow(m_listView);
-    if (m_model->rowCount() < 2 || r < 1)
-        return;
-    m_model->swap(r, r - 1);
-    selectRow(m_listView, r - 1);
+    m_rows.move(selectedRow(m_listView), -1);
 }
 
 void DiaHistory::on_move_down()
 {
-    const int r = selectedRow(m_listView);
-    if (m_model->rowCount() < 2 || r < 0 || r + 1 >= m_model->rowCount())
-        return;
-    m_model->swap(r, r + 1);
-    selectRow(m_listView, r + 1);
+    m_rows.move(selectedRow(m_listView), 1);
 }
 
 void DiaHistory::on_edit()
@@ -97,15 +85,9 @@ void DiaHistory::on_edit()
 
 void DiaHistory::on_delete()
 {
-    if (m_listView->selectionModel() == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("selModel == NULL"));
-    const int r = currentRow(m_listView);
-    const int count = m_model->rowCount();
-    if (r < 0 || r >= count)
-        return;
-    const int next = r == count - 1 ? count - 2 : r;
-    m_model->remove_at(r);
-    selectRow(m_listView, next);
+    const int r = m_rows.current();
+    if (r >= 0)
+        m_rows.removeAt(r);
 }
 
 void DiaHistory::on_delete_all()

@@ -2,6 +2,9 @@
 #define TROSKAR_DIAHISTORY_H
 
 #include <orv/lumex/XDialog.h>
+
+#include "ListEditorRows.h"
+
 #include <QStringList>
 
 #include <utility>
@@ -39,6 +42,7 @@ public:
 private:
     orv::XListView* m_listView = nullptr;
     ListModelHistory* m_model = nullptr;
+    ListEditorRows m_rows;
 };
 
 } // namespace troskar

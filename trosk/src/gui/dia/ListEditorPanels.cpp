@@ -32,6 +32,19 @@ orv::XPanel* addButtonColumn(orv::XPanel* into, bool sunken)
     return column;
 }
 
+orv::XPanel* addButtonColumn(orv::XPanel* into, bool sunken, const std::vector<ImageButton>& buttons)
+{
+    orv::XPanel* column = addButtonColumn(into, sunken);
+    QBoxLayout* box = boxOf(column);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const ImageButton& b = buttons[i];
+        if (i + 1 == buttons.size())
+            box->addStretch(1);
+        ListViewTools::addImageButton(box, column, b.image, b.toolTip, b.objectName, b.onClick);
+    }
+    return column;
+}
+
 QBoxLayout* boxOf(orv::XPanel* panel)
 {
     auto* box = qobject_cast<QBoxLayout*>(panel->panelLayout());

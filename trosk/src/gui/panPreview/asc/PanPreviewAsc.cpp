@@ -94,18 +94,6 @@ const orv::dadi::XRam* reportedMark(const orv::viewText::MouseOverMark& marks, i
     }
 }
 
-// the program's web-search sub-menu in the text view's plain context menu
-std::function<void(QMenu&, const QString&)> webSearchMenu(const QString& title)
-{
-    const auto build = create_web_search_menu(title);
-    return [build](QMenu& menu, const QString& phrase) {
-        // never shown: it only owns the sub-menu, and dies with the context menu
-        auto* holder = new orv::XMenu(&menu);
-        build(*holder, phrase);
-        menu.addActions(holder->actions());
-    };
-}
-
 QString boolText(bool on)
 {
     return on ? QStringLiteral("true") : QStringLiteral("false");
@@ -203,7 +191,7 @@ void PanPreviewAsc::ini()
     m_preview.listenerActiveLayer += [this](int id) { on_layer_changed(id); };
     m_preview.listenerDoubleClick = [this](const orv::Preview*) { patternSelectionMode.toggle(); };
 
-    m_preview.add_extra_context_menu_web_search(webSearchMenu(orv::xt(QStringLiteral("Web Search"))));
+    m_preview.add_extra_context_menu_web_search(create_web_search_menu(orv::xt(QStringLiteral("Web Search"))));
     m_preview.add_extra_context_menu(
         [this](QMenu& menu, const QString& selected) { add_context_menu_entries(menu, selected); });
 }
