@@ -323,7 +323,7 @@ TEST_F(FsTree, BusyFolderIsFollowedByItsDifferencesWithoutListingItAgain)
     QFileSystemModel* fs = view->get_model_FS();
     int listings = 0;
     QObject::connect(fs, &QFileSystemModel::directoryLoaded, view.get(), [&](const QString& p) { listings += p == root; });
-    waitUntil([] { return false; }, 200);
+    processUntil([] { return false; }, 200);
     listings = 0;
 
     int step = 0;
@@ -336,7 +336,7 @@ TEST_F(FsTree, BusyFolderIsFollowedByItsDifferencesWithoutListingItAgain)
             QFile::remove(QDir(root).filePath(QStringLiteral("n%1.log").arg(step - 5)));
     });
     writer.start();
-    ASSERT_TRUE(waitUntil([&step] { return step >= 50; }));
+    ASSERT_TRUE(processUntil([&step] { return step >= 50; }));
     writer.stop();
     touch(path(".hidden"));
     ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("made")));
@@ -349,7 +349,7 @@ TEST_F(FsTree, BusyFolderIsFollowedByItsDifferencesWithoutListingItAgain)
         n.sort();
         return n;
     };
-    EXPECT_TRUE(waitUntil([&] { return shown() == expected; })) << shown().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(processUntil([&] { return shown() == expected; })) << shown().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(shown(), expected);
     EXPECT_FALSE(shown().contains(QStringLiteral(".hidden")));
     EXPECT_EQ(listings, 0) << "the busy folder was listed again in full";
