@@ -5,7 +5,7 @@
 #include "dir/AbstractPreviewDir.h"
 #include "gui/IconPath.h"
 #include "gui/PanelResults.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include <orv/ErrorHandling.h>
