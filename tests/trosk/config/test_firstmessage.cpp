@@ -1,4 +1,4 @@
-#include <gui/TroskResources.h>
+#include <dir/TroskResources.h>
 #include <gui/config/DiaFirstMessage.h>
 
 #include <orv/lumex/XBrowser.h>

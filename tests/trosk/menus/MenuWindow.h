@@ -1,7 +1,7 @@
 #ifndef TROSK_TEST_MENUWINDOW_H
 #define TROSK_TEST_MENUWINDOW_H
 
-#include "gui/WebSearchMenu.h"
+#include "dir/WebSearchMenu.h"
 #include "dir/ContextPreviews.h"
 #include "gui/WinTroskar.h"
 #include "gui/apps/Bookmarks.h"

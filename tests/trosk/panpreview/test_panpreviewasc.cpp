@@ -2,7 +2,7 @@
 #include "gui/panPreview/asc/PanPreviewAsc.h"
 #include "gui/panPreview/asc/PanelSearch.h"
 
-#include "gui/WebSearchMenu.h"
+#include "dir/WebSearchMenu.h"
 
 #include "common/ConfigDirTest.h"
 #include "common/ProcessUntil.h"

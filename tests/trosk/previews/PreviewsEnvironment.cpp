@@ -1,7 +1,7 @@
 // For the lifetime of the tests: a default configuration on the GUI kernel (the shared main makes
 // the kernel, with the per-user data folder in a temporary HOME) and an empty language table
 // (texts stay English).
-#include "gui/TroskResources.h"
+#include "dir/TroskResources.h"
 
 #include "common/ConfigDirTest.h"
 

@@ -2,7 +2,7 @@
 //   dirpreview_demo FOLDER [--thumb] [--select NAME]
 #include "dir/PreviewDir.h"
 
-#include "gui/TroskResources.h"
+#include "dir/TroskResources.h"
 
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>

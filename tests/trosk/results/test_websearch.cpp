@@ -1,4 +1,4 @@
-#include <gui/WebSearchMenu.h>
+#include <dir/WebSearchMenu.h>
 
 #include "common/ConfigDirTest.h"
 #include "common/ProcessUntil.h"

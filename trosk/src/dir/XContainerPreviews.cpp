@@ -1,6 +1,6 @@
 #include "dir/XContainerPreviews.h"
 
-#include "WebSearchMenu.h"
+#include "dir/WebSearchMenu.h"
 
 #include "dir/AbstractPreviewDir.h"
 #include "dir/PreviewDir.h"

@@ -3,7 +3,7 @@
 #include "dir/PreviewDir.h"
 #include "gui/NavigationBar.h"
 #include "gui/PanelResults.h"
-#include "gui/TroskResources.h"
+#include "dir/TroskResources.h"
 #include "gui/WinDetails.h"
 #include "dir/AbstractPreviewDir.h"
 #include "dir/XContainerPreviews.h"

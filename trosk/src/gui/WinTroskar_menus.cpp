@@ -6,7 +6,7 @@
 #include "gui/DesktopHandOver.h"
 #include "gui/IconPath.h"
 #include "gui/PanelResults.h"
-#include "gui/WebSearchMenu.h"
+#include "dir/WebSearchMenu.h"
 #include "dir/XContainerPreviews.h"
 #include "gui/apps/Bookmarks.h"
 #include "gui/config/WinTroskarConfig.h"

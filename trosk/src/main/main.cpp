@@ -4,7 +4,7 @@
 #include "TestHook.h"
 #include "TroskarBuild.h"
 
-#include "gui/TroskResources.h"
+#include "dir/TroskResources.h"
 #include "gui/apps/LoadNotice.h"
 
 #include <orv/EnvTools.h>

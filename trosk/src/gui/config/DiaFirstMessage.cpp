@@ -1,6 +1,6 @@
 #include "DiaFirstMessage.h"
 
-#include "gui/TroskResources.h"
+#include "dir/TroskResources.h"
 
 #include <orv/Log.h>
 #include <orv/lumex/XBrowser.h>

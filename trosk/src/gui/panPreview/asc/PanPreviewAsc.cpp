@@ -2,7 +2,7 @@
 
 #include "PanelSearch.h"
 #include "gui/IconPath.h"
-#include "gui/WebSearchMenu.h"
+#include "dir/WebSearchMenu.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include <dadi/FileResult.h>

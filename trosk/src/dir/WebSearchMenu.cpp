@@ -1,6 +1,6 @@
-#include "WebSearchMenu.h"
+#include "dir/WebSearchMenu.h"
 
-#include "TroskResources.h"
+#include "dir/TroskResources.h"
 
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XMenu.h>
