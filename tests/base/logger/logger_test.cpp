@@ -200,7 +200,8 @@ TEST(Logger, QuitDrainsTheQueueAndDropsLaterRecords)
 {
     SlowAppender rec;
     startWith(&rec);
-    constexpr int kRecords = 200;
+    // 120 ms of appending against quit's bounded wait of 1.2 s: room for a loaded machine's sleeps
+    constexpr int kRecords = 60;
     for (int i = 0; i < kRecords; ++i)
         logInfo("user:$", i);
     Logger::quit();

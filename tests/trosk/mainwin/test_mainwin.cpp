@@ -795,7 +795,9 @@ TEST_F(MainWin, TableViewKeyStartsNoDragOfTheFolder)
     WinTroskar* w = openWindow(path("a"));
     ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
     w->get_preview_dir()->setView(troskar::PreviewDir::VIEW_THUMB);
-    QCoreApplication::processEvents();
+    // the tree's first listing of the folder arrives late on a loaded machine; its re-read selects
+    // the file again (the line looked for below) and must not fall into the capture
+    processUntil([] { return false; }, 500);
 
     LogCapture log;
     orv::XTools::set_modifier(Qt::ControlModifier);
