@@ -3,7 +3,7 @@
 #include "gui/FileResultModel.h"
 #include "gui/PanelResults.h"
 #include "gui/WinTroskar.h"
-#include "gui/XContainerPreviews.h"
+#include "dir/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include "common/MainWindowTest.h"
