@@ -14,6 +14,7 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QSet>
 #include <QTimer>
@@ -496,6 +497,20 @@ void XTreeViewFiles::wireEvents()
     // a folder whose names changed is reported as a folder listed again
     new FolderWatcher(this, &modelFS, &proxy, [throttle](const QString& path) { throttle->loaded(path); });
     new SelectionFollower(this, &proxy, &modelFS);
+}
+
+void XTreeViewFiles::resizeEvent(QResizeEvent* event)
+{
+    XTreeView::resizeEvent(event);
+    const QModelIndex selected = selected_ModelIndex();
+    if (!selected.isValid() || !event->oldSize().isValid())
+        return;
+    // the viewport has its new size already: as high as it was, was the selection in sight?
+    QRect before = viewport()->rect();
+    before.setHeight(before.height() + event->oldSize().height() - event->size().height());
+    const QRect row = visualRect(selected);
+    if (before.intersects(row) && !viewport()->rect().contains(row))
+        scrollTo(selected, QAbstractItemView::EnsureVisible);
 }
 
 void XTreeViewFiles::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -84,6 +84,8 @@ public:
 protected:
     void openDir_sel_File(const QString& path, bool select, bool expandLast);
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // a selection in sight stays in sight when the view gets smaller
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setModel(QAbstractItemModel* model) override;

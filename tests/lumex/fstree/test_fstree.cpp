@@ -354,3 +354,27 @@ TEST_F(FsTree, BusyFolderIsFollowedByItsDifferencesWithoutListingItAgain)
     EXPECT_FALSE(shown().contains(QStringLiteral(".hidden")));
     EXPECT_EQ(listings, 0) << "the busy folder was listed again in full";
 }
+
+// A selected folder in sight near the bottom stays in sight when the tree gets shorter (a row of
+// the search form opening below it).
+TEST_F(FsTree, SelectionInSightStaysInSightWhenTheTreeShrinks)
+{
+    QDir dir(root);
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(dir.mkdir(QStringLiteral("many%1").arg(i, 2, 10, QLatin1Char('0'))));
+    view->resize(300, 600);
+    view->show();
+    ASSERT_TRUE(processUntil([this] { return rootNames().size() == 66; }));
+    const QString target = path("many30");
+    view->selectFile(target, false);
+    ASSERT_TRUE(processUntil([this, target] { return view->selectedFile().absoluteFilePath() == target; }));
+    view->scrollTo(view->selected_ModelIndex(), QAbstractItemView::PositionAtBottom);
+    QCoreApplication::processEvents();
+    const auto inSight = [this] {
+        return view->viewport()->rect().contains(view->visualRect(view->selected_ModelIndex()));
+    };
+    ASSERT_TRUE(inSight());
+    view->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inSight());
+}
