@@ -119,8 +119,8 @@ void measure(const char* label, const QString& path, int repeat, bool verbose)
             wcFirst = w;
         }
         if (verbose)
-            std::printf("  pass %d: index %.3f s cpu %.3f s faults %ld; wc -l %.3f s\n", i + 1, x.wall, x.cpu,
-                        x.faults, w.wall);
+            std::printf("  pass %d: index %.3f s cpu %.3f s faults %ld; wc -l %.3f s\n", i + 1, x.wall, x.cpu, x.faults,
+                        w.wall);
         if (w.wall < wcBest.wall)
             wcBest = w;
         if (x.wall < idxBest.wall)

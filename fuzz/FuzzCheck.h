@@ -13,10 +13,10 @@
     std::abort();
 }
 
-#define CHECK(cond, a, b)                                                                        \
-    do {                                                                                         \
-        if (!(cond))                                                                             \
-            fuzzCheckFailed(#cond, static_cast<long long>(a), static_cast<long long>(b));      \
+#define CHECK(cond, a, b)                                                                                              \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            fuzzCheckFailed(#cond, static_cast<long long>(a), static_cast<long long>(b));                              \
     } while (0)
 
 #endif

@@ -20,8 +20,7 @@ namespace {
 
 using orvtest::ExactBlock;
 
-void checkIndex(orv::XLineReaderDA& reader, const char* bytes, unsigned long long size,
-                unsigned long long maxLen)
+void checkIndex(orv::XLineReaderDA& reader, const char* bytes, unsigned long long size, unsigned long long maxLen)
 {
     const std::vector<orv::XLineInfo>& recs = reader.lineInfos();
     const unsigned long long cut = maxLen < 2 ? 2 : maxLen;
@@ -56,8 +55,7 @@ void checkIndex(orv::XLineReaderDA& reader, const char* bytes, unsigned long lon
         const int expectWrap = (i == 0 || recs[i - 1].flagLF) ? 0 : recs[i - 1].wrapIndex + 1;
         CHECK(li.wrapIndex == expectWrap, static_cast<unsigned long long>(li.wrapIndex),
               static_cast<unsigned long long>(expectWrap));
-        CHECK(reader.file_to_screen(static_cast<unsigned int>(i)) == static_cast<int>(li.lineNumber), i,
-              li.lineNumber);
+        CHECK(reader.file_to_screen(static_cast<unsigned int>(i)) == static_cast<int>(li.lineNumber), i, li.lineNumber);
         const orv::XLineInfo found = reader.lineInfoAtRamPos(static_cast<long long>(li.posMemory));
         CHECK(found.isInRange(li.posMemory), found.posMemory, li.posMemory);
         reader.lineAt(static_cast<unsigned int>(i));

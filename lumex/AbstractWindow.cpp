@@ -105,16 +105,15 @@ std::function<void(QWidget*)>& AbstractWindow::controlDialog()
     return fn;
 }
 
-AbstractWindow::AbstractWindow(QWidget* window)
-    : NameAble(), widgetWindow(window), timeCreated(getMicrosecondsSteady())
+AbstractWindow::AbstractWindow(QWidget* window) : NameAble(), widgetWindow(window), timeCreated(getMicrosecondsSteady())
 {
     setStandardActions();
     set_icon(QStringLiteral(":/res/icons/ov_64x64.png"), QSize(64, 64));
     if (!widgetWindow)
         return;
-    const QList<QAction*> more{new ActionLog(widgetWindow),   new ActionLogClearMessages(widgetWindow),
-                               new ActionAbout(widgetWindow), new ActionOrvEnv(widgetWindow),
-                               new ActionHelp(widgetWindow),  new ActionMenuOrvControl(widgetWindow),
+    const QList<QAction*> more{new ActionLog(widgetWindow),        new ActionLogClearMessages(widgetWindow),
+                               new ActionAbout(widgetWindow),      new ActionOrvEnv(widgetWindow),
+                               new ActionHelp(widgetWindow),       new ActionMenuOrvControl(widgetWindow),
                                new ActionWindowDebug(widgetWindow)};
     widgetWindow->addActions(more);
 }
@@ -131,16 +130,12 @@ void AbstractWindow::setStandardActions()
     if (!widgetWindow)
         return;
     QWidget* w = widgetWindow;
-    const QList<QAction*> actions{new ActionLineDebug(w),
-                                  new ActionLineInfo(w),
-                                  new ActionShowStats(w),
-                                  new ActionShowPanelDebugLines(w),
-                                  new ActionAppenderConsole(w),
-                                  new ActionPauseLogGuiAppender(w),
-                                  new ActionQuitApplication(w),
-                                  new ActionWindowClose(w),
-                                  new ActionHardQuitApplication(w),
-                                  new ActionFullScreen(w, QKeySequence(QStringLiteral("Ctrl+Shift+F")))};
+    const QList<QAction*> actions{
+        new ActionLineDebug(w),           new ActionLineInfo(w),
+        new ActionShowStats(w),           new ActionShowPanelDebugLines(w),
+        new ActionAppenderConsole(w),     new ActionPauseLogGuiAppender(w),
+        new ActionQuitApplication(w),     new ActionWindowClose(w),
+        new ActionHardQuitApplication(w), new ActionFullScreen(w, QKeySequence(QStringLiteral("Ctrl+Shift+F")))};
     w->addActions(actions);
 }
 

@@ -20,9 +20,9 @@ AbstractWindow* AbstractWindowAction::ownerWindow() const
     return dynamic_cast<AbstractWindow*>(getActionWidgetOwner());
 }
 
-ActionAbout::ActionAbout(QWidget* parent) : AbstractWindowAction(parent, QStringLiteral("orv.win.about"), Qt::ALT + Qt::Key_A)
-{
-}
+ActionAbout::ActionAbout(QWidget* parent)
+    : AbstractWindowAction(parent, QStringLiteral("orv.win.about"), Qt::ALT + Qt::Key_A)
+{}
 
 void ActionAbout::doAction()
 {
@@ -32,8 +32,7 @@ void ActionAbout::doAction()
 
 ActionOrvEnv::ActionOrvEnv(QWidget* parent)
     : AbstractWindowAction(parent, QStringLiteral("orv.win.env"), Qt::CTRL + Qt::ALT + Qt::Key_E)
-{
-}
+{}
 
 void ActionOrvEnv::doAction()
 {
@@ -51,8 +50,7 @@ void ActionHelp::doAction()
 
 ActionMenuOrvControl::ActionMenuOrvControl(QWidget* parent)
     : AbstractWindowAction(parent, QStringLiteral("orv.win.control"), Qt::CTRL + Qt::Key_F1)
-{
-}
+{}
 
 void ActionMenuOrvControl::doAction()
 {
@@ -65,8 +63,7 @@ void ActionMenuOrvControl::doAction()
 
 ActionWindowDebug::ActionWindowDebug(QWidget* parent)
     : AbstractWindowAction(parent, QStringLiteral("orv.win.debug"), Qt::CTRL + Qt::SHIFT + Qt::Key_D)
-{
-}
+{}
 
 void ActionWindowDebug::doAction()
 {

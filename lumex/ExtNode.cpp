@@ -49,8 +49,7 @@ bool getFloats(const XNode* node, const QString& key, float* out, int count)
 QColor qcolorFrom(const float* f)
 {
     QColor c;
-    c.setRgbF(qBound(0.0f, f[0], 1.0f), qBound(0.0f, f[1], 1.0f), qBound(0.0f, f[2], 1.0f),
-              qBound(0.0f, f[3], 1.0f));
+    c.setRgbF(qBound(0.0f, f[0], 1.0f), qBound(0.0f, f[1], 1.0f), qBound(0.0f, f[2], 1.0f), qBound(0.0f, f[3], 1.0f));
     return c;
 }
 

@@ -21,13 +21,23 @@ struct NamedColor
     const char* label; // null: the hexadecimal name
 };
 
-const NamedColor kColors[] = {
-    {Qt::black, "black"},       {Qt::white, "white"},         {Qt::darkGray, nullptr},
-    {Qt::gray, "gray"},         {Qt::lightGray, "lightGray"}, {Qt::red, "red"},
-    {Qt::green, "green"},       {Qt::blue, "blue"},           {Qt::cyan, "cyan"},
-    {Qt::magenta, "magenta"},   {Qt::yellow, "yellow"},       {Qt::darkRed, "darkRed"},
-    {Qt::darkGreen, "darkGreen"}, {Qt::darkBlue, "darkBlue"}, {Qt::darkCyan, "darkCyan"},
-    {Qt::darkMagenta, "darkMagenta"}, {Qt::darkYellow, "darkYellow"}};
+const NamedColor kColors[] = {{Qt::black, "black"},
+                              {Qt::white, "white"},
+                              {Qt::darkGray, nullptr},
+                              {Qt::gray, "gray"},
+                              {Qt::lightGray, "lightGray"},
+                              {Qt::red, "red"},
+                              {Qt::green, "green"},
+                              {Qt::blue, "blue"},
+                              {Qt::cyan, "cyan"},
+                              {Qt::magenta, "magenta"},
+                              {Qt::yellow, "yellow"},
+                              {Qt::darkRed, "darkRed"},
+                              {Qt::darkGreen, "darkGreen"},
+                              {Qt::darkBlue, "darkBlue"},
+                              {Qt::darkCyan, "darkCyan"},
+                              {Qt::darkMagenta, "darkMagenta"},
+                              {Qt::darkYellow, "darkYellow"}};
 
 // the entry's widget: a horizontal frame that passes its events to listeners
 class EntryPanel : public QFrame, public XEventPropagation<EntryPanel>
@@ -52,8 +62,8 @@ ColorAction::ColorAction(const QString& label, const QColor& c) : QWidgetAction(
     auto* entry = new EntryPanel;
     panel = entry;
     auto* swatch = new XLabel;
-    swatch->setStyleSheet(QStringLiteral("background-color:%1;border-width:1; border-color:black; border-style:solid;")
-                              .arg(c.name()));
+    swatch->setStyleSheet(
+        QStringLiteral("background-color:%1;border-width:1; border-color:black; border-style:solid;").arg(c.name()));
     swatch->setMargin(0);
     swatch->setMinimumWidth(20);
     swatch->setMaximumWidth(20);

@@ -44,8 +44,8 @@ void XTestWindow::baseConstruction()
     };
 }
 
-void XTestWindow::setTestingStandard(KernelGUI& kernel, bool withNode, const QString& windowName,
-                                     bool closeOnEscape, const QString& testSuffix)
+void XTestWindow::setTestingStandard(KernelGUI& kernel, bool withNode, const QString& windowName, bool closeOnEscape,
+                                     const QString& testSuffix)
 {
     if (XTools::isDebug())
         logDebug("XTestWindow::setTestingStandard");

@@ -14,9 +14,10 @@ socat openssl curl ca-certificates locales
 fonts-dejavu-core
 "
 # With --test also what only the tests need: fonts-noto-mono turns fontconfig's "monospace" into a
-# family Qt does not call fixed-pitch, which the tests must not notice (they run on fonts of their own).
+# family Qt does not call fixed-pitch, which the tests must not notice (they run on fonts of their own);
+# clang-format checks the sources' layout.
 if [ "${1:-}" = "--test" ]; then
-    PACKAGES="$PACKAGES fonts-noto-mono"
+    PACKAGES="$PACKAGES fonts-noto-mono clang-format"
 fi
 
 missing=""

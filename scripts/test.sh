@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is needed, then builds and tests three times; compiler warnings are errors in all:
+# Installs what is needed, checks the sources' layout (.clang-format), then builds and tests three
+# times; compiler warnings are errors in all:
 #  1. AddressSanitizer and UndefinedBehaviorSanitizer (-O1, line tables): every test, the slow ones
 #     included (label "slow"; ctest -LE slow leaves them out), each test executable in one process
 #     (ORV_TESTS_WHOLE: a sanitized process start and leak check cost more than most cases);
@@ -16,6 +17,8 @@
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --test
+# the sources' layout first: it takes seconds
+./scripts/check-format.sh
 export JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # compiler-cache hits across clones in other folders
 export CCACHE_BASEDIR="$(pwd)"

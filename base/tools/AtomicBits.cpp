@@ -92,9 +92,8 @@ void AtomicBits::fireEventToGuiThread()
         if (std::atomic_compare_exchange_strong(&lifeToken, &token, created))
             token = created;
     }
-    qt::run_in_Gui_Thread([token]() {
-        token->runIfAlive<AtomicBits>([](AtomicBits* bits) { bits->listenerGui.fire(*bits); });
-    }, 0);
+    qt::run_in_Gui_Thread(
+        [token]() { token->runIfAlive<AtomicBits>([](AtomicBits* bits) { bits->listenerGui.fire(*bits); }); }, 0);
 }
 
 bool AtomicBits::setFlag(unsigned int bits, bool on)
@@ -144,8 +143,7 @@ void AtomicBits::setHighPart(unsigned short v)
 {
     // Replaces the high half and keeps the low half.
     unsigned int oldValue = word.load();
-    while (!word.compare_exchange_weak(oldValue, (oldValue & 0xFFFFu) | (static_cast<unsigned int>(v) << 16))) {
-    }
+    while (!word.compare_exchange_weak(oldValue, (oldValue & 0xFFFFu) | (static_cast<unsigned int>(v) << 16))) {}
     if (emitChanges.load())
         callInfo(oldValue, word.load());
 }
@@ -211,10 +209,7 @@ void AtomicBits::reset_flags(bool fire)
 QString AtomicBits::toString() const
 {
     const unsigned int value = word.load();
-    return QString("%1, (low:%2,high:%3)")
-        .arg(bitsToString(value, true))
-        .arg(value & 0xFFFFu)
-        .arg(value >> 16);
+    return QString("%1, (low:%2,high:%3)").arg(bitsToString(value, true)).arg(value & 0xFFFFu).arg(value >> 16);
 }
 
 // ---------------------------------------------------------------------------

@@ -52,8 +52,8 @@ bool hasEnv(const QString& name)
 bool isEnv(const QString& name)
 {
     const QString v = getEnv(name);
-    return v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("TRUE") ||
-           v == QLatin1String("True");
+    return v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("TRUE")
+           || v == QLatin1String("True");
 }
 
 void setEnv(const QString& name, const QString& value)

@@ -350,7 +350,7 @@ bool canBe_QImage(const QString& path)
         return false;
     }
     static const QStringList kImages = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                        QStringLiteral("ico"), QStringLiteral("gif"), QStringLiteral("bmp"),
+                                        QStringLiteral("ico"), QStringLiteral("gif"),  QStringLiteral("bmp"),
                                         QStringLiteral("svg")};
     return kImages.contains(getFileExtension(path, true));
 }
@@ -401,11 +401,7 @@ bool wildcardMatch(const QString& text, const QString& pattern)
     return p == pn;
 }
 
-WildCardPattern::WildCardPattern(const QString& pattern)
-    : m_pattern(pattern)
-    , m_valid(!pattern.isEmpty())
-{
-}
+WildCardPattern::WildCardPattern(const QString& pattern) : m_pattern(pattern), m_valid(!pattern.isEmpty()) {}
 
 bool WildCardPattern::matches(const QFileInfo& fi) const
 {
@@ -438,11 +434,9 @@ void fileInfo_env_show(unsigned int)
 void show_debug_locations()
 {
     auto line = [](const char* label, const QString& loc) {
-        Logger::printToCout(QString::fromLatin1(label).leftJustified(21) + QLatin1Char('\'') + loc
-                            + QLatin1Char('\''));
+        Logger::printToCout(QString::fromLatin1(label).leftJustified(21) + QLatin1Char('\'') + loc + QLatin1Char('\''));
     };
-    line("home", QStandardPaths::locate(QStandardPaths::HomeLocation, QString(),
-                                        QStandardPaths::LocateDirectory));
+    line("home", QStandardPaths::locate(QStandardPaths::HomeLocation, QString(), QStandardPaths::LocateDirectory));
     line("DataLocation", QStandardPaths::writableLocation(QStandardPaths::DataLocation));
     line("AppDataLocation", QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     line("ApplicationsLocation", QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation));

@@ -53,8 +53,7 @@ XLambda_GUI_Event::XLambda_GUI_Event(const std::function<void()>& fn) : KernelEv
 
 XLambda_GUI_Event::XLambda_GUI_Event(const XLambda_GUI_Event& other)
     : KernelEvents(EV_TYPE_LAMBDA), functionGUI(other.functionGUI), msWait(other.msWait)
-{
-}
+{}
 
 XLambda_GUI_Event& XLambda_GUI_Event::operator=(const XLambda_GUI_Event& other)
 {

@@ -10,13 +10,10 @@ namespace orv {
 
 KernelArgv::KernelArgv(int& argc, char** argv, bool placeholder)
     : sharedArgv(placeholder ? Kernel::insertPlaceholder(argc, argv) : argv)
-{
-}
+{}
 
 KernelTerminal::KernelTerminal(int& argc, char** argv, char** env, bool placeholder)
-    : KernelArgv(argc, argv, placeholder),
-      QCoreApplication(argc, sharedArgv),
-      Kernel(argc, sharedArgv, env, false)
+    : KernelArgv(argc, argv, placeholder), QCoreApplication(argc, sharedArgv), Kernel(argc, sharedArgv, env, false)
 {
     mainThreadID = static_cast<long>(getCurrentThreadID());
 }

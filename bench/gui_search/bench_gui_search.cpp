@@ -86,7 +86,7 @@ QString makeTree(int files, const QString& term)
     if (QFileInfo::exists(root + QStringLiteral("/.done")))
         return root;
     QDir(root).removeRecursively();
-    static const char* const words[] = {"alpha", "beta", "gamma", "delta", "river", "stone", "cloud", "amber",
+    static const char* const words[] = {"alpha",  "beta",   "gamma",  "delta",  "river",   "stone", "cloud",  "amber",
                                         "copper", "meadow", "signal", "harbor", "lantern", "orbit", "pepper", "quartz"};
     QRandomGenerator rnd(4711);
     for (int i = 0; i < files; ++i) {
@@ -134,7 +134,8 @@ struct Usage
 
     static Usage of(int who)
     {
-        struct rusage u {};
+        struct rusage u
+        {};
         ::getrusage(who, &u);
         Usage r;
         r.cpuMs = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3
@@ -150,7 +151,7 @@ struct PeerRun
     double ms = -1;     // as search_bench measures itself (scan and search)
     double wallMs = -1; // the whole process
     long long matched = -1;
-    Usage usage;        // the whole process
+    Usage usage; // the whole process
 };
 
 PeerRun runPeer(const Options& o)
@@ -254,7 +255,8 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!parseArgs(argc, argv, o)) {
-        std::fputs("usage: bench_gui_search [--root DIR] [--expr TERM] [--threads N] [--rounds R] [--files N]\n", stderr);
+        std::fputs("usage: bench_gui_search [--root DIR] [--expr TERM] [--threads N] [--rounds R] [--files N]\n",
+                   stderr);
         return 1;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -321,10 +323,11 @@ int main(int argc, char** argv)
         guiFaults.push_back(static_cast<double>(g.usage.faults));
         peerMatched = p.matched;
         guiRows = g.rows;
-        std::printf("round %d: gui %.1f ms (cpu %.0f ms, %lld faults), search_bench %.1f ms (process %.1f ms, cpu %.0f ms, "
-                    "%lld faults), first row %.1f ms after the first hit\n",
-                    i + 1, g.ms, g.usage.cpuMs, g.usage.faults, p.ms, p.wallMs, p.usage.cpuMs, p.usage.faults,
-                    g.firstRowDelayMs);
+        std::printf(
+            "round %d: gui %.1f ms (cpu %.0f ms, %lld faults), search_bench %.1f ms (process %.1f ms, cpu %.0f ms, "
+            "%lld faults), first row %.1f ms after the first hit\n",
+            i + 1, g.ms, g.usage.cpuMs, g.usage.faults, p.ms, p.wallMs, p.usage.cpuMs, p.usage.faults,
+            g.firstRowDelayMs);
     }
     const double gui = median(guiMs);
     const double peer = median(peerMs);
@@ -338,10 +341,13 @@ int main(int argc, char** argv)
     const double cpuPeer = median(peerCpu);
     std::printf("cpu (user+sys): gui %.0f ms, search_bench %.0f ms (whole process), ratio %.2f\n", cpuGui, cpuPeer,
                 cpuPeer > 0 ? cpuGui / cpuPeer : -1.0);
-    std::printf("minor page faults: gui %.0f, search_bench %.0f (whole process)\n", median(guiFaults), median(peerFaults));
+    std::printf("minor page faults: gui %.0f, search_bench %.0f (whole process)\n", median(guiFaults),
+                median(peerFaults));
     std::printf("first row after first hit: %.1f ms median, %.1f ms worst (goal <= 100 ms)\n", median(delays),
                 *std::max_element(delays.begin(), delays.end()));
-    struct rusage self {}, children {};
+    struct rusage self
+    {
+    }, children{};
     ::getrusage(RUSAGE_SELF, &self);
     ::getrusage(RUSAGE_CHILDREN, &children);
     std::printf("peak RSS: window's process %.0f MB, search_bench %.0f MB (its largest run)\n",

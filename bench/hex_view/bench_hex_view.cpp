@@ -121,8 +121,8 @@ int main(int argc, char** argv)
     const double median = pages[pages.size() / 2];
     const double p95 = pages[pages.size() * 95 / 100];
     const double worst = pages.back();
-    std::printf("hex view, sparse file of %lld bytes, %llu lines, %d lines per page, 900x700 offscreen\n",
-                kFileSize, static_cast<unsigned long long>(hex.model().size()), lines);
+    std::printf("hex view, sparse file of %lld bytes, %llu lines, %d lines per page, 900x700 offscreen\n", kFileSize,
+                static_cast<unsigned long long>(hex.model().size()), lines);
     report("open + first paint", openMs, openMs < kFrameMs);
     report("page down + paint, median of 100", median, median < kFrameMs);
     report("page down + paint, 95th of 100", p95, p95 < kFrameMs);

@@ -65,10 +65,9 @@ void serveXServer(orv::XServer& server, int requests, QElapsedTimer& clock)
 // The peer: QTcpServer and QTcpSocket with a line loop and a fixed answer.
 void serveQtOnly(QTcpServer& server, int requests, QElapsedTimer& clock)
 {
-    const QByteArray answer = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: "
-                              + QByteArray::number(kBody.size())
-                              + "\r\nContent-Type: text/plain; charset=utf-8\r\nX-Content-Type-Options: nosniff\r\n\r\n"
-                              + kBody;
+    const QByteArray answer =
+        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(kBody.size())
+        + "\r\nContent-Type: text/plain; charset=utf-8\r\nX-Content-Type-Options: nosniff\r\n\r\n" + kBody;
     for (int served = 0; served < requests && clock.elapsed() < kPhaseLimitMs;) {
         if (!server.hasPendingConnections() && !server.waitForNewConnection(1000))
             continue;

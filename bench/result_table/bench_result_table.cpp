@@ -68,10 +68,10 @@ double rssMiB()
     return fields.size() > 1 ? double(fields[1].toLongLong()) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-const char* const kSuffixes[] = {"txt", "cpp", "h", "md", "log", "xml", "json", "html", "py", "csv",
-                                 "ini", "conf", "sh", "c", "hpp", "java", "rs", "go", "yaml", "TXT"};
-const char* const kWords[] = {"alpha", "Beta", "gamma", "Delta", "report", "Notes", "main", "config",
-                              "Readme", "build", "test", "Data", "index", "util", "Server", "client"};
+const char* const kSuffixes[] = {"txt", "cpp",  "h",  "md", "log", "xml",  "json", "html", "py",   "csv",
+                                 "ini", "conf", "sh", "c",  "hpp", "java", "rs",   "go",   "yaml", "TXT"};
+const char* const kWords[] = {"alpha",  "Beta",  "gamma", "Delta", "report", "Notes", "main",   "config",
+                              "Readme", "build", "test",  "Data",  "index",  "util",  "Server", "client"};
 
 // n empty (sparse) files in folders of 1000, with random names, sizes and modification times.
 bool makeFiles(const QString& root, int n, std::vector<QString>& paths)
@@ -147,12 +147,18 @@ public:
         if (role != Qt::DisplayRole)
             return QVariant();
         switch (index.column()) {
-        case 0: return fi.fileName();
-        case 1: return orv::format1000(fi.size());
-        case 2: return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
-        case 3: return orv::format1000(static_cast<long long>(r.ramLayer.size()));
-        case 4: return fi.absolutePath();
-        default: return QVariant();
+        case 0:
+            return fi.fileName();
+        case 1:
+            return orv::format1000(fi.size());
+        case 2:
+            return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
+        case 3:
+            return orv::format1000(static_cast<long long>(r.ramLayer.size()));
+        case 4:
+            return fi.absolutePath();
+        default:
+            return QVariant();
         }
     }
 
@@ -170,19 +176,24 @@ public:
                 return a.fileInfo.fileName().compare(b.fileInfo.fileName(), Qt::CaseInsensitive);
             });
             break;
-        case 1: by([&cmp](const FileResult& a, const FileResult& b) { return cmp(a.fileInfo.size(), b.fileInfo.size()); }); break;
+        case 1:
+            by([&cmp](const FileResult& a, const FileResult& b) { return cmp(a.fileInfo.size(), b.fileInfo.size()); });
+            break;
         case 2:
             by([&cmp](const FileResult& a, const FileResult& b) {
                 return cmp(a.fileInfo.lastModified(), b.fileInfo.lastModified());
             });
             break;
-        case 3: by([&cmp](const FileResult& a, const FileResult& b) { return cmp(a.ramLayer.size(), b.ramLayer.size()); }); break;
+        case 3:
+            by([&cmp](const FileResult& a, const FileResult& b) { return cmp(a.ramLayer.size(), b.ramLayer.size()); });
+            break;
         case 4:
             by([](const FileResult& a, const FileResult& b) {
                 return a.fileInfo.absoluteFilePath().compare(b.fileInfo.absoluteFilePath(), Qt::CaseInsensitive);
             });
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -412,7 +423,8 @@ int main(int argc, char** argv)
     for (std::size_t i = 1; i < ours.size(); ++i) {
         const double factor = double(sizes[i]) / double(sizes[i - 1]);
         std::printf("  growth n x%.0f: set x%.1f, worst sort x%.1f (n log n would be about x%.1f)\n", factor,
-                    ours[i].set / std::max(ours[i - 1].set, 0.001), worstSort(ours[i]) / std::max(worstSort(ours[i - 1]), 0.001),
+                    ours[i].set / std::max(ours[i - 1].set, 0.001),
+                    worstSort(ours[i]) / std::max(worstSort(ours[i - 1]), 0.001),
                     factor * std::log2(double(sizes[i])) / std::log2(double(sizes[i - 1])));
     }
     std::printf("goals %s\n", ok ? "met" : "NOT met");

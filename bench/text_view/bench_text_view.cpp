@@ -207,8 +207,8 @@ void benchFile(const char* label, const QString& path)
     const double jumpCall = msSince(t);
     QCoreApplication::processEvents();
     p = paintMs(view);
-    std::printf("  jump to byte at end %8.2f ms (scrollToRam %.2f ms, paint %.2f ms; GUI thread CPU %.2f ms)\n", msSince(t),
-                jumpCall, p, threadCpuMs() - cpu);
+    std::printf("  jump to byte at end %8.2f ms (scrollToRam %.2f ms, paint %.2f ms; GUI thread CPU %.2f ms)\n",
+                msSince(t), jumpCall, p, threadCpuMs() - cpu);
 
     // wrap on at a width, then 10 resizes from another one on; the rows are rebuilt once the
     // size has settled
@@ -235,11 +235,11 @@ void benchFile(const char* label, const QString& path)
             const double c2 = threadCpuMs();
             paintMs(view);
             if (qEnvironmentVariableIsSet("BENCH_STEPS"))
-                std::printf("    resize %d: %.1f ms, CPU %.1f ms (resize %.1f, events %.1f, paint %.1f), page faults %ld, "
-                            "waits %ld, indexing %d\n",
-                            i, msSince(r), threadCpuMs() - c, c1 - c, c2 - c1, threadCpuMs() - c2,
-                            threadFaultsWaits().first - fw.first, threadFaultsWaits().second - fw.second,
-                            model->isIndexing());
+                std::printf(
+                    "    resize %d: %.1f ms, CPU %.1f ms (resize %.1f, events %.1f, paint %.1f), page faults %ld, "
+                    "waits %ld, indexing %d\n",
+                    i, msSince(r), threadCpuMs() - c, c1 - c, c2 - c1, threadCpuMs() - c2,
+                    threadFaultsWaits().first - fw.first, threadFaultsWaits().second - fw.second, model->isIndexing());
             worst = std::max(worst, msSince(r));
             worstCpu = std::max(worstCpu, threadCpuMs() - c);
         }
@@ -284,8 +284,8 @@ void benchFile(const char* label, const QString& path)
         windowCpu = std::max(windowCpu, threadCpuMs() - c);
         windowFaults = std::max(windowFaults, threadFaultsWaits().first - fw.first);
     }
-    std::printf("  window resizes      longest %.1f ms, CPU %.1f ms, %ld page faults (new backing store)\n", windowWorst,
-                windowCpu, windowFaults);
+    std::printf("  window resizes      longest %.1f ms, CPU %.1f ms, %ld page faults (new backing store)\n",
+                windowWorst, windowCpu, windowFaults);
 
     const qint64 bytes = model->bytesCount();
     for (long long marks : {1000LL, 1000000LL}) {

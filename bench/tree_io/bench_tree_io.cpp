@@ -54,18 +54,36 @@ void buildMixed(int n, XTree& tree, QVariantMap& map)
     for (int i = 0; i < n; ++i) {
         const QString key = keyOf(i);
         switch (i % 8) {
-        case 0: tree.set(key, qint32(i)); map.insert(key, qint32(i)); break;
-        case 1: tree.set(key, double(i) * 0.5); map.insert(key, double(i) * 0.5); break;
+        case 0:
+            tree.set(key, qint32(i));
+            map.insert(key, qint32(i));
+            break;
+        case 1:
+            tree.set(key, double(i) * 0.5);
+            map.insert(key, double(i) * 0.5);
+            break;
         case 2: {
             const QString s = QStringLiteral("value number %1").arg(i);
             tree.setString(key, s);
             map.insert(key, s);
             break;
         }
-        case 3: tree.set(key, (i & 16) != 0); map.insert(key, (i & 16) != 0); break;
-        case 4: tree.set(key, qint64(i) << 20); map.insert(key, qint64(i) << 20); break;
-        case 5: tree.set(key, QPointF(i, -i)); map.insert(key, QPointF(i, -i)); break;
-        case 6: tree.set(key, QRect(i, 1, 20, 30)); map.insert(key, QRect(i, 1, 20, 30)); break;
+        case 3:
+            tree.set(key, (i & 16) != 0);
+            map.insert(key, (i & 16) != 0);
+            break;
+        case 4:
+            tree.set(key, qint64(i) << 20);
+            map.insert(key, qint64(i) << 20);
+            break;
+        case 5:
+            tree.set(key, QPointF(i, -i));
+            map.insert(key, QPointF(i, -i));
+            break;
+        case 6:
+            tree.set(key, QRect(i, 1, 20, 30));
+            map.insert(key, QRect(i, 1, 20, 30));
+            break;
         default: {
             // a small sub-tree: a name and a count
             XTree sub;
@@ -109,9 +127,10 @@ void print(const Result& r)
 {
     const double treeMBs = double(r.treeBytes) / 1e6 / r.treeSec;
     const double qtMBs = double(r.qtBytes) / 1e6 / r.qtSec;
-    std::printf("%-28s tree %8.1f ms %8.1f MB/s (%llu bytes) | QDataStream %8.1f ms %8.1f MB/s (%llu bytes) | ratio %.2f\n",
-                r.what, r.treeSec * 1e3, treeMBs, (unsigned long long)r.treeBytes, r.qtSec * 1e3, qtMBs,
-                (unsigned long long)r.qtBytes, r.qtSec / r.treeSec);
+    std::printf(
+        "%-28s tree %8.1f ms %8.1f MB/s (%llu bytes) | QDataStream %8.1f ms %8.1f MB/s (%llu bytes) | ratio %.2f\n",
+        r.what, r.treeSec * 1e3, treeMBs, (unsigned long long)r.treeBytes, r.qtSec * 1e3, qtMBs,
+        (unsigned long long)r.qtBytes, r.qtSec / r.treeSec);
 }
 
 void runCase(const char* name, const Options& o, const XTree& tree, const QVariant& payload,
@@ -153,10 +172,10 @@ void runCase(const char* name, const Options& o, const XTree& tree, const QVaria
     (void)qtEntries;
     const QByteArray writeName = QByteArray(name) + " write";
     const QByteArray readName = QByteArray(name) + " read";
-    results.push_back({qstrdup(writeName.constData()), treeWrite, qtWriteSec, quint64(treeBytes.size()),
-                       quint64(qtBytes.size())});
-    results.push_back({qstrdup(readName.constData()), treeRead, qtRead, quint64(treeBytes.size()),
-                       quint64(qtBytes.size())});
+    results.push_back(
+        {qstrdup(writeName.constData()), treeWrite, qtWriteSec, quint64(treeBytes.size()), quint64(qtBytes.size())});
+    results.push_back(
+        {qstrdup(readName.constData()), treeRead, qtRead, quint64(treeBytes.size()), quint64(qtBytes.size())});
 }
 
 } // namespace
@@ -192,8 +211,9 @@ int main(int argc, char** argv)
         const QByteArray name = QByteArray::number(o.arrayMb) + " MB byte array";
         runCase(name.constData(), o, tree, QVariant(QByteArray(bytes)), results);
     }
-    std::printf("typed-tree stream vs QDataStream (median of %d runs; ratio = QDataStream time / tree time, goal >= 0.5)\n",
-                o.repeat);
+    std::printf(
+        "typed-tree stream vs QDataStream (median of %d runs; ratio = QDataStream time / tree time, goal >= 0.5)\n",
+        o.repeat);
     for (const Result& r : results)
         print(r);
     return 0;

@@ -23,14 +23,15 @@ namespace {
 void appendApp(QByteArray& out, int i)
 {
     const QByteArray n = QByteArray::number(i);
-    out += "    <App name=\"app" + n + "\" path=\"/home/user/projects/app" + n
-        + "/config\" enabled=\"true\" version=\"" + QByteArray::number(i % 17) + "\" >\n";
+    out += "    <App name=\"app" + n + "\" path=\"/home/user/projects/app" + n + "/config\" enabled=\"true\" version=\""
+           + QByteArray::number(i % 17) + "\" >\n";
     out += "        <Logger BitMask=\"8190\" enabled=\"true\" level=\"3\" file=\"/var/log/app" + n + ".log\" />\n";
-    out += "        <Window geometry=\"10,20,640,480\" scale=\"1.500000\" maximized=\"false\" splitter=\"MSwgMjAwLCAw\" />\n";
+    out += "        <Window geometry=\"10,20,640,480\" scale=\"1.500000\" maximized=\"false\" "
+           "splitter=\"MSwgMjAwLCAw\" />\n";
     out += "        <History count=\"3\" >\n";
     for (int k = 0; k < 3; ++k)
         out += "            <Entry value=\"search term " + n + " &amp; more\" index=\"" + QByteArray::number(k)
-            + "\" />\n";
+               + "\" />\n";
     out += "        </History>\n";
     out += "        <Note>some text &lt;here&gt; for app " + n + "</Note>\n";
     out += "    </App>\n";
@@ -41,7 +42,8 @@ bool makeFile(const QString& path, qint64 bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!--\ngenerated\n-->\n\n<Orvane name=\"Tiska\" version=\"1\" >\n";
+    QByteArray out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!--\ngenerated\n-->\n\n<Orvane name=\"Tiska\" version=\"1\" >\n";
     qint64 written = 0;
     for (int i = 0; written + out.size() < bytes; ++i) {
         appendApp(out, i);

@@ -17,8 +17,7 @@ namespace orv {
 class ORV_BASE_EXPORT CommandLine
 {
 public:
-    enum FORMAT_STR
-    {
+    enum FORMAT_STR {
         FORMAT_ALL = 0,     // program, command, options
         FORMAT_COMMAND = 1, // command, options
         FORMAT_OPTIONS = 2  // options only

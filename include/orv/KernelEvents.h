@@ -55,8 +55,7 @@ struct OrvKernelEvent : public KernelEvents
 {
     OrvKernelEvent(T&& data, const std::function<void(T&&)>& fn)
         : KernelEvents(EV_TYPE_NEVIC), payload(std::move(data)), fuData(fn)
-    {
-    }
+    {}
     ~OrvKernelEvent() override
     {
         if (isDebug())

@@ -37,34 +37,41 @@ void logFormat(unsigned int level, unsigned int space, const char* fmt, const Ar
 // A format argument: a C string (a literal 0 is a space, not a format).
 template <typename T>
 struct IsFormat
-    : std::bool_constant<std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>
-                         || std::is_same_v<std::decay_t<T>, std::nullptr_t>>
-{
-};
+    : std::bool_constant<
+          std::is_same_v<
+              std::decay_t<T>,
+              const char*> || std::is_same_v<std::decay_t<T>, char*> || std::is_same_v<std::decay_t<T>, std::nullptr_t>>
+{};
 
 } // namespace log_detail
 
-#define ORV_LOG_FORMS(NAME, LEVEL)                                                        \
-    inline void NAME(const char* text) { log_detail::logText(LEVEL, 0, text); }           \
-    inline void NAME(const QString& text) { log_detail::logText(LEVEL, 0, text); }        \
-    inline void NAME(unsigned int space, const char* text)                                \
-    {                                                                                     \
-        log_detail::logText(LEVEL, space, text);                                          \
-    }                                                                                     \
-    inline void NAME(unsigned int space, const QString& text)                             \
-    {                                                                                     \
-        log_detail::logText(LEVEL, space, text);                                          \
-    }                                                                                     \
-    template <typename Fmt, typename Arg, typename... Args,                               \
-              typename = std::enable_if_t<log_detail::IsFormat<Fmt>::value>>              \
-    void NAME(const Fmt& fmt, const Arg& arg, const Args&... args)                        \
-    {                                                                                     \
-        log_detail::logFormat(LEVEL, 0, static_cast<const char*>(fmt), arg, args...);     \
-    }                                                                                     \
-    template <typename Arg, typename... Args>                                             \
-    void NAME(unsigned int space, const char* fmt, const Arg& arg, const Args&... args)   \
-    {                                                                                     \
-        log_detail::logFormat(LEVEL, space, fmt, arg, args...);                           \
+#define ORV_LOG_FORMS(NAME, LEVEL)                                                                                     \
+    inline void NAME(const char* text)                                                                                 \
+    {                                                                                                                  \
+        log_detail::logText(LEVEL, 0, text);                                                                           \
+    }                                                                                                                  \
+    inline void NAME(const QString& text)                                                                              \
+    {                                                                                                                  \
+        log_detail::logText(LEVEL, 0, text);                                                                           \
+    }                                                                                                                  \
+    inline void NAME(unsigned int space, const char* text)                                                             \
+    {                                                                                                                  \
+        log_detail::logText(LEVEL, space, text);                                                                       \
+    }                                                                                                                  \
+    inline void NAME(unsigned int space, const QString& text)                                                          \
+    {                                                                                                                  \
+        log_detail::logText(LEVEL, space, text);                                                                       \
+    }                                                                                                                  \
+    template <typename Fmt, typename Arg, typename... Args,                                                            \
+              typename = std::enable_if_t<log_detail::IsFormat<Fmt>::value>>                                           \
+    void NAME(const Fmt& fmt, const Arg& arg, const Args&... args)                                                     \
+    {                                                                                                                  \
+        log_detail::logFormat(LEVEL, 0, static_cast<const char*>(fmt), arg, args...);                                  \
+    }                                                                                                                  \
+    template <typename Arg, typename... Args>                                                                          \
+    void NAME(unsigned int space, const char* fmt, const Arg& arg, const Args&... args)                                \
+    {                                                                                                                  \
+        log_detail::logFormat(LEVEL, space, fmt, arg, args...);                                                        \
     }
 
 ORV_LOG_FORMS(logDebug, 0x20u)

@@ -95,8 +95,7 @@ public:
     template <typename Arg, typename... Args>
     LogMessageString(const char* fmt, const Arg& arg, const Args&... args)
         : LogMessage(0x20u), text(xprintF(fmt, arg, args...))
-    {
-    }
+    {}
     ~LogMessageString() override;
 
     LogMessage* createCopy() const override;

@@ -17,8 +17,7 @@ public:
     Matrix3();
     Matrix3(float m11, float m12, float m13, float m21, float m22, float m23, float m31, float m32, float m33);
 
-    Matrix3& set(float m11, float m12, float m13, float m21, float m22, float m23, float m31, float m32,
-                 float m33);
+    Matrix3& set(float m11, float m12, float m13, float m21, float m22, float m23, float m31, float m32, float m33);
     Matrix3& setZero();
     Matrix3& setIdentity();
 

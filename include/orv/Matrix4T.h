@@ -28,12 +28,14 @@ public:
     }
     // With transposed, element (r, c) is src[(c - 1) * 4 + (r - 1)].
     Matrix4T(const T* src, bool transposed);
-    Matrix4T(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41, T m42, T m43, T m44);
+    Matrix4T(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41, T m42, T m43,
+             T m44);
 
     static const Matrix4T IDENTITY;
     static const Matrix4T ZERO;
 
-    Matrix4T& set(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41, T m42, T m43, T m44);
+    Matrix4T& set(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41, T m42,
+                  T m43, T m44);
     Matrix4T& setZero();
     Matrix4T& setIdentity();
 

@@ -20,10 +20,7 @@ public:
     };
 
     // Bits of getTimeString(unsigned int).
-    enum TimeStringBits : unsigned int {
-        TIME_MILLISECONDS = 0x80,
-        TIME_MICROSECONDS = 0x100
-    };
+    enum TimeStringBits : unsigned int { TIME_MILLISECONDS = 0x80, TIME_MICROSECONDS = 0x100 };
 
     explicit OrvTime(bool now = true);
     explicit OrvTime(unsigned long long microseconds);

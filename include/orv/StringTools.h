@@ -11,13 +11,13 @@ class QFileInfo;
 namespace orv {
 
 // Numbers and sizes
-ORV_BASE_EXPORT QString format1000(long long v);            // 1234567 -> "1.234.567"
-ORV_BASE_EXPORT QString formatBytes(double bytes);          // "%2.2f GB" / "MB" / "KB", 1000-based
-ORV_BASE_EXPORT QString formatBytesMiB(double bytes);       // "%2.2f GiB" / "MiB" / "KiB", 1024-based
+ORV_BASE_EXPORT QString format1000(long long v);      // 1234567 -> "1.234.567"
+ORV_BASE_EXPORT QString formatBytes(double bytes);    // "%2.2f GB" / "MB" / "KB", 1000-based
+ORV_BASE_EXPORT QString formatBytesMiB(double bytes); // "%2.2f GiB" / "MiB" / "KiB", 1024-based
 ORV_BASE_EXPORT QString formatFillZero(unsigned int width, long long v);
 ORV_BASE_EXPORT QString formatFillZeroExt(unsigned int width, long long v);
 ORV_BASE_EXPORT QString getOSVersion();
-ORV_BASE_EXPORT QString formatFloat(float f);               // "+1.50", "-1.50"
+ORV_BASE_EXPORT QString formatFloat(float f); // "+1.50", "-1.50"
 ORV_BASE_EXPORT QString formatFloatAsDouble(double v, int precision);
 ORV_BASE_EXPORT QString formatMicrosecond_as_Sec(unsigned long long us); // "1,234.567"
 ORV_BASE_EXPORT QString formatMillisecond_as_Sec(unsigned long long ms);
@@ -25,10 +25,22 @@ ORV_BASE_EXPORT QString formatPercent(double v, unsigned int precision); // "12,
 
 ORV_BASE_EXPORT unsigned int countDigits(long long v);
 ORV_BASE_EXPORT unsigned int countDigits(unsigned long long v);
-inline unsigned int countDigits(int v) { return countDigits(static_cast<long long>(v)); }
-inline unsigned int countDigits(long v) { return countDigits(static_cast<long long>(v)); }
-inline unsigned int countDigits(unsigned int v) { return countDigits(static_cast<unsigned long long>(v)); }
-inline unsigned int countDigits(unsigned long v) { return countDigits(static_cast<unsigned long long>(v)); }
+inline unsigned int countDigits(int v)
+{
+    return countDigits(static_cast<long long>(v));
+}
+inline unsigned int countDigits(long v)
+{
+    return countDigits(static_cast<long long>(v));
+}
+inline unsigned int countDigits(unsigned int v)
+{
+    return countDigits(static_cast<unsigned long long>(v));
+}
+inline unsigned int countDigits(unsigned long v)
+{
+    return countDigits(static_cast<unsigned long long>(v));
+}
 
 ORV_BASE_EXPORT QString pointerString(const void* p);
 // printf into a text (C locale); a null format gives "<<<prf,nullpointer>>>".
@@ -56,10 +68,9 @@ ORV_BASE_EXPORT unsigned int count_hardware_threads(unsigned int wanted);
 ORV_BASE_EXPORT bool checkArgsHelp(int argc, char** argv);
 ORV_BASE_EXPORT bool isMainThread();
 
-ORV_BASE_EXPORT char* memSearch(const char* mem, unsigned long long memSize,
-                                const char* search, unsigned long long lenSearch, bool ignoreCase);
-ORV_BASE_EXPORT char* memSearch(const char* mem, unsigned long long memSize,
-                                const QString& search, bool ignoreCase);
+ORV_BASE_EXPORT char* memSearch(const char* mem, unsigned long long memSize, const char* search,
+                                unsigned long long lenSearch, bool ignoreCase);
+ORV_BASE_EXPORT char* memSearch(const char* mem, unsigned long long memSize, const QString& search, bool ignoreCase);
 
 ORV_BASE_EXPORT QString getDirPath(const QString& path);
 ORV_BASE_EXPORT QString getAbsPath(const QString& base, const QString& path);

@@ -32,7 +32,7 @@ struct ORV_BASE_EXPORT XArgs : public XRecord
     void show(unsigned int indent) const;
     QString toString() const override;
 
-    static const QString KEY_ONLY;       // "NIX"
+    static const QString KEY_ONLY;        // "NIX"
     static const QChar BLANK_PLACEHOLDER; // U+03E7
 };
 

@@ -11,11 +11,11 @@ namespace orv {
 // Counts of a search; every field is loaded and stored atomically on its own.
 struct ORV_BASE_EXPORT XDadiStats
 {
-    XAtomic<unsigned long long> filesTotal; // files looked at
-    XAtomic<unsigned long long> lines;      // text lines searched
-    XAtomic<unsigned long long> bytes;      // bytes looked at
-    XAtomic<unsigned long long> hits;       // content hits
-    XAtomic<unsigned long long> files;      // files selected
+    XAtomic<unsigned long long> filesTotal;      // files looked at
+    XAtomic<unsigned long long> lines;           // text lines searched
+    XAtomic<unsigned long long> bytes;           // bytes looked at
+    XAtomic<unsigned long long> hits;            // content hits
+    XAtomic<unsigned long long> files;           // files selected
     XAtomic<unsigned long long> filesUnread;     // files that could not be opened or read
     XAtomic<unsigned long long> filesIncomplete; // files not fully searched (a limit or a fault)
 

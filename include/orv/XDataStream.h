@@ -73,10 +73,7 @@ public:
 
 protected:
     qint64 read_void(void* data, quint64 length) { return readBigData(static_cast<char*>(data), length); }
-    qint64 write_void(const void* data, quint64 length)
-    {
-        return writeBigData(static_cast<const char*>(data), length);
-    }
+    qint64 write_void(const void* data, quint64 length) { return writeBigData(static_cast<const char*>(data), length); }
 
 private:
     // hide the unchecked raw operations of QDataStream

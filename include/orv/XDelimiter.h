@@ -24,13 +24,12 @@ struct ORV_BASE_EXPORT XDelimiter
     // text[first..last] (both inclusive) is a whole word.
     static bool isWord(const QString& text, int first, int last, const QString& delimiters);
     // word points into mem; wordLen bytes form the candidate.
-    static bool isWord(const char* mem, unsigned long long memSize, const char* word,
-                       unsigned long long wordLen, const char* delimiters);
+    static bool isWord(const char* mem, unsigned long long memSize, const char* word, unsigned long long wordLen,
+                       const char* delimiters);
 };
 
 // The first whole-word occurrence of word in the block, or null.
-ORV_BASE_EXPORT char* memSearchWord(const char* mem, unsigned long long memSize, const QString& word,
-                                    bool ignoreCase);
+ORV_BASE_EXPORT char* memSearchWord(const char* mem, unsigned long long memSize, const QString& word, bool ignoreCase);
 
 } // namespace orv
 

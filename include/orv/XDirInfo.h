@@ -38,8 +38,7 @@ struct ORV_BASE_EXPORT XDirStamp
     bool exists() const { return mtimeNs != -1; }
     bool operator==(const XDirStamp& o) const
     {
-        return device == o.device && inode == o.inode && mtimeNs == o.mtimeNs && ctimeNs == o.ctimeNs
-               && size == o.size;
+        return device == o.device && inode == o.inode && mtimeNs == o.mtimeNs && ctimeNs == o.ctimeNs && size == o.size;
     }
     bool operator!=(const XDirStamp& o) const { return !(*this == o); }
 

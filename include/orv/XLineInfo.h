@@ -17,11 +17,7 @@ struct ORV_BASE_EXPORT XLineInfo
     // wrapIndex saturates here
     static constexpr int kMaxWrapIndex = (1 << 30) - 1;
 
-    XLineInfo()
-        : wrapIndex(-1)
-        , flagLF(false)
-    {
-    }
+    XLineInfo() : wrapIndex(-1), flagLF(false) {}
 
     unsigned long long posMemory = 0; // offset of the first byte in the block
     unsigned int lenBytes = 0;        // text bytes, without LF and a CR right before it
@@ -33,18 +29,9 @@ struct ORV_BASE_EXPORT XLineInfo
     bool isValid() const { return lenTotal > 0; }
     explicit operator bool() const { return isValid(); }
 
-    bool isInRange(unsigned long long pos) const
-    {
-        return pos >= posMemory && pos <= posMemory + lenBytes;
-    }
-    bool containsRange(unsigned long long a, unsigned long long b) const
-    {
-        return isInRange(a) && isInRange(b);
-    }
-    int getRelPos(unsigned long long pos) const
-    {
-        return isInRange(pos) ? int(pos - posMemory) : -1;
-    }
+    bool isInRange(unsigned long long pos) const { return pos >= posMemory && pos <= posMemory + lenBytes; }
+    bool containsRange(unsigned long long a, unsigned long long b) const { return isInRange(a) && isInRange(b); }
+    int getRelPos(unsigned long long pos) const { return isInRange(pos) ? int(pos - posMemory) : -1; }
     unsigned long long posEnd() const { return posMemory + lenBytes; }
     void setLengths(unsigned int len, unsigned int total)
     {

@@ -70,8 +70,7 @@ public:
 
     static std::vector<QString> all_lines_from_file(const QFileInfo& file, unsigned int flags,
                                                     unsigned long long maxLen);
-    static std::vector<QString> all_lines_from_file(const QString& path, unsigned int flags,
-                                                    unsigned long long maxLen);
+    static std::vector<QString> all_lines_from_file(const QString& path, unsigned int flags, unsigned long long maxLen);
 
 private:
     friend class XLineReaderDAPrivate; // the indexed reader moves the cursor and uses the buffer

@@ -31,8 +31,8 @@ public:
     void setMimeType(const XMimeType& mime) { m_mime = mime; }
     bool hasMimeType() const { return m_mime.hasType(); }
 
-    using XMem::setString;
     using XMem::set_raw_data;
+    using XMem::setString;
     void setString(const char* text) override;
     void set_raw_data(const void* data, quint64 size) override;
     void clear() override;

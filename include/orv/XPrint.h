@@ -39,38 +39,29 @@ void toString() = delete;
 
 template <typename T, typename = void>
 struct HasQtTextForm : std::false_type
-{
-};
+{};
 template <typename T>
-struct HasQtTextForm<T, std::void_t<decltype(QString(toString(std::declval<qt::TextFormArg<T>>())))>>
-    : std::true_type
-{
-};
+struct HasQtTextForm<T, std::void_t<decltype(QString(toString(std::declval<qt::TextFormArg<T>>())))>> : std::true_type
+{};
 
 template <typename T, typename = void>
 struct HasMemberToString : std::false_type
-{
-};
+{};
 template <typename T>
-struct HasMemberToString<T, std::void_t<decltype(QString(std::declval<const T&>().toString()))>>
-    : std::true_type
-{
-};
+struct HasMemberToString<T, std::void_t<decltype(QString(std::declval<const T&>().toString()))>> : std::true_type
+{};
 
 template <typename T, typename = void>
 struct HasStreamOperator : std::false_type
-{
-};
+{};
 template <typename T>
 struct HasStreamOperator<T, std::void_t<decltype(std::declval<QTextStream&>() << std::declval<const T&>())>>
     : std::true_type
-{
-};
+{};
 
 template <typename T>
 struct AlwaysFalse : std::false_type
-{
-};
+{};
 
 template <typename A>
 void writeArg(XStringStream& stream, const A& arg)

@@ -183,8 +183,8 @@ struct ORV_BASE_EXPORT XRecord : public AbstractXRecord
 
 protected:
     void swapAttributes(std::map<QString, QString>& other) { m_attributes.swap(other); }
-    QString attributesLoop(
-        std::function<void(XStringStream&, const QString& key, const QString& value, bool isLast)> fn) const;
+    QString
+    attributesLoop(std::function<void(XStringStream&, const QString& key, const QString& value, bool isLast)> fn) const;
 
 private:
     std::map<QString, QString> m_attributes;

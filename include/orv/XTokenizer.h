@@ -27,8 +27,7 @@ public:
     XTokenizer& operator=(XTokenizer&& other) noexcept;
     ~XTokenizer();
 
-    unsigned int buildToken(const QString& text, const QString& delimiters, bool keepDelimiters,
-                            bool quotedStrings);
+    unsigned int buildToken(const QString& text, const QString& delimiters, bool keepDelimiters, bool quotedStrings);
 
     unsigned long long size() const;
     unsigned long long rest() const;

@@ -62,8 +62,8 @@ public:
     QString keyOf(const XObject* child) const override;
     void show(const XTypeSupporter& supporter, unsigned int indent, const QString& name, bool flagLink,
               qint64 index) const override;
-    void toStream(XStringStream& stream, const XTypeSupporter& supporter, unsigned int indent,
-                  const QString& name, bool flagLink, qint64 index) const override;
+    void toStream(XStringStream& stream, const XTypeSupporter& supporter, unsigned int indent, const QString& name,
+                  bool flagLink, qint64 index) const override;
     // The name the binary form starts with; a reader accepts only its own name.
     virtual QString getTypeAsString() const;
     virtual QString getType() const;

@@ -48,12 +48,12 @@ struct XTypeName
     static constexpr unsigned char category = T::staticCategory;
 };
 
-#define ORV_XTYPE_NAME(TYPE, TEXT)                                                  \
-    template <>                                                                     \
-    struct XTypeName<TYPE>                                                          \
-    {                                                                               \
-        static QString name() { return QStringLiteral(TEXT); }                      \
-        static constexpr unsigned char category = XCategory::SIMPLE;                \
+#define ORV_XTYPE_NAME(TYPE, TEXT)                                                                                     \
+    template <>                                                                                                        \
+    struct XTypeName<TYPE>                                                                                             \
+    {                                                                                                                  \
+        static QString name() { return QStringLiteral(TEXT); }                                                         \
+        static constexpr unsigned char category = XCategory::SIMPLE;                                                   \
     };
 
 ORV_XTYPE_NAME(bool, "bool")

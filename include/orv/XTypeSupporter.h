@@ -21,9 +21,9 @@ class ORV_BASE_EXPORT XTypeSet
 {
 public:
     static const QString str_bool, str_int8, str_uint8, str_int16, str_uint16, str_int32, str_uint32, str_int64,
-        str_uint64, str_float, str_double, str_Vector2, str_Vector3, str_Vector4, str_Matrix2, str_Matrix3,
-        str_Matrix4, str_QString, str_QPoint, str_QPointF, str_QSize, str_QSizeF, str_QRect, str_QRectF,
-        str_QMargins, str_QMarginsF, str_XTree, str_XTreeArray, str_XLink;
+        str_uint64, str_float, str_double, str_Vector2, str_Vector3, str_Vector4, str_Matrix2, str_Matrix3, str_Matrix4,
+        str_QString, str_QPoint, str_QPointF, str_QSize, str_QSizeF, str_QRect, str_QRectF, str_QMargins, str_QMarginsF,
+        str_XTree, str_XTreeArray, str_XLink;
 
     XTypeSet();
 

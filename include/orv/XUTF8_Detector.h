@@ -12,7 +12,8 @@ namespace orv {
 class ORV_BASE_EXPORT XUTF8_Detector
 {
 public:
-    struct UTF_TYPE {
+    struct UTF_TYPE
+    {
         enum Utf {
             UTF_NOT_DETECTED = 0,
             ASCII_ENCODED = 1,

@@ -26,23 +26,22 @@ namespace orv {
 
 namespace {
 
-const char* const pageNotFound =
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
-    "<html>\n<head>\n"
-    "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\n"
-    "<title>Orvane-404</title>\n"
-    "<style type=\"text/css\">\nbody { background-color:red; color:yellow; }\n</style>\n"
-    "</head>\n<body>\n<br><br><br><br><br><br>\n"
-    "<center><h1>404 - file not found</h1></center>\n"
-    "<center><h2>$</h2></center>\n"
-    "<center></center>\n"
-    "<center><h3>Have you put in all resources with Qt-resource-compiler ?</h3></center>\n"
-    "</body>\n</html>\n";
+const char* const pageNotFound = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
+                                 "<html>\n<head>\n"
+                                 "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\n"
+                                 "<title>Orvane-404</title>\n"
+                                 "<style type=\"text/css\">\nbody { background-color:red; color:yellow; }\n</style>\n"
+                                 "</head>\n<body>\n<br><br><br><br><br><br>\n"
+                                 "<center><h1>404 - file not found</h1></center>\n"
+                                 "<center><h2>$</h2></center>\n"
+                                 "<center></center>\n"
+                                 "<center><h3>Have you put in all resources with Qt-resource-compiler ?</h3></center>\n"
+                                 "</body>\n</html>\n";
 
 bool isBoldVariable(const QString& name)
 {
-    static const char* const bold[] = {"PATH",  "ORVPATH", "ORVTESTING", "USERNAME", "QTDIR",
-                                       "HOME",  "HOMEPATH", "HOMEDRIVE", "USER"};
+    static const char* const bold[] = {"PATH", "ORVPATH",  "ORVTESTING", "USERNAME", "QTDIR",
+                                       "HOME", "HOMEPATH", "HOMEDRIVE",  "USER"};
     for (const char* b : bold) {
         if (name == QLatin1String(b))
             return true;
@@ -56,9 +55,9 @@ QString environmentTable()
     const std::map<QString, QString> env = getEnvironmentMap();
     QString out = QStringLiteral("<table>");
     for (const auto& entry : env) {
-        const QString style =
-            QLatin1Char('"') + xprintF("font-size:12px;font-weight:$;", isBoldVariable(entry.first) ? 800 : 400)
-            + QLatin1Char('"');
+        const QString style = QLatin1Char('"')
+                              + xprintF("font-size:12px;font-weight:$;", isBoldVariable(entry.first) ? 800 : 400)
+                              + QLatin1Char('"');
         out += QStringLiteral("<tr>");
         out += xprintF("<td style=$>$</td>", style, entry.first.toHtmlEscaped());
         out += xprintF("<td style=$>$</td>", style, entry.second.toHtmlEscaped());

@@ -13,8 +13,7 @@ XLineEdit::XLineEdit(const QString& text, const QString& toolTip)
     if (!toolTip.isEmpty())
         setToolTip(toolTip);
     QObject::connect(this, &QLineEdit::returnPressed, this, [this]() { listenerReturn.fire(this->text()); });
-    QObject::connect(this, &QLineEdit::textChanged, this,
-                     [this](const QString& t) { listenerTextChanged.fire(t); });
+    QObject::connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { listenerTextChanged.fire(t); });
     QObject::connect(this, &QLineEdit::editingFinished, this, [this]() { listenerEditingFinished.fire(this); });
     setAcceptDrops(true);
     colFlash = KernelGUI::isOrvStyleDark() ? QColor(Qt::darkRed) : QColor(Qt::red);

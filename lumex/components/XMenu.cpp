@@ -19,8 +19,8 @@ QObject* actionOwner(QMenu* menu)
     return menu;
 }
 
-XAction* makeAction(QMenu* menu, const QIcon* icon, const QString& text, bool checkable, bool checked,
-                    bool enabled, unsigned long long asyncWaitMs)
+XAction* makeAction(QMenu* menu, const QIcon* icon, const QString& text, bool checkable, bool checked, bool enabled,
+                    unsigned long long asyncWaitMs)
 {
     auto* action = new XAction(actionOwner(menu), text, std::function<void()>());
     if (icon)
@@ -70,8 +70,8 @@ XAction* XMenu::createAction(QMenu* menu, const QIcon& icon, const QString& text
     return makeAction(menu, &icon, text, checkable, checked, enabled, asyncWaitMs);
 }
 
-XAction* XMenu::createActionTT(const QString& text, bool checkable, bool checked, bool enabled,
-                               const QString& toolTip, unsigned long long asyncWaitMs)
+XAction* XMenu::createActionTT(const QString& text, bool checkable, bool checked, bool enabled, const QString& toolTip,
+                               unsigned long long asyncWaitMs)
 {
     XAction* action = createAction(text, checkable, checked, enabled, asyncWaitMs);
     if (!toolTip.isEmpty())

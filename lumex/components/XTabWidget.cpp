@@ -28,8 +28,7 @@ XTabWidget::XTabWidget() : XEventPropagation<XTabWidget>(this)
     connect(this, &QTabWidget::tabBarClicked, this, [this](int index) { listenerTabBarClicked.fire(index); });
     connect(this, &QTabWidget::tabBarDoubleClicked, this,
             [this](int index) { listenerTabBarDoubleClicked.fire(index); });
-    connect(this, &QTabWidget::tabCloseRequested, this,
-            [this](int index) { listenerTabCloseRequested.fire(index); });
+    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) { listenerTabCloseRequested.fire(index); });
 }
 
 XTabWidget::~XTabWidget()

@@ -9,8 +9,7 @@
 
 namespace orv {
 
-XTextEdit::XTextEdit(const QString& text, const QString& toolTip)
-    : QTextEdit(text), XEventPropagation<XTextEdit>(this)
+XTextEdit::XTextEdit(const QString& text, const QString& toolTip) : QTextEdit(text), XEventPropagation<XTextEdit>(this)
 {
     pWidget = this;
     moveCursor(QTextCursor::End);

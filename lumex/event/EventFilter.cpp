@@ -48,15 +48,13 @@ XFilterQEvents::XFilterQEvents() : debugOutput(0), flagWhiteList(true) {}
 
 XFilterQEvents::XFilterQEvents(const XFilterQEvents& other)
     : debugOutput(other.debugOutput.load()), flagWhiteList(other.flagWhiteList.load()), TypeQEvents(other.TypeQEvents)
-{
-}
+{}
 
 XFilterQEvents::XFilterQEvents(XFilterQEvents&& other)
     : debugOutput(other.debugOutput.load()),
       flagWhiteList(other.flagWhiteList.load()),
       TypeQEvents(std::move(other.TypeQEvents))
-{
-}
+{}
 
 XFilterQEvents& XFilterQEvents::operator=(const XFilterQEvents& other)
 {
@@ -102,8 +100,8 @@ void XFilterQEvents::fromNode(XNode* node)
         return;
     }
     bool ok = false;
-    const XTree tree = XTree::create_tree_from_base64(node->getString(QStringLiteral("base64")),
-                                                      XTypeSupporter::basicTypes(), &ok);
+    const XTree tree =
+        XTree::create_tree_from_base64(node->getString(QStringLiteral("base64")), XTypeSupporter::basicTypes(), &ok);
     if (!ok) {
         logError("EventFilter::from_node, unreadable QEventsDebug settings");
         return;
@@ -184,8 +182,8 @@ void EventFilter::logEvent(QObject* receiver, QEvent* event) const
         }
         return;
     }
-    logAtLevel(LEVEL_EVENT, 0, "EventFilter@$[$], From:$, $", objectName(), generalFilters.size(),
-               objectText(receiver), eventTypeName(event->type()));
+    logAtLevel(LEVEL_EVENT, 0, "EventFilter@$[$], From:$, $", objectName(), generalFilters.size(), objectText(receiver),
+               eventTypeName(event->type()));
 }
 
 bool EventFilter::eventFilter(QObject* receiver, QEvent* event)

@@ -98,8 +98,7 @@ void Preview::decrement_open_counter()
 {
     // never below 0, however often a preview is closed
     int current = atomicOpenCounter.load();
-    while (current > 0 && !atomicOpenCounter.compareExchange(current, current - 1)) {
-    }
+    while (current > 0 && !atomicOpenCounter.compareExchange(current, current - 1)) {}
 }
 
 } // namespace orv

@@ -76,8 +76,7 @@ Color4::Color4(const Color4& other, float alpha) : NameAble(other), c{other.c[0]
 
 Color4::Color4(const QString& name, int r, int g, int b, int a)
     : NameAble(name), c{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}
-{
-}
+{}
 
 Color4::Color4(const QString& name, float r, float g, float b, float a) : NameAble(name), c{r, g, b, a} {}
 

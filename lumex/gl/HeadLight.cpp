@@ -4,9 +4,9 @@
 
 namespace orv {
 
-HeadLight::HeadLight() : ambient{0.0f, 0.0f, 0.0f, 1.0f}, diffuse{1.0f, 1.0f, 1.0f, 1.0f}, specular{1.0f, 1.0f, 1.0f, 1.0f}
-{
-}
+HeadLight::HeadLight()
+    : ambient{0.0f, 0.0f, 0.0f, 1.0f}, diffuse{1.0f, 1.0f, 1.0f, 1.0f}, specular{1.0f, 1.0f, 1.0f, 1.0f}
+{}
 
 void HeadLight::init(QOpenGLFunctions_2_1& gl)
 {

@@ -19,10 +19,9 @@ const Color4 kNoEmission(0.0f, 0.0f, 0.0f, 1.0f);
 // The colour number i of the values, 1 when it is missing, not a number or out of range.
 float colourNumber(const QStringList& tokens, int i)
 {
-    static const char* const messages[3] = {
-        "Material::createMat, r:$ outta range, must be between 0.0 and 1.0",
-        "Material::createMat, g:$ outta range, must be between 0.0 and 1.0",
-        "Material::createMat, b:$ outta range, must be between 0.0 and 1.0"};
+    static const char* const messages[3] = {"Material::createMat, r:$ outta range, must be between 0.0 and 1.0",
+                                            "Material::createMat, g:$ outta range, must be between 0.0 and 1.0",
+                                            "Material::createMat, b:$ outta range, must be between 0.0 and 1.0"};
     if (i >= tokens.size())
         return 1.0f;
     bool ok = false;
@@ -49,39 +48,37 @@ const Material Material::INVALID = [] {
     return m;
 }();
 
-const Material Material::emerald = Material::createMat(
-    "emerald", "0.0215 0.1745 0.0215 0.07568 0.61424 0.07568 0.633 0.727811 0.633 0.6");
+const Material Material::emerald =
+    Material::createMat("emerald", "0.0215 0.1745 0.0215 0.07568 0.61424 0.07568 0.633 0.727811 0.633 0.6");
 const Material Material::jade =
     Material::createMat("jade", "0.135 0.2225 0.1575 0.54 0.89 0.63 0.316228 0.316228 0.316228 0.1");
-const Material Material::obsidian = Material::createMat(
-    "obsidian", "0.05375 0.05 0.06625 0.18275 0.17 0.22525 0.332741 0.328634 0.346435 0.3");
+const Material Material::obsidian =
+    Material::createMat("obsidian", "0.05375 0.05 0.06625 0.18275 0.17 0.22525 0.332741 0.328634 0.346435 0.3");
 const Material Material::pearl =
     Material::createMat("pearl", "0.25 0.20725 0.20725 1 0.829 0.829 0.296648 0.296648 0.296648 0.088");
-const Material Material::ruby = Material::createMat(
-    "ruby", "0.1745 0.01175 0.01175 0.61424 0.04136 0.04136 0.727811 0.626959 0.626959 0.6");
-const Material Material::turquoise = Material::createMat(
-    "turquoise", "0.1 0.18725 0.1745 0.396 0.74151 0.69102 0.297254 0.30829 0.306678 0.1");
+const Material Material::ruby =
+    Material::createMat("ruby", "0.1745 0.01175 0.01175 0.61424 0.04136 0.04136 0.727811 0.626959 0.626959 0.6");
+const Material Material::turquoise =
+    Material::createMat("turquoise", "0.1 0.18725 0.1745 0.396 0.74151 0.69102 0.297254 0.30829 0.306678 0.1");
 const Material Material::brass = Material::createMat(
-    "brass",
-    "0.329412 0.223529 0.027451 0.780392 0.568627 0.113725 0.992157 0.941176 0.807843 0.21794872");
-const Material Material::bronze = Material::createMat(
-    "bronze", "0.2125 0.1275 0.054 0.714 0.4284 0.18144 0.393548 0.271906 0.166721 0.2");
+    "brass", "0.329412 0.223529 0.027451 0.780392 0.568627 0.113725 0.992157 0.941176 0.807843 0.21794872");
+const Material Material::bronze =
+    Material::createMat("bronze", "0.2125 0.1275 0.054 0.714 0.4284 0.18144 0.393548 0.271906 0.166721 0.2");
 const Material Material::chrome =
     Material::createMat("chrome", "0.25 0.25 0.25 0.4 0.4 0.4 0.774597 0.774597 0.774597 0.6");
-const Material Material::copper = Material::createMat(
-    "copper", "0.19125 0.0735 0.0225 0.7038 0.27048 0.0828 0.256777 0.137622 0.086014 0.1");
-const Material Material::gold = Material::createMat(
-    "gold", "0.24725 0.1995 0.0745 0.75164 0.60648 0.22648 0.628281 0.555802 0.366065 0.4");
-const Material Material::silver = Material::createMat(
-    "silver", "0.19225 0.19225 0.19225 0.50754 0.50754 0.50754 0.508273 0.508273 0.508273 0.4");
+const Material Material::copper =
+    Material::createMat("copper", "0.19125 0.0735 0.0225 0.7038 0.27048 0.0828 0.256777 0.137622 0.086014 0.1");
+const Material Material::gold =
+    Material::createMat("gold", "0.24725 0.1995 0.0745 0.75164 0.60648 0.22648 0.628281 0.555802 0.366065 0.4");
+const Material Material::silver =
+    Material::createMat("silver", "0.19225 0.19225 0.19225 0.50754 0.50754 0.50754 0.508273 0.508273 0.508273 0.4");
 const Material Material::black_plastic =
     Material::createMat("black-plastic", "0.0 0.0 0.0 0.01 0.01 0.01 0.50 0.50 0.50 .25");
-const Material Material::cyan_plastic = Material::createMat(
-    "cyan-plastic", "0.0 0.1 0.06 0.0 0.50980392 0.50980392 0.50196078 0.50196078 0.50196078 .25");
+const Material Material::cyan_plastic =
+    Material::createMat("cyan-plastic", "0.0 0.1 0.06 0.0 0.50980392 0.50980392 0.50196078 0.50196078 0.50196078 .25");
 const Material Material::green_plastic =
     Material::createMat("green-plastic", "0.0 0.0 0.0 0.1 0.35 0.1 0.45 0.55 0.45 .25");
-const Material Material::red_plastic =
-    Material::createMat("red-plastic", "0.0 0.0 0.0 0.5 0.0 0.0 0.7 0.6 0.6 .25");
+const Material Material::red_plastic = Material::createMat("red-plastic", "0.0 0.0 0.0 0.5 0.0 0.0 0.7 0.6 0.6 .25");
 const Material Material::white_plastic =
     Material::createMat("white-plastic", "0.0 0.0 0.0 0.55 0.55 0.55 0.70 0.70 0.70 .25");
 const Material Material::yellow_plastic =
@@ -144,8 +141,8 @@ Material Material::createMat(const char* name, const char* values)
     return m;
 }
 
-Material Material::createMat(const char* name, float ar, float ag, float ab, float dr, float dg, float db,
-                             float sr, float sg, float sb, float shininess)
+Material Material::createMat(const char* name, float ar, float ag, float ab, float dr, float dg, float db, float sr,
+                             float sg, float sb, float shininess)
 {
     if (!name)
         nullPointerHandling(__FILE__, __LINE__, "pName == NULL");

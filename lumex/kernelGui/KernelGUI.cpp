@@ -111,7 +111,7 @@ KernelGUI::KernelGUI(int& argc, char** argv, char** envp, bool placeholder)
     kernelFilter->setObjectName(QStringLiteral("KernelGUI"));
     installEventFilter(kernelFilter);
     kernelFilter->add_general_filter(QStringLiteral("KernelGUI"),
-                                    [this](QObject* receiver, QEvent* event) { return keyWatcher(receiver, event); });
+                                     [this](QObject* receiver, QEvent* event) { return keyWatcher(receiver, event); });
     QObject::connect(this, &QCoreApplication::aboutToQuit, this, [this]() { on_quit(); });
     QObject::connect(this, &QGuiApplication::applicationStateChanged, this,
                      [this](Qt::ApplicationState) { listenerApplicationStateChanged.fire(); });
@@ -124,9 +124,8 @@ KernelGUI::~KernelGUI()
 {
     removeEventFilter(kernelFilter);
     // key workers still sleeping finish before the application object goes
-    for (int i = 0; i < 200 && (LWThread_Key_Press::pressWorker().isBusy()
-                                || LWThread_Key_Press::releaseWorker().isBusy());
-         ++i)
+    for (int i = 0;
+         i < 200 && (LWThread_Key_Press::pressWorker().isBusy() || LWThread_Key_Press::releaseWorker().isBusy()); ++i)
         QThread::msleep(5);
 }
 
@@ -309,8 +308,8 @@ void KernelGUI::setupOrvStyle()
         if (!sheet.isEmpty()) {
             setStyleSheet(sheet);
         } else {
-            const QString note = xprintF("The dark style '$' could not be read; the standard style is used.",
-                                         kDarkStyle);
+            const QString note =
+                xprintF("The dark style '$' could not be read; the standard style is used.", kDarkStyle);
             logError("KernelGUI::setupOrvStyle, $", note);
             LumexTesting::addStartupWarning(note);
         }
@@ -342,7 +341,8 @@ void KernelGUI::setupXToolsDebugFlag()
 
 void KernelGUI::setupDrawLayout()
 {
-    drawLayoutFlag().store(resolveSwitch(*this, requireApp(__FILE__, __LINE__), QStringLiteral("ORVDEBUG_DRAW_LAYOUT")));
+    drawLayoutFlag().store(
+        resolveSwitch(*this, requireApp(__FILE__, __LINE__), QStringLiteral("ORVDEBUG_DRAW_LAYOUT")));
 }
 
 void KernelGUI::startTools()

@@ -120,8 +120,7 @@ Component* Component::setFlag(int bit, bool on)
     return this;
 }
 
-Component* Component::setArgs(const QColor& background, const QColor& text, const QColor& border,
-                              Qt::PenStyle style)
+Component* Component::setArgs(const QColor& background, const QColor& text, const QColor& border, Qt::PenStyle style)
 {
     colorBackground = background;
     colorText = text;

@@ -7,12 +7,13 @@ namespace LW {
 
 GroupSelectable::GroupSelectable()
     : items(std::make_shared<std::vector<Component*>>()), self(std::make_shared<GroupSelectable*>(this))
-{
-}
+{}
 
 GroupSelectable::GroupSelectable(GroupSelectable&& other) noexcept
-    : listenerSelected(std::move(other.listenerSelected)), listenerChanged(std::move(other.listenerChanged)),
-      items(std::move(other.items)), self(std::move(other.self))
+    : listenerSelected(std::move(other.listenerSelected)),
+      listenerChanged(std::move(other.listenerChanged)),
+      items(std::move(other.items)),
+      self(std::move(other.self))
 {
     if (self)
         *self = this;

@@ -11,14 +11,11 @@ QString AbstractWidgetContainer::type_as_string()
 
 void AbstractWidgetContainer::showPanels(unsigned int, bool) {}
 
-void AbstractWidgetContainer::walkPanelHierarchy(unsigned int, std::function<bool(XPanel*, unsigned int)>,
-                                                 unsigned int)
-{
-}
+void AbstractWidgetContainer::walkPanelHierarchy(unsigned int, std::function<bool(XPanel*, unsigned int)>, unsigned int)
+{}
 
 void AbstractWidgetContainer::walkWidgetHierarchy(unsigned int, std::function<bool(QWidget*, unsigned int)>,
                                                   unsigned int)
-{
-}
+{}
 
 } // namespace orv

@@ -8,8 +8,7 @@ namespace orv {
 XButton95::XButton95()
     : colChecked(Qt::gray),
       colUnchecked(KernelGUI::isOrvStyleDark() ? QColor(49, 54, 59, 255) : QColor(240, 240, 240, 255))
-{
-}
+{}
 
 XButton95::~XButton95() = default;
 

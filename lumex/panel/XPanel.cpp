@@ -276,8 +276,7 @@ bool XPanel::containsName(const QString& name) const
 
 bool XPanel::hasChild(const QString& name, bool recursive) const
 {
-    return findChild<QWidget*>(name, recursive ? Qt::FindChildrenRecursively : Qt::FindDirectChildrenOnly)
-           != nullptr;
+    return findChild<QWidget*>(name, recursive ? Qt::FindChildrenRecursively : Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 std::vector<XPanel*> XPanel::subPanels() const

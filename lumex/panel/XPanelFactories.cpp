@@ -139,8 +139,7 @@ XLabel* XPanel::createLabelGrowable(const QString& text, bool bold)
     return add(l, true);
 }
 
-XLineEdit* XPanel::createLabelLineEdit(const QString& label, unsigned int minWidth, const QString& text,
-                                       bool readOnly)
+XLineEdit* XPanel::createLabelLineEdit(const QString& label, unsigned int minWidth, const QString& text, bool readOnly)
 {
     XPanel* row = createPanelHorizontal(false);
     row->createLabel(label, false)->setMinimumWidth(static_cast<int>(minWidth));

@@ -114,8 +114,7 @@ void XScrollPane::scrollToPosV(int v)
         barV->setValue(v);
         scrollChild->updateWidget2D();
     } else if (isDebug()) {
-        logDebug("XScrollPane::scrollToPosV - index: [$] out of bounds [$ - $]", v, barV->minimum(),
-                 barV->maximum());
+        logDebug("XScrollPane::scrollToPosV - index: [$] out of bounds [$ - $]", v, barV->minimum(), barV->maximum());
     }
 }
 
@@ -125,8 +124,7 @@ void XScrollPane::scrollToPosH(int h)
         barH->setValue(h);
         scrollChild->updateWidget2D();
     } else if (isDebug()) {
-        logWarning("XScrollPane::scrollToPosH - index: [$] out of bounds [$ - $]", h, barH->minimum(),
-                   barH->maximum());
+        logWarning("XScrollPane::scrollToPosH - index: [$] out of bounds [$ - $]", h, barH->minimum(), barH->maximum());
     }
 }
 

@@ -18,9 +18,8 @@ XVScrollPanel::XVScrollPanel(XPanel* contentPanel) : XPanel(true), area(new XScr
     QObject::connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this,
                      [this](int min, int max) { onRangeChanged(min, max); });
     // bound to the panel: a report still pending when it is deleted is dropped
-    listenerResize += [this](const XResizeEvent&) {
-        QTimer::singleShot(50, this, [this]() { listenerViewChanged.fire(); });
-    };
+    listenerResize +=
+        [this](const XResizeEvent&) { QTimer::singleShot(50, this, [this]() { listenerViewChanged.fire(); }); };
     area->listenerScroll += [this]() { listenerViewChanged.fire(); };
 }
 

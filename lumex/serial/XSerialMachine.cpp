@@ -287,8 +287,7 @@ void showPingPongStateInfo(unsigned int first, unsigned int second)
 {
     if (first == second)
         return;
-    logAtLevel(LOG_STATE, 0, "($) => ($)", XSerialMachine::stateToString(first),
-               XSerialMachine::stateToString(second));
+    logAtLevel(LOG_STATE, 0, "($) => ($)", XSerialMachine::stateToString(first), XSerialMachine::stateToString(second));
 }
 
 } // namespace orv

@@ -281,11 +281,11 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
         // without the program's element no run can start on it
         const bool acceptable = named && read->query(application_name());
         if (!acceptable) {
-            const QString reason = !parsed ? QStringLiteral("it cannot be read as XML")
-                                   : !read ? xprintF("its root element is <$>, not <Orvane>", parsed->getType())
-                                   : !named ? xprintF("its configuration name is '$', not '$'", read->getName(),
-                                                      Orvane::strConfigName)
-                                            : xprintF("it has no element <$>", application_name());
+            const QString reason =
+                !parsed  ? QStringLiteral("it cannot be read as XML")
+                : !read  ? xprintF("its root element is <$>, not <Orvane>", parsed->getType())
+                : !named ? xprintF("its configuration name is '$', not '$'", read->getName(), Orvane::strConfigName)
+                         : xprintF("it has no element <$>", application_name());
             const QString oldName = read ? read->getName() : reason;
             delete parsed;
             if (strict) {
@@ -345,8 +345,8 @@ Orvane* LumexTesting::getCreateNodeConfigStrict(const QString& path, QString* wh
 void LumexTesting::saveConfig()
 {
     KernelGUI& kernel = KernelGUI::kernelGui();
-    const QString path = kernel.hasKey(QStringLiteral("cfg")) ? kernel.getString(QStringLiteral("cfg"))
-                                                               : getAppConfigPath();
+    const QString path =
+        kernel.hasKey(QStringLiteral("cfg")) ? kernel.getString(QStringLiteral("cfg")) : getAppConfigPath();
     QString why;
     Orvane* root = getCreateNodeConfigStrict(path, &why);
     if (!root) {
@@ -369,8 +369,8 @@ void LumexTesting::saveConfig()
 bool LumexTesting::askShowConfigInfoDefault()
 {
     const CommandLine* cmd = Kernel::kernel();
-    const QString path = cmd && cmd->hasKey(QStringLiteral("cfg")) ? cmd->getString(QStringLiteral("cfg"))
-                                                                   : getAppConfigPath();
+    const QString path =
+        cmd && cmd->hasKey(QStringLiteral("cfg")) ? cmd->getString(QStringLiteral("cfg")) : getAppConfigPath();
     const QString text = QStringLiteral("Your Configuration changed\nFile of config:\n\n%1\n\nVersion of Orvane %2\n"
                                         "Build at %3 %4\n\nIf you restart program do you want to see this "
                                         "message again ?\n")

@@ -9,28 +9,23 @@ TestGuiContext::TestGuiContext() = default;
 
 TestGuiContext::TestGuiContext(const GuiFunction& fn, const QString& name, const QString& text)
     : TestContext(KernelFunction(), name, text, true), guiFunction(fn)
-{
-}
+{}
 
 TestGuiContext::TestGuiContext(KernelFunction fn, const QString& name, const QString& text, bool basic)
     : TestContext(std::move(fn), name, text, basic)
-{
-}
+{}
 
 TestGuiContext::TestGuiContext(ArgsFunction fn, const QString& name, const QString& text, bool basic)
     : TestContext(std::move(fn), name, text, basic)
-{
-}
+{}
 
 TestGuiContext::TestGuiContext(PlainFunction fn, const QString& name, const QString& text, bool basic)
     : TestContext(std::move(fn), name, text, basic)
-{
-}
+{}
 
 TestGuiContext::TestGuiContext(FullTest* test, const QString& name, const QString& text, bool basic)
     : TestContext(test, name, text, basic)
-{
-}
+{}
 
 TestGuiContext::~TestGuiContext()
 {

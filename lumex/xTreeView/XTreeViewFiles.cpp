@@ -260,7 +260,7 @@ FolderDifference applyFolderDifference(QFileSystemModel& model, const QString& f
     for (const QString& name : qAsConst(added)) {
         const QFileInfo info(dir.filePath(name));
         if (!info.isDir() && !info.isFile())
-            continue; // sockets, pipes and broken links are not shown
+            continue;                 // sockets, pipes and broken links are not shown
         model.index(info.filePath()); // adds the row
         shown = true;
     }
@@ -293,10 +293,7 @@ public:
     }
 
 private:
-    QString folderOf(const QModelIndex& proxyIndex) const
-    {
-        return model->filePath(proxy->mapToSource(proxyIndex));
-    }
+    QString folderOf(const QModelIndex& proxyIndex) const { return model->filePath(proxy->mapToSource(proxyIndex)); }
 
     void watch(const QString& path)
     {
@@ -351,7 +348,7 @@ private:
             QStringList names;
             if (!folderEntryNames(f, names))
                 continue; // gone: its parent's look drops it
-            watch(f); // a folder made again under the same name
+            watch(f);     // a folder made again under the same name
             switch (applyFolderDifference(*model, f, names)) {
             case FolderDifference::None:
                 break;
@@ -452,9 +449,8 @@ void XTreeViewFiles::wireEvents()
                 if (!list.isEmpty() && list.first().isValid())
                     fireFile(listenerSelectedFile, list.first(), "XTreeViewFiles::XTreeViewFiles, SELECTION EVENT");
             });
-    listenerClicked += [this](const QModelIndex& i) {
-        fireFile(listenerClickedFile, i, "XTreeViewFiles::XTreeViewFiles, click");
-    };
+    listenerClicked +=
+        [this](const QModelIndex& i) { fireFile(listenerClickedFile, i, "XTreeViewFiles::XTreeViewFiles, click"); };
     listenerPressed += [this](const QModelIndex& i) {
         logDebug("XTreeViewFiles::XTreeViewFiles - mouse press");
         fireFile(listenerPressedFile, i, "XTreeViewFiles::XTreeViewFiles, pressed");
@@ -476,9 +472,8 @@ void XTreeViewFiles::wireEvents()
     listenerContextMenu += [this](const QModelIndex& i) {
         fireFile(listenerContextMenuFile, i, "XTreeViewFiles::XTreeViewFiles, context menu");
     };
-    listenerExpanded += [this](const QModelIndex& i) {
-        fireFile(listenerExpandedFile, i, "XTreeViewFiles::XTreeViewFiles, expanded");
-    };
+    listenerExpanded +=
+        [this](const QModelIndex& i) { fireFile(listenerExpandedFile, i, "XTreeViewFiles::XTreeViewFiles, expanded"); };
     listenerMouseInside += [this](bool inside) {
         if (inside)
             return;

@@ -30,10 +30,7 @@ ConfigClockMaker::~ConfigClockMaker()
     logDebug("ConfigClockMaker::~ConfigClockMaker");
 }
 
-SinWave::SinWave()
-    : period(GMath::TWO_PI)
-{
-}
+SinWave::SinWave() : period(GMath::TWO_PI) {}
 
 void SinWave::increment(float delta)
 {
@@ -67,22 +64,19 @@ void SinWave::paintWave(XPainter& painter, QRectF rect)
     }
 }
 
-ClockMaker::ClockMaker(ConfigClockMaker& cfg, int w, int h)
-    : width(w), height(h), config(&cfg)
-{
-}
+ClockMaker::ClockMaker(ConfigClockMaker& cfg, int w, int h) : width(w), height(h), config(&cfg) {}
 
-ClockMaker::ClockMaker(ConfigClockMaker& cfg, QSize s)
-    : ClockMaker(cfg, s.width(), s.height())
-{
-}
+ClockMaker::ClockMaker(ConfigClockMaker& cfg, QSize s) : ClockMaker(cfg, s.width(), s.height()) {}
 
 ClockMaker::ClockMaker(const ClockMaker& other)
-    : width(other.width), height(other.height), config(other.config), ptrSinWave(other.ptrSinWave),
-      imgBackground(other.imgBackground), flagSinWave(other.flagSinWave.load()),
+    : width(other.width),
+      height(other.height),
+      config(other.config),
+      ptrSinWave(other.ptrSinWave),
+      imgBackground(other.imgBackground),
+      flagSinWave(other.flagSinWave.load()),
       flagBackground(other.flagBackground.load())
-{
-}
+{}
 
 ClockMaker::~ClockMaker() = default;
 

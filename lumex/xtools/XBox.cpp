@@ -8,16 +8,15 @@ namespace orv {
 
 XBox::YES_NO_CANCEL XBox::ask_yes_no(QWidget* parent, const QString& title, const QString& text)
 {
-    const auto answer = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::NoButton);
+    const auto answer =
+        QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     return answer == QMessageBox::Yes ? YES : NO;
 }
 
 XBox::YES_NO_CANCEL XBox::ask_yes_no_cancel(QWidget* parent, const QString& title, const QString& text)
 {
-    const auto answer = QMessageBox::question(parent, title, text,
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::NoButton);
+    const auto answer = QMessageBox::question(
+        parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
     if (answer == QMessageBox::Yes)
         return YES;
     if (answer == QMessageBox::No)

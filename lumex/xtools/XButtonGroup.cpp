@@ -15,10 +15,10 @@
 
 namespace orv {
 
-XButtonGroup::XButtonGroup(QObject* parent)
-    : QButtonGroup(parent)
+XButtonGroup::XButtonGroup(QObject* parent) : QButtonGroup(parent)
 {
-    connect(this, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this, [this](QAbstractButton* b) { listenerButton.fire(b); });
+    connect(this, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this,
+            [this](QAbstractButton* b) { listenerButton.fire(b); });
     connect(this, &QButtonGroup::idClicked, this, [this](int id) { listenerId.fire(id); });
 }
 

@@ -14,8 +14,7 @@ void XPainter::drawString(int x, int y, const QString& text)
     drawText(QPointF(x, y), text);
 }
 
-void XPainter::drawXLine(double x1, double y1, double x2, double y2, double width, QColor color,
-                         Qt::PenStyle style)
+void XPainter::drawXLine(double x1, double y1, double x2, double y2, double width, QColor color, Qt::PenStyle style)
 {
     drawXLine(QPointF(x1, y1), QPointF(x2, y2), width, color, style);
 }

@@ -75,8 +75,8 @@ void XTools::showAboutOrv(QWidget* parent, const QString& title, const QString& 
         return;
     }
     box->addButton(QStringLiteral("OK"), QMessageBox::NoRole);
-    auto* envButton = new XButton(xt(QStringLiteral("Show env")),
-                                  xt(QStringLiteral("Show Environment Variables of this process")));
+    auto* envButton =
+        new XButton(xt(QStringLiteral("Show env")), xt(QStringLiteral("Show Environment Variables of this process")));
     box->addButton(envButton, QMessageBox::AcceptRole);
     box->exec();
     const bool showEnvironment = box->clickedButton() == envButton;

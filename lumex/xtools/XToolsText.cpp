@@ -211,8 +211,8 @@ const EventName kEventNames[] = {
 const char* eventName(int type)
 {
     const auto* end = std::end(kEventNames);
-    const auto* it = std::lower_bound(std::begin(kEventNames), end, type,
-                                      [](const EventName& e, int t) { return e.type < t; });
+    const auto* it =
+        std::lower_bound(std::begin(kEventNames), end, type, [](const EventName& e, int t) { return e.type < t; });
     return it != end && it->type == type ? it->name : nullptr;
 }
 
@@ -284,8 +284,8 @@ QString XTools::colorAsString(const QColor& c)
 
 QString XTools::fontAsString(const QFont& f)
 {
-    static const char* const kHints[] = {"Helvectica", "Times", "Courier", "OldEnglish", "System",
-                                         "AnyStyle", "Cursive", "Monospace", "Fantasy"};
+    static const char* const kHints[] = {"Helvectica", "Times",   "Courier",   "OldEnglish", "System",
+                                         "AnyStyle",   "Cursive", "Monospace", "Fantasy"};
     const int hint = static_cast<int>(f.styleHint());
     const QString hintName = hint >= 0 && hint < 9 ? QString::fromLatin1(kHints[hint]) : QString();
     return xprintF("(family:'$', styleHint:$, pointSize:$, pixelSize:$)", f.family(), hintName, f.pointSizeF(),
@@ -299,8 +299,7 @@ QString XTools::Vector2D_as_string(const QVector2D& v)
 
 QString XTools::Vector3D_as_string(const QVector3D& v)
 {
-    return xprintF("($, $, $)", static_cast<double>(v.x()), static_cast<double>(v.y()),
-                   static_cast<double>(v.z()));
+    return xprintF("($, $, $)", static_cast<double>(v.x()), static_cast<double>(v.y()), static_cast<double>(v.z()));
 }
 
 QString XTools::lineAsString(const QLine& l)
@@ -345,18 +344,16 @@ QString XTools::pixmapToString(const QPixmap& pix)
 
 QString XTools::bufferToString(const QBuffer& buffer)
 {
-    return xprintF("(sz:$, posMemory:$, canReadLine:$, atEnd:$)", format1000(buffer.size()),
-                   format1000(buffer.pos()), buffer.canReadLine() ? "true" : "false",
-                   buffer.atEnd() ? "true" : "false");
+    return xprintF("(sz:$, posMemory:$, canReadLine:$, atEnd:$)", format1000(buffer.size()), format1000(buffer.pos()),
+                   buffer.canReadLine() ? "true" : "false", buffer.atEnd() ? "true" : "false");
 }
 
 QString XTools::screenToString(const QScreen& screen)
 {
     const QSizeF phys = screen.physicalSize();
     return xprintF("{ sz:$, zur:$, refresh:$, phys-sz:$x$ mm, virt-sz:$, virt zur:$ }", sizeText(screen.size()),
-                   rectText(screen.geometry()), static_cast<int>(screen.refreshRate()),
-                   static_cast<int>(phys.width()), static_cast<int>(phys.height()), sizeText(screen.virtualSize()),
-                   rectText(screen.virtualGeometry()));
+                   rectText(screen.geometry()), static_cast<int>(screen.refreshRate()), static_cast<int>(phys.width()),
+                   static_cast<int>(phys.height()), sizeText(screen.virtualSize()), rectText(screen.virtualGeometry()));
 }
 
 QString XTools::stringListAsString(const QStringList& list)
@@ -409,41 +406,70 @@ QString XTools::widgetInfo(const QWidget* w)
 QString XTools::role_to_string(int role)
 {
     switch (role) {
-    case 0: return QStringLiteral("DisplayRole");
-    case 1: return QStringLiteral("DecorationRole");
-    case 2: return QStringLiteral("EditRole");
-    case 3: return QStringLiteral("ToolTipRole");
-    case 4: return QStringLiteral("StatusTipRole");
-    case 5: return QStringLiteral("WhatsThisRole");
-    case 6: return QStringLiteral("FontRole");
-    case 7: return QStringLiteral("TextAlignmentRole");
-    case 8: return QStringLiteral("BackgroundRole");
-    case 9: return QStringLiteral("TextColorRole");
-    case 10: return QStringLiteral("CheckStateRole");
-    case 11: return QStringLiteral("AccessibleTextRole");
-    case 12: return QStringLiteral("AccessibleDescriptionRole");
-    case 13: return QStringLiteral("SizeHintRole");
-    case 14: return QStringLiteral("InitialSortOrderRole");
-    case 27: return QStringLiteral("DisplayPropertyRole");
-    case 28: return QStringLiteral("DecorationPropertyRole");
-    case 29: return QStringLiteral("ToolTipPropertyRole");
-    case 30: return QStringLiteral("StatusTipPropertyRole");
-    case 31: return QStringLiteral("WhatsThisPropertyRole");
-    case 256: return QStringLiteral("UserRole");
-    default: return xprintF("UNKNOWN-ROLE:$", role);
+    case 0:
+        return QStringLiteral("DisplayRole");
+    case 1:
+        return QStringLiteral("DecorationRole");
+    case 2:
+        return QStringLiteral("EditRole");
+    case 3:
+        return QStringLiteral("ToolTipRole");
+    case 4:
+        return QStringLiteral("StatusTipRole");
+    case 5:
+        return QStringLiteral("WhatsThisRole");
+    case 6:
+        return QStringLiteral("FontRole");
+    case 7:
+        return QStringLiteral("TextAlignmentRole");
+    case 8:
+        return QStringLiteral("BackgroundRole");
+    case 9:
+        return QStringLiteral("TextColorRole");
+    case 10:
+        return QStringLiteral("CheckStateRole");
+    case 11:
+        return QStringLiteral("AccessibleTextRole");
+    case 12:
+        return QStringLiteral("AccessibleDescriptionRole");
+    case 13:
+        return QStringLiteral("SizeHintRole");
+    case 14:
+        return QStringLiteral("InitialSortOrderRole");
+    case 27:
+        return QStringLiteral("DisplayPropertyRole");
+    case 28:
+        return QStringLiteral("DecorationPropertyRole");
+    case 29:
+        return QStringLiteral("ToolTipPropertyRole");
+    case 30:
+        return QStringLiteral("StatusTipPropertyRole");
+    case 31:
+        return QStringLiteral("WhatsThisPropertyRole");
+    case 256:
+        return QStringLiteral("UserRole");
+    default:
+        return xprintF("UNKNOWN-ROLE:$", role);
     }
 }
 
 QString XTools::drop_action_to_string(Qt::DropAction action)
 {
     switch (static_cast<int>(action)) {
-    case 0: return QStringLiteral("IgnoreAction");
-    case 1: return QStringLiteral("CopyAction");
-    case 2: return QStringLiteral("MoveAction");
-    case 4: return QStringLiteral("LinkAction");
-    case 255: return QStringLiteral("ActionMask");
-    case 0x8002: return QStringLiteral("TargetMoveAction");
-    default: return QStringLiteral("unknown action");
+    case 0:
+        return QStringLiteral("IgnoreAction");
+    case 1:
+        return QStringLiteral("CopyAction");
+    case 2:
+        return QStringLiteral("MoveAction");
+    case 4:
+        return QStringLiteral("LinkAction");
+    case 255:
+        return QStringLiteral("ActionMask");
+    case 0x8002:
+        return QStringLiteral("TargetMoveAction");
+    default:
+        return QStringLiteral("unknown action");
     }
 }
 

@@ -174,8 +174,8 @@ QImage XTools::imageFromXMem(const XMemFile& file, unsigned int width, bool forc
     const bool jpeg = format == "jpg" || format == "jpeg";
     const qint64 decodeArea = scaledDecode && jpeg ? qMax(targetArea, declaredArea / 64) : declaredArea;
     if (decodeArea > kMaxImagePixels || targetArea > kMaxImagePixels) {
-        logWarning("XTools::imageFromXMem, refused image of $x$ pixels at width $", declared.width(),
-                   declared.height(), width);
+        logWarning("XTools::imageFromXMem, refused image of $x$ pixels at width $", declared.width(), declared.height(),
+                   width);
         return QImage();
     }
     if (scaledDecode)

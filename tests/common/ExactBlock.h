@@ -15,9 +15,7 @@ namespace orvtest {
 class ExactBlock : public orv::AbstractMemory
 {
 public:
-    ExactBlock(const void* data, size_t size)
-        : m_size(size)
-        , m_data(size ? new char[size] : nullptr)
+    ExactBlock(const void* data, size_t size) : m_size(size), m_data(size ? new char[size] : nullptr)
     {
         if (size)
             std::memcpy(m_data.get(), data, size);
@@ -27,10 +25,7 @@ public:
     const char* mem() const override { return m_data.get(); }
     char* mem() override { return m_data.get(); }
     quint64 length() const override { return m_size; }
-    orv::XByteArray createByteArray() const override
-    {
-        return orv::XByteArray(m_data.get(), static_cast<int>(m_size));
-    }
+    orv::XByteArray createByteArray() const override { return orv::XByteArray(m_data.get(), static_cast<int>(m_size)); }
 
 private:
     size_t m_size;

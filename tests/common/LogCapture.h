@@ -212,8 +212,8 @@ private:
             std::lock_guard<std::mutex> lock(m_mutex);
             number = ++m_sentMarker;
         }
-        orvtest::LogCaptureHub::logMarker(orvtest::LogCaptureHub::markerPrefix() + QString::number(m_id) +
-                                          QLatin1Char('/') + QString::number(number));
+        orvtest::LogCaptureHub::logMarker(orvtest::LogCaptureHub::markerPrefix() + QString::number(m_id)
+                                          + QLatin1Char('/') + QString::number(number));
         std::unique_lock<std::mutex> lock(m_mutex);
         // a logger stopped by the code under test passes no marker: give up after a while
         m_arrived.wait_for(lock, std::chrono::seconds(10), [&] { return m_seenMarker >= number; });

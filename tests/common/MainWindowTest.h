@@ -85,8 +85,8 @@ protected:
     static bool selectAndWait(troskar::WinTroskar* w, const QString& p)
     {
         w->treeView->selectFile(p, false);
-        return processUntil(
-            [w, p]() { return w->currentFile().absoluteFilePath() == QFileInfo(p).absoluteFilePath(); }, 10000);
+        return processUntil([w, p]() { return w->currentFile().absoluteFilePath() == QFileInfo(p).absoluteFilePath(); },
+                            10000);
     }
 
     QTemporaryDir dir;

@@ -12,8 +12,7 @@ namespace orvtest {
 
 // What the wait does with the deleteLater() calls made outside an event loop (a test's own code
 // runs outside one): an event loop would run them, processEvents() does not.
-enum class PostedDeletes
-{
+enum class PostedDeletes {
     Keep, // left for later
     Run   // run as the wait goes (a window closed with WA_DeleteOnClose goes away)
 };

@@ -10,8 +10,8 @@
 
 namespace orvtest {
 
-std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args,
-                                       const QProcessEnvironment& env, const QString& workDir)
+std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                                       const QString& workDir)
 {
     auto p = std::make_unique<QProcess>();
     if (!env.isEmpty())
@@ -48,8 +48,7 @@ RunResult finishProgram(QProcess& p, int timeoutMs)
     return run;
 }
 
-RunResult runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                     int timeoutMs)
+RunResult runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env, int timeoutMs)
 {
     std::unique_ptr<QProcess> p = startProgram(program, args, env);
     return finishProgram(*p, timeoutMs);

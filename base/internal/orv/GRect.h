@@ -18,8 +18,7 @@ struct ORV_BASE_EXPORT GRect
     GRect(long long width_, long long height_) : width(width_), height(height_) {}
     GRect(long long x_, long long y_, long long width_, long long height_)
         : x(x_), y(y_), width(width_), height(height_)
-    {
-    }
+    {}
     GRect(const GRect& other) = default;
     GRect& operator=(const GRect& other) = default;
     virtual ~GRect() = default;

@@ -14,8 +14,7 @@ struct ORV_BASE_EXPORT GThickness
     GThickness(long long n = 0) : top(n), left(n), bottom(n), right(n) {}
     GThickness(long long top_, long long left_, long long bottom_, long long right_)
         : top(top_), left(left_), bottom(bottom_), right(right_)
-    {
-    }
+    {}
     GThickness(const GThickness& other) = default;
     GThickness& operator=(const GThickness& other) = default;
 

@@ -25,10 +25,8 @@ public:
     virtual ~SchedulerFileSystemAction();
 
     // dir/file_<stamp>.txt, opened write-only; null on failure
-    static AppenderFile* createAppenderFile(SCHEDULE period, const QString& dir, const QString& file,
-                                            quint64 maxLen);
-    static QString fileNameFor(SCHEDULE period, const QString& dir, const QString& file,
-                               const XCalendarUTC& cal);
+    static AppenderFile* createAppenderFile(SCHEDULE period, const QString& dir, const QString& file, quint64 maxLen);
+    static QString fileNameFor(SCHEDULE period, const QString& dir, const QString& file, const XCalendarUTC& cal);
 
     void schedule(SCHEDULE period, const XCalendarUTC& now) override;
     AppenderFile* currentAppender() const;

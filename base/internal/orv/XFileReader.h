@@ -58,7 +58,8 @@ public:
     static XByteArray readXByteArrayFromFile(const QString& path, qint64 maxLen);
 
 private:
-    template <typename T> T readValue();
+    template <typename T>
+    T readValue();
     quint64 readBlock(char* buffer, quint64 count);
 
     bool m_isEOF = false;

@@ -23,8 +23,8 @@ public:
     bool init(int argc, char** argv, char** env, const QString& mainMethodName);
     int mainMethod(int argc, char** argv, char** env) override;
 
-    static int runStandard(int argc, char** argv, char** env, const QString& companyName,
-                           const QString& mainMethodName, const char* helpText);
+    static int runStandard(int argc, char** argv, char** env, const QString& companyName, const QString& mainMethodName,
+                           const char* helpText);
 
 private:
     XProgramConsole();

@@ -17,14 +17,17 @@ class ORV_BASE_EXPORT XLineGenerator : public MersenneTwister
 public:
     enum LANG { ASCII = 0, CHINESE_SMALL = 1, CHINESE_FULL = 2, GREEK = 3 };
 
-    struct WORD_DELIMITER {
+    struct WORD_DELIMITER
+    {
         enum WordDelim { SPACE_ONLY = 0, ASCII = 1, CHINESE = 2, EXTENDED = 3 };
     };
-    struct SENTENCE_ENDING {
+    struct SENTENCE_ENDING
+    {
         enum SE { ASCII = 0, CHINESE = 1, EXTENDED = 2 };
     };
 
-    struct ORV_BASE_EXPORT Params {
+    struct ORV_BASE_EXPORT Params
+    {
         unsigned int lineLen = 80;
         unsigned int wordLen = 12;
         bool uppercase = true;
@@ -55,10 +58,10 @@ public:
     static QString langToString(LANG lang);
 
     static QString elidedLine(const QString& s, unsigned int left, unsigned int right);
-    static void showLines(const std::vector<QString>& lines, unsigned int first, unsigned int last,
+    static void showLines(const std::vector<QString>& lines, unsigned int first, unsigned int last, unsigned int left,
+                          unsigned int right);
+    static void showLines(unsigned int indent, const std::vector<QString>& lines, unsigned int first, unsigned int last,
                           unsigned int left, unsigned int right);
-    static void showLines(unsigned int indent, const std::vector<QString>& lines, unsigned int first,
-                          unsigned int last, unsigned int left, unsigned int right);
 
 private:
     QChar randChar(const QStringRef& r) const;

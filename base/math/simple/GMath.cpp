@@ -16,16 +16,46 @@ const float GMath::INVERSE_PHI = 1.0f / GMath::PHI;
 
 bool GMath::CHECK_NORMALIZING = true;
 
-float GMath::abs(float v) { return std::fabs(v); }
-float GMath::cos(float v) { return std::cos(v); }
-float GMath::sin(float v) { return std::sin(v); }
-float GMath::tan(float v) { return std::tan(v); }
-float GMath::exp(float v) { return std::exp(v); }
-float GMath::log(float v) { return std::log(v); }
-float GMath::floor(float v) { return std::floor(v); }
-float GMath::sqrt(float v) { return std::sqrt(v); }
-float GMath::asin(float v) { return std::asin(v); }
-float GMath::pow(float base, float exponent) { return std::pow(base, exponent); }
+float GMath::abs(float v)
+{
+    return std::fabs(v);
+}
+float GMath::cos(float v)
+{
+    return std::cos(v);
+}
+float GMath::sin(float v)
+{
+    return std::sin(v);
+}
+float GMath::tan(float v)
+{
+    return std::tan(v);
+}
+float GMath::exp(float v)
+{
+    return std::exp(v);
+}
+float GMath::log(float v)
+{
+    return std::log(v);
+}
+float GMath::floor(float v)
+{
+    return std::floor(v);
+}
+float GMath::sqrt(float v)
+{
+    return std::sqrt(v);
+}
+float GMath::asin(float v)
+{
+    return std::asin(v);
+}
+float GMath::pow(float base, float exponent)
+{
+    return std::pow(base, exponent);
+}
 
 float GMath::acos(float v)
 {

@@ -191,13 +191,13 @@ bool GRect::containsRectExclude(const GRect& r) const
 bool GRect::intersects(const GRect& r) const
 {
     return containsPoint(r.getTopLeft()) || containsPoint(r.getBottomRight()) || containsPoint(r.getTopRight())
-        || containsPoint(r.getBottomLeft());
+           || containsPoint(r.getBottomLeft());
 }
 
 bool GRect::intersectsExclude(const GRect& r) const
 {
     return containsPointExclude(r.getTopLeft()) || containsPointExclude(r.getBottomRight())
-        || containsPointExclude(r.getTopRight()) || containsPointExclude(r.getBottomLeft());
+           || containsPointExclude(r.getTopRight()) || containsPointExclude(r.getBottomLeft());
 }
 
 bool GRect::isNormal() const

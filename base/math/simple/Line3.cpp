@@ -95,8 +95,8 @@ Vector3 Line3::getIntersection(const Line3& a, const Line3& b)
     return Vector3::INVALID;
 }
 
-Vector3 Line3::_getIntersectionInternally(int i, int j, int k, const Vector3& p1, const Vector3& d1,
-                                          const Vector3& p2, const Vector3& d2, float det)
+Vector3 Line3::_getIntersectionInternally(int i, int j, int k, const Vector3& p1, const Vector3& d1, const Vector3& p2,
+                                          const Vector3& d2, float det)
 {
     const float s = (d1[i] * (p2[j] - p1[j]) - d1[j] * (p2[i] - p1[i])) / det;
     const float right = s * d2[k] + p2[k];

@@ -46,8 +46,8 @@ bool LineSegment3::isFootOfPerpendicularInside(const Line3& line) const
 
 QString LineSegment3::toString() const
 {
-    return xprintF("$-$, deltaX:$, deltaY:$, deltaZ:$", m_point1.toString(false), m_point2.toString(false),
-                   getDeltaX(), getDeltaY(), getDeltaZ());
+    return xprintF("$-$, deltaX:$, deltaY:$, deltaZ:$", m_point1.toString(false), m_point2.toString(false), getDeltaX(),
+                   getDeltaY(), getDeltaZ());
 }
 
 } // namespace orv

@@ -59,8 +59,7 @@ float Matrix2::getDeterminant() const
 
 QString Matrix2::toString() const
 {
-    return xprintF("[$ $] [$ $]", formatFloat(m_e[0]), formatFloat(m_e[1]), formatFloat(m_e[2]),
-                   formatFloat(m_e[3]));
+    return xprintF("[$ $] [$ $]", formatFloat(m_e[0]), formatFloat(m_e[1]), formatFloat(m_e[2]), formatFloat(m_e[3]));
 }
 
 } // namespace orv

@@ -20,14 +20,12 @@ Matrix3::Matrix3()
     setIdentity();
 }
 
-Matrix3::Matrix3(float m11, float m12, float m13, float m21, float m22, float m23, float m31, float m32,
-                 float m33)
+Matrix3::Matrix3(float m11, float m12, float m13, float m21, float m22, float m23, float m31, float m32, float m33)
 {
     set(m11, m12, m13, m21, m22, m23, m31, m32, m33);
 }
 
-Matrix3& Matrix3::set(float m11, float m12, float m13, float m21, float m22, float m23, float m31, float m32,
-                      float m33)
+Matrix3& Matrix3::set(float m11, float m12, float m13, float m21, float m22, float m23, float m31, float m32, float m33)
 {
     m_e[0] = m11;
     m_e[1] = m12;
@@ -56,8 +54,8 @@ Matrix3& Matrix3::operator*=(const Matrix3& b)
     float r[9];
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            r[row * 3 + col] = m_e[row * 3] * b.m_e[col] + m_e[row * 3 + 1] * b.m_e[3 + col]
-                             + m_e[row * 3 + 2] * b.m_e[6 + col];
+            r[row * 3 + col] =
+                m_e[row * 3] * b.m_e[col] + m_e[row * 3 + 1] * b.m_e[3 + col] + m_e[row * 3 + 2] * b.m_e[6 + col];
         }
     }
     for (int i = 0; i < 9; ++i)
@@ -68,8 +66,8 @@ Matrix3& Matrix3::operator*=(const Matrix3& b)
 float Matrix3::getDeterminant() const
 {
     const float* m = m_e;
-    return m[1] * m[5] * m[6] + m[0] * m[4] * m[8] + m[2] * m[3] * m[7] - m[0] * m[5] * m[7]
-         - m[3] * m[1] * m[8] - m[2] * m[4] * m[6];
+    return m[1] * m[5] * m[6] + m[0] * m[4] * m[8] + m[2] * m[3] * m[7] - m[0] * m[5] * m[7] - m[3] * m[1] * m[8]
+           - m[2] * m[4] * m[6];
 }
 
 const Vector3& Matrix3::getRow1(Vector3& out) const
@@ -116,8 +114,8 @@ Matrix3& Matrix3::setRotation(const Vector3& axis, float angle)
     const float c = std::cos(angle);
     const float t = 1.0f - c;
     const float x = axis.x, y = axis.y, z = axis.z;
-    return set(x * x * t + c, x * y * t - z * s, x * z * t + y * s, y * x * t + z * s, y * y * t + c,
-               y * z * t - x * s, z * x * t - y * s, z * y * t + x * s, z * z * t + c);
+    return set(x * x * t + c, x * y * t - z * s, x * z * t + y * s, y * x * t + z * s, y * y * t + c, y * z * t - x * s,
+               z * x * t - y * s, z * y * t + x * s, z * z * t + c);
 }
 
 Matrix3& Matrix3::setRotation(const Vector3& a, const Vector3& b, const Vector3& c)
@@ -132,9 +130,9 @@ Matrix3& Matrix3::setRotation(const Quaternion& q)
                                    double(q.getLength())));
     }
     const float w = q.getW(), x = q.getX(), y = q.getY(), z = q.getZ();
-    return set(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - w * z), 2.0f * (x * z + w * y),
-               2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - w * x),
-               2.0f * (x * z - w * y), 2.0f * (y * z + w * x), 1.0f - 2.0f * (x * x + y * y));
+    return set(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - w * z), 2.0f * (x * z + w * y), 2.0f * (x * y + w * z),
+               1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - w * x), 2.0f * (x * z - w * y), 2.0f * (y * z + w * x),
+               1.0f - 2.0f * (x * x + y * y));
 }
 
 Quaternion Matrix3::getQuaternion() const

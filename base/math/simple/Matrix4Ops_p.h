@@ -46,7 +46,7 @@ void multiply(T* a, const T* b)
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
             r[row * 4 + col] = a[row * 4] * b[col] + a[row * 4 + 1] * b[4 + col] + a[row * 4 + 2] * b[8 + col]
-                             + a[row * 4 + 3] * b[12 + col];
+                               + a[row * 4 + 3] * b[12 + col];
         }
     }
     for (int i = 0; i < 16; ++i)

@@ -30,13 +30,15 @@ Matrix4T<T>::Matrix4T(const T* src, bool transposed)
 }
 
 template <typename T>
-Matrix4T<T>::Matrix4T(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41, T m42, T m43, T m44)
+Matrix4T<T>::Matrix4T(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41, T m42,
+                      T m43, T m44)
 {
     set(m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34, m41, m42, m43, m44);
 }
 
 template <typename T>
-Matrix4T<T>& Matrix4T<T>::set(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41, T m42, T m43, T m44)
+Matrix4T<T>& Matrix4T<T>::set(T m11, T m12, T m13, T m14, T m21, T m22, T m23, T m24, T m31, T m32, T m33, T m34, T m41,
+                              T m42, T m43, T m44)
 {
     m_e[0] = m11;
     m_e[1] = m12;
@@ -185,7 +187,9 @@ Matrix4T<T>& Matrix4T<T>::setRotationZ(T angle)
 template <typename T>
 Matrix3 Matrix4T<T>::getRotation() const
 {
-    return Matrix3(static_cast<float>(m_e[0]), static_cast<float>(m_e[1]), static_cast<float>(m_e[2]), static_cast<float>(m_e[4]), static_cast<float>(m_e[5]), static_cast<float>(m_e[6]), static_cast<float>(m_e[8]), static_cast<float>(m_e[9]), static_cast<float>(m_e[10]));
+    return Matrix3(static_cast<float>(m_e[0]), static_cast<float>(m_e[1]), static_cast<float>(m_e[2]),
+                   static_cast<float>(m_e[4]), static_cast<float>(m_e[5]), static_cast<float>(m_e[6]),
+                   static_cast<float>(m_e[8]), static_cast<float>(m_e[9]), static_cast<float>(m_e[10]));
 }
 
 template <typename T>

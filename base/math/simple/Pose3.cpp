@@ -6,8 +6,7 @@ namespace orv {
 
 Pose3::Pose3(const Vector3& position_, const CoordinateSystem3& orientation_)
     : position(position_), orientation(orientation_)
-{
-}
+{}
 
 Pose3& Pose3::set(const Pose3& other)
 {

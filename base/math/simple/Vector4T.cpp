@@ -26,7 +26,8 @@ void multiplyVector4(Vector4T<T>& v, const E* e)
     T out[4];
     for (int i = 0; i < 4; ++i) {
         if constexpr (Rows)
-            out[i] = static_cast<T>(e[i * 4] * in[0] + e[i * 4 + 1] * in[1] + e[i * 4 + 2] * in[2] + e[i * 4 + 3] * in[3]);
+            out[i] =
+                static_cast<T>(e[i * 4] * in[0] + e[i * 4 + 1] * in[1] + e[i * 4 + 2] * in[2] + e[i * 4 + 3] * in[3]);
         else
             out[i] = static_cast<T>(in[0] * e[i] + in[1] * e[4 + i] + in[2] * e[8 + i] + in[3] * e[12 + i]);
     }
@@ -36,17 +37,16 @@ void multiplyVector4(Vector4T<T>& v, const E* e)
 } // namespace
 
 template <typename T>
-const Vector4T<T> Vector4T<T>::INVALID(T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT));
+const Vector4T<T> Vector4T<T>::INVALID(T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT),
+                                       T(GMath::MAX_FLOAT));
 
 template <typename T>
 Vector4T<T>::Vector4T(const Vector2& v, T z_, T w_) : x(v.x), y(v.y), z(z_), w(w_)
-{
-}
+{}
 
 template <typename T>
 Vector4T<T>::Vector4T(const Vector3& v, T w_) : x(v.x), y(v.y), z(v.z), w(w_)
-{
-}
+{}
 
 template <typename T>
 Vector4T<T>& Vector4T<T>::set(T x_, T y_, T z_, T w_)
@@ -62,10 +62,14 @@ template <typename T>
 T Vector4T<T>::operator[](int i) const
 {
     switch (i) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
-    default: return w;
+    case 0:
+        return x;
+    case 1:
+        return y;
+    case 2:
+        return z;
+    default:
+        return w;
     }
 }
 

@@ -101,8 +101,8 @@ void QBasicMutex::unlockInternal() noexcept
 
 bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
 {
-    static const auto own
-        = qtOwn<bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer)>("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    static const auto own =
+        qtOwn<bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer)>("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
     __tsan_release(lockedMutex);
     const bool woken = own(this, lockedMutex, deadline);
     __tsan_acquire(lockedMutex);
@@ -111,7 +111,8 @@ bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
 
 bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time)
 {
-    static const auto own = qtOwn<bool (*)(QWaitCondition*, QMutex*, unsigned long)>("_ZN14QWaitCondition4waitEP6QMutexm");
+    static const auto own =
+        qtOwn<bool (*)(QWaitCondition*, QMutex*, unsigned long)>("_ZN14QWaitCondition4waitEP6QMutexm");
     __tsan_release(lockedMutex);
     const bool woken = own(this, lockedMutex, time);
     __tsan_acquire(lockedMutex);
@@ -121,7 +122,8 @@ bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time)
 // The receiving thread acquires the event in the application's notify.
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
-    static const auto own = qtOwn<void (*)(QObject*, QEvent*, int)>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    static const auto own =
+        qtOwn<void (*)(QObject*, QEvent*, int)>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
     __tsan_release(event);
     own(receiver, event, priority);
 }

@@ -51,7 +51,7 @@ QByteArray demangled(const char* typeName)
 {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status),
-                                                     std::free);
+                                                    std::free);
     if (status == 0 && readable)
         return QByteArray(readable.get());
     return QByteArray(typeName);

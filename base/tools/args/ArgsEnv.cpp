@@ -129,8 +129,7 @@ QString shownEnvEntry(const char* entry)
 
 ArgsEnv::ArgsEnv() = default;
 
-ArgsEnv::ArgsEnv(const ArgsEnv& other)
-    : argc(other.argc)
+ArgsEnv::ArgsEnv(const ArgsEnv& other) : argc(other.argc)
 {
     if (other.argv)
         argv = copyArray(other.argc, other.argv);
@@ -138,8 +137,7 @@ ArgsEnv::ArgsEnv(const ArgsEnv& other)
         env = copyArray(countEntries(other.env), other.env);
 }
 
-ArgsEnv::ArgsEnv(ArgsEnv&& other)
-    : argc(other.argc), argv(other.argv), env(other.env)
+ArgsEnv::ArgsEnv(ArgsEnv&& other) : argc(other.argc), argv(other.argv), env(other.env)
 {
     other.argc = 0;
     other.argv = nullptr;
@@ -229,7 +227,8 @@ void ArgsEnv::fromRecord(const XRecord& rec)
 {
     std::vector<char*> entries;
     for (const QString& key : rec.keys())
-        entries.push_back(buildEntry({key.toLocal8Bit(), QByteArrayLiteral("="), rec.getString(key, QString()).toLocal8Bit()}));
+        entries.push_back(
+            buildEntry({key.toLocal8Bit(), QByteArrayLiteral("="), rec.getString(key, QString()).toLocal8Bit()}));
     freeEnv(env);
     env = buildArray(entries);
 }

@@ -18,10 +18,7 @@ CommandLine::CommandLine() = default;
 CommandLine::CommandLine(const CommandLine& other) = default;
 
 // A moved-from command line keeps its contents.
-CommandLine::CommandLine(CommandLine&& other)
-    : CommandLine(static_cast<const CommandLine&>(other))
-{
-}
+CommandLine::CommandLine(CommandLine&& other) : CommandLine(static_cast<const CommandLine&>(other)) {}
 
 CommandLine& CommandLine::operator=(const CommandLine& other) = default;
 

@@ -106,7 +106,9 @@ XBytesFinder::XBytesFinder(const QByteArray& pattern, bool asciiCaseInsensitive,
     }
     if (second < first)
         std::swap(first, second);
-    const auto mask = [this](unsigned char c) -> unsigned char { return caseInsensitive && isAsciiLetter(c) ? 0x20 : 0; };
+    const auto mask = [this](unsigned char c) -> unsigned char {
+        return caseInsensitive && isAsciiLetter(c) ? 0x20 : 0;
+    };
     pair.offset1 = first;
     pair.offset2 = second;
     pair.value1 = bytes[first];

@@ -59,10 +59,8 @@ struct PairLanes
     // the starts at q .. q + 31 where both bytes agree
     __attribute__((target("avx2"))) __m256i agree(const char* q) const
     {
-        const __m256i a =
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + offset1)), orMask1);
-        const __m256i b =
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + offset2)), orMask2);
+        const __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + offset1)), orMask1);
+        const __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + offset2)), orMask2);
         return _mm256_and_si256(_mm256_cmpeq_epi8(a, value1), _mm256_cmpeq_epi8(b, value2));
     }
 };
@@ -136,10 +134,14 @@ bool XBytesFinderSet::occursCounting(const char* data, long long size, unsigned 
         return occursApart(data, size, lineFeeds);
 #if defined(__x86_64__)
     switch (finders.size()) {
-    case 1: return occursAvx2<1>(data, size, lineFeeds);
-    case 2: return occursAvx2<2>(data, size, lineFeeds);
-    case 3: return occursAvx2<3>(data, size, lineFeeds);
-    default: return occursAvx2<4>(data, size, lineFeeds);
+    case 1:
+        return occursAvx2<1>(data, size, lineFeeds);
+    case 2:
+        return occursAvx2<2>(data, size, lineFeeds);
+    case 3:
+        return occursAvx2<3>(data, size, lineFeeds);
+    default:
+        return occursAvx2<4>(data, size, lineFeeds);
     }
 #else
     return occursApart(data, size, lineFeeds);

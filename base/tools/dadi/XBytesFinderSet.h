@@ -40,8 +40,8 @@ private:
 #endif
 
     std::vector<XBytesFinder> finders;
-    long long reach = 0;   // longest pattern less one
-    bool always = false;   // the empty pattern is part of the set
+    long long reach = 0; // longest pattern less one
+    bool always = false; // the empty pattern is part of the set
     bool fused = false;
     Level level = Level::Best;
 };

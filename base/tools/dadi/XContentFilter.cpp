@@ -219,9 +219,9 @@ void XContentFilter::show(unsigned int indent) const
                                    .arg(scope_as_string(), regEx.pattern()));
         return;
     }
-    logDebug(indent, QStringLiteral("XContentFilter::show, Scope:'%1', symbols:%2")
-                         .arg(scope_as_string())
-                         .arg(arSymbols.size()));
+    logDebug(
+        indent,
+        QStringLiteral("XContentFilter::show, Scope:'%1', symbols:%2").arg(scope_as_string()).arg(arSymbols.size()));
     unsigned int depth = 0;
     for (size_t i = 0; i < arSymbols.size(); ++i) {
         const XSymbol& s = arSymbols[i];
@@ -301,7 +301,8 @@ XRamLayer XContentFilter::dadi(unsigned int indent, const XLineReaderDA& reader)
         seekHome();
         XContentSearch search(*this, data, size);
         if (!XFileMapper::runGuarded([&] { search.run(layer); })) {
-            logWarning(QStringLiteral("XContentFilter::dadi, file changed while it was read: '%1'").arg(reader.getFile()));
+            logWarning(
+                QStringLiteral("XContentFilter::dadi, file changed while it was read: '%1'").arg(reader.getFile()));
             layer = XRamLayer();
             layer.flagIncomplete = true; // never a clean miss
         }
@@ -341,8 +342,7 @@ bool XContentFilter::isUnionOfTerms() const
     return terms > 0;
 }
 
-XRamLayer XContentFilter::dadi_in_memory(unsigned int, const char* data, unsigned long long size,
-                                         bool binaryFile)
+XRamLayer XContentFilter::dadi_in_memory(unsigned int, const char* data, unsigned long long size, bool binaryFile)
 {
     seekHome();
     XContentSearch search(*this, data, size);

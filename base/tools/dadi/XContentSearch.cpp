@@ -113,7 +113,8 @@ QByteArray requiredLiteral(const QString& p)
                 lit = e, j = i + 2;
             else
                 return QByteArray();
-        } else if (c < 0x80 && (std::isalnum(c) || (c != 0 && std::strchr(" -_,:;'\"/=<>@%&!~`#", static_cast<char>(c))))) {
+        } else if (c < 0x80
+                   && (std::isalnum(c) || (c != 0 && std::strchr(" -_,:;'\"/=<>@%&!~`#", static_cast<char>(c))))) {
             lit = c;
         }
         if (j < 0)
@@ -151,8 +152,11 @@ QByteArray requiredLiteral(const QString& p)
 } // namespace
 
 XContentSearch::XContentSearch(const XContentFilter& filter, const char* data, unsigned long long size)
-    : filter(filter), data(data), size(data ? static_cast<long long>(size) : 0),
-      slice{0, data ? static_cast<long long>(size) : 0}, markLimit(filter.markLimit)
+    : filter(filter),
+      data(data),
+      size(data ? static_cast<long long>(size) : 0),
+      slice{0, data ? static_cast<long long>(size) : 0},
+      markLimit(filter.markLimit)
 {
     terms.resize(filter.arSymbols.size());
     for (size_t i = 0; i < filter.arSymbols.size(); ++i) {

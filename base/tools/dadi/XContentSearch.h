@@ -98,19 +98,19 @@ private:
     const XContentFilter& filter;
     const char* data;
     long long size;
-    Range slice;                     // the lines searched now
+    Range slice; // the lines searched now
     unsigned long long markLimit;
     unsigned long long notMarked = 0; // hits past the mark limit
     unsigned long long termExtra = 0; // counted hits of the last term looked at in its unit
     unsigned long long unitExtra = 0; // counted hits of the last unit that held
     bool incomplete = false;
-    std::vector<Term> terms;         // one per symbol; only terms have a finder
-    std::vector<Frame> frames;       // evaluation stack, reused
-    std::vector<XRam> termMarks;     // scratch for one term's hits in a unit
-    std::vector<Range> sentences;    // scratch for the sentences of a line
+    std::vector<Term> terms;      // one per symbol; only terms have a finder
+    std::vector<Frame> frames;    // evaluation stack, reused
+    std::vector<XRam> termMarks;  // scratch for one term's hits in a unit
+    std::vector<Range> sentences; // scratch for the sentences of a line
     std::vector<XRam> scratchMarks;
     std::vector<size_t> hitCursors;
-    QString decoded;                 // scratch for decoded text
+    QString decoded; // scratch for decoded text
 };
 
 } // namespace dadi

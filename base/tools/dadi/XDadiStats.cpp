@@ -5,11 +5,14 @@
 namespace orv {
 
 XDadiStats::XDadiStats(const XDadiStats& other)
-    : filesTotal(other.filesTotal.load()), lines(other.lines.load()), bytes(other.bytes.load()),
-      hits(other.hits.load()), files(other.files.load()), filesUnread(other.filesUnread.load()),
+    : filesTotal(other.filesTotal.load()),
+      lines(other.lines.load()),
+      bytes(other.bytes.load()),
+      hits(other.hits.load()),
+      files(other.files.load()),
+      filesUnread(other.filesUnread.load()),
       filesIncomplete(other.filesIncomplete.load())
-{
-}
+{}
 
 XDadiStats::XDadiStats(XDadiStats&& other) noexcept : XDadiStats(static_cast<const XDadiStats&>(other)) {}
 

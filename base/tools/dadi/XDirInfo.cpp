@@ -27,8 +27,8 @@ namespace {
 void parallelChunks(size_t n, const std::function<void(size_t, size_t)>& fn)
 {
     constexpr size_t kMinSlice = 2048;
-    const size_t threads = std::min<size_t>({8, std::max(1u, std::thread::hardware_concurrency()),
-                                             (n + kMinSlice - 1) / kMinSlice});
+    const size_t threads =
+        std::min<size_t>({8, std::max(1u, std::thread::hardware_concurrency()), (n + kMinSlice - 1) / kMinSlice});
     if (threads <= 1) {
         fn(0, n);
         return;
@@ -39,8 +39,7 @@ void parallelChunks(size_t n, const std::function<void(size_t, size_t)>& fn)
     try {
         for (size_t t = 1; t < threads; ++t, done += slice)
             pool.emplace_back(fn, std::min(n, t * slice), std::min(n, (t + 1) * slice));
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
     fn(0, std::min(n, slice));
     if (done < n)
         fn(done, n);

@@ -108,7 +108,8 @@ public:
             const bool ownDevice = st.st_dev != slashSt.st_dev;
             if (ownDevice)
                 all.push_back(st.st_dev);
-            const bool inside = root == mount || root.startsWith(mount + '/') || (ownDevice && rootSt.st_dev == st.st_dev);
+            const bool inside =
+                root == mount || root.startsWith(mount + '/') || (ownDevice && rootSt.st_dev == st.st_dev);
             if (inside)
                 continue;
             folders.push_back(FolderId{st.st_dev, st.st_ino});
@@ -195,14 +196,17 @@ class Walker
 public:
     Walker(XDirInfo& info, bool hidden, bool recursive, const XFileFilter* filter, const XDirInfo::FileSink* sink,
            const XDirInfo::FileNamesSink* namesSink)
-        : info(info), hidden(hidden), recursive(recursive), filter(filter),
-          sink(namesSink && *namesSink ? nullptr : sink), namesSink(namesSink && *namesSink ? namesSink : nullptr),
+        : info(info),
+          hidden(hidden),
+          recursive(recursive),
+          filter(filter),
+          sink(namesSink && *namesSink ? nullptr : sink),
+          namesSink(namesSink && *namesSink ? namesSink : nullptr),
           feedOnly((this->sink && *this->sink && !info.keepList) || this->namesSink),
           passesAll(filter && !filter->has_Pattern() && !filter->has_not_Pattern() && !filter->has_size_filter()
                     && !filter->has_time_filter() && !filter->has_TextFile_extensions()),
           byName(filter && filter->matchesByName())
-    {
-    }
+    {}
 
     // Files handed to the sink without a record, and the sizes the walk read of them.
     std::atomic<unsigned long long> fedFiles{0};
@@ -287,8 +291,7 @@ private:
             list(node);
             std::lock_guard<std::mutex> lock(mutex);
             if (--pending == 0) {
-                while (pending == 0 && letInDeferred()) {
-                }
+                while (pending == 0 && letInDeferred()) {}
                 wake.notify_all();
             }
         }

@@ -55,8 +55,8 @@ void XRamLayer::merge_ramLayer(const XRamLayer& other)
 
 void XRamLayer::remove_mark(int category)
 {
-    auto it = std::find_if(arMarkRam.begin(), arMarkRam.end(),
-                           [category](const XRam& m) { return m.category == category; });
+    auto it =
+        std::find_if(arMarkRam.begin(), arMarkRam.end(), [category](const XRam& m) { return m.category == category; });
     if (it != arMarkRam.end())
         arMarkRam.erase(it);
 }
@@ -186,8 +186,7 @@ void XRamLayer::set_color_background(unsigned int color)
 
 void XRamLayer::adapt_layers_order()
 {
-    std::sort(arMarkRam.begin(), arMarkRam.end(),
-              [](const XRam& a, const XRam& b) { return a.category > b.category; });
+    std::sort(arMarkRam.begin(), arMarkRam.end(), [](const XRam& a, const XRam& b) { return a.category > b.category; });
 }
 
 QString XRamLayer::toString() const
@@ -206,12 +205,15 @@ void XRamLayer::showInfo(unsigned int indent, bool withText) const
             if (row.isValid()) {
                 // Split the row's bytes at the mark so multi-byte characters stay whole.
                 const QByteArray bytes = lineAccess->lineAt(row).toUtf8();
-                const long long relStart = std::min<long long>(m.start - static_cast<long long>(row.posMemory), bytes.size());
-                const long long relEnd = std::min<long long>(std::max(m.end - static_cast<long long>(row.posMemory), relStart), bytes.size());
-                line += QStringLiteral(" <<<%1[%2]%3>>>")
-                            .arg(QString::fromUtf8(bytes.constData(), static_cast<int>(relStart)))
-                            .arg(QString::fromUtf8(bytes.constData() + relStart, static_cast<int>(relEnd - relStart)))
-                            .arg(QString::fromUtf8(bytes.constData() + relEnd, static_cast<int>(bytes.size() - relEnd)));
+                const long long relStart =
+                    std::min<long long>(m.start - static_cast<long long>(row.posMemory), bytes.size());
+                const long long relEnd = std::min<long long>(
+                    std::max(m.end - static_cast<long long>(row.posMemory), relStart), bytes.size());
+                line +=
+                    QStringLiteral(" <<<%1[%2]%3>>>")
+                        .arg(QString::fromUtf8(bytes.constData(), static_cast<int>(relStart)))
+                        .arg(QString::fromUtf8(bytes.constData() + relStart, static_cast<int>(relEnd - relStart)))
+                        .arg(QString::fromUtf8(bytes.constData() + relEnd, static_cast<int>(bytes.size() - relEnd)));
             }
         }
         logDebug(indent + 4, line);

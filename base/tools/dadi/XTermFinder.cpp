@@ -92,8 +92,7 @@ XTermFinder::XTermFinder(const XSymbol& term)
         const long long n = pattern.size();
         const unsigned char first = static_cast<unsigned char>(pattern[0]);
         const unsigned char last = static_cast<unsigned char>(pattern[static_cast<int>(n - 1)]);
-        if ((first < 0x80 && XTextBytes::isAsciiDelimiter(first))
-            || (last < 0x80 && XTextBytes::isAsciiDelimiter(last))
+        if ((first < 0x80 && XTextBytes::isAsciiDelimiter(first)) || (last < 0x80 && XTextBytes::isAsciiDelimiter(last))
             || XTextBytes::delimiterStartsAt(pattern.constData(), n, 0)
             || XTextBytes::delimiterEndsAt(pattern.constData(), 0, n))
             never = true;
@@ -333,8 +332,8 @@ bool XTermFinder::accept(const char* data, long long size, long long start, long
         if (before < 0x80 ? !XTextBytes::isAsciiDelimiter(before) : !XTextBytes::delimiterEndsAt(data, 0, start))
             return false;
     }
-    const bool lineEnds = end == size || data[end] == '\n'
-                          || (data[end] == '\r' && (end + 1 == size || data[end + 1] == '\n'));
+    const bool lineEnds =
+        end == size || data[end] == '\n' || (data[end] == '\r' && (end + 1 == size || data[end + 1] == '\n'));
     if (!lineEnds) {
         const unsigned char after = static_cast<unsigned char>(data[end]);
         if (after < 0x80 ? !XTextBytes::isAsciiDelimiter(after) : !XTextBytes::delimiterStartsAt(data, size, end))

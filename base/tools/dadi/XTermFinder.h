@@ -73,7 +73,7 @@ private:
     bool caseInsensitive;
     bool wholeWord;
     bool asciiPattern = true;
-    bool never = false;       // the term can never be a hit (empty, a line feed, or no word possible)
+    bool never = false; // the term can never be a hit (empty, a line feed, or no word possible)
     bool hasCR = false;
 };
 

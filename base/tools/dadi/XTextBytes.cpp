@@ -193,8 +193,7 @@ void XTextBytes::decode(const char* data, long long begin, long long end, QStrin
 
 XUtf16ToBytes::XUtf16ToBytes(const char* data, long long begin, long long end)
     : data(reinterpret_cast<const unsigned char*>(data)), end(end), bytePos(begin)
-{
-}
+{}
 
 long long XUtf16ToBytes::byteAt(long long unit)
 {

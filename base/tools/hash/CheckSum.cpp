@@ -54,10 +54,14 @@ CheckSum::CheckSum(const QFileInfo& fi, ALGO algo)
 }
 
 CheckSum::CheckSum(const CheckSum& other)
-    : m_start(other.m_start), m_end(other.m_end), m_file(other.m_file), m_algo(other.m_algo),
-      m_result(other.m_result), m_err(other.m_err), m_failure(other.m_failure)
-{
-}
+    : m_start(other.m_start),
+      m_end(other.m_end),
+      m_file(other.m_file),
+      m_algo(other.m_algo),
+      m_result(other.m_result),
+      m_err(other.m_err),
+      m_failure(other.m_failure)
+{}
 
 CheckSum& CheckSum::operator=(const CheckSum& other)
 {
@@ -79,10 +83,14 @@ CheckSum::~CheckSum() = default;
 QString CheckSum::algo_to_string(ALGO algo)
 {
     switch (algo) {
-    case ALGO::NOT_DEFINED: return QStringLiteral("NOT_DEFINED");
-    case ALGO::MD5: return QStringLiteral("MD5");
-    case ALGO::SHA1: return QStringLiteral("SHA1");
-    case ALGO::SHA256: return QStringLiteral("SHA256");
+    case ALGO::NOT_DEFINED:
+        return QStringLiteral("NOT_DEFINED");
+    case ALGO::MD5:
+        return QStringLiteral("MD5");
+    case ALGO::SHA1:
+        return QStringLiteral("SHA1");
+    case ALGO::SHA256:
+        return QStringLiteral("SHA256");
     }
     return QStringLiteral("unknown-algo");
 }
@@ -90,13 +98,20 @@ QString CheckSum::algo_to_string(ALGO algo)
 QString CheckSum::err_to_string(ERR err)
 {
     switch (err) {
-    case ERR::NO_ERROR: return QStringLiteral("NO_ERROR");
-    case ERR::ALGO_NO_DEFINED: return QStringLiteral("ALGO_NO_DEFINED");
-    case ERR::STILL_CALCULATING: return QStringLiteral("STILL_CALCULATING");
-    case ERR::CANCELLED: return QStringLiteral("CANCELLED");
-    case ERR::FILE_NOT_EXIST: return QStringLiteral("FILE_NOT_EXIST");
-    case ERR::FILE_OPEN: return QStringLiteral("FILE_OPEN");
-    case ERR::CALCULATION: return QStringLiteral("CALCULATION");
+    case ERR::NO_ERROR:
+        return QStringLiteral("NO_ERROR");
+    case ERR::ALGO_NO_DEFINED:
+        return QStringLiteral("ALGO_NO_DEFINED");
+    case ERR::STILL_CALCULATING:
+        return QStringLiteral("STILL_CALCULATING");
+    case ERR::CANCELLED:
+        return QStringLiteral("CANCELLED");
+    case ERR::FILE_NOT_EXIST:
+        return QStringLiteral("FILE_NOT_EXIST");
+    case ERR::FILE_OPEN:
+        return QStringLiteral("FILE_OPEN");
+    case ERR::CALCULATION:
+        return QStringLiteral("CALCULATION");
     }
     return QStringLiteral("unknown-err");
 }
@@ -293,9 +308,9 @@ QString CheckSum::toStringFull(bool blanks) const
 {
     if (m_err != ERR::NO_ERROR || m_algo == ALGO::NOT_DEFINED)
         return QStringLiteral("err:") + err_to_string(m_err);
-    return algo_as_string() + QStringLiteral(" [") + QString::number(m_result.size()) + QStringLiteral("] = {") +
-           toString(blanks) + QStringLiteral("} in ") + formatMicrosecond_as_Sec(get_elapsed_time()) +
-           QStringLiteral(" sec");
+    return algo_as_string() + QStringLiteral(" [") + QString::number(m_result.size()) + QStringLiteral("] = {")
+           + toString(blanks) + QStringLiteral("} in ") + formatMicrosecond_as_Sec(get_elapsed_time())
+           + QStringLiteral(" sec");
 }
 
 CheckSum CheckSum::get_checksum(const QString& path, ALGO algo)
@@ -338,7 +353,13 @@ CheckSum CheckSum::get_checksum(const QFileInfo& fi, ALGO algo)
     return get_checksum(fi.absoluteFilePath(), algo);
 }
 
-void CheckSum::setDebug(bool on) { g_checkSumDebug.exchange(on); }
-bool CheckSum::isDebug() { return g_checkSumDebug.load(); }
+void CheckSum::setDebug(bool on)
+{
+    g_checkSumDebug.exchange(on);
+}
+bool CheckSum::isDebug()
+{
+    return g_checkSumDebug.load();
+}
 
 } // namespace orv

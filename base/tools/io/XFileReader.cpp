@@ -130,7 +130,8 @@ quint64 FileReader::readBytes(char* buffer, quint64 count)
     return total;
 }
 
-template <typename T> T FileReader::readValue()
+template <typename T>
+T FileReader::readValue()
 {
     T value{};
     if (readBytes(reinterpret_cast<char*>(&value), sizeof(T)) != sizeof(T))
@@ -149,18 +150,54 @@ bool FileReader::seek(qint64 position)
     return ok;
 }
 
-qint64 FileReader::readLONG() { return readValue<qint64>(); }
-unsigned int FileReader::readUINT() { return readValue<quint32>(); }
-bool FileReader::readBool() { return readValue<unsigned char>() == 1; }
-char FileReader::readChar() { return readValue<char>(); }
-unsigned char FileReader::readUChar() { return readValue<unsigned char>(); }
-short FileReader::readShort() { return readValue<short>(); }
-unsigned short FileReader::readUShort() { return readValue<unsigned short>(); }
-int FileReader::readInt() { return readValue<int>(); }
-unsigned int FileReader::readUInt() { return readValue<unsigned int>(); }
-quint64 FileReader::readULONG() { return readValue<quint64>(); }
-float FileReader::readFloat() { return readValue<float>(); }
-double FileReader::readDouble() { return readValue<double>(); }
+qint64 FileReader::readLONG()
+{
+    return readValue<qint64>();
+}
+unsigned int FileReader::readUINT()
+{
+    return readValue<quint32>();
+}
+bool FileReader::readBool()
+{
+    return readValue<unsigned char>() == 1;
+}
+char FileReader::readChar()
+{
+    return readValue<char>();
+}
+unsigned char FileReader::readUChar()
+{
+    return readValue<unsigned char>();
+}
+short FileReader::readShort()
+{
+    return readValue<short>();
+}
+unsigned short FileReader::readUShort()
+{
+    return readValue<unsigned short>();
+}
+int FileReader::readInt()
+{
+    return readValue<int>();
+}
+unsigned int FileReader::readUInt()
+{
+    return readValue<unsigned int>();
+}
+quint64 FileReader::readULONG()
+{
+    return readValue<quint64>();
+}
+float FileReader::readFloat()
+{
+    return readValue<float>();
+}
+double FileReader::readDouble()
+{
+    return readValue<double>();
+}
 
 QString FileReader::readString()
 {

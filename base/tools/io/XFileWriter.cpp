@@ -119,8 +119,14 @@ void FileWriter::writeString(const QString& text)
     write(text.toLatin1());
 }
 
-void FileWriter::writeLONG(qint64 value) { write(reinterpret_cast<const char*>(&value), sizeof(value)); }
-void FileWriter::writeUINT(unsigned int value) { write(reinterpret_cast<const char*>(&value), sizeof(value)); }
+void FileWriter::writeLONG(qint64 value)
+{
+    write(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+void FileWriter::writeUINT(unsigned int value)
+{
+    write(reinterpret_cast<const char*>(&value), sizeof(value));
+}
 
 void FileWriter::writeBool(bool value)
 {
@@ -128,11 +134,26 @@ void FileWriter::writeBool(bool value)
     write(&c, 1);
 }
 
-void FileWriter::writeChar(char value) { write(&value, 1); }
-void FileWriter::writeShort(short value) { write(reinterpret_cast<const char*>(&value), sizeof(value)); }
-void FileWriter::writeInt(int value) { write(reinterpret_cast<const char*>(&value), sizeof(value)); }
-void FileWriter::writeFloat(float value) { write(reinterpret_cast<const char*>(&value), sizeof(value)); }
-void FileWriter::writeDouble(double value) { write(reinterpret_cast<const char*>(&value), sizeof(value)); }
+void FileWriter::writeChar(char value)
+{
+    write(&value, 1);
+}
+void FileWriter::writeShort(short value)
+{
+    write(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+void FileWriter::writeInt(int value)
+{
+    write(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+void FileWriter::writeFloat(float value)
+{
+    write(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+void FileWriter::writeDouble(double value)
+{
+    write(reinterpret_cast<const char*>(&value), sizeof(value));
+}
 
 void FileWriter::writeLineAscii(const QString& text)
 {

@@ -16,9 +16,7 @@ namespace {
 constexpr int kCreateAttempts = 64;
 }
 
-XFile::XFile(const QString& path, MODE mode)
-    : m_fileName(path)
-    , m_mode(mode)
+XFile::XFile(const QString& path, MODE mode) : m_fileName(path), m_mode(mode)
 {
     if (mode == MODE_WRITE)
         m_fp = std::fopen(QFile::encodeName(path).constData(), "we");
@@ -71,8 +69,8 @@ QString XFile::createTmpFileName(unsigned int length, bool txt)
         if (txt)
             name += QStringLiteral(".txt");
         // exclusive create: never reuse a name someone else placed in the shared folder
-        const int fd = ::open(QFile::encodeName(name).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
             return name;

@@ -29,8 +29,8 @@ AppenderFile* AppenderFile::createAppenderFile(const QString& dir, const QString
 {
     if (!mkDirPath(dir, true)) {
         Logger::printToCout(
-            xprintF("AppenderFile::createAppenderFile, dir '$', file: '$', maxLen:$ - PROBLEM creating directory",
-                    dir, fileName, maxLen));
+            xprintF("AppenderFile::createAppenderFile, dir '$', file: '$', maxLen:$ - PROBLEM creating directory", dir,
+                    fileName, maxLen));
         return nullptr;
     }
     auto* appender = new AppenderFile(maxLen);

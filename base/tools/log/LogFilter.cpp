@@ -22,8 +22,7 @@ QString LogFilter::toString()
 
 LogFilterString::LogFilterString(const QString& f, bool ic, bool neg)
     : LogFilter(neg), filter(f), filterUpper(f.toUpper()), ignoreCase(ic)
-{
-}
+{}
 
 LogFilterString::LogFilterString(const LogFilterString& other) = default;
 

@@ -12,15 +12,15 @@ struct LevelTag
 
 // the order in which logLevelToString looks for a bit
 const LevelTag kTagOrder[] = {
-    {0x40, "TEST#"}, {0x20, "DEBUG"}, {0x2, "FATAL"},  {0x4, "ERROR"},   {0x10, "INFO#"},  {0x8, "WARN#"},
+    {0x40, "TEST#"}, {0x20, "DEBUG"},  {0x2, "FATAL"},   {0x4, "ERROR"},   {0x10, "INFO#"},   {0x8, "WARN#"},
     {0x80, "CMD##"}, {0x800, "STATE"}, {0x100, ">>SND"}, {0x400, "EVENT"}, {0x1000, "~DEST"}, {0x200, "<<REC"},
 };
 
 // bit order, for logLevelToStringAllBits
 const LevelTag kNames[] = {
-    {0x2, " | FATAL"},      {0x4, " | XERROR"},   {0x8, " | WARNING"},   {0x10, " | INFO"},
-    {0x20, " | DEBUG"},     {0x40, " | TEST"},    {0x80, " | COMMAND"},  {0x100, " | XSEND"},
-    {0x200, " | XRECEIVE"}, {0x400, " | XEVENT"}, {0x800, " | XSTATE"},  {0x1000, " | DESTRUCT"},
+    {0x2, " | FATAL"},      {0x4, " | XERROR"},   {0x8, " | WARNING"},  {0x10, " | INFO"},
+    {0x20, " | DEBUG"},     {0x40, " | TEST"},    {0x80, " | COMMAND"}, {0x100, " | XSEND"},
+    {0x200, " | XRECEIVE"}, {0x400, " | XEVENT"}, {0x800, " | XSTATE"}, {0x1000, " | DESTRUCT"},
 };
 
 } // namespace

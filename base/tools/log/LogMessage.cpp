@@ -10,9 +10,7 @@
 namespace orv {
 
 LogMessage::LogMessage(unsigned int level)
-    : threadID(getCurrentThreadID()),
-      timeMicroseconds(getMicroseconds()),
-      levelWord(level)
+    : threadID(getCurrentThreadID()), timeMicroseconds(getMicroseconds()), levelWord(level)
 {
     mainThread = threadID == Logger::getThreadIDMain();
 }

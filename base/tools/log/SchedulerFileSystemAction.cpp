@@ -27,14 +27,16 @@ public:
 SchedulerFileSystemAction::SchedulerFileSystemAction(Logger* l, AppenderFile* c, const QString& d, const QString& f,
                                                      quint64 m)
     : logger(l), current(c), dir(d), file(f), maxLen(m)
-{
-}
+{}
 
 SchedulerFileSystemAction::SchedulerFileSystemAction(const SchedulerFileSystemAction& other)
-    : XSchedulerAction(other), logger(other.logger), current(other.currentAppender()), dir(other.dir),
-      file(other.file), maxLen(other.maxLen)
-{
-}
+    : XSchedulerAction(other),
+      logger(other.logger),
+      current(other.currentAppender()),
+      dir(other.dir),
+      file(other.file),
+      maxLen(other.maxLen)
+{}
 
 SchedulerFileSystemAction::~SchedulerFileSystemAction() = default;
 

@@ -36,10 +36,12 @@ XProcess::XProcess() : QProcess(nullptr)
 {
     if (atomicFlagDebug)
         logDebug("XProcess::XProcess");
-    m_stateConnection = connect(this, &QProcess::stateChanged, this,
-                                [this](QProcess::ProcessState s) { onStateChanged(s); }, Qt::DirectConnection);
-    m_errorConnection = connect(this, &QProcess::errorOccurred, this,
-                                [this](QProcess::ProcessError e) { onErrorOccurred(e); }, Qt::DirectConnection);
+    m_stateConnection = connect(
+        this, &QProcess::stateChanged, this, [this](QProcess::ProcessState s) { onStateChanged(s); },
+        Qt::DirectConnection);
+    m_errorConnection = connect(
+        this, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) { onErrorOccurred(e); },
+        Qt::DirectConnection);
     m_finishedConnection = connect(
         this, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
         [this](int code, QProcess::ExitStatus status) { onFinished(code, status); }, Qt::DirectConnection);
@@ -75,8 +77,7 @@ void XProcess::onFinished(int exitCode, QProcess::ExitStatus status)
 {
     Q_UNUSED(exitCode);
     if (atomicFlagDebug)
-        logWarning("XProcess::XProcess, QProcess::ExitStatus:$",
-                   status == QProcess::CrashExit ? "CRASH" : "NORMAL");
+        logWarning("XProcess::XProcess, QProcess::ExitStatus:$", status == QProcess::CrashExit ? "CRASH" : "NORMAL");
     listenerExit.fire(status == QProcess::CrashExit);
 }
 

@@ -17,8 +17,7 @@ public:
           sharedmemKey(XRunGuard::hashedName(key, QStringLiteral("_sharedmemKey"))),
           sharedMem(sharedmemKey),
           memLock(memLockKey, 1, QSystemSemaphore::Open)
-    {
-    }
+    {}
 
     // Detaches this instance's segment; the system removes it with its last user.
     void release()

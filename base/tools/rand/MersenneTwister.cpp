@@ -161,9 +161,18 @@ unsigned long MersenneTwister::genrand_int32() const
     return y & 0xffffffffUL;
 }
 
-int MersenneTwister::nextInt() const { return int(genrand_int32() >> 1); }
-long MersenneTwister::genrand_int31() const { return long(genrand_int32() >> 1); }
-int MersenneTwister::nextInt(int n) const { return nextInt() % n; }
+int MersenneTwister::nextInt() const
+{
+    return int(genrand_int32() >> 1);
+}
+long MersenneTwister::genrand_int31() const
+{
+    return long(genrand_int32() >> 1);
+}
+int MersenneTwister::nextInt(int n) const
+{
+    return nextInt() % n;
+}
 
 int MersenneTwister::nextIntRange(int lo, int hi) const
 {
@@ -175,10 +184,22 @@ unsigned int MersenneTwister::nextUINTRange(unsigned int lo, unsigned int hi) co
     return lo + unsigned(nextInt() % int(hi - lo + 1));
 }
 
-double MersenneTwister::nextDouble() const { return genrand_real1(); }
-double MersenneTwister::genrand_real1() const { return double(genrand_int32()) * (1.0 / 4294967295.0); }
-double MersenneTwister::genrand_real2() const { return double(genrand_int32()) * (1.0 / 4294967296.0); }
-double MersenneTwister::genrand_real3() const { return (double(genrand_int32()) + 0.5) * (1.0 / 4294967296.0); }
+double MersenneTwister::nextDouble() const
+{
+    return genrand_real1();
+}
+double MersenneTwister::genrand_real1() const
+{
+    return double(genrand_int32()) * (1.0 / 4294967295.0);
+}
+double MersenneTwister::genrand_real2() const
+{
+    return double(genrand_int32()) * (1.0 / 4294967296.0);
+}
+double MersenneTwister::genrand_real3() const
+{
+    return (double(genrand_int32()) + 0.5) * (1.0 / 4294967296.0);
+}
 
 double MersenneTwister::genrand_res53() const
 {
@@ -198,7 +219,10 @@ double MersenneTwister::nextDoubleRange(double a, double b) const
     return nextDouble() * (b - a) + a;
 }
 
-bool MersenneTwister::nextBool() const { return nextInt() % 11 > 5; }
+bool MersenneTwister::nextBool() const
+{
+    return nextInt() % 11 > 5;
+}
 
 char MersenneTwister::nextAsciiLetter(bool upperOnly) const
 {
@@ -207,7 +231,10 @@ char MersenneTwister::nextAsciiLetter(bool upperOnly) const
     return char('A' + nextInt() % 26);
 }
 
-QChar MersenneTwister::next_greek_char() { return QChar(ushort(0x0391 + nextInt() % 57)); }
+QChar MersenneTwister::next_greek_char()
+{
+    return QChar(ushort(0x0391 + nextInt() % 57));
+}
 
 QChar MersenneTwister::next_chin_char(bool small)
 {
@@ -221,8 +248,14 @@ QChar MersenneTwister::next_unicode_char(QChar lo, QChar hi)
     return QChar(ushort(lo.unicode() + nextInt() % (hi.unicode() - lo.unicode() + 1)));
 }
 
-QChar MersenneTwister::next_word_delimiter(const QString& s) { return s.at(nextInt() % s.size()); }
-QChar MersenneTwister::next_sentence_delimiter(const QString& s) { return s.at(nextInt() % s.size()); }
+QChar MersenneTwister::next_word_delimiter(const QString& s)
+{
+    return s.at(nextInt() % s.size());
+}
+QChar MersenneTwister::next_sentence_delimiter(const QString& s)
+{
+    return s.at(nextInt() % s.size());
+}
 
 void MersenneTwister::fillCharArray(char* buf, size_t n, unsigned int lo, unsigned int hi)
 {
@@ -301,8 +334,14 @@ MersenneTwister& MersenneTwister::global()
     return generator;
 }
 
-int gRand(int n) { return std::rand() % n; }
-int gRand(int lo, int hi) { return lo + std::rand() % (hi - lo); }
+int gRand(int n)
+{
+    return std::rand() % n;
+}
+int gRand(int lo, int hi)
+{
+    return lo + std::rand() % (hi - lo);
+}
 
 void gRandBuffer(char* buf, int n)
 {
@@ -310,7 +349,10 @@ void gRandBuffer(char* buf, int n)
         buf[i] = char(std::rand() % 255);
 }
 
-void gRandIni() { std::srand(unsigned(std::time(nullptr))); }
+void gRandIni()
+{
+    std::srand(unsigned(std::time(nullptr)));
+}
 
 QString gRandString(int n)
 {

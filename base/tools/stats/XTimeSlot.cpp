@@ -7,9 +7,7 @@
 
 namespace orv {
 
-XTimeSlot::XTimeSlot(XTimeSlot_Impl* impl) : m_impl(impl), m_generation(timeStatsGeneration().load())
-{
-}
+XTimeSlot::XTimeSlot(XTimeSlot_Impl* impl) : m_impl(impl), m_generation(timeStatsGeneration().load()) {}
 
 XTimeSlot::XTimeSlot(XTimeSlot&& other) noexcept : m_impl(other.m_impl), m_generation(other.m_generation)
 {

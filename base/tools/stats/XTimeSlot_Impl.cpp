@@ -12,16 +12,14 @@ XAtomic<bool> XTimeSlot_Impl::atomicFlagDebug(false);
 
 namespace {
 
-const char* const kSlotNames[] = {"STANDARD", "READ", "WRITE", "CALC", "CREATE", "PARSE",
-                                  "CONVERT", "GUI", "OPENGL", "TESTING", "SLEEP"};
+const char* const kSlotNames[] = {"STANDARD", "READ", "WRITE",  "CALC",    "CREATE", "PARSE",
+                                  "CONVERT",  "GUI",  "OPENGL", "TESTING", "SLEEP"};
 constexpr unsigned int kSlotCount = sizeof(kSlotNames) / sizeof(kSlotNames[0]);
 constexpr unsigned int kTimeFormat = 368; // local date and time with microseconds
 
 } // namespace
 
-XTimeSlot_Impl::XTimeSlot_Impl() : m_started(false), m_stopped(false), m_thread(0u), m_number(0u)
-{
-}
+XTimeSlot_Impl::XTimeSlot_Impl() : m_started(false), m_stopped(false), m_thread(0u), m_number(0u) {}
 
 XTimeSlot_Impl::XTimeSlot_Impl(const XTimeSlot_Impl& other) : XTimeSlot_Impl()
 {

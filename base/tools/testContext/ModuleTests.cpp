@@ -2,8 +2,6 @@
 
 namespace orv {
 
-ModuleTests::ModuleTests(std::initializer_list<TestContextAdder>)
-{
-}
+ModuleTests::ModuleTests(std::initializer_list<TestContextAdder>) {}
 
 } // namespace orv

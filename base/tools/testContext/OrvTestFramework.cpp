@@ -31,14 +31,11 @@ constexpr unsigned long long kFailurePauseMs = 3000;
 
 } // namespace
 
-OrvTestFramework::OrvTestFramework(Kernel& kernel) : m_kernel(kernel)
-{
-}
+OrvTestFramework::OrvTestFramework(Kernel& kernel) : m_kernel(kernel) {}
 
 OrvTestFramework::OrvTestFramework(const OrvTestFramework& other)
     : m_kernel(other.m_kernel), m_appenders(other.m_appenders)
-{
-}
+{}
 
 OrvTestFramework::~OrvTestFramework() = default;
 

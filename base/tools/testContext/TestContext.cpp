@@ -14,23 +14,19 @@ TestContext::TestContext() = default;
 
 TestContext::TestContext(KernelFunction fn, const QString& key, const QString& description, bool basic)
     : m_kernelFunction(std::move(fn)), m_key(key), m_description(description), m_basic(basic)
-{
-}
+{}
 
 TestContext::TestContext(ArgsFunction fn, const QString& key, const QString& description, bool basic)
     : m_argsFunction(std::move(fn)), m_key(key), m_description(description), m_basic(basic)
-{
-}
+{}
 
 TestContext::TestContext(PlainFunction fn, const QString& key, const QString& description, bool basic)
     : m_plainFunction(std::move(fn)), m_key(key), m_description(description), m_basic(basic)
-{
-}
+{}
 
 TestContext::TestContext(FullTest* test, const QString& key, const QString& description, bool basic)
     : m_fullTest(test), m_key(key), m_description(description), m_basic(basic)
-{
-}
+{}
 
 TestContext::~TestContext() = default;
 

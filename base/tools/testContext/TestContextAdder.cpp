@@ -153,8 +153,8 @@ void TestContextAdder::showTests(unsigned int indent, const QString& filter)
         if (filter.isEmpty())
             logDebug(indent, "Tests total:$", countAll);
         else
-            logDebug(indent, "Tests total:$ of $ - filtered by:'$'",
-                     static_cast<unsigned long long>(collected.size()), countAll, filter);
+            logDebug(indent, "Tests total:$ of $ - filtered by:'$'", static_cast<unsigned long long>(collected.size()),
+                     countAll, filter);
     }
 }
 

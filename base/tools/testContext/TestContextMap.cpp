@@ -27,9 +27,8 @@ void TestContextMap::addTestContext(const QString& key, TestContext* context)
 {
     if (map.count(key) != 0) {
         // registrations run before main, while the logger is not running yet
-        const QByteArray line = QStringLiteral("TestContextMap::addTestContext, key '%1' already added\n")
-                                    .arg(key)
-                                    .toUtf8();
+        const QByteArray line =
+            QStringLiteral("TestContextMap::addTestContext, key '%1' already added\n").arg(key).toUtf8();
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
         std::fflush(stdout);
         xSleep(fatalPauseMs());

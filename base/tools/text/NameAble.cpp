@@ -2,15 +2,9 @@
 
 namespace orv {
 
-NameAble::NameAble(const char* name)
-    : m_name(name ? QString::fromUtf8(name) : QString())
-{
-}
+NameAble::NameAble(const char* name) : m_name(name ? QString::fromUtf8(name) : QString()) {}
 
-NameAble::NameAble(const QString& name)
-    : m_name(name)
-{
-}
+NameAble::NameAble(const QString& name) : m_name(name) {}
 
 NameAble::NameAble(const NameAble& other) = default;
 

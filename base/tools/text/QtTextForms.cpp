@@ -38,10 +38,7 @@ QString num(long long v)
 
 // ---- Res ----
 
-Res::Res(unsigned int w, unsigned int h)
-    : width(w), height(h)
-{
-}
+Res::Res(unsigned int w, unsigned int h) : width(w), height(h) {}
 
 Res::Res(const QString& text)
 {
@@ -237,7 +234,7 @@ QString toString(const QFileInfo& fi)
 
 namespace {
 
-template<typename T>
+template <typename T>
 QString geometry(const QVariant& v, int type)
 {
     if (v.userType() == type)
@@ -252,8 +249,8 @@ QString lineText(const QVariant& v, bool real)
 {
     if (real) {
         const QLineF l = v.toLineF();
-        return four(QString::number(l.x1(), 'f', 6), QString::number(l.y1(), 'f', 6),
-                    QString::number(l.x2(), 'f', 6), QString::number(l.y2(), 'f', 6));
+        return four(QString::number(l.x1(), 'f', 6), QString::number(l.y1(), 'f', 6), QString::number(l.x2(), 'f', 6),
+                    QString::number(l.y2(), 'f', 6));
     }
     const QLine l = v.toLine();
     return four(num(l.x1()), num(l.y1()), num(l.x2()), num(l.y2()));
@@ -325,29 +322,52 @@ QString variantTypeAsString(const QVariant& v)
 {
     const int type = static_cast<int>(v.type());
     switch (type) {
-    case QMetaType::Bool: return QStringLiteral("bool");
-    case QMetaType::Int: return QStringLiteral("int");
-    case QMetaType::UInt: return QStringLiteral("uint");
-    case QMetaType::LongLong: return QStringLiteral("longlong");
-    case QMetaType::ULongLong: return QStringLiteral("ulonglong");
-    case QMetaType::Double: return QStringLiteral("double");
-    case QMetaType::Float: return QStringLiteral("float");
-    case QMetaType::QChar: return QStringLiteral("char");
-    case QMetaType::QString: return QStringLiteral("string");
-    case QMetaType::QRect: return QStringLiteral("rect");
-    case QMetaType::QRectF: return QStringLiteral("rectF");
-    case QMetaType::QSize: return QStringLiteral("size");
-    case QMetaType::QSizeF: return QStringLiteral("sizeF");
-    case QMetaType::QLine: return QStringLiteral("line");
-    case QMetaType::QLineF: return QStringLiteral("lineF");
-    case QMetaType::QPoint: return QStringLiteral("point");
-    case QMetaType::QPointF: return QStringLiteral("pointF");
-    case QMetaType::QPolygon: return QStringLiteral("polygon");
-    case QMetaType::QPolygonF: return QStringLiteral("polygonF");
-    case QMetaType::QVector2D: return QStringLiteral("vector2D");
-    case QMetaType::QVector3D: return QStringLiteral("vector3D");
-    case QMetaType::QVector4D: return QStringLiteral("vector4D");
-    default: return QLatin1String("unknown type:") + QString::number(type);
+    case QMetaType::Bool:
+        return QStringLiteral("bool");
+    case QMetaType::Int:
+        return QStringLiteral("int");
+    case QMetaType::UInt:
+        return QStringLiteral("uint");
+    case QMetaType::LongLong:
+        return QStringLiteral("longlong");
+    case QMetaType::ULongLong:
+        return QStringLiteral("ulonglong");
+    case QMetaType::Double:
+        return QStringLiteral("double");
+    case QMetaType::Float:
+        return QStringLiteral("float");
+    case QMetaType::QChar:
+        return QStringLiteral("char");
+    case QMetaType::QString:
+        return QStringLiteral("string");
+    case QMetaType::QRect:
+        return QStringLiteral("rect");
+    case QMetaType::QRectF:
+        return QStringLiteral("rectF");
+    case QMetaType::QSize:
+        return QStringLiteral("size");
+    case QMetaType::QSizeF:
+        return QStringLiteral("sizeF");
+    case QMetaType::QLine:
+        return QStringLiteral("line");
+    case QMetaType::QLineF:
+        return QStringLiteral("lineF");
+    case QMetaType::QPoint:
+        return QStringLiteral("point");
+    case QMetaType::QPointF:
+        return QStringLiteral("pointF");
+    case QMetaType::QPolygon:
+        return QStringLiteral("polygon");
+    case QMetaType::QPolygonF:
+        return QStringLiteral("polygonF");
+    case QMetaType::QVector2D:
+        return QStringLiteral("vector2D");
+    case QMetaType::QVector3D:
+        return QStringLiteral("vector3D");
+    case QMetaType::QVector4D:
+        return QStringLiteral("vector4D");
+    default:
+        return QLatin1String("unknown type:") + QString::number(type);
     }
 }
 

@@ -103,7 +103,7 @@ bool Tokenizer::isNextToken_a_Number() const
 namespace {
 
 // Reads the token at the cursor with conv; the default when at the end or when it does not convert.
-template<typename T, typename Conv>
+template <typename T, typename Conv>
 T nextValue(const std::vector<QString>& tokens, unsigned int& cursor, T def, Conv conv)
 {
     if (cursor >= tokens.size())
@@ -114,7 +114,7 @@ T nextValue(const std::vector<QString>& tokens, unsigned int& cursor, T def, Con
 }
 
 // Index getter: default when out of range or empty, else the conversion (0 when it fails).
-template<typename T, typename Conv>
+template <typename T, typename Conv>
 T valueAt(const std::vector<QString>& tokens, unsigned int i, T def, Conv conv)
 {
     if (i >= tokens.size() || tokens[i].isEmpty())
@@ -142,9 +142,8 @@ long long Tokenizer::nextLong(long long def) const
 
 unsigned long long Tokenizer::nextULong(unsigned long long def) const
 {
-    return nextValue(m_tokens, m_cursor, def, [](const QString& s, bool* ok) {
-        return static_cast<unsigned long long>(s.toULongLong(ok, 10));
-    });
+    return nextValue(m_tokens, m_cursor, def,
+                     [](const QString& s, bool* ok) { return static_cast<unsigned long long>(s.toULongLong(ok, 10)); });
 }
 
 float Tokenizer::nextFloat(float def) const
@@ -180,9 +179,8 @@ long long Tokenizer::LONG_at(unsigned int i, long long def) const
 
 unsigned long long Tokenizer::ULONG_at(unsigned int i, unsigned long long def) const
 {
-    return valueAt(m_tokens, i, def, [](const QString& s, bool* ok) {
-        return static_cast<unsigned long long>(s.toULongLong(ok, 10));
-    });
+    return valueAt(m_tokens, i, def,
+                   [](const QString& s, bool* ok) { return static_cast<unsigned long long>(s.toULongLong(ok, 10)); });
 }
 
 std::queue<QString> Tokenizer::getQueue() const

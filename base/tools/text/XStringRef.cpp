@@ -4,13 +4,9 @@
 
 namespace orv {
 
-XStringRef::XStringRef(const QString& s)
-    : m_text(&s), m_pos(0), m_len(static_cast<unsigned int>(s.length()))
-{
-}
+XStringRef::XStringRef(const QString& s) : m_text(&s), m_pos(0), m_len(static_cast<unsigned int>(s.length())) {}
 
-XStringRef::XStringRef(const QString& s, unsigned int pos, unsigned int len)
-    : m_text(&s), m_pos(pos), m_len(0)
+XStringRef::XStringRef(const QString& s, unsigned int pos, unsigned int len) : m_text(&s), m_pos(pos), m_len(0)
 {
     const unsigned long long textLen = static_cast<unsigned long long>(s.length());
     if (static_cast<unsigned long long>(pos) + len > textLen) {
@@ -74,8 +70,8 @@ QString XStringRef::toString() const
 QString XStringRef::toStringInfo() const
 {
     return QLatin1String("pos:") + QString::number(m_pos) + QLatin1String(", size:") + QString::number(m_len)
-        + QLatin1String(", <<<") + toString() + QLatin1String(">>> original <<<") + *m_text
-        + QLatin1String(">>>, size:") + QString::number(m_text->length());
+           + QLatin1String(", <<<") + toString() + QLatin1String(">>> original <<<") + *m_text
+           + QLatin1String(">>>, size:") + QString::number(m_text->length());
 }
 
 } // namespace orv

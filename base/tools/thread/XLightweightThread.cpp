@@ -69,14 +69,18 @@ void XLightweightThread::relay()
     std::shared_ptr<LifeToken> token = lifeToken;
     const unsigned int value = stateBits.flags();
     if (value & FINISHED) {
-        qt::run_in_Gui_Thread([token]() {
-            token->runIfAlive<XLightweightThread>([](XLightweightThread* task) { task->listenerFinished.fire(); });
-        }, 0);
+        qt::run_in_Gui_Thread(
+            [token]() {
+                token->runIfAlive<XLightweightThread>([](XLightweightThread* task) { task->listenerFinished.fire(); });
+            },
+            0);
     }
     if (value & RUNNING) {
-        qt::run_in_Gui_Thread([token]() {
-            token->runIfAlive<XLightweightThread>([](XLightweightThread* task) { task->listenerStarted.fire(); });
-        }, 0);
+        qt::run_in_Gui_Thread(
+            [token]() {
+                token->runIfAlive<XLightweightThread>([](XLightweightThread* task) { task->listenerStarted.fire(); });
+            },
+            0);
     }
 }
 

@@ -49,17 +49,11 @@ QString fraction(unsigned long long ticks, bool micro)
 
 } // namespace
 
-OrvTime::OrvTime(bool now) : m_ticks(now ? nowTicks() : 0)
-{
-}
+OrvTime::OrvTime(bool now) : m_ticks(now ? nowTicks() : 0) {}
 
-OrvTime::OrvTime(unsigned long long microseconds) : m_ticks(microseconds * 10)
-{
-}
+OrvTime::OrvTime(unsigned long long microseconds) : m_ticks(microseconds * 10) {}
 
-OrvTime::OrvTime(const OrvTime& other) : m_ticks(other.m_ticks)
-{
-}
+OrvTime::OrvTime(const OrvTime& other) : m_ticks(other.m_ticks) {}
 
 OrvTime& OrvTime::operator=(const OrvTime& other)
 {

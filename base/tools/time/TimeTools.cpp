@@ -41,8 +41,7 @@ QString getTimeString()
 unsigned long long getMicrosecondsSteady()
 {
     using namespace std::chrono;
-    return static_cast<unsigned long long>(
-        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<unsigned long long>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 unsigned long long getMillisecondsSteady()

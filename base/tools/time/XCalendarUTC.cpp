@@ -12,9 +12,7 @@ XCalendarUTC::XCalendarUTC()
     std::memset(&m_tm, 0, sizeof(m_tm));
 }
 
-XCalendarUTC::XCalendarUTC(const XCalendarUTC& other) : m_tm(other.m_tm)
-{
-}
+XCalendarUTC::XCalendarUTC(const XCalendarUTC& other) : m_tm(other.m_tm) {}
 
 XCalendarUTC& XCalendarUTC::operator=(const XCalendarUTC& other)
 {

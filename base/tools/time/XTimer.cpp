@@ -6,7 +6,8 @@ namespace orv {
 
 XTimer::XTimer(QObject* parent) : QTimer(parent)
 {
-    connect(this, &QTimer::timeout, this, [this] { listenerTimeout.fire(); }, Qt::DirectConnection);
+    connect(
+        this, &QTimer::timeout, this, [this] { listenerTimeout.fire(); }, Qt::DirectConnection);
 }
 
 XTimer::~XTimer() = default;

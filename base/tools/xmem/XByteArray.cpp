@@ -41,10 +41,22 @@ XByteArray& XByteArray::operator=(QByteArray&& other)
     return *this;
 }
 
-const char* XByteArray::mem() const { return QByteArray::constData(); }
-char* XByteArray::mem() { return QByteArray::data(); }
-quint64 XByteArray::length() const { return quint64(QByteArray::size()); }
-XByteArray XByteArray::createByteArray() const { return XByteArray(static_cast<const QByteArray&>(*this)); }
+const char* XByteArray::mem() const
+{
+    return QByteArray::constData();
+}
+char* XByteArray::mem()
+{
+    return QByteArray::data();
+}
+quint64 XByteArray::length() const
+{
+    return quint64(QByteArray::size());
+}
+XByteArray XByteArray::createByteArray() const
+{
+    return XByteArray(static_cast<const QByteArray&>(*this));
+}
 
 void XByteArray::fill(char value)
 {
@@ -56,7 +68,10 @@ bool XByteArray::operator==(const XByteArray& other) const
     return size() == other.size() && std::memcmp(constData(), other.constData(), size_t(size())) == 0;
 }
 
-XByteArray::operator bool() const { return size() >= 1 && isOK(); }
+XByteArray::operator bool() const
+{
+    return size() >= 1 && isOK();
+}
 
 XByteArray& XByteArray::operator+=(const std::string& text)
 {
@@ -75,7 +90,10 @@ void XByteArray::appendStdString(const std::string& text)
     append(text.c_str(), int(std::strlen(text.c_str())));
 }
 
-void XByteArray::writeUInt8(unsigned char v) { append(char(v)); }
+void XByteArray::writeUInt8(unsigned char v)
+{
+    append(char(v));
+}
 
 void XByteArray::writeUInt16(unsigned short v)
 {
@@ -91,8 +109,14 @@ void XByteArray::writeUInt32(unsigned int v)
     append(char(v));
 }
 
-void XByteArray::writePadByte() { append('\0'); }
-void XByteArray::writePadBytes(unsigned int n) { append(QByteArray(int(n), '\0')); }
+void XByteArray::writePadByte()
+{
+    append('\0');
+}
+void XByteArray::writePadBytes(unsigned int n)
+{
+    append(QByteArray(int(n), '\0'));
+}
 
 void XByteArray::writeQStringUTF8(const QString& text, bool newline)
 {

@@ -90,7 +90,10 @@ XMem::XMem(const XMem& other) : AbstractMemory(), m_serial(nextSerial())
 }
 
 XMem::XMem(XMem&& other) noexcept
-    : AbstractMemory(other), m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity),
+    : AbstractMemory(other),
+      m_data(other.m_data),
+      m_size(other.m_size),
+      m_capacity(other.m_capacity),
       m_serial(other.m_serial)
 {
     if (isDebug())
@@ -209,11 +212,23 @@ void XMem::resizeTo(quint64 size)
     m_size = size;
 }
 
-const char* XMem::mem() const { return m_data; }
-char* XMem::mem() { return m_data; }
-quint64 XMem::length() const { return m_size; }
+const char* XMem::mem() const
+{
+    return m_data;
+}
+char* XMem::mem()
+{
+    return m_data;
+}
+quint64 XMem::length() const
+{
+    return m_size;
+}
 
-XMem::operator bool() const { return m_size != 0 && isOK(); }
+XMem::operator bool() const
+{
+    return m_size != 0 && isOK();
+}
 
 XByteArray XMem::createByteArray() const
 {

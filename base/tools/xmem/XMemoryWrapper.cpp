@@ -90,9 +90,18 @@ bool XMemoryWrapper::open(QIODevice::OpenMode mode)
     return QIODevice::open(mode | QIODevice::Unbuffered);
 }
 
-qint64 XMemoryWrapper::pos() const { return qint64(m_cursor - m_start); }
-qint64 XMemoryWrapper::size() const { return qint64(m_size); }
-qint64 XMemoryWrapper::restSize() const { return qint64(m_size) - pos(); }
+qint64 XMemoryWrapper::pos() const
+{
+    return qint64(m_cursor - m_start);
+}
+qint64 XMemoryWrapper::size() const
+{
+    return qint64(m_size);
+}
+qint64 XMemoryWrapper::restSize() const
+{
+    return qint64(m_size) - pos();
+}
 
 bool XMemoryWrapper::seek(qint64 position)
 {
@@ -187,7 +196,10 @@ char* XMemoryWrapper::mem()
     return m_start;
 }
 
-quint64 XMemoryWrapper::length() const { return m_size; }
+quint64 XMemoryWrapper::length() const
+{
+    return m_size;
+}
 
 void XMemoryWrapper::fill(char value)
 {
@@ -245,7 +257,13 @@ QString XMemoryWrapper::toString(quint64 head, quint64 tail, bool ascii, bool he
     return ArrayTools::qByteArrayToString(view, head, tail, ascii, hex, md5, 0, 0, QStringLiteral(","));
 }
 
-bool XMemoryWrapper::isDebug() { return g_wrapperDebug.load(); }
-void XMemoryWrapper::setDebug(bool on) { g_wrapperDebug.store(on); }
+bool XMemoryWrapper::isDebug()
+{
+    return g_wrapperDebug.load();
+}
+void XMemoryWrapper::setDebug(bool on)
+{
+    g_wrapperDebug.store(on);
+}
 
 } // namespace orv

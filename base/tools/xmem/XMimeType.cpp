@@ -18,6 +18,7 @@ struct ExtensionRow
     const char* subtype;
 };
 
+// clang-format off
 const ExtensionRow EXTENSIONS[] = {
     {"jpg", "image", "jpeg"},    {"jpeg", "image", "jpeg"},     {"png", "image", "png"},
     {"gif", "image", "gif"},     {"ico", "image", "x-icon"},    {"svg", "image", "svg+xml"},
@@ -32,6 +33,7 @@ const ExtensionRow EXTENSIONS[] = {
     {"c#", "text", "plain"},     {"rtx", "text", "richtext"},   {"xml", "text", "xml"},
     {"sgml", "text", "x-sgml"},
 };
+// clang-format on
 
 struct TypeRow
 {
@@ -40,6 +42,7 @@ struct TypeRow
     const char* exts[7];
 };
 
+// clang-format off
 const TypeRow TYPES[] = {
     {"image", "jpeg", {"jpg", "jpeg"}},
     {"image", "gif", {"gif"}},
@@ -64,6 +67,7 @@ const TypeRow TYPES[] = {
     {"text", "jam", {"jam"}},
     {"text", "x-sgml", {"sgml"}},
 };
+// clang-format on
 
 bool sameNoCase(const QString& a, const char* b)
 {
@@ -78,14 +82,14 @@ XMimeType::XMimeType() : m_parameters(new XRecord) {}
 
 XMimeType::XMimeType(const QString& type, const QString& subtype)
     : m_type(type), m_subtype(subtype), m_parameters(new XRecord)
-{
-}
+{}
 
 XMimeType::XMimeType(const XMimeType& other)
-    : m_type(other.m_type), m_subtype(other.m_subtype), m_parameters(new XRecord(*other.m_parameters)),
+    : m_type(other.m_type),
+      m_subtype(other.m_subtype),
+      m_parameters(new XRecord(*other.m_parameters)),
       m_url(other.m_url)
-{
-}
+{}
 
 XMimeType::XMimeType(XMimeType&& other) noexcept : m_parameters(new XRecord)
 {
@@ -122,9 +126,18 @@ bool XMimeType::operator==(const XMimeType& other) const
     return m_type == other.m_type && m_subtype == other.m_subtype;
 }
 
-bool XMimeType::hasParameter() const { return m_parameters->countAttributes() > 0; }
-XRecord& XMimeType::parameter() { return *m_parameters; }
-XRecord XMimeType::parameter() const { return *m_parameters; }
+bool XMimeType::hasParameter() const
+{
+    return m_parameters->countAttributes() > 0;
+}
+XRecord& XMimeType::parameter()
+{
+    return *m_parameters;
+}
+XRecord XMimeType::parameter() const
+{
+    return *m_parameters;
+}
 
 void XMimeType::setFileExtension(const QString& ext)
 {
@@ -149,21 +162,66 @@ bool XMimeType::isOrvMime() const
     return m_type == QLatin1String("application") && m_subtype == QLatin1String("x-orv");
 }
 
-bool XMimeType::isApplication() const { return sameNoCase(m_type, "application"); }
-bool XMimeType::isAudio() const { return sameNoCase(m_type, "audio"); }
-bool XMimeType::isImage() const { return sameNoCase(m_type, "image"); }
-bool XMimeType::isMultipart() const { return sameNoCase(m_type, "multipart"); }
-bool XMimeType::isText() const { return sameNoCase(m_type, "text"); }
-bool XMimeType::isVideo() const { return sameNoCase(m_type, "video"); }
-bool XMimeType::isSubType_gif() const { return sameNoCase(m_subtype, "gif"); }
-bool XMimeType::isSubType_jpeg() const { return sameNoCase(m_subtype, "jpeg"); }
-bool XMimeType::isSubType_mp4() const { return sameNoCase(m_subtype, "mp4"); }
-bool XMimeType::isSubType_mpeg() const { return sameNoCase(m_subtype, "mpeg"); }
-bool XMimeType::isSubType_png() const { return sameNoCase(m_subtype, "png"); }
-bool XMimeType::isSubType_xorv() const { return sameNoCase(m_subtype, "x-orv"); }
-bool XMimeType::isAudioMP3() const { return isAudio() && isSubType_mpeg(); }
-bool XMimeType::isSubType_octet_stream() const { return m_subtype == QLatin1String("octet-stream"); }
-bool XMimeType::isDefault() const { return isApplication() && isSubType_octet_stream(); }
+bool XMimeType::isApplication() const
+{
+    return sameNoCase(m_type, "application");
+}
+bool XMimeType::isAudio() const
+{
+    return sameNoCase(m_type, "audio");
+}
+bool XMimeType::isImage() const
+{
+    return sameNoCase(m_type, "image");
+}
+bool XMimeType::isMultipart() const
+{
+    return sameNoCase(m_type, "multipart");
+}
+bool XMimeType::isText() const
+{
+    return sameNoCase(m_type, "text");
+}
+bool XMimeType::isVideo() const
+{
+    return sameNoCase(m_type, "video");
+}
+bool XMimeType::isSubType_gif() const
+{
+    return sameNoCase(m_subtype, "gif");
+}
+bool XMimeType::isSubType_jpeg() const
+{
+    return sameNoCase(m_subtype, "jpeg");
+}
+bool XMimeType::isSubType_mp4() const
+{
+    return sameNoCase(m_subtype, "mp4");
+}
+bool XMimeType::isSubType_mpeg() const
+{
+    return sameNoCase(m_subtype, "mpeg");
+}
+bool XMimeType::isSubType_png() const
+{
+    return sameNoCase(m_subtype, "png");
+}
+bool XMimeType::isSubType_xorv() const
+{
+    return sameNoCase(m_subtype, "x-orv");
+}
+bool XMimeType::isAudioMP3() const
+{
+    return isAudio() && isSubType_mpeg();
+}
+bool XMimeType::isSubType_octet_stream() const
+{
+    return m_subtype == QLatin1String("octet-stream");
+}
+bool XMimeType::isDefault() const
+{
+    return isApplication() && isSubType_octet_stream();
+}
 
 bool XMimeType::isQtImage() const
 {

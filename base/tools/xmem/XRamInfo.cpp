@@ -46,11 +46,13 @@ QString XRamInfo::toString(bool withTime) const
 {
     QString s;
     if (hasDigest())
-        s = QStringLiteral("size:") + format1000((long long)bytes) + QStringLiteral(", md5-sum:") + md5.hexdigest(true, true);
+        s = QStringLiteral("size:") + format1000((long long)bytes) + QStringLiteral(", md5-sum:")
+            + md5.hexdigest(true, true);
     else
         s = QStringLiteral("size:") + format1000((long long)bytes) + QStringLiteral(" bytes");
     if (withTime) {
-        const double perSecond = microseconds ? 1000000.0 / double(microseconds) : std::numeric_limits<double>::infinity();
+        const double perSecond =
+            microseconds ? 1000000.0 / double(microseconds) : std::numeric_limits<double>::infinity();
         s += QStringLiteral(", delta t:") + formatMicrosecond_as_Sec(microseconds) + QStringLiteral(" sec");
         s += QStringLiteral(", ") + QString::number(perSecond, 'f', 6) + QStringLiteral(" times / sec");
     }

@@ -35,9 +35,18 @@ XSharedMemory::~XSharedMemory()
     }
 }
 
-const char* XSharedMemory::mem() const { return static_cast<const char*>(QSharedMemory::constData()); }
-char* XSharedMemory::mem() { return static_cast<char*>(QSharedMemory::data()); }
-quint64 XSharedMemory::length() const { return quint64(QSharedMemory::size()); }
+const char* XSharedMemory::mem() const
+{
+    return static_cast<const char*>(QSharedMemory::constData());
+}
+char* XSharedMemory::mem()
+{
+    return static_cast<char*>(QSharedMemory::data());
+}
+quint64 XSharedMemory::length() const
+{
+    return quint64(QSharedMemory::size());
+}
 
 XByteArray XSharedMemory::createByteArray() const
 {

@@ -62,25 +62,82 @@ QString Attr::getParentType() const
     return parent() ? parent()->getType() : QString();
 }
 
-QString Attr::getDefault() const { return getString(QStringLiteral("default")); }
-QString Attr::getCombo() const { return getString(QStringLiteral("combo")); }
-QString Attr::getMin() const { return getString(QStringLiteral("get_min")); }
-QString Attr::getMax() const { return getString(QStringLiteral("get_max")); }
-QString Attr::toolTip() const { return getString(QStringLiteral("toolTip")); }
-bool Attr::hasDefault() const { return hasKey(QStringLiteral("default")); }
-bool Attr::hasCombo() const { return hasKey(QStringLiteral("combo")); }
-bool Attr::hasMin() const { return hasKey(QStringLiteral("get_min")); }
-bool Attr::hasMax() const { return hasKey(QStringLiteral("get_max")); }
-bool Attr::isReadOnly() const { return getBool(QStringLiteral("readOnly"), false); }
-bool Attr::isEnabled(bool def) const { return getBool(QStringLiteral("enabled"), def); }
-bool Attr::isUserDefined() const { return getString(QStringLiteral("type")) == QLatin1String("userDefined"); }
-void Attr::setDefault(const QString& text) { setString(QStringLiteral("default"), text); }
-void Attr::setCombo(const QString& text) { setString(QStringLiteral("combo"), text); }
-void Attr::setMin(const QString& text) { setString(QStringLiteral("get_min"), text); }
-void Attr::setMax(const QString& text) { setString(QStringLiteral("get_max"), text); }
-void Attr::setLabel(const QString& text) { setString(QStringLiteral("label"), text); }
-void Attr::setToolTip(const QString& text) { setString(QStringLiteral("toolTip"), text); }
-void Attr::setReadOnly(bool readOnly) { setBool(QStringLiteral("readOnly"), readOnly); }
+QString Attr::getDefault() const
+{
+    return getString(QStringLiteral("default"));
+}
+QString Attr::getCombo() const
+{
+    return getString(QStringLiteral("combo"));
+}
+QString Attr::getMin() const
+{
+    return getString(QStringLiteral("get_min"));
+}
+QString Attr::getMax() const
+{
+    return getString(QStringLiteral("get_max"));
+}
+QString Attr::toolTip() const
+{
+    return getString(QStringLiteral("toolTip"));
+}
+bool Attr::hasDefault() const
+{
+    return hasKey(QStringLiteral("default"));
+}
+bool Attr::hasCombo() const
+{
+    return hasKey(QStringLiteral("combo"));
+}
+bool Attr::hasMin() const
+{
+    return hasKey(QStringLiteral("get_min"));
+}
+bool Attr::hasMax() const
+{
+    return hasKey(QStringLiteral("get_max"));
+}
+bool Attr::isReadOnly() const
+{
+    return getBool(QStringLiteral("readOnly"), false);
+}
+bool Attr::isEnabled(bool def) const
+{
+    return getBool(QStringLiteral("enabled"), def);
+}
+bool Attr::isUserDefined() const
+{
+    return getString(QStringLiteral("type")) == QLatin1String("userDefined");
+}
+void Attr::setDefault(const QString& text)
+{
+    setString(QStringLiteral("default"), text);
+}
+void Attr::setCombo(const QString& text)
+{
+    setString(QStringLiteral("combo"), text);
+}
+void Attr::setMin(const QString& text)
+{
+    setString(QStringLiteral("get_min"), text);
+}
+void Attr::setMax(const QString& text)
+{
+    setString(QStringLiteral("get_max"), text);
+}
+void Attr::setLabel(const QString& text)
+{
+    setString(QStringLiteral("label"), text);
+}
+void Attr::setToolTip(const QString& text)
+{
+    setString(QStringLiteral("toolTip"), text);
+}
+void Attr::setReadOnly(bool readOnly)
+{
+    setBool(QStringLiteral("readOnly"), readOnly);
+}
 
 // ---- XNevicTypes ----
 
@@ -293,7 +350,8 @@ XNevicTypes* XNode::getXNevicTypes()
     if (r->isType(TYPE_DESCRIPTION)) {
         if (auto* d = dynamic_cast<XNevicTypes*>(r))
             return d;
-        logWarning("XNode::getXNevicTypes, we found <XNevicTypes> but its not the right class, not an XNevicTypes node");
+        logWarning(
+            "XNode::getXNevicTypes, we found <XNevicTypes> but its not the right class, not an XNevicTypes node");
         logWarning("Did you forget to add a proper 'XmlNodeCreator' instance ?");
         return nullptr;
     }

@@ -327,8 +327,7 @@ bool XNode::insertNodeAt(XNode* node, int index)
         return false;
     }
     if (!checkRangeWithinChildren(index)) {
-        logError("XNode::insertNodeAt - index:$ not valid - must be >= 0 && <= $", index,
-                 static_cast<int>(size()) - 1);
+        logError("XNode::insertNodeAt - index:$ not valid - must be >= 0 && <= $", index, static_cast<int>(size()) - 1);
         return false;
     }
     if (containsNode(node)) {

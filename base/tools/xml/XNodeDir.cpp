@@ -87,8 +87,7 @@ void readFolder(XNodeDir* node, const QString& path, unsigned int depth, ScanSta
 }
 
 XNodeDir* scan(const QString& given, unsigned int depth, bool withFiles, const QSet<QString>& extensions,
-               XDirFileCreator& creator, unsigned int& directories, unsigned int& files,
-               const Chain* above = nullptr)
+               XDirFileCreator& creator, unsigned int& directories, unsigned int& files, const Chain* above = nullptr)
 {
     QString path = given;
     if (path.size() > 1 && path.endsWith(QLatin1Char('/')))

@@ -45,8 +45,7 @@ QString readTextFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly) || f.size() <= 0)
         return QString();
     if (f.size() > XNode::MAX_FILE_BYTES) {
-        logError("XNode::parseFile, file '$' is too large ($ bytes, at most $)", path, f.size(),
-                 XNode::MAX_FILE_BYTES);
+        logError("XNode::parseFile, file '$' is too large ($ bytes, at most $)", path, f.size(), XNode::MAX_FILE_BYTES);
         return QString();
     }
     try {
@@ -201,8 +200,8 @@ void XNodeBuilder::include(XNode* parent, std::map<QString, QString>& attributes
     if (!included)
         return;
     const QString includeRoot = attributes.count(QStringLiteral("includeRoot"))
-        ? attributes[QStringLiteral("includeRoot")]
-        : QStringLiteral("true");
+                                    ? attributes[QStringLiteral("includeRoot")]
+                                    : QStringLiteral("true");
     if (includeRoot == QLatin1String("true") || includeRoot == QLatin1String("1")
         || includeRoot == QLatin1String("True")) {
         included->setOwnFile(QString());

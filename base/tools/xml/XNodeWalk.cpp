@@ -108,8 +108,8 @@ void XNode::showContents(unsigned int indent, unsigned int level, EntryFormatter
 
 void XNode::show_pure_console(unsigned int indent) const
 {
-    QString line = QString(static_cast<int>(indent), QLatin1Char(' ')) + QLatin1Char('<') + m_type
-        + QLatin1Char('>') + QStringLiteral(" [%1]").arg(size());
+    QString line = QString(static_cast<int>(indent), QLatin1Char(' ')) + QLatin1Char('<') + m_type + QLatin1Char('>')
+                   + QStringLiteral(" [%1]").arg(size());
     QStringList entries;
     for (const auto& kv : getAttributes())
         entries << plainEntry(kv.first, kv.second);
@@ -145,9 +145,7 @@ void XNode::remove_all_pointer()
 
 XNodeInfoCollector::~XNodeInfoCollector() = default;
 
-void XNodeInfoCollector::collectXNodeContents()
-{
-}
+void XNodeInfoCollector::collectXNodeContents() {}
 
 XNodeInfoCollectorStandard XNodeInfoCollectorStandard::collectorStandard;
 

@@ -39,13 +39,9 @@ QString fixedText(double v)
 
 XRecord::XRecord() = default;
 
-XRecord::XRecord(const XRecord& other)
-    : AbstractXRecord(other), m_attributes(other.m_attributes)
-{
-}
+XRecord::XRecord(const XRecord& other) : AbstractXRecord(other), m_attributes(other.m_attributes) {}
 
-XRecord::XRecord(XRecord&& other)
-    : AbstractXRecord(other), m_attributes(std::move(other.m_attributes))
+XRecord::XRecord(XRecord&& other) : AbstractXRecord(other), m_attributes(std::move(other.m_attributes))
 {
     other.m_attributes.clear();
 }
@@ -373,7 +369,8 @@ QString XRecord::attributesLoop(
 QString XRecord::toStringAttributes() const
 {
     return attributesLoop([](XStringStream& s, const QString& key, const QString& value, bool isLast) {
-        s << key << ":" << " '" << value << "'";
+        s << key << ":"
+          << " '" << value << "'";
         if (!isLast)
             s << ", ";
     });
@@ -400,7 +397,7 @@ QString XRecord::toStringEnv() const
 QString XRecord::toString() const
 {
     return QLatin1String(", attributes:") + QString::number(countAttributes()) + QLatin1String(", {")
-        + toStringAttributes() + QLatin1Char('}');
+           + toStringAttributes() + QLatin1Char('}');
 }
 
 // ---- dump ----

@@ -279,8 +279,7 @@ qint64 XDataStream::skipBigData(quint64 length)
     static const PieceMessages messages{"XDataStream::skipBigData failed", "XDataStream::skipBigData,REST failed",
                                         "XDataStream::skipBigData, bytesSkipped:$, len:$"};
     return movePieces(
-        length, SKIP_PIECE, messages,
-        [this](quint64, int piece) { return QDataStream::skipRawData(piece); },
+        length, SKIP_PIECE, messages, [this](quint64, int piece) { return QDataStream::skipRawData(piece); },
         [this] { failRead(QDataStream::ReadPastEnd); });
 }
 

@@ -437,8 +437,8 @@ void XTree::show(const XTypeSupporter& supporter, unsigned int indent, const QSt
     }
 }
 
-void XTree::toStream(XStringStream& stream, const XTypeSupporter& supporter, unsigned int indent,
-                     const QString& name, bool flagLink, qint64 index) const
+void XTree::toStream(XStringStream& stream, const XTypeSupporter& supporter, unsigned int indent, const QString& name,
+                     bool flagLink, qint64 index) const
 {
     QString line;
     showLine(line, supporter, name, flagLink, index);
@@ -483,10 +483,18 @@ XTree_View XTree::treeView() const
     for (const auto& entry : m_entries) {
         const XTree_View::Entry e{&entry.first, &entry.second};
         switch (entry.second.getCategory()) {
-        case XCategory::TREE: view.trees.push_back(e); break;
-        case XCategory::ARRAY: view.arrays.push_back(e); break;
-        case XCategory::LINK: view.links.push_back(e); break;
-        default: view.values.push_back(e); break;
+        case XCategory::TREE:
+            view.trees.push_back(e);
+            break;
+        case XCategory::ARRAY:
+            view.arrays.push_back(e);
+            break;
+        case XCategory::LINK:
+            view.links.push_back(e);
+            break;
+        default:
+            view.values.push_back(e);
+            break;
         }
     }
     return view;

@@ -39,11 +39,11 @@ const QString XTypeSet::str_XLink = QStringLiteral("XLink");
 XTypeSet::XTypeSet()
 {
     // the simple names are those the shared mapper holds functions for
-    for (const QString* name : {&str_bool,    &str_int8,    &str_uint8,   &str_int16,    &str_uint16,
-                                &str_int32,   &str_uint32,  &str_int64,   &str_uint64,   &str_float,
-                                &str_double,  &str_Vector2, &str_Vector3, &str_Vector4,  &str_Matrix2,
-                                &str_Matrix3, &str_Matrix4, &str_QPoint,  &str_QPointF, &str_QRect,    &str_QRectF,
-                                &str_QSize,   &str_QSizeF,  &str_QMargins, &str_QMarginsF, &str_QString})
+    for (const QString* name :
+         {&str_bool,    &str_int8,    &str_uint8,    &str_int16,     &str_uint16,  &str_int32,   &str_uint32,
+          &str_int64,   &str_uint64,  &str_float,    &str_double,    &str_Vector2, &str_Vector3, &str_Vector4,
+          &str_Matrix2, &str_Matrix3, &str_Matrix4,  &str_QPoint,    &str_QPointF, &str_QRect,   &str_QRectF,
+          &str_QSize,   &str_QSizeF,  &str_QMargins, &str_QMarginsF, &str_QString})
         _addType(*name, 0);
     _addType(XTree::str_XTree, 1);
     _addType(str_XTreeArray, 2);

@@ -229,8 +229,7 @@ bool XTypeSupporter::readArray(XDataStream& stream, const QString& elementType, 
     return false;
 }
 
-bool XTypeSupporter::readTreeArray(XDataStream& stream, const QString& elementType, XVal& value,
-                                   quint64 count) const
+bool XTypeSupporter::readTreeArray(XDataStream& stream, const QString& elementType, XVal& value, quint64 count) const
 {
     if (elementType != XTypeSet::str_XTree)
         return false;
@@ -303,9 +302,9 @@ bool XTypeSupporter::showArray(const XTreeArray& array, unsigned int indent) con
 {
     const QString& t = array.type();
     logDebug(indent, "XTypeSupporter::showArray, ar.type() '$'", t);
-    static const QStringList bytes{QStringLiteral("int8"), QStringLiteral("uint8"), QStringLiteral("char"),
-                                   QStringLiteral("uchar"), QStringLiteral("signed char"),
-                                   QStringLiteral("unsigned char")};
+    static const QStringList bytes{QStringLiteral("int8"),        QStringLiteral("uint8"),
+                                   QStringLiteral("char"),        QStringLiteral("uchar"),
+                                   QStringLiteral("signed char"), QStringLiteral("unsigned char")};
     static const QStringList numbers{QStringLiteral("bool"),   QStringLiteral("int16"),  QStringLiteral("uint16"),
                                      QStringLiteral("int32"),  QStringLiteral("uint32"), QStringLiteral("int64"),
                                      QStringLiteral("uint64"), QStringLiteral("float"),  QStringLiteral("double")};

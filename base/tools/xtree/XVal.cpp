@@ -49,7 +49,10 @@ XVal::XVal()
 }
 
 XVal::XVal(XVal&& other) noexcept
-    : type(std::move(other.type)), data(other.data), category(other.category), destructor(other.destructor),
+    : type(std::move(other.type)),
+      data(other.data),
+      category(other.category),
+      destructor(other.destructor),
       m_isObject(other.m_isObject)
 {
     if (valDebug)
@@ -138,11 +141,16 @@ void XVal::setCountElements(unsigned int)
 QString XVal::categoryToString(unsigned char c)
 {
     switch (c) {
-    case XCategory::SIMPLE: return QStringLiteral("SIMPLE");
-    case XCategory::TREE: return QStringLiteral("TREE");
-    case XCategory::ARRAY: return QStringLiteral("ARRAY");
-    case XCategory::LINK: return QStringLiteral("LINK");
-    default: return QStringLiteral("UNKNOWN-CATEGORY");
+    case XCategory::SIMPLE:
+        return QStringLiteral("SIMPLE");
+    case XCategory::TREE:
+        return QStringLiteral("TREE");
+    case XCategory::ARRAY:
+        return QStringLiteral("ARRAY");
+    case XCategory::LINK:
+        return QStringLiteral("LINK");
+    default:
+        return QStringLiteral("UNKNOWN-CATEGORY");
     }
 }
 
@@ -161,7 +169,9 @@ QString XVal::toStringExtended(const XTypeSupporter& supporter) const
         if (const auto* array = dynamic_cast<const XTreeArray*>(object()))
             s += supporter.arrayAsString(*array);
         break;
-    case XCategory::TREE: s += QStringLiteral("XTREE?"); break;
+    case XCategory::TREE:
+        s += QStringLiteral("XTREE?");
+        break;
     case XCategory::LINK:
         if (const auto* link = dynamic_cast<const XLink*>(object()))
             s += link->url();
@@ -174,7 +184,9 @@ QString XVal::toStringExtended(const XTypeSupporter& supporter) const
             s += text;
         break;
     }
-    default: logError("XVal::toStringExtended - wrong place her, category:$", (unsigned int)category); break;
+    default:
+        logError("XVal::toStringExtended - wrong place her, category:$", (unsigned int)category);
+        break;
     }
     return s;
 }

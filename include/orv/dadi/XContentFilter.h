@@ -69,8 +69,7 @@ public:
     // Searches one file; every hit is a mark of the returned layer.
     XRamLayer dadi(unsigned int indent, const XLineReaderDA& reader);
     // The same search over a block of bytes (the whole text of a file).
-    XRamLayer dadi_in_memory(unsigned int indent, const char* data, unsigned long long size,
-                             bool binaryFile);
+    XRamLayer dadi_in_memory(unsigned int indent, const char* data, unsigned long long size, bool binaryFile);
     // The same into out, which is cleared first: a caller that searches many blocks keeps the
     // room of out's marks from one block to the next.
     void dadi_in_memory_into(XRamLayer& out, const char* data, unsigned long long size);

@@ -33,11 +33,9 @@ struct ORV_BASE_EXPORT XRam
     int category = CATEGORY_SEARCH_RESULT;
 
     XRam() = default;
-    XRam(long long start, long long end, int category = CATEGORY_SEARCH_RESULT,
-         unsigned int color = COLOR_BG_DEFAULT)
+    XRam(long long start, long long end, int category = CATEGORY_SEARCH_RESULT, unsigned int color = COLOR_BG_DEFAULT)
         : start(start), end(end), color(color), category(category)
-    {
-    }
+    {}
 
     bool isValid() const { return start >= 0 && end >= 1; }
     explicit operator bool() const { return isValid(); }

@@ -14,7 +14,7 @@ struct ORV_BASE_EXPORT XSymbol
     enum Type : int { DADI = 0, AND = 1, OR = 2, NOT = 3, BRACKET_OPEN = 4, BRACKET_CLOSE = 5, INVALID = 6 };
 
     int type = INVALID;
-    QString text;                    // term text without enclosing double quotes
+    QString text;                     // term text without enclosing double quotes
     bool flagCaseInsensitive = false; // option i
     bool flagWholeWord = false;       // option w
     int countMinimum = 0;             // option n: at least n hits, 0 = no minimum

@@ -66,17 +66,17 @@ struct XValueIO<qint8>
     static QString text(const qint8& v) { return QString(QChar(static_cast<uchar>(v))); }
 };
 
-#define ORV_XVALUEIO_NUMBER(TYPE)                                                                     \
-    template <>                                                                                       \
-    struct XValueIO<TYPE>                                                                             \
-    {                                                                                                 \
-        static constexpr bool rawArrays = true;                                                       \
-        static constexpr quint64 elementPayload = sizeof(TYPE);                                       \
-        static void writeOne(XDataStream& s, const TYPE& v) { s << v; }                               \
-        static void readOne(XDataStream& s, TYPE& v) { s >> v; }                                      \
-        static void writeElement(XDataStream& s, const TYPE& v) { s << v; }                           \
-        static void readElement(XDataStream& s, TYPE& v) { s >> v; }                                  \
-        static QString text(const TYPE& v) { return QString::number(v); }                             \
+#define ORV_XVALUEIO_NUMBER(TYPE)                                                                                      \
+    template <>                                                                                                        \
+    struct XValueIO<TYPE>                                                                                              \
+    {                                                                                                                  \
+        static constexpr bool rawArrays = true;                                                                        \
+        static constexpr quint64 elementPayload = sizeof(TYPE);                                                        \
+        static void writeOne(XDataStream& s, const TYPE& v) { s << v; }                                                \
+        static void readOne(XDataStream& s, TYPE& v) { s >> v; }                                                       \
+        static void writeElement(XDataStream& s, const TYPE& v) { s << v; }                                            \
+        static void readElement(XDataStream& s, TYPE& v) { s >> v; }                                                   \
+        static QString text(const TYPE& v) { return QString::number(v); }                                              \
     };
 
 ORV_XVALUEIO_NUMBER(quint8)
@@ -89,17 +89,17 @@ ORV_XVALUEIO_NUMBER(quint64)
 #undef ORV_XVALUEIO_NUMBER
 
 // Real numbers: Qt's operators at double precision (a float travels as 8 bytes); fixed, six decimals.
-#define ORV_XVALUEIO_REAL(TYPE)                                                                       \
-    template <>                                                                                       \
-    struct XValueIO<TYPE>                                                                             \
-    {                                                                                                 \
-        static constexpr bool rawArrays = true;                                                       \
-        static constexpr quint64 elementPayload = 8;                                                  \
-        static void writeOne(XDataStream& s, const TYPE& v) { s << v; }                               \
-        static void readOne(XDataStream& s, TYPE& v) { s >> v; }                                      \
-        static void writeElement(XDataStream& s, const TYPE& v) { s << v; }                           \
-        static void readElement(XDataStream& s, TYPE& v) { s >> v; }                                  \
-        static QString text(const TYPE& v) { return QString::number(double(v), 'f', 6); }            \
+#define ORV_XVALUEIO_REAL(TYPE)                                                                                        \
+    template <>                                                                                                        \
+    struct XValueIO<TYPE>                                                                                              \
+    {                                                                                                                  \
+        static constexpr bool rawArrays = true;                                                                        \
+        static constexpr quint64 elementPayload = 8;                                                                   \
+        static void writeOne(XDataStream& s, const TYPE& v) { s << v; }                                                \
+        static void readOne(XDataStream& s, TYPE& v) { s >> v; }                                                       \
+        static void writeElement(XDataStream& s, const TYPE& v) { s << v; }                                            \
+        static void readElement(XDataStream& s, TYPE& v) { s >> v; }                                                   \
+        static QString text(const TYPE& v) { return QString::number(double(v), 'f', 6); }                              \
     };
 
 ORV_XVALUEIO_REAL(float)

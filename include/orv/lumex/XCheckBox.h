@@ -14,9 +14,7 @@ namespace orv {
 
 // The framework's check box. A click fires listenerClicked, listenerChecked and listenerState;
 // a change made in code fires listenerState only.
-class ORV_LUMEX_EXPORT XCheckBox : public QCheckBox,
-                                   public XEventPropagation<XCheckBox>,
-                                   public StringSetter<XCheckBox>
+class ORV_LUMEX_EXPORT XCheckBox : public QCheckBox, public XEventPropagation<XCheckBox>, public StringSetter<XCheckBox>
 {
 public:
     XCheckBox();

@@ -65,12 +65,11 @@ class ORV_LUMEX_EXPORT XRuntime : public XProgramGUI
 public:
     using Visualisation = std::function<bool(const LogMessage*, QColor, QColor)>;
 
-    static int runStandard(int argc, char** argv, char** envp, const QString& companyName,
-                           const QString& mainMethod, const char* helpText);
+    static int runStandard(int argc, char** argv, char** envp, const QString& companyName, const QString& mainMethod,
+                           const char* helpText);
     static int runStandard(const TraditionalArgs& args, const QString& companyName, const QString& mainMethod,
                            const char* helpText);
-    static int runStandardTest(int argc, char** argv, char** envp, const QString& companyName,
-                               const char* helpText);
+    static int runStandardTest(int argc, char** argv, char** envp, const QString& companyName, const char* helpText);
     static int runStandardTest(const TraditionalArgs& args, const QString& companyName, const char* helpText);
     static XRuntime& getInstance(const QString& companyName);
 

@@ -15,9 +15,7 @@
 namespace orv {
 
 // A rich-text edit that reports its lines, joined with "\n", when Return is pressed.
-class ORV_LUMEX_EXPORT XTextEdit : public QTextEdit,
-                                   public XEventPropagation<XTextEdit>,
-                                   public StringSetter<XTextEdit>
+class ORV_LUMEX_EXPORT XTextEdit : public QTextEdit, public XEventPropagation<XTextEdit>, public StringSetter<XTextEdit>
 {
 public:
     XTextEdit(const QString& text, const QString& toolTip);

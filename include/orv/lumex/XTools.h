@@ -146,7 +146,7 @@ public:
     // The seams through which files and folders reach the desktop; tests replace them.
     using UrlOpener = std::function<bool(const QUrl&)>;
     using FolderShower = std::function<bool(const QString& nativePath, bool isDir)>;
-    static void setUrlOpener(UrlOpener opener);      // empty restores QDesktopServices::openUrl
+    static void setUrlOpener(UrlOpener opener);       // empty restores QDesktopServices::openUrl
     static void setFolderShower(FolderShower shower); // empty restores the D-Bus file manager call
     static bool openUrl(const QUrl& url);
     static bool open_file_with_default_program(const QString& path);
@@ -236,16 +236,16 @@ public:
     static void setXComboBox_Style(QComboBox* combo, const QColor& c1, const QColor& c2, const QColor& c3,
                                    const QColor& c4);
     // the framework buttons and combo boxes among a panel's children get the fixed button look
-    static void setXButtonsStyle(XPanel* panel, bool recursive, const QColor& c1, const QColor& c2,
-                                 const QColor& c3, const QColor& c4);
+    static void setXButtonsStyle(XPanel* panel, bool recursive, const QColor& c1, const QColor& c2, const QColor& c3,
+                                 const QColor& c4);
     static bool getTheColor(const QColor& initial, QColor& out, QWidget* parent);
     static void flash_combobox_editable(QComboBox* comboBox, unsigned int ms);
-    static QString buttonStyleSheet(const QString& selector, const QColor& c1, const QColor& c2,
-                                    const QColor& c3, const QColor& c4);
+    static QString buttonStyleSheet(const QString& selector, const QColor& c1, const QColor& c2, const QColor& c3,
+                                    const QColor& c4);
 
     // ---- about box and environment window ----
-    static void showAboutOrv(QWidget* parent, const QString& title, const QString& text,
-                             const QString& imagePath, bool withEnvButton);
+    static void showAboutOrv(QWidget* parent, const QString& title, const QString& text, const QString& imagePath,
+                             bool withEnvButton);
     static void showEnv(QWidget* parent, const QString& title, const QString& iconPath);
     // The environment as sorted "NAME=value" lines, secret values masked.
     static QStringList environmentLines();

@@ -9,8 +9,7 @@
 
 namespace orv {
 
-XView2D::XView2D()
-    : colorBackground(XTools::isOrvStyleDark() ? QColor("#31363b") : QColor(Qt::white))
+XView2D::XView2D() : colorBackground(XTools::isOrvStyleDark() ? QColor("#31363b") : QColor(Qt::white))
 {
     listenerMouseMove += [this](const XMouseEvent&) { listenerUpdated.fire(); };
     listenerMouseDrag += [this](const XMouseEvent& e) { on_drag(e); };

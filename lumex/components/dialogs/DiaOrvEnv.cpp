@@ -17,10 +17,9 @@ namespace {
 
 bool isFrameworkKey(const QString& key)
 {
-    static const QStringList bold = {QStringLiteral("PATH"),     QStringLiteral("ORVPATH"),
-                                     QStringLiteral("ORVTESTING"), QStringLiteral("USERNAME"),
-                                     QStringLiteral("QTDIR"),    QStringLiteral("HOME"),
-                                     QStringLiteral("HOMEPATH"), QStringLiteral("HOMEDRIVE")};
+    static const QStringList bold = {
+        QStringLiteral("PATH"),  QStringLiteral("ORVPATH"), QStringLiteral("ORVTESTING"), QStringLiteral("USERNAME"),
+        QStringLiteral("QTDIR"), QStringLiteral("HOME"),    QStringLiteral("HOMEPATH"),   QStringLiteral("HOMEDRIVE")};
     return bold.contains(key);
 }
 

@@ -68,12 +68,14 @@ void DiaOrvState::setInfos(const StartTestParameter& params, const QStringList& 
     content->createLineHorizontal(2, Qt::darkGreen);
     XPanel* buttons = content->createPanelHorizontal(false);
     buttons->createSpacer();
-    XButton* copy = buttons->createButtonIcon(QStringLiteral("Copy"), QStringLiteral(":/res/icons/clipboard.png"), QString());
+    XButton* copy =
+        buttons->createButtonIcon(QStringLiteral("Copy"), QStringLiteral(":/res/icons/clipboard.png"), QString());
     const StartTestParameter* p = &params;
     const QStringList* m = &messages;
     const QStringList* e = &errors;
     copy->listenerClicked.add([this, p, m, e, exitCode] { copyToClipboard(*p, *m, *e, exitCode); });
-    XButton* ok = buttons->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":/res/icons/ok-apply.png"), QString());
+    XButton* ok =
+        buttons->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":/res/icons/ok-apply.png"), QString());
     ok->listenerClicked.add([this] { accept(); });
     setWidgetFirstFocus(ok);
 }

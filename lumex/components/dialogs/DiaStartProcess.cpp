@@ -104,8 +104,8 @@ void DiaStartProcess::setupGui(const CommandLine& cmd)
     btNew = buttons->createButtonIcon(QStringLiteral("Start new Process"), QStringLiteral(":/res/icons/ok-apply.png"),
                                       QString());
     buttons->createSpacer();
-    btCancel = buttons->createButtonIcon(QStringLiteral("Cancel"), QStringLiteral(":/res/icons/dialog-cancel.png"),
-                                         QString());
+    btCancel =
+        buttons->createButtonIcon(QStringLiteral("Cancel"), QStringLiteral(":/res/icons/dialog-cancel.png"), QString());
     // Enter must never replace the running program
     btReplace->setAutoDefault(false);
     btNew->setAutoDefault(false);
@@ -124,7 +124,8 @@ XLineEdit* DiaStartProcess::addParameterRow(const QString& key, const QString& v
     label->setMinimumWidth(static_cast<int>(labelWidth));
     XLineEdit* edit = row->createLineEdit(value, true);
     edit->setObjectName(key);
-    XButton* remove = row->createButtonImageIcon(QStringLiteral(":/res/icons/list-remove.png"), QString(), QSize(16, 16));
+    XButton* remove =
+        row->createButtonImageIcon(QStringLiteral(":/res/icons/list-remove.png"), QString(), QSize(16, 16));
     remove->setAutoDefault(false);
     QPointer<XPanel> rowRef(row);
     remove->listenerClicked.add([this, rowRef, edit] {

@@ -49,8 +49,8 @@ bool AbstractEditor::parseStringGeneral(const QString& text, bool checkName) con
     }
     for (const QChar c : text) {
         const ushort u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-'
-                        || u == '_';
+        const bool ok =
+            (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
         if (!ok) {
             logWarning("AbstractEditor::parseStringGeneral, name, char '$' not allowed !", QString(c));
             return false;

@@ -13,12 +13,12 @@ namespace orv {
 
 namespace {
 
-const char* const kTypeNames[] = {"bool",      "short",     "ushort",     "int",       "uint",       "long",
-                                  "ulong",     "float",     "double",     "string",    "string64",   "String64",
-                                  "QString",   "Vector2",   "Vector3",    "Vector4",   "QRect",      "QRectF",
-                                  "QPoint",    "QPointF",   "QMargins",   "QTimeZone", "QSize",      "QSizeF",
-                                  "QColor",    "QFont",     "arrayInt",   "arrayUInt", "arrayLong",  "arrayULong",
-                                  "arrayFloat", "arrayDouble", "stringEnum", "combo",   "userDefined"};
+const char* const kTypeNames[] = {"bool",       "short",       "ushort",     "int",       "uint",       "long",
+                                  "ulong",      "float",       "double",     "string",    "string64",   "String64",
+                                  "QString",    "Vector2",     "Vector3",    "Vector4",   "QRect",      "QRectF",
+                                  "QPoint",     "QPointF",     "QMargins",   "QTimeZone", "QSize",      "QSizeF",
+                                  "QColor",     "QFont",       "arrayInt",   "arrayUInt", "arrayLong",  "arrayULong",
+                                  "arrayFloat", "arrayDouble", "stringEnum", "combo",     "userDefined"};
 
 // The steps the factory takes itself for a line editor: add, start value, focus flag.
 template <typename T>
@@ -43,10 +43,18 @@ EditorDescription::EditorDescription(const EditorDescription& other) = default;
 EditorDescription& EditorDescription::operator=(const EditorDescription& other) = default;
 
 EditorDescription::EditorDescription(EditorDescription&& other) noexcept
-    : name(std::move(other.name)), type(std::move(other.type)), textDefault(std::move(other.textDefault)),
-      combo(std::move(other.combo)), textMin(std::move(other.textMin)), textMax(std::move(other.textMax)),
-      toolTip(std::move(other.toolTip)), readOnly(std::move(other.readOnly)), minWidth(other.minWidth),
-      alignment(other.alignment), label(std::move(other.label)), pointer(std::move(other.pointer)),
+    : name(std::move(other.name)),
+      type(std::move(other.type)),
+      textDefault(std::move(other.textDefault)),
+      combo(std::move(other.combo)),
+      textMin(std::move(other.textMin)),
+      textMax(std::move(other.textMax)),
+      toolTip(std::move(other.toolTip)),
+      readOnly(std::move(other.readOnly)),
+      minWidth(other.minWidth),
+      alignment(other.alignment),
+      label(std::move(other.label)),
+      pointer(std::move(other.pointer)),
       types(std::move(other.types))
 {
     other.types.clear();

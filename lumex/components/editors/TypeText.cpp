@@ -316,7 +316,8 @@ bool parseType(const QString& text, QFont& v)
     const bool bold = typetext::isTruthWord(tokens[2]);
     const bool italic = typetext::isTruthWord(tokens[3]);
     // QFont refuses point sizes below 1 (with a warning); 0 keeps the default size.
-    v = size > 0 ? QFont(family, static_cast<int>(size), bold ? 75 : 50, italic) : QFont(family, -1, bold ? 75 : 50, italic);
+    v = size > 0 ? QFont(family, static_cast<int>(size), bold ? 75 : 50, italic)
+                 : QFont(family, -1, bold ? 75 : 50, italic);
     return true;
 }
 
@@ -332,16 +333,46 @@ bool parseType(const QString& text, QTimeZone& v)
     return true;
 }
 
-bool parseType(const QString& text, QMargins& v) { return readTuple<int, 4>(text, v); }
-bool parseType(const QString& text, QPoint& v) { return readTuple<int, 2>(text, v); }
-bool parseType(const QString& text, QPointF& v) { return readTuple<float, 2>(text, v); }
-bool parseType(const QString& text, QRect& v) { return readTuple<int, 4>(text, v); }
-bool parseType(const QString& text, QRectF& v) { return readTuple<float, 4>(text, v); }
-bool parseType(const QString& text, QSize& v) { return readTuple<int, 2>(text, v); }
-bool parseType(const QString& text, QSizeF& v) { return readTuple<float, 2>(text, v); }
-bool parseType(const QString& text, Vector2& v) { return readTuple<float, 2>(text, v); }
-bool parseType(const QString& text, Vector3& v) { return readTuple<float, 3>(text, v); }
-bool parseType(const QString& text, Vector4& v) { return readTuple<float, 4>(text, v); }
+bool parseType(const QString& text, QMargins& v)
+{
+    return readTuple<int, 4>(text, v);
+}
+bool parseType(const QString& text, QPoint& v)
+{
+    return readTuple<int, 2>(text, v);
+}
+bool parseType(const QString& text, QPointF& v)
+{
+    return readTuple<float, 2>(text, v);
+}
+bool parseType(const QString& text, QRect& v)
+{
+    return readTuple<int, 4>(text, v);
+}
+bool parseType(const QString& text, QRectF& v)
+{
+    return readTuple<float, 4>(text, v);
+}
+bool parseType(const QString& text, QSize& v)
+{
+    return readTuple<int, 2>(text, v);
+}
+bool parseType(const QString& text, QSizeF& v)
+{
+    return readTuple<float, 2>(text, v);
+}
+bool parseType(const QString& text, Vector2& v)
+{
+    return readTuple<float, 2>(text, v);
+}
+bool parseType(const QString& text, Vector3& v)
+{
+    return readTuple<float, 3>(text, v);
+}
+bool parseType(const QString& text, Vector4& v)
+{
+    return readTuple<float, 4>(text, v);
+}
 
 bool parseType(const QString& text, String64& v)
 {

@@ -54,8 +54,7 @@ void XPanelTypeEditors::fromXML(const XNode* nDescription, XNode* nValues)
         if (!child)
             nullPointerHandling(__FILE__, __LINE__, "n == NULL");
         if (child->isType(QStringLiteral("Separator"))) {
-            createLine(child->isBool(QStringLiteral("flagVertical"), false),
-                       child->getUInt(QStringLiteral("width"), 1),
+            createLine(child->isBool(QStringLiteral("flagVertical"), false), child->getUInt(QStringLiteral("width"), 1),
                        QColor(child->getString(QStringLiteral("color"), QStringLiteral("green"))));
             continue;
         }

@@ -156,8 +156,8 @@ void XUniformRowView::paintEvent(QPaintEvent* e)
     }
     const int top = topRow();
     const int first = top + std::max(0, area.top()) / m_rowHeight;
-    const int last = static_cast<int>(std::min<long long>(
-        rows() - 1LL, static_cast<long long>(top) + std::max(0, area.bottom()) / m_rowHeight));
+    const int last = static_cast<int>(
+        std::min<long long>(rows() - 1LL, static_cast<long long>(top) + std::max(0, area.bottom()) / m_rowHeight));
     const QItemSelectionModel* selection = selectionModel();
     const QModelIndex current = currentIndex();
     for (int row = first; row <= last; ++row) {
@@ -239,7 +239,8 @@ void XUniformRowView::setSelection(const QRect& rect, QItemSelectionModel::Selec
         std::min<long long>(count - 1LL, static_cast<long long>(topRow()) + std::max(0, r.bottom()) / m_rowHeight);
     QItemSelection rows;
     if (r.bottom() >= 0 && first <= last)
-        rows.select(m->index(static_cast<int>(first), 0, rootIndex()), m->index(static_cast<int>(last), 0, rootIndex()));
+        rows.select(m->index(static_cast<int>(first), 0, rootIndex()),
+                    m->index(static_cast<int>(last), 0, rootIndex()));
     selection->select(rows, flags);
 }
 

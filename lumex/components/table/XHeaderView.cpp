@@ -19,10 +19,10 @@ struct XHeaderView::Section
 };
 
 XHeaderView::XHeaderView(QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), iconSortDown(QStringLiteral(":/res/icons/arrow-down.png")),
+    : QHeaderView(Qt::Horizontal, parent),
+      iconSortDown(QStringLiteral(":/res/icons/arrow-down.png")),
       iconSortUp(QStringLiteral(":/res/icons/arrow-up.png"))
-{
-}
+{}
 
 XHeaderView::~XHeaderView() = default;
 

@@ -44,8 +44,7 @@ DefaultSymbol& defaultSymbol()
 }
 
 // The tile's picture: background, then the object (ready or failed) or the default symbol.
-void paintTile(XPainter& painter, const QRect& rect, XThumbObject* object, const QColor& background,
-               bool missingIsRed)
+void paintTile(XPainter& painter, const QRect& rect, XThumbObject* object, const QColor& background, bool missingIsRed)
 {
     painter.fillRect(rect, background);
     if (object == nullptr && missingIsRed) {

@@ -27,7 +27,8 @@ bool XThumb_Image_Cached::load()
 {
     set_atomic_state(STATE_LOADING);
     const QString name = cache_name_of(path(), unsigned(qMax(0, size().width())));
-    const QString cacheFile = name.isEmpty() ? QString() : XTools::get_absolute_cache_file_path(name).absoluteFilePath();
+    const QString cacheFile =
+        name.isEmpty() ? QString() : XTools::get_absolute_cache_file_path(name).absoluteFilePath();
     if (!cacheFile.isEmpty() && QFile::exists(cacheFile)) {
         XTree tree;
         if (tree.loadFromFile(cacheFile, XTypeSupporter::basicTypes()) && from_x_tree(tree)) {

@@ -13,8 +13,7 @@ namespace orv {
 
 XThumb_SVG::XThumb_SVG(const QString& path, const QSize& size)
     : XThumbObject(path, size), m_renderer(std::make_unique<QSvgRenderer>())
-{
-}
+{}
 
 XThumb_SVG::~XThumb_SVG() = default;
 

@@ -22,8 +22,8 @@ MouseOverMark::MouseOverMark()
     markWord = invalidMark(dadi::XRam::CATEGORY_WORD,
                            dark ? QColor(Qt::green).darker(200) : QColor(QStringLiteral("#83f172")));
     markLine = invalidMark(dadi::XRam::CATEGORY_LINE, QColor(Qt::cyan));
-    markSentence = invalidMark(dadi::XRam::CATEGORY_SENTENCE,
-                               dark ? QColor(Qt::green) : QColor(QStringLiteral("#C1FCB9")));
+    markSentence =
+        invalidMark(dadi::XRam::CATEGORY_SENTENCE, dark ? QColor(Qt::green) : QColor(QStringLiteral("#C1FCB9")));
     markParagraph = invalidMark(dadi::XRam::CATEGORY_PARAGRAPH, dark ? QColor(100, 100, 100) : QColor(200, 200, 200));
 }
 

@@ -43,9 +43,9 @@ struct RowGeometry
     quint64 origin = 0; // pitch > 0: characters of the row before the text (one byte each)
 
     // Text of single-byte characters in a fixed-pitch font that starts origin bytes into its row.
-    RowGeometry(const QString& text, qreal fixedPitch, quint64 first) : pitch(fixedPitch), length(text.size()), origin(first)
-    {
-    }
+    RowGeometry(const QString& text, qreal fixedPitch, quint64 first)
+        : pitch(fixedPitch), length(text.size()), origin(first)
+    {}
 
     RowGeometry(const QString& text, CharAdvances& advances, int tabStop, int limit)
     {
@@ -134,7 +134,8 @@ struct RowGeometry
         if (tabs)
             return {0, measured};
         const int first = std::max(0, static_cast<int>(std::upper_bound(xs.begin(), xs.end(), from) - xs.begin()) - 2);
-        const int end = std::min(measured, static_cast<int>(std::lower_bound(xs.begin(), xs.end(), to) - xs.begin()) + 1);
+        const int end =
+            std::min(measured, static_cast<int>(std::lower_bound(xs.begin(), xs.end(), to) - xs.begin()) + 1);
         return {std::min(first, end), end};
     }
     // x where the character at k starts
@@ -192,24 +193,22 @@ struct MarkIndex
         if (kind == Unsorted)
             to = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), hi) - starts.begin());
         else
-            to = static_cast<size_t>(std::upper_bound(v.begin(), v.end(), hi,
-                                                      [](long long h, const dadi::XRam& m) { return h < m.start; })
-                                     - v.begin());
+            to = static_cast<size_t>(
+                std::upper_bound(v.begin(), v.end(), hi, [](long long h, const dadi::XRam& m) { return h < m.start; })
+                - v.begin());
         size_t from = 0;
         if (kind == ByStartAndEnd)
             from = static_cast<size_t>(std::lower_bound(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(to), lo,
                                                         [](const dadi::XRam& m, long long l) { return m.end < l; })
                                        - v.begin());
         else
-            from = static_cast<size_t>(std::lower_bound(maxEnd.begin(), maxEnd.begin() + static_cast<std::ptrdiff_t>(to), lo)
-                                       - maxEnd.begin());
+            from = static_cast<size_t>(
+                std::lower_bound(maxEnd.begin(), maxEnd.begin() + static_cast<std::ptrdiff_t>(to), lo)
+                - maxEnd.begin());
         return {from, to};
     }
 
-    const dadi::XRam& at(const std::vector<dadi::XRam>& v, size_t i) const
-    {
-        return v[order.empty() ? i : order[i]];
-    }
+    const dadi::XRam& at(const std::vector<dadi::XRam>& v, size_t i) const { return v[order.empty() ? i : order[i]]; }
 
 private:
     void clear()

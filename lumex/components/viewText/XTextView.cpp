@@ -472,7 +472,7 @@ QString XTextView::getSelectedText(unsigned int n) const
     if (m == nullptr || mark == nullptr || !mark->isValid())
         return QString();
     return const_cast<XTextViewModel*>(m)->midString(static_cast<quint64>(mark->start),
-                                                      static_cast<quint64>(mark->end));
+                                                     static_cast<quint64>(mark->end));
 }
 
 bool XTextView::hasSelectedText(unsigned int n) const
@@ -492,8 +492,7 @@ QString XTextView::textFromMarkRam(const dadi::XRam& mark) const
     const XTextViewModel* m = getTextViewModel();
     if (m == nullptr || mark.start < 0 || mark.end <= mark.start)
         return QString();
-    return const_cast<XTextViewModel*>(m)->midString(static_cast<quint64>(mark.start),
-                                                      static_cast<quint64>(mark.end));
+    return const_cast<XTextViewModel*>(m)->midString(static_cast<quint64>(mark.start), static_cast<quint64>(mark.end));
 }
 
 void XTextView::set_selection_1_to_invalid()
@@ -530,8 +529,8 @@ void XTextView::on_mouse_press(const XMouseEvent& event)
     const long long pos = ram_pos_from_mouse(event, ch);
     selectionAnchor = pos;
     selectionRam.setInvalid();
-    logDebug("XTextView::on_mouse_press, pt:$, ramPos:$, ch => '$'", qt::toString(translate_With_Scrollbars(event.pos())),
-             pos, QString(ch));
+    logDebug("XTextView::on_mouse_press, pt:$, ramPos:$, ch => '$'",
+             qt::toString(translate_With_Scrollbars(event.pos())), pos, QString(ch));
     if (pos < 0) {
         if (multiSelect)
             return;
@@ -559,8 +558,8 @@ void XTextView::on_drag_or_release(const XMouseEvent& event)
 {
     QChar ch;
     const long long pos = ram_pos_from_mouse(event, ch);
-    logDebug("XTextView::on_mouse_press, pt:$, ramPos:$, ch => '$'", qt::toString(translate_With_Scrollbars(event.pos())),
-             pos, QString(ch));
+    logDebug("XTextView::on_mouse_press, pt:$, ramPos:$, ch => '$'",
+             qt::toString(translate_With_Scrollbars(event.pos())), pos, QString(ch));
     if (pos < 0 || selectionAnchor < 0)
         return;
     long long start = 0;
@@ -596,8 +595,10 @@ void XTextView::on_roll_over(const XMouseEvent& event)
     marks.markLine.end = static_cast<long long>(info.posEnd());
     const std::pair<int, int> para = m->paragraphRows(static_cast<unsigned int>(row));
     if (para.first >= 0) {
-        marks.markParagraph.start = static_cast<long long>(m->lineInfoAt(static_cast<unsigned int>(para.first)).posMemory);
-        marks.markParagraph.end = static_cast<long long>(m->lineInfoAt(static_cast<unsigned int>(para.second)).posEnd());
+        marks.markParagraph.start =
+            static_cast<long long>(m->lineInfoAt(static_cast<unsigned int>(para.first)).posMemory);
+        marks.markParagraph.end =
+            static_cast<long long>(m->lineInfoAt(static_cast<unsigned int>(para.second)).posEnd());
     }
     const int d = XLinesMetric::indexFromString(text, font(), x);
     if (d >= 0 && d < text.size()) {
@@ -606,8 +607,8 @@ void XTextView::on_roll_over(const XMouseEvent& event)
         marks.markChar.end = at + XLineInfo::countBytes(text.at(d));
         const XStringRef word = XLinesMetric::getWordAt(text, d);
         if (word.size() > 0) {
-            marks.markWord.start = static_cast<long long>(info.posMemory)
-                                   + utf8Bytes(text, 0, static_cast<int>(word.posBegin()));
+            marks.markWord.start =
+                static_cast<long long>(info.posMemory) + utf8Bytes(text, 0, static_cast<int>(word.posBegin()));
             marks.markWord.end = marks.markWord.start
                                  + utf8Bytes(text, static_cast<int>(word.posBegin()), static_cast<int>(word.size()));
         }
@@ -617,8 +618,8 @@ void XTextView::on_roll_over(const XMouseEvent& event)
         const QString lineText = m->paragraphAtRow(row, info, index, &lineStart);
         const XStringRef sentence = XLinesMetric::getSentenceAt(lineText, index);
         if (sentence.size() > 0) {
-            marks.markSentence.start = static_cast<long long>(lineStart)
-                                       + utf8Bytes(lineText, 0, static_cast<int>(sentence.posBegin()));
+            marks.markSentence.start =
+                static_cast<long long>(lineStart) + utf8Bytes(lineText, 0, static_cast<int>(sentence.posBegin()));
             marks.markSentence.end =
                 marks.markSentence.start
                 + utf8Bytes(lineText, static_cast<int>(sentence.posBegin()), static_cast<int>(sentence.size()));
@@ -666,16 +667,14 @@ QMenu* XTextView::createStandardContextMenu()
         });
     }
     QAction* all = menu->addAction(QStringLiteral("Copy all"));
-    QObject::connect(all, &QAction::triggered, this, [this] {
-        QTimer::singleShot(kMenuDelayMs, this, [this] { copyAll(); });
-    });
+    QObject::connect(all, &QAction::triggered, this,
+                     [this] { QTimer::singleShot(kMenuDelayMs, this, [this] { copyAll(); }); });
     menu->addSeparator();
     QAction* wrapAction = menu->addAction(QStringLiteral("Wrap Lines"));
     wrapAction->setCheckable(true);
     wrapAction->setChecked(wrap);
-    QObject::connect(wrapAction, &QAction::triggered, this, [this] {
-        QTimer::singleShot(kMenuDelayMs, this, [this] { setWrap(!wrap); });
-    });
+    QObject::connect(wrapAction, &QAction::triggered, this,
+                     [this] { QTimer::singleShot(kMenuDelayMs, this, [this] { setWrap(!wrap); }); });
     return menu;
 }
 
@@ -707,7 +706,8 @@ bool XTextView::copyAll()
     if (file && file->isReadFaulted()) {
         // a failed read: an empty or partial text must not replace the clipboard's
         logError("XTextView::copyAll, read of '$' failed, the clipboard is kept", filePath());
-        QToolTip::showText(QCursor::pos(), xt(QStringLiteral("Nothing copied: the file changed while it was read")), this);
+        QToolTip::showText(QCursor::pos(), xt(QStringLiteral("Nothing copied: the file changed while it was read")),
+                           this);
         return false;
     }
     XClipboard::setText(text);

@@ -174,10 +174,13 @@ void XTextViewModel_File::startIndexJob(unsigned int maxLen)
             job->finished.wakeAll();
         }
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [job, guard] {
-                if (guard)
-                    guard->finishIndexJob(job.get());
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app,
+                [job, guard] {
+                    if (guard)
+                        guard->finishIndexJob(job.get());
+                },
+                Qt::QueuedConnection);
     });
 }
 
@@ -398,8 +401,8 @@ int XTextViewModel_File::logicalRow(quint64 pos) const
     const std::vector<XLineInfo>& rows = d->rows(*reader);
     // rows tile the text in order: the first row ending at or after pos is the only candidate
     // (a position at a row's end belongs to that row, not to the next)
-    const auto it = std::lower_bound(rows.begin(), rows.end(), pos,
-                                     [](const XLineInfo& li, quint64 p) { return li.posEnd() < p; });
+    const auto it =
+        std::lower_bound(rows.begin(), rows.end(), pos, [](const XLineInfo& li, quint64 p) { return li.posEnd() < p; });
     if (it == rows.end() || it->posMemory > pos)
         return -1;
     return static_cast<int>(it - rows.begin());

@@ -38,7 +38,8 @@ QString xNodeSelectionAsString(const XNodeSelectionEvent& ev)
 // ---- component ----
 
 XMLTreeComponent::XMLTreeComponent(QWidget* parent)
-    : m_model(new ModelXMLFlatNodes), m_renderer(new XRendererLine(this)),
+    : m_model(new ModelXMLFlatNodes),
+      m_renderer(new XRendererLine(this)),
       m_collector(&XNodeInfoCollectorStandard::collectorStandard)
 {
     if (parent)

@@ -102,8 +102,8 @@ bool XMLTreeConfig::fromXML(XNode* root)
     XNode* dim = root->getCreateNode(QStringLiteral("Dimensions"), QString());
     XNode* vp = dim->getCreateNode(QStringLiteral("ViewPort"), QString());
     XNode* line = dim->getCreateNode(QStringLiteral("Line"), QString());
-    XNode* colors = root->getCreateNode(XTools::isOrvStyleDark() ? QStringLiteral("ColorsDark") : QStringLiteral("Colors"),
-                                        QString());
+    XNode* colors = root->getCreateNode(
+        XTools::isOrvStyleDark() ? QStringLiteral("ColorsDark") : QStringLiteral("Colors"), QString());
     font = XTools::getMonoFont(qBound(1, readIntRepair(f, QStringLiteral("size"), 16), 400));
     bg = readColor(colors, "bg", "white");
     vg = readColor(colors, "vg", "black");
@@ -199,7 +199,8 @@ QIcon XMLTreeConfig::iconByType(const QString& type, QIcon fallback)
             const QIcon icon(path);
             if (icon.isNull()) {
                 entry->icon = fallback;
-                logWarning("XTreeConfig::iconByType, (res, icon.isNull() ) problems with icon:'$' - set to default", path);
+                logWarning("XTreeConfig::iconByType, (res, icon.isNull() ) problems with icon:'$' - set to default",
+                           path);
             } else {
                 entry->icon = icon;
             }

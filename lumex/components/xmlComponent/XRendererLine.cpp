@@ -13,8 +13,7 @@ HighLighter::~HighLighter() = default;
 
 XRendererLine::XRendererLine(XMLTreeComponent* component)
     : m_component(component), m_iconRenderer(&XRendererLine::standardIconRenderer)
-{
-}
+{}
 
 XRendererLine::~XRendererLine() = default;
 

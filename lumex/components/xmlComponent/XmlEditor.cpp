@@ -483,8 +483,8 @@ bool XmlEditor::saveToFile(const QString& file)
 
 void XmlEditor::load()
 {
-    const QString file =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Load File"), QStringLiteral("/tmp/a.xml"), QStringLiteral("XML (*.xml)"));
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load File"), QStringLiteral("/tmp/a.xml"),
+                                                      QStringLiteral("XML (*.xml)"));
     if (!file.isEmpty())
         loadFile(file);
 }
@@ -508,8 +508,8 @@ void XmlEditor::saveAs()
         logTest("XmlEditor1::saveAs, nRoot == nullptr");
         return;
     }
-    const QString file =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save File"), QStringLiteral("/tmp/a.xml"), QStringLiteral("XML (*.xml)"));
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save File"), QStringLiteral("/tmp/a.xml"),
+                                                      QStringLiteral("XML (*.xml)"));
     if (file.isEmpty())
         return;
     logTest("XmlEditor1::saveAs, fileName: '$'", file);

@@ -59,8 +59,8 @@ LineSegment2 XMouseDelta::getLineSegment() const
 
 QString XMouseDelta::toString() const
 {
-    return xprintF("XMouseDelta, ptStart ($,$), pt ($,$) dx:$, dy:$, dxLast:$, dyLast:$", ptStart.x(),
-                   ptStart.y(), pt.x(), pt.y(), dx, dy, dxLast, dyLast);
+    return xprintF("XMouseDelta, ptStart ($,$), pt ($,$) dx:$, dy:$, dxLast:$, dyLast:$", ptStart.x(), ptStart.y(),
+                   pt.x(), pt.y(), dx, dy, dxLast, dyLast);
 }
 
 } // namespace orv

@@ -8,8 +8,7 @@ namespace orv {
 
 XBasicTouchEvent::XBasicTouchEvent(std::vector<QPoint> points_, int direction_, qint64 duration_)
     : points(std::move(points_)), direction(direction_), duration(duration_)
-{
-}
+{}
 
 QString XBasicTouchEvent::toString() const
 {

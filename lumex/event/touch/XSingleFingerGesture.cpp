@@ -30,7 +30,7 @@ XSingleFingerGesture::XDIR XSingleFingerGesture::calcDirection(const QRect& rect
     {
         float centre;
         XDIR dir;
-    } sectors[] = {{45.0f, NORTH_EAST}, {90.0f, EAST},       {135.0f, SOUTH_EAST}, {180.0f, SOUTH},
+    } sectors[] = {{45.0f, NORTH_EAST},  {90.0f, EAST},  {135.0f, SOUTH_EAST}, {180.0f, SOUTH},
                    {225.0f, SOUTH_WEST}, {270.0f, WEST}, {315.0f, NORTH_WEST}};
     for (const auto& s : sectors) {
         if (angle >= s.centre - t && angle <= s.centre + t) {

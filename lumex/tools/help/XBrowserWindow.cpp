@@ -300,7 +300,8 @@ XMenu* XBrowserWindow::createContextMenu(const QPoint& pos)
     auto* menu = new XMenu(this);
     XAction* copy = menu->createAction(QStringLiteral("Copy Selected Text"), false, false, !selection.isEmpty(), 200);
     *copy += [selection] { XClipboard::setText(selection); };
-    XAction* search = menu->createAction(QStringLiteral("Search Selected Text"), false, false, !selection.isEmpty(), 200);
+    XAction* search =
+        menu->createAction(QStringLiteral("Search Selected Text"), false, false, !selection.isEmpty(), 200);
     *search += [selection] {
         XSearchMachine machine;
         machine.title = QStringLiteral("help");

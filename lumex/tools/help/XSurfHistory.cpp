@@ -12,8 +12,7 @@ XSurfHistory::XSurfHistory() = default;
 
 XSurfHistory::XSurfHistory(const XSurfHistory& other) = default;
 
-XSurfHistory::XSurfHistory(XSurfHistory&& other) noexcept
-    : stack(std::move(other.stack)), indexHist(other.indexHist)
+XSurfHistory::XSurfHistory(XSurfHistory&& other) noexcept : stack(std::move(other.stack)), indexHist(other.indexHist)
 {
     other.stack.clear();
     other.indexHist = 0;

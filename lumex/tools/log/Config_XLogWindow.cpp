@@ -135,9 +135,9 @@ void Config_XLogWindow::mapLogMessageToColors(const LogMessage* msg, QColor& tex
     {
         bool on;
         int k;
-    } order[] = {{msg->isDebug(), 3},    {msg->isError(), 1},    {msg->isWarning(), 4}, {msg->isInfo(), 2},
-                 {msg->isRequest(), 6},  {msg->isResponse(), 7}, {msg->isTest(), 8},    {msg->isCommand(), 5},
-                 {msg->isState(), 9},    {msg->isDestruct(), 10}, {msg->isEvent(), 11}};
+    } order[] = {{msg->isDebug(), 3},   {msg->isError(), 1},     {msg->isWarning(), 4}, {msg->isInfo(), 2},
+                 {msg->isRequest(), 6}, {msg->isResponse(), 7},  {msg->isTest(), 8},    {msg->isCommand(), 5},
+                 {msg->isState(), 9},   {msg->isDestruct(), 10}, {msg->isEvent(), 11}};
     for (const auto& o : order) {
         if (o.on) {
             text = colors[o.k];

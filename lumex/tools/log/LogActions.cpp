@@ -16,8 +16,7 @@ XLogAction::~XLogAction() = default;
 
 ActionAppenderConsole::ActionAppenderConsole(QWidget* parent)
     : XLogAction(parent, QStringLiteral("orv.tools.log.console"), QKeySequence(QStringLiteral("Ctrl+K")))
-{
-}
+{}
 
 void ActionAppenderConsole::doAction()
 {
@@ -28,8 +27,7 @@ void ActionAppenderConsole::doAction()
 
 ActionLog::ActionLog(QWidget* parent)
     : XLogAction(parent, QStringLiteral("orv.tools.log.window.toggle"), QKeySequence(QStringLiteral("Ctrl+L")))
-{
-}
+{}
 
 void ActionLog::doAction()
 {
@@ -41,8 +39,7 @@ void ActionLog::doAction()
 
 ActionLogClearMessages::ActionLogClearMessages(QWidget* parent)
     : XLogAction(parent, QStringLiteral("orv.tools.log.clear"), QKeySequence())
-{
-}
+{}
 
 void ActionLogClearMessages::doAction()
 {
@@ -51,8 +48,7 @@ void ActionLogClearMessages::doAction()
 
 ActionPauseLogGuiAppender::ActionPauseLogGuiAppender(QWidget* parent)
     : XLogAction(parent, QStringLiteral("orv.tools.log.window.pause"), QKeySequence(QStringLiteral("Ctrl+Space")))
-{
-}
+{}
 
 void ActionPauseLogGuiAppender::doAction()
 {

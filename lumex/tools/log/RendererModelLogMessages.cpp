@@ -186,9 +186,9 @@ void RendererModelLogMessages::paintEvent(QPaintEvent* event)
     lastVisibleRow.store(end - 1);
     int y = line.marginTop;
     for (int i = first; i < end; ++i) {
-        rendererLine->drawLine(&painter, r, QRect(line.marginLeft, y, r.width() - line.marginRight - line.marginLeft,
-                                                  line.lineHeight),
-                               mouse, i, column);
+        rendererLine->drawLine(
+            &painter, r, QRect(line.marginLeft, y, r.width() - line.marginRight - line.marginLeft, line.lineHeight),
+            mouse, i, column);
         y += line.lineHeight + line.lineGap;
     }
 }

@@ -178,8 +178,8 @@ void XLogWindow::installLogActions()
     // the window carries the log actions as a framework window; keys configured under "ActionsGlobal"
     // replace the built-in ones
     KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
-    XNode* global = kernel && kernel->getNodeApp() ? kernel->getNodeApp()->query(QStringLiteral("ActionsGlobal"))
-                                                   : nullptr;
+    XNode* global =
+        kernel && kernel->getNodeApp() ? kernel->getNodeApp()->query(QStringLiteral("ActionsGlobal")) : nullptr;
     if (!global)
         return;
     for (const QString& id : {QStringLiteral("orv.tools.log.console"), QStringLiteral("orv.tools.log.window.toggle"),
@@ -227,8 +227,8 @@ void XLogWindow::buildOptions()
     content.comboFormatTime->setMinimumWidth(200);
     content.comboFormatTime->addItems({QStringLiteral("%d.%m.%Y-%H:%M:%S"), QStringLiteral("%A-%H:%M:%S"),
                                        QStringLiteral("%H:%M:%S"), QStringLiteral("%M:%S"), QStringLiteral("%S")});
-    content.comboFormatTime->setToolTip(QStringLiteral(
-        "Format according to 'strftime'\nsee https://en.cppreference.com/w/c/chrono/strftime"));
+    content.comboFormatTime->setToolTip(
+        QStringLiteral("Format according to 'strftime'\nsee https://en.cppreference.com/w/c/chrono/strftime"));
     auto* labelSecond = new QLabel(QStringLiteral("Second Format"));
     labelSecond->setMinimumWidth(100);
     content.comboSecondFormat = new QComboBox();
@@ -363,10 +363,10 @@ struct LevelBox
 };
 
 const LevelBox kLevelBoxes[] = {
-    {&ContentLogPanel::cbFatal, 0x2},      {&ContentLogPanel::cbError, 0x4},    {&ContentLogPanel::cbWarning, 0x8},
-    {&ContentLogPanel::cbInfo, 0x10},      {&ContentLogPanel::cbDebug, 0x20},   {&ContentLogPanel::cbTest, 0x40},
-    {&ContentLogPanel::cbCommand, 0x80},   {&ContentLogPanel::cbSend, 0x100},   {&ContentLogPanel::cbReceive, 0x200},
-    {&ContentLogPanel::cbQEvent, 0x400},   {&ContentLogPanel::cbState, 0x800},  {&ContentLogPanel::cbDestruct, 0x1000},
+    {&ContentLogPanel::cbFatal, 0x2},    {&ContentLogPanel::cbError, 0x4},   {&ContentLogPanel::cbWarning, 0x8},
+    {&ContentLogPanel::cbInfo, 0x10},    {&ContentLogPanel::cbDebug, 0x20},  {&ContentLogPanel::cbTest, 0x40},
+    {&ContentLogPanel::cbCommand, 0x80}, {&ContentLogPanel::cbSend, 0x100},  {&ContentLogPanel::cbReceive, 0x200},
+    {&ContentLogPanel::cbQEvent, 0x400}, {&ContentLogPanel::cbState, 0x800}, {&ContentLogPanel::cbDestruct, 0x1000},
 };
 
 } // namespace

@@ -99,8 +99,8 @@ void OrvControl::applyAccepted(XDiaOrvControl& dialog, QWidget* parent, int font
                                             "\n"
                                             "If something goes wrong after restart\n"
                                             "you should finish the program and delete configuration\n")
-            + Orvane::get_absolute_file_path().absoluteFilePath()
-            + QStringLiteral("\n\nDo you want to restart Application now ?\n");
+                             + Orvane::get_absolute_file_path().absoluteFilePath()
+                             + QStringLiteral("\n\nDo you want to restart Application now ?\n");
         if (ask(parent, QStringLiteral("Font Size"), text))
             restartNow();
     }

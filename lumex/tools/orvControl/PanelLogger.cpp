@@ -13,12 +13,12 @@ PanelLogger::~PanelLogger() = default;
 void PanelLogger::setup(XProperties<QString>* store)
 {
     logDebug("PanelLogger::setup");
-    items = {{2, QStringLiteral("FATAL"), false},      {4, QStringLiteral("ERROR"), false},
-             {8, QStringLiteral("WARNING"), false},    {16, QStringLiteral("INFO"), false},
-             {32, QStringLiteral("DEBUG"), false},     {64, QStringLiteral("TEST"), false},
-             {128, QStringLiteral("COMMAND"), false},  {256, QStringLiteral("SEND"), false},
-             {512, QStringLiteral("RECEIVE"), false},  {1024, QStringLiteral("QEVENT"), false},
-             {2048, QStringLiteral("STATE"), false},   {4096, QStringLiteral("DESTRUCT"), false}};
+    items = {{2, QStringLiteral("FATAL"), false},     {4, QStringLiteral("ERROR"), false},
+             {8, QStringLiteral("WARNING"), false},   {16, QStringLiteral("INFO"), false},
+             {32, QStringLiteral("DEBUG"), false},    {64, QStringLiteral("TEST"), false},
+             {128, QStringLiteral("COMMAND"), false}, {256, QStringLiteral("SEND"), false},
+             {512, QStringLiteral("RECEIVE"), false}, {1024, QStringLiteral("QEVENT"), false},
+             {2048, QStringLiteral("STATE"), false},  {4096, QStringLiteral("DESTRUCT"), false}};
     boxes.clear();
     const unsigned int mask = Logger::getLogLevel();
     XPanel* columns = createPanelHorizontal(false);

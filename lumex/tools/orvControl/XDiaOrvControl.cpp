@@ -86,8 +86,8 @@ XDiaOrvControl::XDiaOrvControl(QWidget* parent) : XDialog(parent, Qt::FramelessW
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
     *ok += [this]() { accept(); };
-    XButton* cancel = buttons->createButtonIcon(QStringLiteral("Cancel"),
-                                                QStringLiteral(":/res/icons/apply-cancel.svg"), QString());
+    XButton* cancel =
+        buttons->createButtonIcon(QStringLiteral("Cancel"), QStringLiteral(":/res/icons/apply-cancel.svg"), QString());
     cancel->setObjectName(QStringLiteral("Cancel"));
     *cancel += [this]() { reject(); };
     buttons->createSpacer();

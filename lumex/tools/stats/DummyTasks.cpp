@@ -39,8 +39,7 @@ void DummyTasks::backGround_Tasks()
         [] { someAction(2500, QStringLiteral("Write Big File"), QString(), XTimeSlot_Impl::SLOT::WRITE); });
 }
 
-void DummyTasks::backGround_Task_intensive(XTimeSlot_Impl::SLOT::SLOT_TYPE, ITENSITY::ITENSITY_TYPE,
-                                           unsigned long long)
+void DummyTasks::backGround_Task_intensive(XTimeSlot_Impl::SLOT::SLOT_TYPE, ITENSITY::ITENSITY_TYPE, unsigned long long)
 {
     logTest("DummyTasks::backGround_Task_intensive - not implemented yet");
 }

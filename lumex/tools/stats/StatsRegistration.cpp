@@ -9,7 +9,10 @@ namespace {
 
 struct StatsRegistration
 {
-    StatsRegistration() { ActionShowStats::statsToggle() = [] { XStatsWindow::toggle_show_stats(); }; }
+    StatsRegistration()
+    {
+        ActionShowStats::statsToggle() = [] { XStatsWindow::toggle_show_stats(); };
+    }
 };
 
 const StatsRegistration registration;

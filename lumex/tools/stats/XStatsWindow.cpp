@@ -204,8 +204,8 @@ void XStatsWindow::setup(XNode* nTools)
     setTitle(QStringLiteral("Time Statistics"));
 
     XMainPanel* content = createContentPanel(true);
-    const std::vector<XTimeSlot_Impl> first
-        = XTimeStats::getInstance()->getSortedSlotsCopy(XTimeStats::SORT::NUMBER, true);
+    const std::vector<XTimeSlot_Impl> first =
+        XTimeStats::getInstance()->getSortedSlotsCopy(XTimeStats::SORT::NUMBER, true);
 
     // table
     table = content->add(new XTableWidget(), false);
@@ -286,7 +286,8 @@ void XStatsWindow::setup(XNode* nTools)
     cbAutoScroll = panPeriod->createCheckBox(QStringLiteral("autoScroll"), flagAutoScroll, QString());
     cbAutoScroll->listenerChecked.add([this](bool on) { onAutoScroll(on); });
 
-    cbFPS = rowControl->createCheckBox(QStringLiteral("FPS"), false, QStringLiteral("FPS as inverse function of delta time"));
+    cbFPS = rowControl->createCheckBox(QStringLiteral("FPS"), false,
+                                       QStringLiteral("FPS as inverse function of delta time"));
     cbFPS->listenerChecked.add([this](bool on) { onFPS(on); });
 
     table->listenerHeaderClicked.add([this](int column) { onHeaderClicked(column); });
@@ -318,8 +319,8 @@ void XStatsWindow::fillTable(const std::vector<XTimeSlot_Impl>& snapshot)
         if (running)
             texts[COLUMN::DELTA] = QStringLiteral("RUNNING");
         else if (flagFPS)
-            texts[COLUMN::DELTA] = delta ? formatFloatAsDouble(1000000.0 / static_cast<double>(delta), 2)
-                                         : QStringLiteral("-");
+            texts[COLUMN::DELTA] =
+                delta ? formatFloatAsDouble(1000000.0 / static_cast<double>(delta), 2) : QStringLiteral("-");
         else
             texts[COLUMN::DELTA] = formatMicrosecond_as_Sec(delta);
         const double share = sum ? static_cast<double>(delta) / static_cast<double>(sum) * 100.0 : 0.0;

@@ -47,10 +47,13 @@ TEST(ArgsEnv, FromCommandLineTable)
         orv::CommandLine cl;
         std::vector<std::string> argv;
     } cases[] = {
-        {"items with and without values", commandLine("tool", "run", {{"b", ""}, {"a", "1"}}),
+        {"items with and without values",
+         commandLine("tool", "run", {{"b", ""}, {"a", "1"}}),
          {"tool", "run", "--a", "1", "--b"}},
         {"no items", commandLine("tool", "", {}), {"tool", ""}},
-        {"value with blanks stays one entry", commandLine("tool", "run", {{"p", "a b"}}), {"tool", "run", "--p", "a b"}},
+        {"value with blanks stays one entry",
+         commandLine("tool", "run", {{"p", "a b"}}),
+         {"tool", "run", "--p", "a b"}},
         {"UTF-8", commandLine("tool", "run", {{"n", "\xe4\xb8\xad"}}), {"tool", "run", "--n", "\xe4\xb8\xad"}},
     };
     for (const auto& c : cases) {
@@ -189,7 +192,8 @@ TEST(ArgsEnv, FailedRestartReportsAndReturns)
         const std::string second = c.args.size() > 1 ? c.args[1] : std::string();
         const std::string expected = "ArgsEnv::restartProgram, result of execv:-1\n"
                                      "ArgsEnv::restartProgram, errno:"
-            + std::to_string(ENOENT) + "\n>>>" + c.args[0] + "<<<\n>>>" + second + "<<<\n" + c.last;
+                                     + std::to_string(ENOENT) + "\n>>>" + c.args[0] + "<<<\n>>>" + second + "<<<\n"
+                                     + c.last;
         EXPECT_EQ(out, expected);
     }
 }
@@ -246,7 +250,7 @@ TEST(AbstractProgram, CheckHelp)
         std::vector<std::string> args;
         bool help;
     } cases[] = {
-        {{"tool", "--Help"}, true}, {{"--help"}, true}, {{"tool", "run", "--HELP"}, true},
+        {{"tool", "--Help"}, true}, {{"--help"}, true},      {{"tool", "run", "--HELP"}, true},
         {{"tool", "help"}, false},  {{"tool", "-h"}, false}, {{}, false},
     };
     HelpProgram program;

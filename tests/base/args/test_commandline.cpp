@@ -31,8 +31,7 @@ Items itemsOf(const CommandLine& cl)
 // An argv built from a list; the strings live as long as the object.
 struct Argv
 {
-    explicit Argv(const std::vector<std::string>& args)
-        : storage(args)
+    explicit Argv(const std::vector<std::string>& args) : storage(args)
     {
         for (std::string& s : storage)
             ptrs.push_back(&s[0]);
@@ -56,6 +55,7 @@ TEST(CommandLine, FromMainTable)
         const char* program;
         const char* command;
         Items items;
+        // clang-format off
     } cases[] = {
         {"program only", {"tool"}, "tool", "", {}},
         {"program and command", {"tool", "run"}, "tool", "run", {}},
@@ -72,6 +72,7 @@ TEST(CommandLine, FromMainTable)
         {"UTF-8 arguments", {"tool", "run", "--name", "\xe6\x9d\xb1\xe4\xba\xac"}, "tool", "run",
          {{"name", QString::fromUtf8("東京")}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Argv a(c.args);
         CommandLine cl;
@@ -93,6 +94,7 @@ TEST(CommandLine, FromStringTable)
         bool ok;
         const char* command;
         Items items;
+        // clang-format off
     } cases[] = {
         {"quoted value", "copy --from \"my file\" --force", true, "copy", {{"from", "my file"}, {"force", ""}}},
         {"empty text", "", true, "", {}},
@@ -108,6 +110,7 @@ TEST(CommandLine, FromStringTable)
         {"word without key dropped", "run loose --a 1 more", true, "run", {{"a", "1"}}},
         {"CJK value", "run --n \"\xe4\xb8\xad \xe6\x96\x87\"", true, "run", {{"n", QString::fromUtf8("中 文")}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         CommandLine cl;
         cl.setProgram(QStringLiteral("prog"));
@@ -145,6 +148,7 @@ TEST(CommandLine, FromUrlTable)
         const char* program;
         const char* command;
         Items items;
+        // clang-format off
     } cases[] = {
         {"semicolons and quotes", QStringLiteral("orv:x?p;c;a=1;b=\"x y\""), true, "p", "c", {{"a", "1"}, {"b", "x y"}}},
         {"ampersands", QStringLiteral("orv:x?p&c&a=1&b=2"), true, "p", "c", {{"a", "1"}, {"b", "2"}}},
@@ -158,6 +162,7 @@ TEST(CommandLine, FromUrlTable)
         {"no query", QStringLiteral("orv:x"), false, "", "", {}},
         {"invalid", QStringLiteral("http://[::1"), false, "", "", {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         CommandLine cl;
         EXPECT_EQ(cl.fromURL(c.url), c.ok) << c.name;
@@ -184,10 +189,7 @@ TEST(CommandLine, FromUrlTakesKernelProgramForEmptyItems)
     int argc = a.argc();
     struct TestKernel : orv::Kernel
     {
-        TestKernel(int& argc, char** argv)
-            : orv::Kernel(argc, argv, nullptr, false)
-        {
-        }
+        TestKernel(int& argc, char** argv) : orv::Kernel(argc, argv, nullptr, false) {}
         QString toString() const override { return QStringLiteral("TestKernel"); }
     };
     TestKernel kernel(argc, a.argv());
@@ -201,9 +203,11 @@ TEST(CommandLine, FromUrlTakesKernelProgramForEmptyItems)
 TEST(CommandLine, TypedGetters)
 {
     CommandLine cl;
+    // clang-format off
     const Items values = {{"t", "true"}, {"T", "TRUE"}, {"on", "on"}, {"ON", "ON"}, {"one", "1"},
                           {"True", "True"}, {"yes", "yes"}, {"empty", ""}, {"abc", "abc"}, {"n", "-12"},
                           {"big", "99999999999999999999"}, {"m1", "-1"}, {"f", "2.5"}, {"path", "/tmp/x'y"}};
+    // clang-format on
     for (const auto& kv : values)
         cl.setString(kv.first, kv.second);
 
@@ -257,8 +261,14 @@ TEST(CommandLine, Setters)
     cl.setLONG(QStringLiteral("l"), -5000000000LL);
     cl.setFloat(QStringLiteral("f"), 0.5f);
     cl.setDouble(QStringLiteral("d"), 1234567.0);
-    EXPECT_EQ(itemsOf(cl), (Items{{"b", "true"}, {"c", "65"}, {"neg", "-3"}, {"s", "-7"}, {"i", "123"},
-                                 {"l", "-5000000000"}, {"f", "0.5"}, {"d", "1.23457e+06"}}));
+    EXPECT_EQ(itemsOf(cl), (Items{{"b", "true"},
+                                  {"c", "65"},
+                                  {"neg", "-3"},
+                                  {"s", "-7"},
+                                  {"i", "123"},
+                                  {"l", "-5000000000"},
+                                  {"f", "0.5"},
+                                  {"d", "1.23457e+06"}}));
 }
 
 TEST(CommandLine, MustHaveKeysAndShortKeys)
@@ -274,9 +284,9 @@ TEST(CommandLine, MustHaveKeysAndShortKeys)
     EXPECT_EQ(cl.getFirstMissingKey(), QStringLiteral("file"));
     EXPECT_FALSE(cl.checkKeys());
     EXPECT_EQ(cl.getString(QStringLiteral("file")), QStringLiteral("/tmp/a.txt"));
-    EXPECT_FALSE(cl.hasKey(QStringLiteral("dir")));      // -d matches two keys
+    EXPECT_FALSE(cl.hasKey(QStringLiteral("dir"))); // -d matches two keys
     EXPECT_FALSE(cl.hasKey(QStringLiteral("dirDepth")));
-    EXPECT_TRUE(cl.hasKey(QStringLiteral("output")));    // pending at the end: empty value
+    EXPECT_TRUE(cl.hasKey(QStringLiteral("output"))); // pending at the end: empty value
     EXPECT_EQ(cl.getFirstMissingKey(), QStringLiteral("memory"));
 
     cl.setString(QStringLiteral("memory"), QString());
@@ -317,8 +327,8 @@ TEST(CommandLine, UsageExample)
     LogCapture log;
     EXPECT_EQ(cl.showExample(QStringLiteral("--dir /data/myData"), QStringLiteral("line one\n\nline three")), 6);
     const auto lines = log.lines();
-    for (const char* text : {"scan --dir arg [ --hiddenFiles arg ]", "missing --dir", "example:",
-                             "scan --dir /data/myData", "line one", "", "line three"}) {
+    for (const char* text : {"scan --dir arg [ --hiddenFiles arg ]", "missing --dir",
+                             "example:", "scan --dir /data/myData", "line one", "", "line three"}) {
         const auto* line = log.find(lines, QString::fromLatin1(text));
         ASSERT_NE(line, nullptr) << text;
         EXPECT_EQ(line->level, 0x20u) << text;
@@ -386,8 +396,8 @@ TEST(CommandLine, ProgramNameDropsExeSuffix)
     {
         const char* app;
         const char* name;
-    } cases[] = {{"tool.exe", "tool"}, {"tool.EXE", "tool"}, {"tool.Exe", "tool"}, {"tool.eXe", "tool.eXe"},
-                 {"tool", "tool"}};
+    } cases[] = {
+        {"tool.exe", "tool"}, {"tool.EXE", "tool"}, {"tool.Exe", "tool"}, {"tool.eXe", "tool.eXe"}, {"tool", "tool"}};
     for (const auto& c : cases) {
         QCoreApplication::setApplicationName(QString::fromLatin1(c.app));
         EXPECT_EQ(CommandLine().getProgramName(), QString::fromLatin1(c.name)) << c.app;
@@ -419,6 +429,7 @@ TEST(CommandLine, ShortKeyNeedsExactlyOneDeclaredKey)
         const char* must;
         const char* optional;
         bool set;
+        // clang-format off
     } cases[] = {
         {"file", "", true},
         {"file", "other", true},
@@ -427,12 +438,14 @@ TEST(CommandLine, ShortKeyNeedsExactlyOneDeclaredKey)
         {"", "", false},
         {"File", "", false},            // case-sensitive
     };
+    // clang-format on
     for (const auto& c : cases) {
         CommandLine cl;
         cl.addMustHaveKeys(QString::fromLatin1(c.must));
         cl.addOptionalKeys(QString::fromLatin1(c.optional));
         cl.checkKeys();
-        EXPECT_EQ(cl.getString(QStringLiteral("file"), QStringLiteral("-")), c.set ? QStringLiteral("x") : QStringLiteral("-"))
+        EXPECT_EQ(cl.getString(QStringLiteral("file"), QStringLiteral("-")),
+                  c.set ? QStringLiteral("x") : QStringLiteral("-"))
             << c.must << " / " << c.optional;
     }
     orv::Kernel::argc = 0;

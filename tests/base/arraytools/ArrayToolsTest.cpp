@@ -10,14 +10,21 @@ using orv::ArrayTools;
 
 TEST(ArrayTools, FrameGoldenBytes)
 {
-    struct Case { const char* name; QByteArray payload; QByteArray frame; };
+    struct Case
+    {
+        const char* name;
+        QByteArray payload;
+        QByteArray frame;
+    };
     const QByteArray run254(254, '\x11');
     const QByteArray run255(255, '\x11');
     const Case cases[] = {
         {"empty", QByteArray(), QByteArray::fromHex("000100")},
         {"one zero", QByteArray(1, '\0'), QByteArray::fromHex("00010100")},
         {"zero inside", QByteArray::fromHex("1100220033"), QByteArray::fromHex("0002110222023300")},
-        {"ends in zero", QByteArray::fromHex("1100"), QByteArray::fromHex(("00021101" "00"))},
+        {"ends in zero", QByteArray::fromHex("1100"),
+         QByteArray::fromHex(("00021101"
+                              "00"))},
         {"254 bytes", run254, QByteArray::fromHex("00ff") + run254 + QByteArray(1, '\0')},
         {"255 bytes", run255, QByteArray::fromHex("00ff") + run254 + QByteArray::fromHex("021100")},
         {"254 then zero", run254 + QByteArray(1, '\0'),

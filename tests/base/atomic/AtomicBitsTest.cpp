@@ -169,8 +169,7 @@ TEST(AtomicBits, TextForms)
     EXPECT_EQ(bitsToString(static_cast<unsigned char>(5), true), "( 1010_0000 ) = 5");
     EXPECT_EQ(bitsToString(static_cast<unsigned char>(0x81), false), "1000_0001");
     EXPECT_EQ(bitsToString(static_cast<unsigned short>(0x0100), false), "0000_0000   1000_0000");
-    EXPECT_EQ(bitsToString(0x80000001u, false),
-              "1000_0000   0000_0000   0000_0000   0000_0001");
+    EXPECT_EQ(bitsToString(0x80000001u, false), "1000_0000   0000_0000   0000_0000   0000_0001");
     AtomicBits bits((2u << 16) | 3u);
     EXPECT_EQ(bits.toString(), bitsToString((2u << 16) | 3u, true) + ", (low:3,high:2)");
 }

@@ -49,9 +49,8 @@ TEST_F(QueuedTest, GuiListenersRunOnTheMainThreadLater)
     QThread* guiThread = nullptr;
     int guiCalls = 0;
     unsigned int guiSawValue = 0;
-    bits.listenerChanges.add([&](const BitFlags<unsigned int>&, const BitFlags<unsigned int>&) {
-        changeThread = QThread::currentThread();
-    });
+    bits.listenerChanges.add(
+        [&](const BitFlags<unsigned int>&, const BitFlags<unsigned int>&) { changeThread = QThread::currentThread(); });
     bits.listenerGui.add([&](AtomicBits& b) {
         guiThread = QThread::currentThread();
         guiSawValue = b.flags();
@@ -61,7 +60,7 @@ TEST_F(QueuedTest, GuiListenersRunOnTheMainThreadLater)
     std::thread worker([&]() { bits.setFlag(0x10); });
     worker.join();
     EXPECT_NE(changeThread, QCoreApplication::instance()->thread()); // inline in the worker
-    EXPECT_EQ(guiCalls, 0);                                           // queued, not yet run
+    EXPECT_EQ(guiCalls, 0);                                          // queued, not yet run
 
     ASSERT_TRUE(processUntil([&]() { return guiCalls == 1; }));
     EXPECT_EQ(guiThread, QCoreApplication::instance()->thread());

@@ -51,8 +51,7 @@ int alpha(orv::Kernel& kernel)
 
 orv::ModuleTests tests{
     {orv::TestContext::KernelFunction(alpha), QStringLiteral("alpha"), QStringLiteral("writes its option"), true},
-    {orv::TestContext::PlainFunction([]() { return 3; }), QStringLiteral("beta"), QStringLiteral("fails with 3"),
-     true},
+    {orv::TestContext::PlainFunction([]() { return 3; }), QStringLiteral("beta"), QStringLiteral("fails with 3"), true},
     {&stepper, QStringLiteral("stepper"), QStringLiteral("runs four steps"), true},
     {orv::TestContext::PlainFunction([]() { return 0; }), QStringLiteral("extraOne"), QString(), false},
 };

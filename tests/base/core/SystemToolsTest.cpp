@@ -19,13 +19,11 @@
 namespace orv {
 namespace dadi {
 class SampleFilter
-{
-};
+{};
 } // namespace dadi
 } // namespace orv
 class TopLevel
-{
-};
+{};
 
 using namespace orv;
 

@@ -21,8 +21,7 @@ std::string marksOf(const XRamLayer& layer)
     return parts.join(' ').toStdString();
 }
 
-std::string search(const char* expression, XContentFilter::Scope scope, const QByteArray& text,
-                   bool regEx = false)
+std::string search(const char* expression, XContentFilter::Scope scope, const QByteArray& text, bool regEx = false)
 {
     XContentFilter f;
     f.scope = scope;
@@ -51,8 +50,7 @@ void PrintTo(const SearchCase& c, std::ostream* os)
 }
 
 class SearchTable : public ::testing::TestWithParam<SearchCase>
-{
-};
+{};
 
 constexpr auto P = XContentFilter::Paragraph;
 constexpr auto F = XContentFilter::File;
@@ -69,75 +67,51 @@ TEST_P(SearchTable, Marks)
 // The evaluation table per paragraph, AND binding tighter than OR.
 INSTANTIATE_TEST_SUITE_P(
     ParagraphEvaluation, SearchTable,
-    ::testing::Values(
-        SearchCase{"a & b", P, "a b", "0-1 2-3"},
-        SearchCase{"a & b", P, "a c", ""},
-        SearchCase{"a | b", P, "a b", "0-1"},
-        SearchCase{"a | b", P, "c b", "2-3"},
-        SearchCase{"a & b | c", P, "x c", "2-3"},
-        SearchCase{"a & b | c", P, "a c", "2-3"},
-        SearchCase{"a & b | c", P, "a b c", "0-1 2-3"},
-        SearchCase{"a | b & c", P, "a", "0-1"},
-        SearchCase{"a | b & c", P, "b c", "0-1 2-3"},
-        SearchCase{"a | b & c", P, "b", ""},
-        SearchCase{"~a", P, "b", "!0-1"},
-        SearchCase{"~a", P, "a", ""},
-        SearchCase{"b & ~a", P, "b", "0-1 !0-1"},
-        SearchCase{"b & ~a", P, "b a", ""},
-        SearchCase{"~a & b", P, "b", "!0-1 0-1"},
-        SearchCase{"~a & b", P, "a b", ""},
-        SearchCase{"a & (b | c)", P, "a b c", "0-1 2-3"},
-        SearchCase{"a & (b | c)", P, "a c", "0-1 2-3"},
-        SearchCase{"a & (b | c)", P, "b c", ""},
-        SearchCase{"(b | c) & a", P, "c a", "0-1 2-3"},
-        SearchCase{"a (b)", P, "b", "0-1"},
-        SearchCase{"a (b)", P, "a b", "0-1 2-3"},
-        SearchCase{"(a | (b & c)) & d", P, "a", ""},
-        SearchCase{"(a | (b & c)) & d", P, "b c d", "0-1 2-3 4-5"},
-        SearchCase{"~(a & b)", P, "a", "!0-1"},
-        SearchCase{"~(a & b)", P, "a b", ""},
-        SearchCase{"green & red", P, "red green", "4-9 0-3"},
-        SearchCase{"a | ", P, "a", "0-1"},
-        SearchCase{"x", P, "x\ny\nx", "0-1 4-5"},
-        SearchCase{"~a", P, "b\na\n\nc", "!0-1 !5-6"},
-        SearchCase{"a & b", P, "a\nb", ""},
-        SearchCase{"aa", P, "aaa", "0-2 1-3"},
-        SearchCase{"a{3}", P, "a a\na a a a", "4-5 6-7 8-9 10-11"},
-        SearchCase{"ABC{i}", P, "xabcx AbC", "1-4 6-9"},
-        SearchCase{"word{w}", P, "words word", "6-10"},
-        SearchCase{"word{w}", P, "_word word_ (word)", "13-17"},
-        SearchCase{"word{w}", P, "\xE3\x80\x82word\xE3\x80\x82", "3-7"},
-        SearchCase{"-x{w}", P, "a -x b", ""},
-        SearchCase{"a & b", XContentFilter::Scope(3), "a b", ""}));
+    ::testing::Values(SearchCase{"a & b", P, "a b", "0-1 2-3"}, SearchCase{"a & b", P, "a c", ""},
+                      SearchCase{"a | b", P, "a b", "0-1"}, SearchCase{"a | b", P, "c b", "2-3"},
+                      SearchCase{"a & b | c", P, "x c", "2-3"}, SearchCase{"a & b | c", P, "a c", "2-3"},
+                      SearchCase{"a & b | c", P, "a b c", "0-1 2-3"}, SearchCase{"a | b & c", P, "a", "0-1"},
+                      SearchCase{"a | b & c", P, "b c", "0-1 2-3"}, SearchCase{"a | b & c", P, "b", ""},
+                      SearchCase{"~a", P, "b", "!0-1"}, SearchCase{"~a", P, "a", ""},
+                      SearchCase{"b & ~a", P, "b", "0-1 !0-1"}, SearchCase{"b & ~a", P, "b a", ""},
+                      SearchCase{"~a & b", P, "b", "!0-1 0-1"}, SearchCase{"~a & b", P, "a b", ""},
+                      SearchCase{"a & (b | c)", P, "a b c", "0-1 2-3"}, SearchCase{"a & (b | c)", P, "a c", "0-1 2-3"},
+                      SearchCase{"a & (b | c)", P, "b c", ""}, SearchCase{"(b | c) & a", P, "c a", "0-1 2-3"},
+                      SearchCase{"a (b)", P, "b", "0-1"}, SearchCase{"a (b)", P, "a b", "0-1 2-3"},
+                      SearchCase{"(a | (b & c)) & d", P, "a", ""},
+                      SearchCase{"(a | (b & c)) & d", P, "b c d", "0-1 2-3 4-5"},
+                      SearchCase{"~(a & b)", P, "a", "!0-1"}, SearchCase{"~(a & b)", P, "a b", ""},
+                      SearchCase{"green & red", P, "red green", "4-9 0-3"}, SearchCase{"a | ", P, "a", "0-1"},
+                      SearchCase{"x", P, "x\ny\nx", "0-1 4-5"}, SearchCase{"~a", P, "b\na\n\nc", "!0-1 !5-6"},
+                      SearchCase{"a & b", P, "a\nb", ""}, SearchCase{"aa", P, "aaa", "0-2 1-3"},
+                      SearchCase{"a{3}", P, "a a\na a a a", "4-5 6-7 8-9 10-11"},
+                      SearchCase{"ABC{i}", P, "xabcx AbC", "1-4 6-9"}, SearchCase{"word{w}", P, "words word", "6-10"},
+                      SearchCase{"word{w}", P, "_word word_ (word)", "13-17"},
+                      SearchCase{"word{w}", P, "\xE3\x80\x82word\xE3\x80\x82", "3-7"},
+                      SearchCase{"-x{w}", P, "a -x b", ""}, SearchCase{"a & b", XContentFilter::Scope(3), "a b", ""}));
 
 // File scope: one evaluation over the whole file; negated absent terms count as true.
-INSTANTIATE_TEST_SUITE_P(
-    FileEvaluation, SearchTable,
-    ::testing::Values(
-        SearchCase{"a & b", F, "a\nb", "0-1 2-3"},
-        SearchCase{"b & a", F, "a\nb a", "2-3 0-1 4-5"},
-        SearchCase{"~a", F, "b\nc", "!0-3"},
-        SearchCase{"~a", F, "b\na", ""},
-        SearchCase{"~a & b", F, "c\nb", "2-3"},
-        SearchCase{"~a & b", F, "a\nb", ""},
-        SearchCase{"b & ~a", F, "c\nb", "2-3"},
-        SearchCase{"b & ~a", F, "a\nb", ""},
-        SearchCase{"a & b | c", F, "a\nc", "2-3"},
-        SearchCase{"a{3}", F, "a a\na a a", "0-1 2-3 4-5"},
-        SearchCase{"a{3}", F, "a\na", ""},
-        SearchCase{"x", F, "ab", ""}));
+INSTANTIATE_TEST_SUITE_P(FileEvaluation, SearchTable,
+                         ::testing::Values(SearchCase{"a & b", F, "a\nb", "0-1 2-3"},
+                                           SearchCase{"b & a", F, "a\nb a", "2-3 0-1 4-5"},
+                                           SearchCase{"~a", F, "b\nc", "!0-3"}, SearchCase{"~a", F, "b\na", ""},
+                                           SearchCase{"~a & b", F, "c\nb", "2-3"}, SearchCase{"~a & b", F, "a\nb", ""},
+                                           SearchCase{"b & ~a", F, "c\nb", "2-3"}, SearchCase{"b & ~a", F, "a\nb", ""},
+                                           SearchCase{"a & b | c", F, "a\nc", "2-3"},
+                                           SearchCase{"a{3}", F, "a a\na a a", "0-1 2-3 4-5"},
+                                           SearchCase{"a{3}", F, "a\na", ""}, SearchCase{"x", F, "ab", ""}));
 
 // Sentence scope: each sentence on its own, leading blanks belonging to the sentence.
-INSTANTIATE_TEST_SUITE_P(
-    SentenceEvaluation, SearchTable,
-    ::testing::Values(
-        SearchCase{"~x", S, "One. Two? Three", "!0-4 !4-9 !9-15"},
-        SearchCase{"One & Two", S, "One. Two?", ""},
-        SearchCase{"One & Two", P, "One. Two?", "0-3 5-8"},
-        SearchCase{"ok", S, "ok!! ok", "0-2 5-7"},
-        SearchCase{"a.b", S, "a.b", ""},
-        SearchCase{"word{w}", S, "words. word", "7-11"},
-        SearchCase{"~x", S, "a\xE3\x80\x82" "b", "!0-4 !4-5"}));
+INSTANTIATE_TEST_SUITE_P(SentenceEvaluation, SearchTable,
+                         ::testing::Values(SearchCase{"~x", S, "One. Two? Three", "!0-4 !4-9 !9-15"},
+                                           SearchCase{"One & Two", S, "One. Two?", ""},
+                                           SearchCase{"One & Two", P, "One. Two?", "0-3 5-8"},
+                                           SearchCase{"ok", S, "ok!! ok", "0-2 5-7"}, SearchCase{"a.b", S, "a.b", ""},
+                                           SearchCase{"word{w}", S, "words. word", "7-11"},
+                                           SearchCase{"~x", S,
+                                                      "a\xE3\x80\x82"
+                                                      "b",
+                                                      "!0-4 !4-5"}));
 
 TEST(ContentSearch, EmptySymbolListNeverMatches)
 {
@@ -281,14 +255,20 @@ TEST(ContentSearch, MemoryReaderIsSearchedByteExactAsAFile)
     // of a memory block are those of the same bytes in a file
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray blocks[] = {QByteArray("\xE9" "abc\nabc\n"), QByteArray("\xFF\xFE" "abc\r\n\xC3" "abc\x80 abc"),
+    const QByteArray blocks[] = {QByteArray("\xE9"
+                                            "abc\nabc\n"),
+                                 QByteArray("\xFF\xFE"
+                                            "abc\r\n\xC3"
+                                            "abc\x80 abc"),
                                  QByteArray(70, '\xE9') + "abc" + QByteArray(70, 'z') + "abc\n"};
     const char* expected[] = {"1-4 5-8", "2-5 8-11 13-16", "70-73 143-146"};
     for (size_t i = 0; i < sizeof(blocks) / sizeof(blocks[0]); ++i) {
         const orv::XMem mem(blocks[i]);
         orv::XLineReaderDA inMemory(mem, 64, true);
         orv::XLineReaderDA inFile;
-        ASSERT_TRUE(inFile.openFile(writeFile(dir, (QByteArray("b") + QByteArray::number(static_cast<int>(i)) + ".txt").constData(), blocks[i]), 64, true));
+        ASSERT_TRUE(inFile.openFile(
+            writeFile(dir, (QByteArray("b") + QByteArray::number(static_cast<int>(i)) + ".txt").constData(), blocks[i]),
+            64, true));
         XContentFilter f;
         ASSERT_TRUE(f.createSymbols("abc", false));
         EXPECT_EQ(marksOf(f.dadi(0, inMemory)), expected[i]) << i;
@@ -329,18 +309,23 @@ TEST(ContentSearch, FileTruncatedWhileSearchedIsSkipped)
 // character outside ASCII that folds to a letter of the term (the long s folds to "s").
 INSTANTIATE_TEST_SUITE_P(
     CaseInsensitiveTerms, SearchTable,
-    ::testing::Values(
-        SearchCase{"license{i}", P, "LICENSE license LiCeNsE lIcEnSe", "0-7 8-15 16-23 24-31"},
-        SearchCase{"license{i}", P, "xxxxxxxxxxxxxxxxxxxxLiCeNsExxxxxxxxxxxxxxlicense", "20-27 41-48"},
-        SearchCase{"license{i}", P, "licenCe LICENSE", "8-15"},
-        SearchCase{"zc{i}", P, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaZC", "31-33"},
-        SearchCase{"zc{i}", P, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaZ", ""},
-        SearchCase{"license{i}", P, "LICENSE\nlicen\xC5\xBF" "e\nlicense", "0-7 8-16 17-24"},
-        SearchCase{"license{i}", P, "ab\xC5\xBF LICENSE", "5-12"},
-        SearchCase{"license{i}", P, "\xC3\xA9 License\nLICENSE", "3-10 11-18"},
-        SearchCase{"license{i}", P, "a\xC5\xBF\nb\nLicense \xC5\xBF" "license\nc", "6-13 16-23"},
-        SearchCase{"ss{i}", P, "\xC5\xBF\xC5\xBF s S\nSs", "0-4 9-11"},
-        SearchCase{"license{i}", F, "\xE2\x84\xAA\nLICENSE\n", "4-11"}));
+    ::testing::Values(SearchCase{"license{i}", P, "LICENSE license LiCeNsE lIcEnSe", "0-7 8-15 16-23 24-31"},
+                      SearchCase{"license{i}", P, "xxxxxxxxxxxxxxxxxxxxLiCeNsExxxxxxxxxxxxxxlicense", "20-27 41-48"},
+                      SearchCase{"license{i}", P, "licenCe LICENSE", "8-15"},
+                      SearchCase{"zc{i}", P, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaZC", "31-33"},
+                      SearchCase{"zc{i}", P, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaZ", ""},
+                      SearchCase{"license{i}", P,
+                                 "LICENSE\nlicen\xC5\xBF"
+                                 "e\nlicense",
+                                 "0-7 8-16 17-24"},
+                      SearchCase{"license{i}", P, "ab\xC5\xBF LICENSE", "5-12"},
+                      SearchCase{"license{i}", P, "\xC3\xA9 License\nLICENSE", "3-10 11-18"},
+                      SearchCase{"license{i}", P,
+                                 "a\xC5\xBF\nb\nLicense \xC5\xBF"
+                                 "license\nc",
+                                 "6-13 16-23"},
+                      SearchCase{"ss{i}", P, "\xC5\xBF\xC5\xBF s S\nSs", "0-4 9-11"},
+                      SearchCase{"license{i}", F, "\xE2\x84\xAA\nLICENSE\n", "4-11"}));
 
 // Regular expressions: lines are skipped only when they lack text that every match needs.
 TEST(ContentSearch, RegularExpressionsWithARequiredLiteral)
@@ -365,7 +350,11 @@ TEST(ContentSearch, RegularExpressionsWithARequiredLiteral)
 TEST(ContentSearch, RegularExpressionsGoOnAfterEmptyMatches)
 {
     EXPECT_EQ(search("x*|b", P, "b\nab", true), "0-1 3-4");
-    EXPECT_EQ(search("a*", P, "baaa\n\xC3\xA4" "a", true), "1-4 7-8");
+    EXPECT_EQ(search("a*", P,
+                     "baaa\n\xC3\xA4"
+                     "a",
+                     true),
+              "1-4 7-8");
     EXPECT_EQ(search("(?=b)|c", P, "abc", true), "2-3");
 }
 
@@ -406,7 +395,7 @@ TEST(ContentSearch, RegularExpressionsReportTextNotFullySearched)
         {"^(a+)+$", "ok\n" + as + "b\naaa\n", "", true}, // gives up on line 2
         {"(a+)+c", "aaa c\n" + as + "!c\n", "", true},
         {"(a+)+c", as + "c\n", "0-26", false},
-        {"(a+)+c", as + "\n", "", false},                 // no "c" at all: a clean miss
+        {"(a+)+c", as + "\n", "", false}, // no "c" at all: a clean miss
     };
     for (const auto& c : cases) {
         const Searched s = searchLayer(c.expression, P, c.text, true);
@@ -504,11 +493,11 @@ TEST(ContentSearch, SearchIntoAReusedLayerEqualsAFreshSearch)
         QByteArray text;
     };
     const Block blocks[] = {
-        {"a", false, 2, "a a a\nb a\n"},            // past the limit: counted
+        {"a", false, 2, "a a a\nb a\n"}, // past the limit: counted
         {"b & c", false, 100, "b c\nc\nb\n"},
-        {"zz", false, 100, "nothing\n"},          // no hit after a block with hits
+        {"zz", false, 100, "nothing\n"},            // no hit after a block with hits
         {"(a+)+c", true, 100, QByteArray(25, 'a')}, // the engine gives up: incomplete
-        {"a", false, 0, "a\na\n"},                // room for no mark at all
+        {"a", false, 0, "a\na\n"},                  // room for no mark at all
         {"~x", false, 100, "y\n"},
     };
     XRamLayer reused;
@@ -546,10 +535,9 @@ TEST(ContentSearch, CountingWithoutMarksGivesTheHitsOfMarking)
         XContentFilter::Scope scope;
         bool regEx;
     } cases[] = {
-        {"e", P, false},        {"e", F, false},         {"e", S, false},     {"E{i}", P, false},
-        {"é{i}", P, false},     {"e{w}", P, false},      {"(ee)", P, false},  {"e | d", P, false},
-        {"e & ~x", P, false},   {"e{3}", F, false},      {"e{2}", P, false},  {"e", P, true},
-        {"x\r", P, false},
+        {"e", P, false},    {"e", F, false},    {"e", S, false},     {"E{i}", P, false},   {"é{i}", P, false},
+        {"e{w}", P, false}, {"(ee)", P, false}, {"e | d", P, false}, {"e & ~x", P, false}, {"e{3}", F, false},
+        {"e{2}", P, false}, {"e", P, true},     {"x\r", P, false},
     };
     for (const QByteArray& text : texts) {
         for (const auto& c : cases) {

@@ -42,8 +42,7 @@ void PrintTo(const ParseCase& c, std::ostream* os)
 }
 
 class ParseTable : public ::testing::TestWithParam<ParseCase>
-{
-};
+{};
 
 } // namespace
 
@@ -65,33 +64,25 @@ TEST_P(ParseTable, SymbolsOrMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Expressions, ParseTable,
-    ::testing::Values(
-        ParseCase{"error & (disk | cache)", true, "error & ( disk | cache )", ""},
-        ParseCase{"a | b", true, "a | b", ""},
-        ParseCase{"a|b", true, "a|b", ""},
-        ParseCase{"a (b)", true, "a ( b )", ""},
-        ParseCase{"\"a b\"", true, "a b", ""},
-        ParseCase{"\"a & b\" & c", true, "a & b & c", ""},
-        ParseCase{"~a & b", true, "~ a & b", ""},
-        ParseCase{"x{i, w ,3}", true, "x{iw3}", ""},
-        ParseCase{"init{i,w,3}", true, "init{iw3}", ""},
-        ParseCase{"x{-2}", true, "x", ""},
-        ParseCase{"x{w} | y{i}", true, "x{w} | y{i}", ""},
-        ParseCase{") a (", true, ") a (", ""},
-        ParseCase{"a & | b", true, "a & | b", ""},
-        ParseCase{"a b", false, "", "2 Troskar tokens not allowed"},
-        ParseCase{"a+b", false, "", "2 Troskar tokens not allowed"},
-        ParseCase{"!a", false, "", "2 Troskar tokens not allowed"},
-        ParseCase{"a,b", false, "", "2 Troskar tokens not allowed"},
-        ParseCase{"x{iw}", false, "", "symbol 'iw' inside { } is forbidden"},
-        ParseCase{"x{I}", false, "", "symbol 'I' inside { } is forbidden"},
-        ParseCase{"x{+3}", false, "", "symbol '+' inside { } is forbidden"},
-        ParseCase{"x{99999999999}", false, "", "symbol '99999999999' inside { } is forbidden"},
-        ParseCase{"(a & b", false, "", "symmetric +( -) => 0, but we have:1"},
-        ParseCase{"a & (", false, "", "but we have:1"},
-        ParseCase{"a ) )", false, "", "but we have:-2"},
-        ParseCase{"\"\"", false, "", "empty search term"},
-        ParseCase{"a | \"\"", false, "", "empty search term"}));
+    ::testing::Values(ParseCase{"error & (disk | cache)", true, "error & ( disk | cache )", ""},
+                      ParseCase{"a | b", true, "a | b", ""}, ParseCase{"a|b", true, "a|b", ""},
+                      ParseCase{"a (b)", true, "a ( b )", ""}, ParseCase{"\"a b\"", true, "a b", ""},
+                      ParseCase{"\"a & b\" & c", true, "a & b & c", ""}, ParseCase{"~a & b", true, "~ a & b", ""},
+                      ParseCase{"x{i, w ,3}", true, "x{iw3}", ""}, ParseCase{"init{i,w,3}", true, "init{iw3}", ""},
+                      ParseCase{"x{-2}", true, "x", ""}, ParseCase{"x{w} | y{i}", true, "x{w} | y{i}", ""},
+                      ParseCase{") a (", true, ") a (", ""}, ParseCase{"a & | b", true, "a & | b", ""},
+                      ParseCase{"a b", false, "", "2 Troskar tokens not allowed"},
+                      ParseCase{"a+b", false, "", "2 Troskar tokens not allowed"},
+                      ParseCase{"!a", false, "", "2 Troskar tokens not allowed"},
+                      ParseCase{"a,b", false, "", "2 Troskar tokens not allowed"},
+                      ParseCase{"x{iw}", false, "", "symbol 'iw' inside { } is forbidden"},
+                      ParseCase{"x{I}", false, "", "symbol 'I' inside { } is forbidden"},
+                      ParseCase{"x{+3}", false, "", "symbol '+' inside { } is forbidden"},
+                      ParseCase{"x{99999999999}", false, "", "symbol '99999999999' inside { } is forbidden"},
+                      ParseCase{"(a & b", false, "", "symmetric +( -) => 0, but we have:1"},
+                      ParseCase{"a & (", false, "", "but we have:1"}, ParseCase{"a ) )", false, "", "but we have:-2"},
+                      ParseCase{"\"\"", false, "", "empty search term"},
+                      ParseCase{"a | \"\"", false, "", "empty search term"}));
 
 TEST(ContentFilterParse, EmptyTextIsAcceptedButHasNoContents)
 {

@@ -52,8 +52,9 @@ Marks marksOf(const XRamLayer& layer)
 
 TEST(TermSearchDifferential, RandomTextsMatchTheLineByLineSearch)
 {
-    const char* pieces[] = {"a", "b", "A", " ", " ", ".", "\n", "\r\n", "\xC3\xA4", "\xC3\x84",
-                            "\xE2\x84\xAA", "k", "K", "\xE3\x80\x82", "_", "ab", "\r"};
+    const char* pieces[] = {
+        "a", "b",  "A", " ", " ", ".", "\n", "\r\n", "\xC3\xA4", "\xC3\x84", "\xE2\x84\xAA", "k", "K", "\xE3\x80\x82",
+        "_", "ab", "\r"};
     const char* terms[] = {"a", "ab", "aa", "k", "K", "\xC3\xA4", "a a", "b.", "A", "\xE2\x84\xAA", "_a"};
     std::mt19937 rng(12345);
     for (int round = 0; round < 2000; ++round) {

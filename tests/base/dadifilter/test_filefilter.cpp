@@ -133,7 +133,7 @@ TEST_F(FileFilterTest, NamePatternsAreAnchoredGlobsWithoutCase)
         {"otes*", "", "notes.md", false},
         {"*bitmap*", "", "a/MyBitmap1.png", true},
         {"a*b*c", "", "aXbYbZc", true},
-        {"*.txt", "*old*", "old/a.txt", true},   // exclude patterns without "/" look at the name only
+        {"*.txt", "*old*", "old/a.txt", true},    // exclude patterns without "/" look at the name only
         {"*.txt", "*/old/*", "old/a.txt", false}, // with "/" at the absolute path
         {"*.txt", "*old*", "new/old_a.txt", false},
         {"", "*.o", "x.o", false},

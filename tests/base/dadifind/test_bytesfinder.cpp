@@ -165,7 +165,9 @@ TEST(BytesFinder, GeneratedBuffersMatchTheNaiveSearch)
                     c = alphabet[rng() % static_cast<unsigned>(letters)];
                 if (m <= size) {
                     // the pattern copied in at the start, the end, or a random place
-                    const int where = round % 3 == 0 ? 0 : round % 3 == 1 ? size - m : static_cast<int>(rng() % static_cast<unsigned>(size - m + 1));
+                    const int where = round % 3 == 0   ? 0
+                                      : round % 3 == 1 ? size - m
+                                                       : static_cast<int>(rng() % static_cast<unsigned>(size - m + 1));
                     text.replace(where, m, pattern);
                 }
                 const bool ci = round % 2 == 1;

@@ -157,7 +157,8 @@ TEST(BytesFinderSet, LongTextsCountEveryLineFeed)
         }
         const SetCase& c = setCases()[static_cast<size_t>(round) % setCases().size()];
         if (round % 3 == 1 && c.hit.size() <= size) {
-            const int at = round % 2 ? size - c.hit.size() : static_cast<int>(rng() % static_cast<unsigned>(size - c.hit.size()));
+            const int at =
+                round % 2 ? size - c.hit.size() : static_cast<int>(rng() % static_cast<unsigned>(size - c.hit.size()));
             text.replace(at, c.hit.size(), c.hit);
         }
         expectAgrees(c.patterns, text, std::string(c.name) + " round " + std::to_string(round));

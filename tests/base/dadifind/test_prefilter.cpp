@@ -65,12 +65,12 @@ TEST(ContentPrefilter, ActiveOnlyWhenTheExpressionNeedsAHit)
         {"(a | ~b)", false, P, false},
         {"((a | b)) & (c | d)", false, F, true},
         {"~(a & b)", false, P, false},
-        {"license{i}", false, P, true},         // ASCII: folded needle plus the folding characters
-        {"\xC3\xA4rger", false, P, true},      // exact bytes
-        {"\xC3\xA4rger{i}", false, P, false},  // any decoded case form may match
+        {"license{i}", false, P, true},       // ASCII: folded needle plus the folding characters
+        {"\xC3\xA4rger", false, P, true},     // exact bytes
+        {"\xC3\xA4rger{i}", false, P, false}, // any decoded case form may match
         {"a & \xC3\xA4{i}", false, F, false},
         {"a{w,2}", false, P, true},
-        {"lic.nse", true, P, true},             // the literal "lic"
+        {"lic.nse", true, P, true}, // the literal "lic"
         {"^\\s*#include", true, F, true},
         {"a|b", true, P, false},
         {"[0-9]+", true, P, false},
@@ -117,13 +117,13 @@ TEST(ContentPrefilter, MayOccurTable)
         {"license", false, "the LICENSE.", false},
         {"license{i}", false, "the LICENSE.", true},
         {"license{i}", false, "the licence.", false},
-        {"k{i}", false, "\xE2\x84\xAA", true},     // Kelvin sign folds to k
+        {"k{i}", false, "\xE2\x84\xAA", true}, // Kelvin sign folds to k
         {"k", false, "\xE2\x84\xAA", false},
-        {"s{i}", false, "\xC5\xBF", true},         // long s folds to s
-        {"a & b", false, "b only", true},          // any term's bytes will do
+        {"s{i}", false, "\xC5\xBF", true}, // long s folds to s
+        {"a & b", false, "b only", true},  // any term's bytes will do
         {"a & b", false, "xyz", false},
-        {"ab{w}", false, "xaby", true},            // whole word is not looked at
-        {"\"a.\"{w}", false, "a. b", false},       // can never be a whole word: no needle at all
+        {"ab{w}", false, "xaby", true},      // whole word is not looked at
+        {"\"a.\"{w}", false, "a. b", false}, // can never be a whole word: no needle at all
         {"lic.nse", true, "license", true},
         {"lic.nse", true, "li cense", false},
         {"\xC3\xA4rger", false, "\xC3\x84rger", false},
@@ -148,11 +148,12 @@ TEST(ContentPrefilter, MayOccurTable)
 // whole text and when the text comes in chunks with overlap() bytes carried over.
 TEST(ContentPrefilter, NeverRulesOutATextWithMarks)
 {
-    const char* pieces[] = {"a",  "b",  "A",   "B", "k", "K", "\xE2\x84\xAA", "s", "\xC5\xBF", "\xC3\xA4",
-                            "\xC3\x84", " ", " ", "\n", "\r\n", ".", "ab", "li", "cense", "\r", "x"};
-    const char* tokens[] = {"a",     "b",    "ab",    "k{i}",  "s{i}", "ab{i}", "a{w}", "b{2}", "\"a b\"",
-                            "\xC3\xA4", "K",  "ks{i}", "li",   "cense", "&",   "|",    "~",    "(",  ")",
-                            "&",     "|",    "\"a\r\"", "\".\"{w}"};
+    const char* pieces[] = {"a",    "b",        "A",        "B",        "k",     "K",  "\xE2\x84\xAA",
+                            "s",    "\xC5\xBF", "\xC3\xA4", "\xC3\x84", " ",     " ",  "\n",
+                            "\r\n", ".",        "ab",       "li",       "cense", "\r", "x"};
+    const char* tokens[] = {"a",       "b",        "ab", "k{i}",  "s{i}", "ab{i}",   "a{w}",    "b{2}",
+                            "\"a b\"", "\xC3\xA4", "K",  "ks{i}", "li",   "cense",   "&",       "|",
+                            "~",       "(",        ")",  "&",     "|",    "\"a\r\"", "\".\"{w}"};
     const char* patterns[] = {"ab", "a.b", "k+", "(ab|ba)", "li[cs]ense", "a\\.b", "x?ab", "\\bab"};
     const XContentFilter::Scope scopes[] = {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence};
     std::mt19937 rng(31337);
@@ -188,14 +189,16 @@ TEST(ContentPrefilter, NeverRulesOutATextWithMarks)
         if (!marks)
             continue;
         ++withMarks;
-        ASSERT_TRUE(whole) << expression.toStdString() << " scope " << f.scope << " text '" << text.toStdString() << "'";
+        ASSERT_TRUE(whole) << expression.toStdString() << " scope " << f.scope << " text '" << text.toStdString()
+                           << "'";
         const int chunk = 1 + static_cast<int>(rng() % 6);
         bool some = false;
         for (int at = 0; at < text.size() && !some; at += chunk) {
             const int begin = std::max(0, at - p.overlap());
             some = mayOccurIn(p, text.mid(begin, at + chunk - begin));
         }
-        ASSERT_TRUE(some) << expression.toStdString() << " in chunks of " << chunk << " text '" << text.toStdString() << "'";
+        ASSERT_TRUE(some) << expression.toStdString() << " in chunks of " << chunk << " text '" << text.toStdString()
+                          << "'";
     }
     // the check is not empty: many searches had marks, many texts were ruled out
     EXPECT_GT(withMarks, 300);

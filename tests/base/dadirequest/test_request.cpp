@@ -11,8 +11,8 @@ using orv::dadi::XFilter;
 
 namespace {
 
-XDadiStats stats(unsigned long long total, unsigned long long files, unsigned long long lines,
-                 unsigned long long bytes, unsigned long long hits)
+XDadiStats stats(unsigned long long total, unsigned long long files, unsigned long long lines, unsigned long long bytes,
+                 unsigned long long hits)
 {
     XDadiStats s;
     s.filesTotal = total;
@@ -107,8 +107,8 @@ TEST(SearchRequest, TextAndContents)
     XFilter content;
     ASSERT_TRUE(content.contentFilter.createSymbols("alpha & beta", false));
     EXPECT_TRUE(content.has_content_filter());
-    const QString expected = QStringLiteral("file: \"\", content: \"") + content.contentFilter.toString(false)
-                             + QStringLiteral("\"");
+    const QString expected =
+        QStringLiteral("file: \"\", content: \"") + content.contentFilter.toString(false) + QStringLiteral("\"");
     EXPECT_EQ(content.toString(false), expected);
     EXPECT_FALSE(content.contentFilter.toString(false).isEmpty());
 

@@ -66,8 +66,8 @@ TEST_F(ScanTest, ScanWithoutListFeedsWhatAListingScanFeeds)
     for (bool hidden : {false, true}) {
         const std::vector<const orv::XFileFilter*> filters = {&headers, &bySize, &notHeaders, &byPath, nullptr};
         for (const orv::XFileFilter* filter : filters) {
-            SCOPED_TRACE(testing::Message() << "hidden " << hidden << " filter "
-                                            << (filter ? filter->toString().toStdString() : "none"));
+            SCOPED_TRACE(testing::Message()
+                         << "hidden " << hidden << " filter " << (filter ? filter->toString().toStdString() : "none"));
             const orv::XFileFilter all;
             const orv::XFileFilter& f = filter ? *filter : all;
             XDirInfo::cacheDir.clear();

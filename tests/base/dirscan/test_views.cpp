@@ -45,6 +45,7 @@ TEST_F(ScanTest, FilterAreasOnScannedFiles)
         std::set<QString> expected;
     };
     const std::set<QString> all{"s99.txt", "s100.txt", "s101.txt", "old.txt", "1969.txt"};
+    // clang-format off
     const Case cases[] = {
         {"no test", XFileFilter::NO_AREA, 0, 0, XFileFilter::NO_AREA, 0, 0, all},
         {"size before is strict", XFileFilter::BEFORE, 100, 0, XFileFilter::NO_AREA, 0, 0,
@@ -63,6 +64,7 @@ TEST_F(ScanTest, FilterAreasOnScannedFiles)
         {"time equal", XFileFilter::NO_AREA, 0, 0, XFileFilter::EQUAL, oldMs, 0, {"old.txt"}},
         {"size and time", XFileFilter::BEFORE, 100, 0, XFileFilter::AFTER, oldMs + 1, 0, {"s99.txt"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         XFileFilter f;
         f.areaSize = c.areaSize;

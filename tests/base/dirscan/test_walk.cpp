@@ -38,8 +38,7 @@ TEST_F(ScanTest, WalkListsEveryFileDepthFirstWithCounts)
     XDirInfo info;
     info.scan_dir(root);
 
-    EXPECT_EQ(names(info.arFile),
-              QStringList({"a.txt", "sub/b.txt", "sub/deeper/c.txt", "sub/deeper/d.txt", "z.txt"}));
+    EXPECT_EQ(names(info.arFile), QStringList({"a.txt", "sub/b.txt", "sub/deeper/c.txt", "sub/deeper/d.txt", "z.txt"}));
     EXPECT_EQ(info.countFiles.load(), 5u);
     EXPECT_EQ(info.countDirs.load(), 3u);
     const long long dirBytes = statSize(path("sub")) + statSize(path("sub/deeper")) + statSize(path("empty"));

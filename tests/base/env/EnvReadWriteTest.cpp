@@ -11,23 +11,19 @@ using namespace orv;
 
 TEST(Env, ReadersOnATable)
 {
-    struct Case {
+    struct Case
+    {
         const char* value; // nullptr: unset
         const char* get;
         bool has, is;
     } cases[] = {
-        {nullptr, "", false, false},
-        {"", "", false, false},
+        {nullptr, "", false, false},       {"", "", false, false},
         {"\"\"", "", false, false},      // quote marks only
         {"\"a b\"", "a b", true, false}, // quote marks are dropped
-        {"true", "true", true, true},
-        {"1", "1", true, true},
-        {"TRUE", "TRUE", true, true},
-        {"True", "True", true, true},
-        {"\"true\"", "true", true, true},
-        {"yes", "yes", true, false},
-        {"on", "on", true, false},
-        {"2", "2", true, false},
+        {"true", "true", true, true},      {"1", "1", true, true},
+        {"TRUE", "TRUE", true, true},      {"True", "True", true, true},
+        {"\"true\"", "true", true, true},  {"yes", "yes", true, false},
+        {"on", "on", true, false},         {"2", "2", true, false},
         {" True ", " True ", true, false},
     };
     for (const Case& c : cases) {
@@ -63,12 +59,13 @@ TEST(Env, NonLatinTextRoundTrips)
 
 TEST(Env, VirtualMachineSwitch)
 {
-    struct Case {
+    struct Case
+    {
         const char* value;
         bool expected;
     } cases[] = {
-        {nullptr, false}, {"1", true}, {"true", true}, {"TRUE", true}, {"On", true},
-        {"on", true},     {"yes", false}, {"0", false}, {"\"on\"", true},
+        {nullptr, false}, {"1", true},    {"true", true}, {"TRUE", true},   {"On", true},
+        {"on", true},     {"yes", false}, {"0", false},   {"\"on\"", true},
     };
     for (const Case& c : cases) {
         if (c.value)

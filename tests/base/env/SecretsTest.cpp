@@ -8,14 +8,25 @@ using namespace orv;
 
 TEST(Secrets, NamesThatHoldSecrets)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool secret;
     } cases[] = {
-        {"GITHUB_TOKEN", true}, {"client_secret", true}, {"DB_PASSWORD", true}, {"PASSWD", true},
-        {"API_KEY", true},      {"ssh_keyfile", true},   {"AUTH", true},        {"Authorization", true},
-        {"SESSION_COOKIE", true}, {"HOME", false},       {"PATH", false},       {"G_FILE", false},
-        {"", false},            {"TOKE", false},
+        {"GITHUB_TOKEN", true},
+        {"client_secret", true},
+        {"DB_PASSWORD", true},
+        {"PASSWD", true},
+        {"API_KEY", true},
+        {"ssh_keyfile", true},
+        {"AUTH", true},
+        {"Authorization", true},
+        {"SESSION_COOKIE", true},
+        {"HOME", false},
+        {"PATH", false},
+        {"G_FILE", false},
+        {"", false},
+        {"TOKE", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isSecretName(c.name), c.secret) << c.name;

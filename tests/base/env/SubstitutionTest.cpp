@@ -22,28 +22,30 @@ protected:
 
 TEST_F(ReplaceEnv, Table)
 {
-    struct Case {
+    struct Case
+    {
         QString text, expected;
     } cases[] = {
         {"", ""},
         {"no dollar here", "no dollar here"},
         {"$(ORV_T_HOME)/cfg", "/home/me/cfg"},
         {"$(A)$(B)", "12"},
-        {"x $(ORV_T_NOPE) y", "x $(ORV_T_NOPE) y"},   // unknown: kept
-        {"$()", "$()"},                                 // empty name: unknown
-        {"$(ORV_T_QUOTES)", "$(ORV_T_QUOTES)"},         // empty once the quote marks are dropped
-        {"cost $5", "cost 5"},                          // lone "$" vanishes
+        {"x $(ORV_T_NOPE) y", "x $(ORV_T_NOPE) y"}, // unknown: kept
+        {"$()", "$()"},                             // empty name: unknown
+        {"$(ORV_T_QUOTES)", "$(ORV_T_QUOTES)"},     // empty once the quote marks are dropped
+        {"cost $5", "cost 5"},                      // lone "$" vanishes
         {"$$", "$"},
-        {"$$(A)", "$(A)"},                              // escaped reference
-        {"a$", "a"},                                    // trailing "$" dropped
-        {"$(ORV_T_HOME", ""},                           // unterminated: dropped
+        {"$$(A)", "$(A)"},    // escaped reference
+        {"a$", "a"},          // trailing "$" dropped
+        {"$(ORV_T_HOME", ""}, // unterminated: dropped
         {"x$(A", "x"},
-        {"$(A$(B))", "$(A$(B))"},                       // no nesting: name "A$(B"
-        {"$(ORV_T_INNER)", "$(A)"},                     // a value is not scanned again
-        {" $(A)", " $(A)"},                             // leading blank: unchanged
+        {"$(A$(B))", "$(A$(B))"},   // no nesting: name "A$(B"
+        {"$(ORV_T_INNER)", "$(A)"}, // a value is not scanned again
+        {" $(A)", " $(A)"},         // leading blank: unchanged
         {"\t$(A)", "\t$(A)"},
         {QString::fromUtf8("\xc3\xa4$(A)"), QString::fromUtf8("\xc3\xa4$(A)")}, // leading non-ASCII: unchanged
-        {QString::fromUtf8("x\xc3\xa4$(A)\xe6\x97\xa5"), QString::fromUtf8("x\xc3\xa4" "1\xe6\x97\xa5")},
+        {QString::fromUtf8("x\xc3\xa4$(A)\xe6\x97\xa5"), QString::fromUtf8("x\xc3\xa4"
+                                                                           "1\xe6\x97\xa5")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(replaceEnv(c.text), c.expected) << "'" << c.text.toStdString() << "'";
@@ -56,15 +58,16 @@ TEST(ReplaceVariables, ResolverForm)
             return "#202020";
         return name;
     };
-    struct Case {
+    struct Case
+    {
         QString text, expected;
     } cases[] = {
         {"background: $(BG);", "background: #202020;"},
-        {"$(#opt)", ""},                 // unknown "#" names are dropped
+        {"$(#opt)", ""}, // unknown "#" names are dropped
         {"$(FG)", "$(FG)"},
-        {"$(B(G))", "#202020)"},         // "(" inside a name is skipped, the name ends at the first ")"
+        {"$(B(G))", "#202020)"}, // "(" inside a name is skipped, the name ends at the first ")"
         {"cost $5 $", "cost $5 $"},
-        {"x$(BG", "x"},                  // unterminated: dropped
+        {"x$(BG", "x"}, // unterminated: dropped
     };
     for (const Case& c : cases)
         EXPECT_EQ(replace_variables(c.text, colours), c.expected) << c.text.toStdString();
@@ -83,7 +86,8 @@ TEST(ReplaceVariables, ResolverForm)
 TEST(ReplaceVariables, MapForm)
 {
     const std::map<QString, QString> vars = {{"name", "orv"}, {"v", "1.2"}};
-    struct Case {
+    struct Case
+    {
         QString text;
         bool removeUnknown;
         QString expected;

@@ -78,14 +78,14 @@ TEST_F(LocaleCodecTest, TheLocaleOfCharacterTypesDecides)
         bool installed;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, true},       // the C locale
-        {"C", nullptr, kLatin1, true},           // LC_ALL before all
-        {"POSIX", kLatin1, nullptr, true},       //
-        {"C.UTF-8", kLatin1, kLatin1, true},     //
-        {kLatin1, "C.UTF-8", "C.UTF-8", false},  //
-        {"", kLatin1, "C.UTF-8", false},         // an empty LC_ALL counts as unset
-        {nullptr, kLatin1, "C.UTF-8", false},    // LC_CTYPE before LANG
-        {nullptr, "en_US.utf8", kLatin1, true},  // any spelling of the UTF-8 code set
+        {nullptr, nullptr, nullptr, true},      // the C locale
+        {"C", nullptr, kLatin1, true},          // LC_ALL before all
+        {"POSIX", kLatin1, nullptr, true},      //
+        {"C.UTF-8", kLatin1, kLatin1, true},    //
+        {kLatin1, "C.UTF-8", "C.UTF-8", false}, //
+        {"", kLatin1, "C.UTF-8", false},        // an empty LC_ALL counts as unset
+        {nullptr, kLatin1, "C.UTF-8", false},   // LC_CTYPE before LANG
+        {nullptr, "en_US.utf8", kLatin1, true}, // any spelling of the UTF-8 code set
         {nullptr, nullptr, "de_DE.UTF-8@euro", true},
         {nullptr, nullptr, kLatin1, false},      // LANG last
         {nullptr, nullptr, "xx_YY.UTF-8", true}, // no such locale: the C locale

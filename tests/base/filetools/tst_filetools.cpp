@@ -45,9 +45,9 @@ TEST(FileTools, ExistenceAndNames)
         bool lower;
         const char* ext;
     };
-    for (const ExtCase& c : {ExtCase{"a", true, ""}, ExtCase{"archive.TAR.GZ", true, "gz"},
-                             ExtCase{"archive.TAR.GZ", false, "GZ"}, ExtCase{"/x.y/noext", true, ""},
-                             ExtCase{".hidden", true, "hidden"}}) {
+    for (const ExtCase& c :
+         {ExtCase{"a", true, ""}, ExtCase{"archive.TAR.GZ", true, "gz"}, ExtCase{"archive.TAR.GZ", false, "GZ"},
+          ExtCase{"/x.y/noext", true, ""}, ExtCase{".hidden", true, "hidden"}}) {
         EXPECT_EQ(getFileExtension(QString::fromUtf8(c.path), c.lower), QString::fromUtf8(c.ext)) << c.path;
     }
     EXPECT_EQ(getRelPath(QStringLiteral("/a/b"), QStringLiteral("/a/b/c/d.txt")), QStringLiteral("c/d.txt"));
@@ -106,9 +106,15 @@ TEST(FileTools, NextNumberOfAName)
         const char* expect;
     };
     const Case cases[] = {
-        {"notepad", 3, "notepad001"}, {"notepad001", 3, "notepad002"}, {"copy9", 3, "copy010"},
-        {"123", 3, "123"},            {"abc", 0, "abc"},               {"abc", 2, "abc01"},
-        {"", 3, ""},                  {"x99", 1, "x100"},              {"abc", 7, "abc"},
+        {"notepad", 3, "notepad001"},
+        {"notepad001", 3, "notepad002"},
+        {"copy9", 3, "copy010"},
+        {"123", 3, "123"},
+        {"abc", 0, "abc"},
+        {"abc", 2, "abc01"},
+        {"", 3, ""},
+        {"x99", 1, "x100"},
+        {"abc", 7, "abc"},
         {"n99999999999", 3, "n001"}, // too large for an int: counts as 0
     };
     for (const Case& c : cases)
@@ -119,13 +125,15 @@ TEST(FileTools, WholeFiles)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray bytes("Gr\xC3\xBC\xC3\x9F" "e\n\0after", 15);
+    const QByteArray bytes("Gr\xC3\xBC\xC3\x9F"
+                           "e\n\0after",
+                           15);
     const QString path = dir.filePath(QStringLiteral("out/data.bin"));
     ASSERT_TRUE(mkDirPath(path, false));
     ASSERT_TRUE(writeByteArrayToFile(bytes, path));
     EXPECT_EQ(readAsciiFileByteArray(path), bytes);
     EXPECT_EQ(readAsciiFile(path), QString::fromUtf8("Grüße\n")); // the text ends at the NUL
-    ASSERT_TRUE(writeByteArrayToFile(QByteArray("new"), path)); // replaces the old contents
+    ASSERT_TRUE(writeByteArrayToFile(QByteArray("new"), path));   // replaces the old contents
     EXPECT_EQ(readAsciiFileByteArray(path), QByteArray("new"));
 
     EXPECT_EQ(readAsciiFile(dir.filePath(QStringLiteral("missing"))), QString());

@@ -41,18 +41,34 @@ TEST(TextFile, Table)
         {"utf8 german", "Grüße aus Köln\nÄrger\n", true},
         {"utf8 russian", "Привет, мир\n", true},
         {"utf8 cjk", "中文文本\n", true},
-        {"latin1", "Gr\xFC\xDF" "e\n", true},
-        {"del", "a\x7f" "b\n", true},
+        {"latin1",
+         "Gr\xFC\xDF"
+         "e\n",
+         true},
+        {"del",
+         "a\x7f"
+         "b\n",
+         true},
         {"nul", QByteArray("ab\0cd\n", 6), false},
-        {"form feed", "a\x0c" "b\n", false},
-        {"vertical tab", "a\x0b" "b\n", false},
+        {"form feed",
+         "a\x0c"
+         "b\n",
+         false},
+        {"vertical tab",
+         "a\x0b"
+         "b\n",
+         false},
         {"escape", "\x1b[1m\n", false},
         {"bad byte after the head", badLate, true},
         {"bad byte at the end of the head", badEarly, false},
         {"xml declaration", QByteArray("<?xml ver\x01\x02\x03", 12), true},
         {"doctype", QByteArray("<!DOCTYPE\x01\x02", 11), true},
         {"shortcut needs 9 bytes", QByteArray("<?xml  \x01", 8), false},
-        {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0", 9), false},
+        {"binary",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01\0\0",
+                    9),
+         false},
     };
     int i = 0;
     for (const Case& c : cases) {

@@ -35,7 +35,8 @@ TEST(XFile, WritesUtf8Lines)
         EXPECT_TRUE(f.write_cstring(""));
         EXPECT_TRUE(f.write_cstring("z"));
     }
-    EXPECT_EQ(contents(path), QByteArray("ab\n\xC3\xA4\xE2\x82\xAC" "z"));
+    EXPECT_EQ(contents(path), QByteArray("ab\n\xC3\xA4\xE2\x82\xAC"
+                                         "z"));
 }
 
 TEST(XFile, RandomLines)

@@ -26,8 +26,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const QByteArray bytes = f.readAll();
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                               static_cast<size_t>(bytes.size()));
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
     }
     std::printf("replayed %d inputs\n", int(names.size()));
     return 0;

@@ -13,7 +13,8 @@ TEST(TreeStreamFuzzReplay, EdgeInputs)
 {
     EXPECT_EQ(orvtest::runFuzzInput(QByteArray()), 0);
     EXPECT_EQ(orvtest::runFuzzInput(QByteArray(1, '\0')), 0);
-    const QByteArray seed = orvtest::fileBytes(QDir(QStringLiteral(ORV_TREE_CORPUS)).filePath(QStringLiteral("arrays")));
+    const QByteArray seed =
+        orvtest::fileBytes(QDir(QStringLiteral(ORV_TREE_CORPUS)).filePath(QStringLiteral("arrays")));
     ASSERT_FALSE(seed.isEmpty());
     for (int i = 0; i < seed.size(); ++i) {
         QByteArray flipped(seed);

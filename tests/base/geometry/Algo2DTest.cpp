@@ -24,9 +24,12 @@ TEST(ZurAlgo2D, Orientation)
     };
     const long long big = 4000000000000000000LL;
     const Case cases[] = {
-        {GPoint(0, 0), GPoint(1, 0), GPoint(0, 1), 1},   {GPoint(0, 0), GPoint(0, 1), GPoint(1, 0), -1},
-        {GPoint(0, 0), GPoint(1, 0), GPoint(2, 0), 1},   {GPoint(0, 0), GPoint(2, 0), GPoint(1, 0), 0},
-        {GPoint(0, 0), GPoint(1, 0), GPoint(-1, 0), -1}, {GPoint(0, 0), GPoint(1, 0), GPoint(1, 0), 0},
+        {GPoint(0, 0), GPoint(1, 0), GPoint(0, 1), 1},
+        {GPoint(0, 0), GPoint(0, 1), GPoint(1, 0), -1},
+        {GPoint(0, 0), GPoint(1, 0), GPoint(2, 0), 1},
+        {GPoint(0, 0), GPoint(2, 0), GPoint(1, 0), 0},
+        {GPoint(0, 0), GPoint(1, 0), GPoint(-1, 0), -1},
+        {GPoint(0, 0), GPoint(1, 0), GPoint(1, 0), 0},
         {GPoint(0, 0), GPoint(0, 0), GPoint(0, 0), 0},
         // products beyond 64 bits still compare right
         {GPoint(0, 0), GPoint(big, 0), GPoint(0, big), 1},
@@ -66,8 +69,8 @@ TEST(ZurAlgo2D, PointInPolygonInAllForms)
         bool inside;
     };
     const Case cases[] = {
-        {5, 5, true},   {0, 5, true},   {5, 0, true},    {0, 0, true},    {10, 5, false},
-        {5, 10, false}, {11, 5, false}, {-1, 5, false},  {9.5f, 9.5f, true},
+        {5, 5, true},   {0, 5, true},   {5, 0, true},   {0, 0, true},       {10, 5, false},
+        {5, 10, false}, {11, 5, false}, {-1, 5, false}, {9.5f, 9.5f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -82,8 +85,8 @@ TEST(ZurAlgo2D, PointInPolygonInAllForms)
     }
 
     // an L-shaped (concave) polygon: the notch is outside
-    std::vector<Vector2> ell{Vector2(0, 0), Vector2(10, 0), Vector2(10, 4), Vector2(4, 4), Vector2(4, 10),
-                             Vector2(0, 10)};
+    std::vector<Vector2> ell{Vector2(0, 0), Vector2(10, 0), Vector2(10, 4),
+                             Vector2(4, 4), Vector2(4, 10), Vector2(0, 10)};
     EXPECT_TRUE(ZurAlgo2D::contains(Vector2(2, 8), ell));
     EXPECT_TRUE(ZurAlgo2D::contains(Vector2(8, 2), ell));
     EXPECT_FALSE(ZurAlgo2D::contains(Vector2(8, 8), ell));
@@ -107,8 +110,8 @@ TEST(ZurAlgo2D, PseudoAngle)
         float angle;
     };
     const Case cases[] = {
-        {GPoint(1, 0), 0},    {GPoint(0, 1), 90},    {GPoint(-1, 0), 180}, {GPoint(0, -1), 270},
-        {GPoint(1, 1), 45},   {GPoint(-1, -1), 225}, {GPoint(0, 0), 0},    {GPoint(1, -1), 315},
+        {GPoint(1, 0), 0},  {GPoint(0, 1), 90},    {GPoint(-1, 0), 180}, {GPoint(0, -1), 270},
+        {GPoint(1, 1), 45}, {GPoint(-1, -1), 225}, {GPoint(0, 0), 0},    {GPoint(1, -1), 315},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(ZurAlgo2D::theta(GPoint(0, 0), c.to), c.angle) << c.to.toString().toStdString();

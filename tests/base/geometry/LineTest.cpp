@@ -71,13 +71,19 @@ TEST(Line3, SkewAndParallelLinesGiveInvalidWithTheirLines)
         std::vector<QString> lines;
     };
     const Case cases[] = {
-        {"skew", Line3(Vector3(0, 0, 0), Vector3(1, 0, 0)), Line3(Vector3(0, 0, 1), Vector3(0, 1, 0)),
+        {"skew",
+         Line3(Vector3(0, 0, 0), Vector3(1, 0, 0)),
+         Line3(Vector3(0, 0, 1), Vector3(0, 1, 0)),
          {"Line3::_getIntersectionInternally, no intersection possible - lines are skewed, distance lines=1.000000",
           "Line3::_getIntersectionInternally,   result equation left  = 0.000000",
           "Line3::_getIntersectionInternally,   result equation right = 1.000000"}},
-        {"parallel", Line3(Vector3(0, 0, 0), Vector3(1, 0, 0)), Line3(Vector3(0, 1, 0), Vector3(2, 0, 0)),
+        {"parallel",
+         Line3(Vector3(0, 0, 0), Vector3(1, 0, 0)),
+         Line3(Vector3(0, 1, 0), Vector3(2, 0, 0)),
          {"Line3::getIntersection, main conditions failed."}},
-        {"zero direction", Line3(Vector3(0, 0, 0), Vector3(0, 0, 0)), Line3(Vector3(0, 1, 0), Vector3(1, 0, 0)),
+        {"zero direction",
+         Line3(Vector3(0, 0, 0), Vector3(0, 0, 0)),
+         Line3(Vector3(0, 1, 0), Vector3(1, 0, 0)),
          {"Line3::getIntersection, main conditions failed."}},
     };
     LogCapture log;

@@ -70,8 +70,9 @@ TEST(Quaternion, AxisEdgeCasesAndTheirMessages)
     EXPECT_EQ(lines[0].level, 0x4u);
     EXPECT_EQ(lines[0].text, QString("Quaternion::set: The given axis vector is a zero vector."));
     EXPECT_EQ(lines[1].level, 0x8u);
-    EXPECT_EQ(lines[1].text,
-              QString("Quaternion::set: The given axis vector with length 2.000000000000000000000000 is not normalized."));
+    EXPECT_EQ(
+        lines[1].text,
+        QString("Quaternion::set: The given axis vector with length 2.000000000000000000000000 is not normalized."));
     EXPECT_EQ(lines[2].level, 0x20u);
     EXPECT_EQ(lines[2].text, QString("Matrix3::setRotation: The quaternion with length 2.000000000000000000000000 is "
                                      "not normalized"));

@@ -37,14 +37,10 @@ TEST(GRect, InclusiveAndExclusivePointTests)
         bool exclusive;
     };
     const Case cases[] = {
-        {GRect(0, 0, 10, 10), 10, 10, true, false},
-        {GRect(0, 0, 10, 10), 0, 5, true, false},
-        {GRect(0, 0, 10, 10), 5, 5, true, true},
-        {GRect(0, 0, 10, 10), 11, 5, false, false},
-        {GRect(0, 0, 10, 10), 5, -2, false, false},
-        {GRect(0, 0, 0, 0), 0, 0, true, false},
-        {GRect(0, 0, -1, 5), 0, 0, false, false},
-        {GRect(0, 0, -1, 5), -1, 2, false, false},
+        {GRect(0, 0, 10, 10), 10, 10, true, false}, {GRect(0, 0, 10, 10), 0, 5, true, false},
+        {GRect(0, 0, 10, 10), 5, 5, true, true},    {GRect(0, 0, 10, 10), 11, 5, false, false},
+        {GRect(0, 0, 10, 10), 5, -2, false, false}, {GRect(0, 0, 0, 0), 0, 0, true, false},
+        {GRect(0, 0, -1, 5), 0, 0, false, false},   {GRect(0, 0, -1, 5), -1, 2, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.r.containsPoint(c.px, c.py), c.inclusive) << c.r.toString().toStdString() << c.px << "," << c.py;
@@ -75,9 +71,8 @@ TEST(GRect, RectangleTests)
     const Case cases[] = {
         {GRect(-5, -5, 30, 30), false, false, false, false}, // only corners are tried
         {GRect(10, 10, 5, 5), false, false, true, false},    // a shared corner
-        {GRect(2, 2, 3, 3), true, true, true, true},
-        {GRect(0, 0, 10, 10), true, false, true, false},
-        {GRect(5, -5, 10, 10), false, false, true, true},    // its bottom-left corner
+        {GRect(2, 2, 3, 3), true, true, true, true},         {GRect(0, 0, 10, 10), true, false, true, false},
+        {GRect(5, -5, 10, 10), false, false, true, true}, // its bottom-left corner
         {GRect(20, 20, 1, 1), false, false, false, false},
     };
     for (const auto& c : cases) {

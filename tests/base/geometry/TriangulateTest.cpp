@@ -91,7 +91,8 @@ TEST(Triangulate, DegenerateContoursLeaveTheResultAsItWas)
         // one ear is clipped before the crossing edges stop the walk
         {"bow tie", {Vector2(0, 0), Vector2(2, 2), Vector2(2, 0), Vector2(0, 2)}},
         // three ears are clipped before the crossing edges stop the walk
-        {"crossed pentagon", {Vector2(0, 0), Vector2(4, 0), Vector2(4, 4), Vector2(2, 5), Vector2(5, 2), Vector2(0, 4)}},
+        {"crossed pentagon",
+         {Vector2(0, 0), Vector2(4, 0), Vector2(4, 4), Vector2(2, 5), Vector2(5, 2), Vector2(0, 4)}},
         {"all equal", {Vector2(1, 1), Vector2(1, 1), Vector2(1, 1), Vector2(1, 1)}},
     };
     for (const auto& c : cases) {

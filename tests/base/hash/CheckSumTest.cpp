@@ -50,7 +50,11 @@ TEST(CheckSum, MatchesCoreutilsOnBlockBoundaries)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct Algo { ALGO algo; const char* tool; };
+    struct Algo
+    {
+        ALGO algo;
+        const char* tool;
+    };
     const Algo algos[] = {{ALGO::MD5, "md5sum"}, {ALGO::SHA1, "sha1sum"}, {ALGO::SHA256, "sha256sum"}};
     for (qint64 n : {0LL, 1LL, 65536LL, 65537LL, 3000001LL}) {
         const QString path = writeFile(dir, QString("f%1.bin").arg(n), patterned(n));

@@ -36,7 +36,11 @@ void writeFile(const QString& path, const QByteArray& data)
 
 TEST(MD5, Rfc1321Suite)
 {
-    struct Case { const char* input; const char* digest; };
+    struct Case
+    {
+        const char* input;
+        const char* digest;
+    };
     const Case cases[] = {
         {"", "D41D8CD98F00B204E9800998ECF8427E"},
         {"a", "0CC175B9C0F1B6A831C399E269772661"},

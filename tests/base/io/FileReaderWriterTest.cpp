@@ -15,8 +15,8 @@
 using orv::FileReader;
 using orv::FileWriter;
 
-using orvtest::writeFile;
 using orvtest::readFile;
+using orvtest::writeFile;
 
 
 TEST(FileWriter, TypedValuesGoldenBytesAndReadBack)
@@ -51,11 +51,13 @@ TEST(FileWriter, StringsAndLines)
     const QString path = dir.filePath("s.bin");
     FileWriter w;
     ASSERT_TRUE(w.open(path));
-    w.writeString(QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
+    w.writeString(QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                    "e"));
     w.writeLineAscii("ab");
     w.close();
     EXPECT_FALSE(w.isOpen());
-    EXPECT_EQ(readFile(path), QByteArray("Gr\xFC\xDF" "eab\n"));
+    EXPECT_EQ(readFile(path), QByteArray("Gr\xFC\xDF"
+                                         "eab\n"));
 }
 
 TEST(FileWriter, NothingReplacesTheTargetBeforeCommit)
@@ -106,7 +108,11 @@ TEST(FileReader, AsciiLinesWithFlags)
 {
     QTemporaryDir dir;
     const QString path = writeFile(dir, "lines.txt", "  # x\n\n a \nb");
-    struct Case { int flags; std::vector<QString> lines; };
+    struct Case
+    {
+        int flags;
+        std::vector<QString> lines;
+    };
     const Case cases[] = {
         {0, {"  # x", "", " a ", "b"}},
         {2, {"# x", "", "a", "b"}},

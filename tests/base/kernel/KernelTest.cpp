@@ -148,10 +148,12 @@ TEST(Kernel, RunInGuiFromWorkersAndGuiThread)
     bool ranOnGui = false;
     bool ran = false;
     std::thread worker([&]() {
-        Kernel::runInGui([&]() {
-            ranOnGui = onGuiThread();
-            ran = true;
-        }, 0);
+        Kernel::runInGui(
+            [&]() {
+                ranOnGui = onGuiThread();
+                ran = true;
+            },
+            0);
         workerDone = true;
     });
     worker.join();

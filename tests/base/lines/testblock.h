@@ -32,8 +32,8 @@ struct Rec
 
 inline bool operator==(const Rec& r, const orv::XLineInfo& li)
 {
-    return r.pos == li.posMemory && r.lenBytes == li.lenBytes && r.lenTotal == li.lenTotal
-        && r.line == li.lineNumber && r.wrap == li.wrapIndex && r.lf == li.flagLF;
+    return r.pos == li.posMemory && r.lenBytes == li.lenBytes && r.lenTotal == li.lenTotal && r.line == li.lineNumber
+           && r.wrap == li.wrapIndex && r.lf == li.flagLF;
 }
 
 // Index invariants: tiling from 0 to the block end, line numbers step by 0 or 1 after a line end,

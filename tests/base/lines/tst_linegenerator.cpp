@@ -44,8 +44,8 @@ TEST(LineGenerator, LettersStayInTheirRange)
             for (int i = 0; i < 79; ++i) {
                 const ushort u = line.at(i).unicode();
                 const bool letter = u >= c.lo && u <= c.hi;
-                const bool delim = sequence ? XLineGenerator::sWordDelimiterExt.contains(line.at(i))
-                                            : line.at(i) == QLatin1Char(' ');
+                const bool delim =
+                    sequence ? XLineGenerator::sWordDelimiterExt.contains(line.at(i)) : line.at(i) == QLatin1Char(' ');
                 ASSERT_TRUE(letter || delim) << int(c.lang) << " pos " << i << " " << u;
             }
             EXPECT_TRUE(XLineGenerator::sLineEndingExt.contains(line.at(79)));

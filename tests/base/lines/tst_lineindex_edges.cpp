@@ -43,8 +43,7 @@ TEST(LineIndexEdges, RecordsAroundBlockAndLimitEdges)
         {"cut just under the fast scan limit", fastLimit, 4095},
         {"cut at the fast scan limit", fastLimit, 4096},
         {"one line over the cut in pieces, no line feed", std::string(3 * 4096 + 7, 'x'), 4096},
-        {"maximal length line and one byte more", line(65536, false) + line(65537, false) + line(65538, true),
-         65536},
+        {"maximal length line and one byte more", line(65536, false) + line(65537, false) + line(65538, true), 65536},
         {"only line feeds", std::string(300, '\n'), 65536},
     };
     QTemporaryDir dir;
@@ -78,11 +77,21 @@ TEST(LineIndexEdges, ReadBufferEndsInAnyRecord)
         seed = seed * 1103515245u + 12345u;
         const unsigned int r = seed >> 8;
         switch (r % 5) {
-        case 0: bytes += line(1 + r % 130, r & 0x100000); break;
-        case 1: bytes += line(60 + r % 10, r & 0x100000); break;
-        case 2: bytes += line(1 + r % 9000, r & 0x100000); break;
-        case 3: bytes += std::string(1 + r % 70000, 'x'); break; // joins the next line
-        default: bytes += "\r"; break;
+        case 0:
+            bytes += line(1 + r % 130, r & 0x100000);
+            break;
+        case 1:
+            bytes += line(60 + r % 10, r & 0x100000);
+            break;
+        case 2:
+            bytes += line(1 + r % 9000, r & 0x100000);
+            break;
+        case 3:
+            bytes += std::string(1 + r % 70000, 'x');
+            break; // joins the next line
+        default:
+            bytes += "\r";
+            break;
         }
     }
     QTemporaryDir dir;

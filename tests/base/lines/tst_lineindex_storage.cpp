@@ -80,8 +80,8 @@ TEST(LineIndexStorage, IndexGrowingFarPastItsGuess)
     const size_t middle = (size - sample) / 2;
     while (bytes.size() < size) {
         const size_t at = bytes.size();
-        const bool sampled = at < sample + 5000 || (at + 5000 > middle && at < middle + sample + 5000)
-                             || at + sample + 5000 > size;
+        const bool sampled =
+            at < sample + 5000 || (at + 5000 > middle && at < middle + sample + 5000) || at + sample + 5000 > size;
         bytes += sampled ? std::string(3999, 'x') + "\n" : std::string(at % 3, 'x') + "\n";
     }
     const std::vector<Rec> want = referenceIndex(bytes, 65536);

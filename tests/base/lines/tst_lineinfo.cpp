@@ -61,8 +61,7 @@ TEST(LineInfo, Utf8Conversions)
     };
     for (const BytesCase& c : {BytesCase{1, 2, 5}, BytesCase{0, 1, 1}, BytesCase{2, 0, 0}, BytesCase{3, 1, -1},
                                BytesCase{2, 2, -1}, BytesCase{0, 3, 6}}) {
-        EXPECT_EQ(XLineInfo::get_UTF8_Bytes_CountFromString(s, c.pos, c.len), c.expect)
-            << c.pos << "," << c.len;
+        EXPECT_EQ(XLineInfo::get_UTF8_Bytes_CountFromString(s, c.pos, c.len), c.expect) << c.pos << "," << c.len;
     }
 
     struct CharsCase
@@ -78,7 +77,10 @@ TEST(LineInfo, Utf8Conversions)
     const QString base = QStringLiteral("xyz");
     EXPECT_EQ(XLineInfo::get_UTF8_Chars_CountFromBytes(base.midRef(3), 0), 0);
     EXPECT_EQ(XLineInfo::get_UTF8_Chars_CountFromBytes(base.midRef(3), 1), -1);
-    EXPECT_EQ(XLineInfo::get_UTF8_Chars_CountFromBytes("\xE2\x82\xAC" "ab", 5), 3);
+    EXPECT_EQ(XLineInfo::get_UTF8_Chars_CountFromBytes("\xE2\x82\xAC"
+                                                       "ab",
+                                                       5),
+              3);
 
     EXPECT_EQ(XLineInfo::elidedText(QStringLiteral("abcdefghij"), 0), QStringLiteral("abcdefgh..."));
     EXPECT_EQ(XLineInfo::elidedText(QStringLiteral("abc"), 5), QStringLiteral("abc"));

@@ -144,7 +144,8 @@ TEST(LineReader, MidStringStaysInsideTheBlock)
 
 TEST(LineReader, DetectUtf8OverTheHead)
 {
-    ExactBlock block("\xE4\xB8\xAD\xE6\x96\x87" "abc");
+    ExactBlock block("\xE4\xB8\xAD\xE6\x96\x87"
+                     "abc");
     XLineReader r(block, 16);
     EXPECT_EQ(r.detect_UTF8(6).count3ByteEncodings(), 2u);
     EXPECT_EQ(r.detect_UTF8(6).countAscii(), 0u);

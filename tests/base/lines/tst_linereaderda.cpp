@@ -52,20 +52,35 @@ TEST(LineIndex, RecordsTable)
         {"cr at start", "\rab\n", 65536, {{0, 3, 4, 0, 0, true}}, false},
         {"lone cr", "\r", 65536, {{0, 0, 1, 0, 0, true}}, false},
         {"cut after the blank", "aaaa bbbb cccc\n", 10, {{0, 10, 10, 0, 0, false}, {10, 4, 5, 0, 1, true}}, false},
-        {"blank at the cut starts the next piece", "aaaa bbbb cccc\n", 9,
-         {{0, 9, 9, 0, 0, false}, {9, 5, 6, 0, 1, true}}, false},
-        {"no delimiter", "abcdefghij\n", 4,
-         {{0, 4, 4, 0, 0, false}, {4, 4, 4, 0, 1, false}, {8, 2, 3, 0, 2, true}}, false},
-        {"cjk delimiter at the cut", kCjkLine, 8,
-         {{0, 6, 6, 0, 0, false}, {6, 6, 6, 0, 1, false}, {12, 3, 4, 0, 2, true}}, true},
+        {"blank at the cut starts the next piece",
+         "aaaa bbbb cccc\n",
+         9,
+         {{0, 9, 9, 0, 0, false}, {9, 5, 6, 0, 1, true}},
+         false},
+        {"no delimiter",
+         "abcdefghij\n",
+         4,
+         {{0, 4, 4, 0, 0, false}, {4, 4, 4, 0, 1, false}, {8, 2, 3, 0, 2, true}},
+         false},
+        {"cjk delimiter at the cut",
+         kCjkLine,
+         8,
+         {{0, 6, 6, 0, 0, false}, {6, 6, 6, 0, 1, false}, {12, 3, 4, 0, 2, true}},
+         true},
         {"exactly maxLen is whole", "abcd\nef", 4, {{0, 4, 5, 0, 0, true}, {5, 2, 2, 1, 0, true}}, false},
         {"exactly maxLen with crlf is cut", "abcd\r\n", 4, {{0, 4, 4, 0, 0, false}, {4, 0, 2, 0, 1, true}}, false},
         {"maxLen 0 acts as 2", "abc\n", 0, {{0, 2, 2, 0, 0, false}, {2, 1, 2, 0, 1, true}}, false},
         {"maxLen 1 acts as 2", "abc", 1, {{0, 2, 2, 0, 0, false}, {2, 1, 1, 0, 1, true}}, false},
-        {"zero byte is a delimiter", std::string("ab\0cdef\n", 8), 4,
-         {{0, 3, 3, 0, 0, false}, {3, 4, 5, 0, 1, true}}, false},
-        {"only continuation bytes", "\x80\x80\x80\x80\x80\n", 3,
-         {{0, 3, 3, 0, 0, false}, {3, 2, 3, 0, 1, true}}, false},
+        {"zero byte is a delimiter",
+         std::string("ab\0cdef\n", 8),
+         4,
+         {{0, 3, 3, 0, 0, false}, {3, 4, 5, 0, 1, true}},
+         false},
+        {"only continuation bytes",
+         "\x80\x80\x80\x80\x80\n",
+         3,
+         {{0, 3, 3, 0, 0, false}, {3, 2, 3, 0, 1, true}},
+         false},
         {"empty block", "", 65536, {}, false},
     };
     for (const Case& c : cases) {
@@ -84,9 +99,9 @@ TEST(LineIndex, RecordsTable)
 TEST(LineIndex, InvariantsOnLongAndMixedBlocks)
 {
     std::string mixed;
-    mixed += "\r\n";                           // CR at the start
-    mixed += std::string(65537, 'x') + "\n";  // one byte over the usual maximal length
-    mixed += std::string(10, '\0') + "\n";    // NULs
+    mixed += "\r\n";                         // CR at the start
+    mixed += std::string(65537, 'x') + "\n"; // one byte over the usual maximal length
+    mixed += std::string(10, '\0') + "\n";   // NULs
     for (int i = 0; i < 3000; ++i)
         mixed += kCjkLine.substr(0, kCjkLine.size() - 1);
     mixed += "\n\xF0\x9F\x98\x80 tail without line feed";
@@ -130,7 +145,10 @@ TEST(LineIndex, BinaryCheckLooksAtTheFirst1024Bytes)
         {"zero after the head", zeroAt1024, false},
         {"zero at the end of the head", zeroAt1023, true},
         {"tab cr lf backspace", "a\tb\r\nc\bd\n", false},
-        {"form feed", "a\x0c" "b\n", true},
+        {"form feed",
+         "a\x0c"
+         "b\n",
+         true},
         {"escape", "\x1b[0m\n", true},
         {"high bytes", "\xC3\xA4\xFF\x80\n", false},
     };
@@ -183,10 +201,10 @@ TEST(LineIndex, RecordAtByteOffset)
         unsigned long long start;
     };
     const Case cases[] = {
-        {0, true, 0},   {2, true, 0},    // the end of the text is included
-        {3, false, 0},                   // the LF of a CR LF pair belongs to no text
-        {6, true, 4},                    // the LF right after the text
-        {11, true, 7},                   // boundary of two pieces: the earlier piece
+        {0, true, 0},   {2, true, 0}, // the end of the text is included
+        {3, false, 0},                // the LF of a CR LF pair belongs to no text
+        {6, true, 4},                 // the LF right after the text
+        {11, true, 7},                // boundary of two pieces: the earlier piece
         {12, true, 11}, {-1, false, 0}, {500, false, 0},
     };
     for (const Case& c : cases) {
@@ -285,12 +303,24 @@ TEST(LineIndexFile, FileIndexEqualsMemoryIndex)
     while (bytes.size() < (5u << 20)) {
         seed = seed * 1103515245u + 12345u;
         switch ((seed >> 16) % 6) {
-        case 0: bytes += std::string(1 + (seed >> 8) % 70000, 'w'); break;
-        case 1: bytes += "\r\n"; break;
-        case 2: bytes += kCjkLine; break;
-        case 3: bytes += "word, word; word\n"; break;
-        case 4: bytes += std::string(1 + (seed >> 8) % 300, ' '); break;
-        default: bytes += std::string("\0\x80\xC3", 3); break;
+        case 0:
+            bytes += std::string(1 + (seed >> 8) % 70000, 'w');
+            break;
+        case 1:
+            bytes += "\r\n";
+            break;
+        case 2:
+            bytes += kCjkLine;
+            break;
+        case 3:
+            bytes += "word, word; word\n";
+            break;
+        case 4:
+            bytes += std::string(1 + (seed >> 8) % 300, ' ');
+            break;
+        default:
+            bytes += std::string("\0\x80\xC3", 3);
+            break;
         }
     }
     bytes += "tail";

@@ -139,9 +139,8 @@ TEST(AppenderFile, GoldenLineInUtf8)
     auto wide = fixedRecord(QString::fromUtf8("\xe4\xb8\xad"), 0x4, false, 99);
     appender->append(wide.get());
     appender->close();
-    EXPECT_EQ(readAll(tmp.path() + "/a/b/run.txt"),
-              "[000042] [INFO#] [14:03:27,123456] [4711] hi\n"
-              "[000042] [ERROR] [14:03:27,123456] [99] \xe4\xb8\xad\n");
+    EXPECT_EQ(readAll(tmp.path() + "/a/b/run.txt"), "[000042] [INFO#] [14:03:27,123456] [4711] hi\n"
+                                                    "[000042] [ERROR] [14:03:27,123456] [99] \xe4\xb8\xad\n");
 }
 
 TEST(AppenderFile, ExistingFileIsTruncated)

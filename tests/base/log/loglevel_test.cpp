@@ -13,11 +13,11 @@ TEST(LogLevel, TagOfFirstBitInPriorityOrder)
         unsigned int word;
         const char* tag;
     } const cases[] = {
-        {0x2, "FATAL"},      {0x4, "ERROR"},     {0x8, "WARN#"},      {0x10, "INFO#"},    {0x20, "DEBUG"},
-        {0x40, "TEST#"},     {0x80, "CMD##"},    {0x100, ">>SND"},    {0x200, "<<REC"},   {0x400, "EVENT"},
-        {0x800, "STATE"},    {0x1000, "~DEST"},  {0x640004, "ERROR"}, {0x44, "TEST#"},    {0x24, "DEBUG"},
-        {0x6, "FATAL"},      {0xC, "ERROR"},     {0x18, "INFO#"},     {0x880, "CMD##"},   {0x900, "STATE"},
-        {0x1200, "~DEST"},   {0, ""},            {0x1, ""},           {0xE000, ""},       {0x640000, ""},
+        {0x2, "FATAL"},    {0x4, "ERROR"},    {0x8, "WARN#"},      {0x10, "INFO#"},  {0x20, "DEBUG"},
+        {0x40, "TEST#"},   {0x80, "CMD##"},   {0x100, ">>SND"},    {0x200, "<<REC"}, {0x400, "EVENT"},
+        {0x800, "STATE"},  {0x1000, "~DEST"}, {0x640004, "ERROR"}, {0x44, "TEST#"},  {0x24, "DEBUG"},
+        {0x6, "FATAL"},    {0xC, "ERROR"},    {0x18, "INFO#"},     {0x880, "CMD##"}, {0x900, "STATE"},
+        {0x1200, "~DEST"}, {0, ""},           {0x1, ""},           {0xE000, ""},     {0x640000, ""},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(logLevelToString(c.word), c.tag) << std::hex << c.word;

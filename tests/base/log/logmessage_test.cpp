@@ -130,11 +130,11 @@ TEST(LogFilter, StringFilterTable)
         const char* text;
         bool match;
     } const cases[] = {
-        {"abc", false, false, "xabcx", true},  {"abc", false, false, "xyz", false},
-        {"abc", false, true, "xabcx", false},  {"abc", false, true, "xyz", true},
-        {"ABC", true, false, "xabcx", true},   {"ABC", false, false, "xabcx", false},
-        {"aBc", true, true, "XABCX", false},   {"", false, false, "anything", true},
-        {"", false, true, "anything", false},  {"\xc3\xa4", true, false, "\xc3\x84rger", true},
+        {"abc", false, false, "xabcx", true}, {"abc", false, false, "xyz", false},
+        {"abc", false, true, "xabcx", false}, {"abc", false, true, "xyz", true},
+        {"ABC", true, false, "xabcx", true},  {"ABC", false, false, "xabcx", false},
+        {"aBc", true, true, "XABCX", false},  {"", false, false, "anything", true},
+        {"", false, true, "anything", false}, {"\xc3\xa4", true, false, "\xc3\x84rger", true},
     };
     for (const auto& c : cases) {
         LogFilterString f(QString::fromUtf8(c.filter), c.ignoreCase, c.negated);

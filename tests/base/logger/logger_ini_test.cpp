@@ -56,8 +56,8 @@ TEST(LoggerIni, ConsoleLinesWithTrailer)
     const auto m = workerLine.match(out);
     ASSERT_TRUE(m.hasMatch()) << out.toStdString();
     EXPECT_NE(m.captured(1), "000000");
-    EXPECT_TRUE(out.contains(QRegularExpression("^\\[000000\\] \\[INFO#\\] .*PID:\\d+$",
-                                                QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(
+        out.contains(QRegularExpression("^\\[000000\\] \\[INFO#\\] .*PID:\\d+$", QRegularExpression::MultilineOption)));
 }
 
 TEST(LoggerIni, ConsoleWithoutTrailerAndSecondIni)

@@ -70,9 +70,9 @@ TEST(Logger, HeaderLinesComeFirstAndRecordsFollowInNumberOrder)
     EXPECT_EQ(lines[0].text, QString("PID:%1").arg(getCurrentProcessID()));
     EXPECT_EQ(indexOf(lines, QString("CPU, threads:%1").arg(std::thread::hardware_concurrency())) >= 0, true);
     EXPECT_GE(indexOf(lines, QString("lib:Qt ") + qVersion()), 0);
-    const QString orv = QString("lib:Orv %1 - build at %2 / %3")
-                            .arg(OrvVersion::getVersion(), OrvVersion::getTimestamp_Date(),
-                                 OrvVersion::getTimestamp_Time());
+    const QString orv =
+        QString("lib:Orv %1 - build at %2 / %3")
+            .arg(OrvVersion::getVersion(), OrvVersion::getTimestamp_Date(), OrvVersion::getTimestamp_Time());
     EXPECT_GE(indexOf(lines, orv), 0);
     EXPECT_GE(indexOf(lines, "extra header line"), 0);
     EXPECT_EQ(indexOf(lines, "too late"), -1);

@@ -85,8 +85,12 @@ TEST(GMath, AcosIsClampedToItsDomain)
         float out;
     };
     const Case cases[] = {
-        {1.5f, 0.0f}, {1.0f, 0.0f}, {-1.0f, GMath::PI}, {-3.0f, GMath::PI},
-        {std::numeric_limits<float>::quiet_NaN(), GMath::PI}, {0.0f, GMath::HALF_PI},
+        {1.5f, 0.0f},
+        {1.0f, 0.0f},
+        {-1.0f, GMath::PI},
+        {-3.0f, GMath::PI},
+        {std::numeric_limits<float>::quiet_NaN(), GMath::PI},
+        {0.0f, GMath::HALF_PI},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(GMath::acos(c.in), c.out) << c.in;
@@ -108,8 +112,8 @@ TEST(GMath, ClampRoundAndInterpolation)
         float expected;
     };
     const Case rounds[] = {
-        {2.345f, 2, 2.35f}, {-2.5f, 0, -3.0f}, {2.5f, 0, 3.0f}, {-2.345f, 2, -2.35f}, {1.23456f, 3, 1.235f},
-        {0.0f, 4, 0.0f},
+        {2.345f, 2, 2.35f},   {-2.5f, 0, -3.0f},     {2.5f, 0, 3.0f},
+        {-2.345f, 2, -2.35f}, {1.23456f, 3, 1.235f}, {0.0f, 4, 0.0f},
     };
     for (const auto& c : rounds)
         EXPECT_NEAR(GMath::round(c.v, c.digits), c.expected, 1e-6f) << c.v << " to " << c.digits;

@@ -284,8 +284,12 @@ TEST(Matrix3, RotationTest)
     scaled.setElement22(scaled.getElement22() * 1.02f);
     reflection.set(1, 0, 0, 0, 1, 0, 0, 0, -1);
     const Case cases[] = {
-        {"identity", Matrix3(), true},    {"x", rx, true},      {"y", ry, true}, {"z", rz, true},
-        {"scaled row", scaled, false},     {"reflection", reflection, false},
+        {"identity", Matrix3(), true},
+        {"x", rx, true},
+        {"y", ry, true},
+        {"z", rz, true},
+        {"scaled row", scaled, false},
+        {"reflection", reflection, false},
         {"zero", Matrix3(0, 0, 0, 0, 0, 0, 0, 0, 0), false},
     };
     for (const auto& c : cases)

@@ -81,12 +81,9 @@ TEST(Vector2, AngleClampsAndReportsVectorsThatAreNotUnit)
         int errors;
     };
     const Case cases[] = {
-        {Vector2(1, 0), Vector2(-1, 0), GMath::PI, 0},
-        {Vector2(1, 0), Vector2(1, 0), 0.0f, 0},
-        {Vector2(1, 0), Vector2(0, 1), GMath::HALF_PI, 0},
-        {Vector2(2, 0), Vector2(1, 0), 0.0f, 1},
-        {Vector2(1, 0), Vector2(-3, 0), GMath::PI, 1},
-        {Vector2(0, 0), Vector2(0, 0), GMath::HALF_PI, 2},
+        {Vector2(1, 0), Vector2(-1, 0), GMath::PI, 0},     {Vector2(1, 0), Vector2(1, 0), 0.0f, 0},
+        {Vector2(1, 0), Vector2(0, 1), GMath::HALF_PI, 0}, {Vector2(2, 0), Vector2(1, 0), 0.0f, 1},
+        {Vector2(1, 0), Vector2(-3, 0), GMath::PI, 1},     {Vector2(0, 0), Vector2(0, 0), GMath::HALF_PI, 2},
     };
     LogCapture log;
     int expectedErrors = 0;
@@ -105,8 +102,7 @@ TEST(Vector2, AngleClampsAndReportsVectorsThatAreNotUnit)
     EXPECT_EQ(lines.size(), static_cast<size_t>(expectedErrors));
     EXPECT_NE(log.find(lines, "Vector2::getAngle: The calling vector with length 2.000000 is not normalized."),
               nullptr);
-    EXPECT_NE(log.find(lines, "Vector2::getAngle: The passed vector with length 3.000000 is not normalized."),
-              nullptr);
+    EXPECT_NE(log.find(lines, "Vector2::getAngle: The passed vector with length 3.000000 is not normalized."), nullptr);
 }
 
 TEST(Vector2, ComparisonsAndProducts)
@@ -179,8 +175,7 @@ TEST(Vector3, ElementAccessAndInPlaceForms)
     EXPECT_EQ(v, Vector3(5, 6, 7));
     EXPECT_EQ(Vector3(1, 2, 3).average(Vector3(3, 4, 5)), Vector3(2, 3, 4));
     EXPECT_EQ(Vector3::interpolateLinear(0.5f, Vector3(0, 0, 0), Vector3(2, 4, 6)), Vector3(1, 2, 3));
-    EXPECT_FLOAT_EQ(Vector3::UNIT_X_POSITIVE.getScalarTripleProduct(Vector3::UNIT_Y_POSITIVE,
-                                                                    Vector3::UNIT_Z_POSITIVE),
+    EXPECT_FLOAT_EQ(Vector3::UNIT_X_POSITIVE.getScalarTripleProduct(Vector3::UNIT_Y_POSITIVE, Vector3::UNIT_Z_POSITIVE),
                     1.0f);
     EXPECT_TRUE(Vector3(0, 1, 2).isSmaller_within_RBTree(Vector3(0, 1, 3), 0.5f));
     EXPECT_FALSE(Vector3(0, 1, 2).isSmaller_within_RBTree(Vector3(0, 1, 2.4f), 0.5f));
@@ -193,8 +188,7 @@ TEST(Vector3, AngleLogsBothVectors)
     const auto lines = mathLines(log);
     EXPECT_NE(log.find(lines, "Vector3::getAngle: The calling vector with length 2.000000 is not normalized."),
               nullptr);
-    EXPECT_NE(log.find(lines, "Vector3::getAngle: The passed vector with length 3.000000 is not normalized."),
-              nullptr);
+    EXPECT_NE(log.find(lines, "Vector3::getAngle: The passed vector with length 3.000000 is not normalized."), nullptr);
 }
 
 TEST(Vector3, RandomCrossProductsArePerpendicularAndNormalsAreUnit)

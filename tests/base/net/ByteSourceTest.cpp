@@ -175,7 +175,9 @@ TEST(BlockingSocket, LineReaders)
         EXPECT_TRUE(s.readSockString().isOrvTimeout());
     }
     {
-        ScriptedSocket s(QByteArray("a\xff" "b\n", 4));
+        ScriptedSocket s(QByteArray("a\xff"
+                                    "b\n",
+                                    4));
         EXPECT_EQ(s.readByte(-1), 'a');
         EXPECT_EQ(s.readByte(-1), 255);
     }
@@ -201,8 +203,8 @@ TEST(BlockingSocket, HeaderReaders)
         {"GET / HTTP/1.1\r\n" + fortyNine + "\r\n", "GET / HTTP/1.1\r\n" + QString::fromLatin1(fortyNine) + "\r\n"},
         {"GET / HTTP/1.1\r\nA: " + QByteArray(4100, 'x') + "\r\n\r\n", ""}, // over-long line
         {"GET / HTTP/1.1\r\nA: 1\rB: 2\r\n\r\n", ""},                       // bare CR
-        {"GET / HTTP/1.1\r\nA: 1", ""},                                      // peer gone mid-line
-        {"GET / HTTP/1.1\r\nA: 1\r\n", ""},                                  // no end
+        {"GET / HTTP/1.1\r\nA: 1", ""},                                     // peer gone mid-line
+        {"GET / HTTP/1.1\r\nA: 1\r\n", ""},                                 // no end
         {"", ""},
     };
     ScopedLog log;

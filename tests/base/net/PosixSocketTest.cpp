@@ -104,7 +104,8 @@ TEST(PosixSocket, BindsOnlyTheGivenHost)
     EXPECT_EQ(listeningAddresses(server->getPort()), QStringList{QStringLiteral("0100007F")});
     std::unique_ptr<Socket> viaV6(Socket::createSocket(QStringLiteral("::1"), server->getPort()));
     EXPECT_EQ(viaV6, nullptr); // bound to 127.0.0.1 alone
-    std::unique_ptr<Socket> client(Socket::createSocket(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server->getPort()))));
+    std::unique_ptr<Socket> client(
+        Socket::createSocket(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server->getPort()))));
     ASSERT_NE(client, nullptr);
     std::unique_ptr<Socket> peer(server->accept(nullptr));
     ASSERT_NE(peer, nullptr);

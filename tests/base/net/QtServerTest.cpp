@@ -58,9 +58,9 @@ struct TestCertificate
 std::unique_ptr<QProcess> startCurl(const QString& url, const QString& caFile = QString())
 {
     auto p = std::make_unique<QProcess>();
-    QStringList args{QStringLiteral("-sf"), QStringLiteral("--noproxy"), QStringLiteral("*"), QStringLiteral("-m"),
-                     QStringLiteral("20"), QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("-w"),
-                     QStringLiteral("|%{http_code}")};
+    QStringList args{QStringLiteral("-sf"), QStringLiteral("--noproxy"), QStringLiteral("*"),
+                     QStringLiteral("-m"),  QStringLiteral("20"),        QStringLiteral("-o"),
+                     QStringLiteral("-"),   QStringLiteral("-w"),        QStringLiteral("|%{http_code}")};
     if (!caFile.isEmpty())
         args << QStringLiteral("--cacert") << caFile;
     args << url;
@@ -179,8 +179,8 @@ TEST(XServer, TlsSetupRefusesBrokenFiles)
     ScopedLog log;
     const QString missing = dir.filePath(QStringLiteral("none.pem"));
     const std::pair<QString, QString> bad[] = {
-        {missing, cert.key}, {cert.cert, missing}, {garbage, cert.key},
-        {cert.cert, garbage}, {empty, cert.key},   {cert.cert, empty},
+        {missing, cert.key},  {cert.cert, missing}, {garbage, cert.key},
+        {cert.cert, garbage}, {empty, cert.key},    {cert.cert, empty},
     };
     for (const auto& files : bad) {
         QSslConfiguration config;
@@ -241,8 +241,7 @@ TEST(XServer, TlsClientVerifiesAgainstTheServer)
     ASSERT_NE(s, nullptr);
     s->takeIntoCurrentThread();
     EXPECT_EQ(s->ipPeer(), QStringLiteral("127.0.0.1"));
-    while (!s->getSocket()->canReadLine() && s->canRead(5000)) {
-    }
+    while (!s->getSocket()->canReadLine() && s->canRead(5000)) {}
     EXPECT_EQ(s->receiveString(100), QStringLiteral("ping"));
     s->atomicFlagFlush = true;
     EXPECT_TRUE(s->sendStringCRLF(QStringLiteral("pong")));
@@ -370,8 +369,7 @@ TEST(QtClient, PlainRoundTripAndLineEnds)
     ASSERT_TRUE(c->sendString(QString::fromLatin1("abc\r\nabc\nab\0c\n", 15)));
     ASSERT_TRUE(c->sendStringCRLF(QString()));
     EXPECT_FALSE(c->sendHttpHeader(nullptr));
-    while (s->getSocket()->bytesAvailable() < 16 && s->canRead(5000)) {
-    }
+    while (s->getSocket()->bytesAvailable() < 16 && s->canRead(5000)) {}
     EXPECT_EQ(s->receiveString(100), QStringLiteral("abc"));
     EXPECT_EQ(s->receiveString(100), QStringLiteral("abc"));
     EXPECT_EQ(s->receiveString(100), QStringLiteral("ab"));

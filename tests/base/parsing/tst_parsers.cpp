@@ -67,9 +67,18 @@ TEST(FloatParser, LenientTable)
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {"-5", -5},          {"3,75", 3.75},     {"1e5", 100000},      {"12abc", 12},
-        {"  -12,5e2xyz", -1250}, {"abc", 0},     {" ", nan},           {"", nan},
-        {"+", nan},          {"-x", -0.0},       {"1e-2", 0.01},       {"2.5E+1", 25},
+        {"-5", -5},
+        {"3,75", 3.75},
+        {"1e5", 100000},
+        {"12abc", 12},
+        {"  -12,5e2xyz", -1250},
+        {"abc", 0},
+        {" ", nan},
+        {"", nan},
+        {"+", nan},
+        {"-x", -0.0},
+        {"1e-2", 0.01},
+        {"2.5E+1", 25},
         {"1e99999999999", 1e308},
     };
     for (const Case& c : cases) {
@@ -122,7 +131,7 @@ TEST(IntegerParser, Table)
         {"\t8\t", 8},
         {"9223372036854775807", 9223372036854775807LL},
         {"-9223372036854775807", -9223372036854775807LL},
-        {"9223372036854775808", kIntMarker},  // out of range: marker, no wrap
+        {"9223372036854775808", kIntMarker}, // out of range: marker, no wrap
         {"-9223372036854775809", kIntMarker},
         {"99999999999999999999999", kIntMarker},
         {"+", kIntMarker},

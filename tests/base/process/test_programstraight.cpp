@@ -160,10 +160,10 @@ TEST(XProgramStraight, LookUpFollowsPathOrder)
     const QString third = dir.filePath("third");
     ASSERT_TRUE(QDir().mkpath(first));
     ASSERT_TRUE(QDir().mkpath(second));
-    ASSERT_TRUE(QDir().mkpath(third + "/tool"));  // a folder named like the program
+    ASSERT_TRUE(QDir().mkpath(third + "/tool")); // a folder named like the program
     writeExecutable(second + "/tool");
     writeExecutable(first + "/other");
-    QFile plain(first + "/tool");                 // not executable
+    QFile plain(first + "/tool"); // not executable
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     writeExecutable(third + "/late");

@@ -198,7 +198,7 @@ TEST(XProcess, TextForms)
     {
         int error;
         QString text;
-    } errors[] = {{0, "FailedToStart"}, {1, "Crashed"},      {2, "Timedout"},         {3, "ReadError"},
+    } errors[] = {{0, "FailedToStart"}, {1, "Crashed"},      {2, "Timedout"},        {3, "ReadError"},
                   {4, "WriteError"},    {5, "UnknownError"}, {9, "UNKNOWN ERROR:9"}, {-1, "UNKNOWN ERROR:-1"}};
     for (const auto& e : errors)
         EXPECT_EQ(XProcess::processErrorToString(static_cast<QProcess::ProcessError>(e.error)), e.text);

@@ -94,9 +94,9 @@ TEST(XRecord, BoolRule)
         const char* text;
         bool value;
     } cases[] = {
-        {"true", true},   {"TRUE", true},  {"On", true},   {"1", true},   {"7", true},
-        {"false", false}, {"yes", false},  {"0", false},   {"-3", false}, {"", false},
-        {" true", false}, {"off", false},  {"no", false},  {"-1", false}, {"1.5", false},
+        {"true", true},   {"TRUE", true}, {"On", true},  {"1", true},   {"7", true},
+        {"false", false}, {"yes", false}, {"0", false},  {"-3", false}, {"", false},
+        {" true", false}, {"off", false}, {"no", false}, {"-1", false}, {"1.5", false},
     };
     for (const auto& c : cases) {
         const XRecord r = recordOf({{"b", QString::fromLatin1(c.text)}});
@@ -232,8 +232,9 @@ TEST(XRecord, IntegerValues)
     r.setUInt(QStringLiteral("u"), 4000000000u);
     r.setLong(QStringLiteral("l"), -5000000000LL);
     r.setULong(QStringLiteral("ul"), 18446744073709551615ULL);
-    EXPECT_EQ(r.getAttributes(), (Map{{"i", "-42"}, {"s", "-7"}, {"u", "4000000000"}, {"l", "-5000000000"},
-                                      {"ul", "18446744073709551615"}}));
+    EXPECT_EQ(
+        r.getAttributes(),
+        (Map{{"i", "-42"}, {"s", "-7"}, {"u", "4000000000"}, {"l", "-5000000000"}, {"ul", "18446744073709551615"}}));
     EXPECT_EQ(r.getInt(QStringLiteral("i"), 0), -42);
     EXPECT_EQ(r.getULong(QStringLiteral("ul"), 0), 18446744073709551615ULL);
 }

@@ -61,8 +61,7 @@ TEST(RegressionList, LinesAreClassifiedInOrder)
         {"exit after blanks is a test line of an unknown name", "  exit\nsecond\n", {"second"}},
         {"exit inside a line is a test line", "second --mode exit\n", {"second --mode exit"}},
         {"crlf and a last line without line feed", "first --a 1\r\nsecond", {"first --a 1", "second"}},
-        {"same name twice runs twice, unknown names skipped", "first\nnope\nfirst --b 2\n",
-         {"first", "first --b 2"}},
+        {"same name twice runs twice, unknown names skipped", "first\nnope\nfirst --b 2\n", {"first", "first --b 2"}},
         {"options lines are not tests", "RegTestConfig --logLevel 2\nfirst\n", {"first"}},
     };
     for (const Case& c : cases) {
@@ -129,9 +128,9 @@ TEST(RegressionList, OptionsLineLastOneWinsAndDefaults)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = writeFile(
-        dir, QStringLiteral("opts.txt"),
-        "RegTestConfig --resetLogLineNumber true --logLevel 2\nfirst\nRegTestConfig --logLevel 4\n");
+    const QString path =
+        writeFile(dir, QStringLiteral("opts.txt"),
+                  "RegTestConfig --resetLogLineNumber true --logLevel 2\nfirst\nRegTestConfig --logLevel 4\n");
     orv::RegressionTests tests;
     ASSERT_TRUE(tests.fromFile(path));
     EXPECT_FALSE(tests.config().resetLogLineNumber);
@@ -178,14 +177,19 @@ TEST(RegressionRunner, ExitStatusAndSummary)
          1,
          {"TEST [002] 'failThree' Error:3 => 'mathematical problem'",
           "~~~ RegressionTests: Total Tests:2, 1 are OK, 1 Failed"}},
-        {"a list that starts with exit runs nothing", "exit\nfailThree\n", 0,
+        {"a list that starts with exit runs nothing",
+         "exit\nfailThree\n",
+         0,
          {"*** RegressionTests: All 0 tests are OK"}},
         {"an empty list runs nothing", "", 0, {"*** RegressionTests: All 0 tests are OK"}},
         {"a name that cannot run fails the run",
          "okOne\nmissingOne\n",
          1,
-         {"RegressionTests::addTest, test <missingOne> not found", "~~~ RegressionTests: 1 tests not found: missingOne"}},
-        {"lines may name files beside the list", "echoArg --file $(RELPATH)/list.txt\n", 0,
+         {"RegressionTests::addTest, test <missingOne> not found",
+          "~~~ RegressionTests: 1 tests not found: missingOne"}},
+        {"lines may name files beside the list",
+         "echoArg --file $(RELPATH)/list.txt\n",
+         0,
          {"*** RegressionTests: All 1 tests are OK"}},
     };
     for (const Case& c : cases) {

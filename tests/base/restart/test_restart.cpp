@@ -30,9 +30,13 @@ TEST(Restart, ProgramReplacesItselfOnceWithSameArgumentsAndEnvironment)
         env.insert(QStringLiteral("ORV_RESTART_MARKER"), QStringLiteral("kept \"quoted\""));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path()); // a bare name cannot be found from here
-        const QStringList args = QStringList{dir.path(), QStringLiteral("run"), QStringLiteral("--text"),
-                                             QStringLiteral("a b"), QStringLiteral("--name"), QString::fromUtf8("東京")}
-            + more;
+        const QStringList args = QStringList{dir.path(),
+                                             QStringLiteral("run"),
+                                             QStringLiteral("--text"),
+                                             QStringLiteral("a b"),
+                                             QStringLiteral("--name"),
+                                             QString::fromUtf8("東京")}
+                                 + more;
         process.start(QStringLiteral(ORV_RESTART_HELPER), args);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);

@@ -21,7 +21,6 @@ int main(int argc, char** argv)
     std::printf("OWNER\n");
     std::fflush(stdout);
     char buf[64];
-    while (std::fgets(buf, sizeof buf, stdin)) {
-    }
+    while (std::fgets(buf, sizeof buf, stdin)) {}
     return 0;
 }

@@ -86,10 +86,9 @@ TEST(XScheduler, PeriodNames)
         const char* text;
         SCHEDULE period;
     } const cases[] = {
-        {"second", SCHEDULE_SECOND}, {"minute", SCHEDULE_MINUTE}, {"hour", SCHEDULE_HOUR},
-        {"day", SCHEDULE_DAY},       {"month", SCHEDULE_MONTH},   {"year", SCHEDULE_YEAR},
-        {"Minute", SCHEDULE_NONE},   {"week", SCHEDULE_NONE},     {"", SCHEDULE_NONE},
-        {" second", SCHEDULE_NONE},
+        {"second", SCHEDULE_SECOND}, {"minute", SCHEDULE_MINUTE}, {"hour", SCHEDULE_HOUR},   {"day", SCHEDULE_DAY},
+        {"month", SCHEDULE_MONTH},   {"year", SCHEDULE_YEAR},     {"Minute", SCHEDULE_NONE}, {"week", SCHEDULE_NONE},
+        {"", SCHEDULE_NONE},         {" second", SCHEDULE_NONE},
     };
     for (const auto& c : cases)
         EXPECT_EQ(XScheduler::fromString(c.text), c.period) << c.text;

@@ -10,7 +10,8 @@ using namespace orv;
 
 TEST(FormatNumbers, Format1000Groups)
 {
-    struct Case {
+    struct Case
+    {
         long long v;
         const char* expected;
     } cases[] = {
@@ -33,7 +34,8 @@ TEST(FormatNumbers, Format1000Groups)
 
 TEST(FormatNumbers, BytesStrictThresholds)
 {
-    struct Case {
+    struct Case
+    {
         double bytes;
         const char* dec;
         const char* bin;
@@ -59,7 +61,8 @@ TEST(FormatNumbers, BytesStrictThresholds)
 
 TEST(FormatNumbers, FillZeroWidthIsAMinimum)
 {
-    struct Case {
+    struct Case
+    {
         unsigned int width;
         long long v;
         const char* expected;
@@ -80,28 +83,26 @@ TEST(FormatNumbers, FillZeroWidthIsAMinimum)
 
 TEST(FormatNumbers, FloatForms)
 {
-    struct Case {
+    struct Case
+    {
         float f;
         const char* expected;
     } cases[] = {
-        {1.5f, "+1.50"}, {-1.5f, "-1.50"}, {0.0f, "+0.00"}, {-0.004f, "-0.00"}, {-0.0f, "+-0.00"}, {123.456f, "+123.46"},
+        {1.5f, "+1.50"},    {-1.5f, "-1.50"},  {0.0f, "+0.00"},
+        {-0.004f, "-0.00"}, {-0.0f, "+-0.00"}, {123.456f, "+123.46"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatFloat(c.f), QString(c.expected)) << c.f;
     EXPECT_EQ(formatFloat(std::numeric_limits<float>::quiet_NaN()), QString("nan"));
 
-    struct DCase {
+    struct DCase
+    {
         double v;
         int precision;
         const char* expected;
     } dcases[] = {
-        {3.14159, 3, "3.14"},
-        {1500, 2, "1.5e+03"},
-        {100, 6, "100"},
-        {2.5, 6, "2.5"},
-        {0.0001234, 2, "0.00012"},
-        {1e-5, 3, "1e-05"},
-        {-7.25, 2, "-7.2"},
+        {3.14159, 3, "3.14"},      {1500, 2, "1.5e+03"}, {100, 6, "100"},    {2.5, 6, "2.5"},
+        {0.0001234, 2, "0.00012"}, {1e-5, 3, "1e-05"},   {-7.25, 2, "-7.2"},
     };
     for (const DCase& c : dcases)
         EXPECT_EQ(formatFloatAsDouble(c.v, c.precision), QString(c.expected)) << c.v << " " << c.precision;
@@ -109,16 +110,13 @@ TEST(FormatNumbers, FloatForms)
 
 TEST(FormatNumbers, SecondsFromMicroAndMilliseconds)
 {
-    struct Case {
+    struct Case
+    {
         unsigned long long us;
         const char* expected;
     } cases[] = {
-        {0, "0,000.000"},
-        {42, "0,000.042"},
-        {999999, "0,999.999"},
-        {1234567, "1,234.567"},
-        {61001000, "61,001.000"},
-        {3600000000ULL, "3600,000.000"},
+        {0, "0,000.000"},       {42, "0,000.042"},        {999999, "0,999.999"},
+        {1234567, "1,234.567"}, {61001000, "61,001.000"}, {3600000000ULL, "3600,000.000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatMicrosecond_as_Sec(c.us), QString(c.expected)) << c.us;
@@ -129,19 +127,14 @@ TEST(FormatNumbers, SecondsFromMicroAndMilliseconds)
 
 TEST(FormatNumbers, PercentRoundingAndPadding)
 {
-    struct Case {
+    struct Case
+    {
         double v;
         unsigned int precision;
         const char* expected;
     } cases[] = {
-        {12.3456, 3, "12,346"},
-        {5.5, 2, "05,50"},
-        {7.2, 0, "07,"},
-        {12.9996, 3, "13,000"},
-        {99.9996, 3, "100,000"},
-        {9.96, 1, "10,0"},
-        {0, 3, "00,000"},
-        {100, 1, "100,0"},
+        {12.3456, 3, "12,346"},       {5.5, 2, "05,50"}, {7.2, 0, "07,"},  {12.9996, 3, "13,000"},
+        {99.9996, 3, "100,000"},      {9.96, 1, "10,0"}, {0, 3, "00,000"}, {100, 1, "100,0"},
         {50, 9, "50,000000"}, // precision capped at 6
         {1.23456789, 7, "01,234568"},
     };

@@ -14,7 +14,8 @@ using namespace orv;
 
 TEST(Parse, BytesNumber)
 {
-    struct Case {
+    struct Case
+    {
         const char* s;
         unsigned long long expected;
     } cases[] = {
@@ -30,18 +31,18 @@ TEST(Parse, BytesNumber)
         {"2 pb", 2000000000000000ULL},
         {"1,5", 1},
         {"0", 0},
-        {"10 KiB", 0},       // unknown unit
+        {"10 KiB", 0}, // unknown unit
         {"7 b", 0},
-        {"-5 mb", 0},        // no leading number
+        {"-5 mb", 0}, // no leading number
         {" 3 MB", 0},
         {"abc", 0},
         {"", 0},
-        {"1..5 kb", 0},      // two decimal points
+        {"1..5 kb", 0},                         // two decimal points
         {"1111111111111111111111111111111", 0}, // 31 characters
-        {"-5", 0},           // a negative count is no size
+        {"-5", 0},                              // a negative count is no size
         {"inf", 0},
         {"nan", 0},
-        {"99999 pb", 0},     // beyond 64 bits
+        {"99999 pb", 0}, // beyond 64 bits
     };
     for (const Case& c : cases)
         EXPECT_EQ(get_bytes_number(c.s), c.expected) << "'" << c.s << "'";
@@ -68,7 +69,8 @@ TEST(Parse, HelpSwitch)
     char upper[] = "--HELP";
     char single[] = "-help";
     char longer[] = "--helpme";
-    struct Case {
+    struct Case
+    {
         std::vector<char*> args;
         bool expected;
     } cases[] = {
@@ -114,22 +116,23 @@ long long naiveFind(const std::string& mem, const std::string& search, bool igno
 
 TEST(MemSearch, Table)
 {
-    struct Case {
+    struct Case
+    {
         std::string mem, search;
         bool ignoreCase;
         long long expected;
     } cases[] = {
         {"aab", "ab", false, 1},
-        {"abc", "abc", false, 0},           // whole block
-        {"xxabc", "abc", false, 2},         // ends at the end
-        {"xxABCxx abc", "abc", true, 2},    // upper-case occurrence first
+        {"abc", "abc", false, 0},        // whole block
+        {"xxabc", "abc", false, 2},      // ends at the end
+        {"xxABCxx abc", "abc", true, 2}, // upper-case occurrence first
         {"xxABCxx abc", "abc", false, 8},
         {"xxabcxx ABC", "ABC", true, 2},
         {"aAaAb", "ab", true, 3},
-        {"zzz1a", "1A", true, 3},           // first byte no letter
+        {"zzz1a", "1A", true, 3}, // first byte no letter
         {"AAAA", "aaaa", true, 0},
         {"abcd", "abd", false, -1},
-        {"ab", "abc", false, -1},           // memory shorter than the search
+        {"ab", "abc", false, -1}, // memory shorter than the search
         {std::string("a\0b\0c", 5), std::string("\0c", 2), false, 3},
         {"x\xc3\x84x", "\xc3\xa4", true, -1}, // only ASCII letters fold
         {"ab", "", false, -1},
@@ -165,7 +168,8 @@ TEST(MemSearch, AgreesWithNaiveSearchOnRandomText)
 
 TEST(Paths, DirPath)
 {
-    struct Case {
+    struct Case
+    {
         QString path, expected;
     } cases[] = {
         {"C:/data/file.txt", "C:/data"},
@@ -186,7 +190,8 @@ TEST(Paths, DirPath)
 
 TEST(Paths, AbsPathJoinsWithSlash)
 {
-    struct Case {
+    struct Case
+    {
         const char* base;
         const char* path;
         const char* expected;

@@ -21,7 +21,8 @@ TEST(TextShaping, SpacesAndPadding)
 
 TEST(TextShaping, Elided)
 {
-    struct Case {
+    struct Case
+    {
         const char* s;
         unsigned int head, tail;
         const char* expected;
@@ -41,7 +42,8 @@ TEST(TextShaping, Elided)
 
 TEST(TextShaping, Quoting)
 {
-    struct Case {
+    struct Case
+    {
         const char* s;
         const char* expected;
     } cases[] = {
@@ -53,12 +55,13 @@ TEST(TextShaping, Quoting)
 
 TEST(TextShaping, EncodeEntities)
 {
-    struct Case {
+    struct Case
+    {
         QString text, chars, expected;
     } cases[] = {
         {"<a & b>", "<>&", "&#60;a &#38; b&#62;"},
-        {QString::fromUtf8("\xc3\xa4x"), "", "&#228;x"},        // above 128: always
-        {QString(QChar(0x80)), "", QString(QChar(0x80))},       // 128 only when listed
+        {QString::fromUtf8("\xc3\xa4x"), "", "&#228;x"},  // above 128: always
+        {QString(QChar(0x80)), "", QString(QChar(0x80))}, // 128 only when listed
         {QString(QChar(0x80)), QString(QChar(0x80)), "&#128;"},
         {QString::fromUtf8("A\xf0\x9f\x98\x80"), "", "A&#55357;&#56832;"}, // each surrogate half
         {"", "x", ""},
@@ -71,7 +74,8 @@ TEST(TextShaping, EncodeEntities)
 
 TEST(TextShaping, DecodeEntities)
 {
-    struct Case {
+    struct Case
+    {
         QString text, expected;
     } cases[] = {
         {"A&#66;C&#66;", "ABCB"},
@@ -94,13 +98,22 @@ TEST(TextShaping, DecodeEntities)
 
 TEST(TextShaping, NextNumberString)
 {
-    struct Case {
+    struct Case
+    {
         const char* s;
         const char* expected;
     } cases[] = {
-        {"", "0"},          {"file", "file0"}, {"file9", "file10"},          {"123", "124"},
-        {"file007", "file8"}, {"a9", "a10"},   {"99", "100"},                {"a000", "a1"},
-        {"a-5", "a-6"},     {"x2147483647", "x2147483648"}, {"x99999999999999999999", "x100000000000000000000"},
+        {"", "0"},
+        {"file", "file0"},
+        {"file9", "file10"},
+        {"123", "124"},
+        {"file007", "file8"},
+        {"a9", "a10"},
+        {"99", "100"},
+        {"a000", "a1"},
+        {"a-5", "a-6"},
+        {"x2147483647", "x2147483648"},
+        {"x99999999999999999999", "x100000000000000000000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(createNextNumberString(c.s), QString(c.expected)) << c.s;
@@ -146,7 +159,8 @@ TEST(TextShaping, Base64)
 
 TEST(TextShaping, ArgumentListTail)
 {
-    struct Case {
+    struct Case
+    {
         const char* s;
         const char* expected;
     } cases[] = {

@@ -59,10 +59,7 @@ public:
     }
 
     void startStopwatch() { stopwatch().start(); }
-    void setPendingFuture()
-    {
-        setFuture(pending.get_future().share());
-    }
+    void setPendingFuture() { setFuture(pending.get_future().share()); }
 
     std::atomic<bool> release{false};
     std::promise<void> pending;
@@ -77,9 +74,18 @@ TEST(AbstractTask, ErrorTexts)
     {
         unsigned int code;
         QString text;
-    } cases[] = {{0, "UNKNOWN-TASK-ERROR:0"}, {1, "TIMEOUT"},   {2, "SIZE"},   {3, "MEMORY"},
-                 {4, "FILE_NOT_FOUND"},       {5, "READ"},      {6, "READ_RESOURCE"}, {7, "READ_EOF"},
-                 {8, "WRITE"},                {9, "PARSER"},    {10, "CANCEL"}, {11, "UNKNOWN-TASK-ERROR:11"}};
+    } cases[] = {{0, "UNKNOWN-TASK-ERROR:0"},
+                 {1, "TIMEOUT"},
+                 {2, "SIZE"},
+                 {3, "MEMORY"},
+                 {4, "FILE_NOT_FOUND"},
+                 {5, "READ"},
+                 {6, "READ_RESOURCE"},
+                 {7, "READ_EOF"},
+                 {8, "WRITE"},
+                 {9, "PARSER"},
+                 {10, "CANCEL"},
+                 {11, "UNKNOWN-TASK-ERROR:11"}};
     for (const auto& c : cases)
         EXPECT_EQ(AbstractTask::errorToString(c.code), c.text) << c.code;
 }
@@ -249,7 +255,7 @@ TEST(AbstractTask, ProgressForADeletedTaskIsDropped)
     task->listenerProgress.add([&calls](unsigned int) { ++calls; });
     std::thread worker([&task]() { task->fireProgress(7); });
     worker.join();
-    task.reset(); // the queued call must not touch the deleted task
+    task.reset();                         // the queued call must not touch the deleted task
     QCoreApplication::sendPostedEvents(); // the call was queued before the worker was joined
     EXPECT_EQ(calls.load(), 0);
 }

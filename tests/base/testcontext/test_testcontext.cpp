@@ -72,10 +72,9 @@ TEST(TestContext, EachFormRunsAndUnsetGivesMinusOne)
     EXPECT_EQ(orv::TestContextAdder::getTestContext(QStringLiteral("argsCount")).exec(*fx.kernel), 0);
     EXPECT_EQ(argsSeen, 4);
 
-    orv::TestContext kernelForm(orv::TestContext::KernelFunction([](orv::Kernel& k) {
-                                    return k.getInt(QStringLiteral("a"));
-                                }),
-                                QStringLiteral("k"), QString(), true);
+    orv::TestContext kernelForm(
+        orv::TestContext::KernelFunction([](orv::Kernel& k) { return k.getInt(QStringLiteral("a")); }),
+        QStringLiteral("k"), QString(), true);
     EXPECT_EQ(kernelForm.exec(*fx.kernel), 1);
     EXPECT_TRUE(static_cast<bool>(kernelForm));
 
@@ -140,8 +139,8 @@ TEST(TestContextRegistry, LookupsFiltersAndDeleteAll)
     // contexts handed out before stay usable
     EXPECT_EQ(kept.key(), QStringLiteral("plainFive"));
     // a later registration attaches the registry again
-    orv::TestContextAdder late(orv::TestContext::PlainFunction([]() { return 0; }), QStringLiteral("late"),
-                               QString(), true);
+    orv::TestContextAdder late(orv::TestContext::PlainFunction([]() { return 0; }), QStringLiteral("late"), QString(),
+                               true);
     EXPECT_TRUE(orv::TestContextAdder::hasTest(QStringLiteral("late")));
     EXPECT_FALSE(orv::TestContextAdder::hasTest(QStringLiteral("steps")));
 }
@@ -164,8 +163,8 @@ TEST(OrvTestFramework, LogLevelNames)
         const char* text;
         unsigned int flags;
     };
-    const Case cases[] = {{"debug", 0x13FE}, {"test", 0x3DE},  {"info", 0x39E},    {"warn", 0x38E},
-                          {"warning", 0x38E}, {"err", 0x386},  {"error", 0x386},   {"Debug", 0x1FFE},
+    const Case cases[] = {{"debug", 0x13FE},  {"test", 0x3DE},  {"info", 0x39E},    {"warn", 0x38E},
+                          {"warning", 0x38E}, {"err", 0x386},   {"error", 0x386},   {"Debug", 0x1FFE},
                           {"", 0x1FFE},       {"INFO", 0x1FFE}, {"verbose", 0x1FFE}};
     for (const Case& c : cases)
         EXPECT_EQ(orv::OrvTestFramework::stringToLogLevel(QString::fromLatin1(c.text)), c.flags) << c.text;

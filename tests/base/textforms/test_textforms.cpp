@@ -90,7 +90,8 @@ TEST(QtTextForms, FileInfo)
     f.write(QByteArray(1500, 'x'));
     f.close();
     EXPECT_EQ(qt::toString(QFileInfo(path)), QFileInfo(path).absoluteFilePath() + QStringLiteral(", sz:1.50 KB"));
-    EXPECT_EQ(qt::toString(QFileInfo(dir.path())), QLatin1Char('[') + QFileInfo(dir.path()).absoluteFilePath() + QLatin1Char(']'));
+    EXPECT_EQ(qt::toString(QFileInfo(dir.path())),
+              QLatin1Char('[') + QFileInfo(dir.path()).absoluteFilePath() + QLatin1Char(']'));
     EXPECT_EQ(qt::toString(QFileInfo(QStringLiteral("/"))), QStringLiteral("[/]"));
 }
 
@@ -200,7 +201,8 @@ TEST(XStringRef, Ranges)
     }
     EXPECT_EQ(XStringRef(s).size(), 5u);
     EXPECT_EQ(XStringRef(s, 1, 3).posEnd(), 3u);
-    EXPECT_EQ(XStringRef(s, 0, 0).toStringInfo(), QStringLiteral("pos:0, size:5, <<<hello>>> original <<<hello>>>, size:5"));
+    EXPECT_EQ(XStringRef(s, 0, 0).toStringInfo(),
+              QStringLiteral("pos:0, size:5, <<<hello>>> original <<<hello>>>, size:5"));
 }
 
 TEST(XStringRef, CharAccessAndInvalid)

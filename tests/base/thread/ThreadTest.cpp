@@ -168,12 +168,14 @@ TEST_F(ThreadApp, EightPoolThreadsPostInOrderToTheMainThread)
     for (int t = 0; t < threads; ++t) {
         pool.start([&, t]() {
             for (int i = 0; i < calls; ++i) {
-                qt::run_in_Gui_Thread([&, t, i]() {
-                    if (!onMainThread())
-                        ++wrongThread;
-                    seen[t].push_back(i);
-                    ++total;
-                }, 0);
+                qt::run_in_Gui_Thread(
+                    [&, t, i]() {
+                        if (!onMainThread())
+                            ++wrongThread;
+                        seen[t].push_back(i);
+                        ++total;
+                    },
+                    0);
             }
         });
     }

@@ -32,7 +32,8 @@ TEST(XCalendarUTC, FieldsOfUtcSeconds)
 TEST(XCalendarUTC, StampsDownToThePeriod)
 {
     const XCalendarUTC c = sample();
-    struct Case {
+    struct Case
+    {
         int period;
         const char* expected;
     } cases[] = {
@@ -91,8 +92,8 @@ TEST(XCalendarUTC, FromNowIsCurrentUtc)
     XCalendarUTC ref;
     ref.fromSecondsSinceEpoch(secs);
     // equal unless a second boundary fell in between
-    const int diff = (now.hour() * 3600 + now.minute() * 60 + now.sec()) -
-                     (ref.hour() * 3600 + ref.minute() * 60 + ref.sec());
+    const int diff =
+        (now.hour() * 3600 + now.minute() * 60 + now.sec()) - (ref.hour() * 3600 + ref.minute() * 60 + ref.sec());
     EXPECT_TRUE(diff == 0 || diff == 1 || diff == -86399) << diff;
     EXPECT_GE(now.year(), 2024);
 }

@@ -6,22 +6,19 @@
 
 TEST(Clock, IsTimeoutTable)
 {
-    struct Case {
+    struct Case
+    {
         unsigned long long start, limit, now;
         bool expected;
     } cases[] = {
-        {0, 10, 1000, false},   // not started
-        {0, 0, 0, false},
-        {100, 10, 110, false},  // exactly the limit is no time-out
-        {100, 10, 111, true},
-        {100, 0, 101, true},
-        {100, 10, 100, false},
-        {100, 10, 50, false},   // a clock that went back is no time-out
+        {0, 10, 1000, false},                            // not started
+        {0, 0, 0, false},         {100, 10, 110, false}, // exactly the limit is no time-out
+        {100, 10, 111, true},     {100, 0, 101, true},
+        {100, 10, 100, false},    {100, 10, 50, false}, // a clock that went back is no time-out
         {1, ~0ULL, ~0ULL, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(orv::isTimeout(c.start, c.limit, c.now), c.expected)
-            << c.start << " " << c.limit << " " << c.now;
+        EXPECT_EQ(orv::isTimeout(c.start, c.limit, c.now), c.expected) << c.start << " " << c.limit << " " << c.now;
 }
 
 TEST(Clock, SteadyClockNeverGoesBack)

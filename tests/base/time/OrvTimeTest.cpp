@@ -82,16 +82,13 @@ TEST(OrvTime, LocalFieldsOfWholeSeconds)
 TEST(OrvTime, TimeStringBits)
 {
     const OrvTime t(SAMPLE_US);
-    struct Case {
+    struct Case
+    {
         unsigned int bits;
         const char* expected;
     } cases[] = {
-        {0x0, "12:34:56"},
-        {0x80, "12:34:56,789"},
-        {0x100, "12:34:56,789123"},
-        {0x180, "12:34:56,789123"},
-        {0x170, "12:34:56,789123"},
-        {0x7f, "12:34:56"},
+        {0x0, "12:34:56"},          {0x80, "12:34:56,789"},     {0x100, "12:34:56,789123"},
+        {0x180, "12:34:56,789123"}, {0x170, "12:34:56,789123"}, {0x7f, "12:34:56"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(t.getTimeString(c.bits), QString::fromLatin1(c.expected)) << "bits " << c.bits;

@@ -51,9 +51,9 @@ TEST(TimeStats, SortedCopiesByEveryKey)
         QStringList order;
     };
     const Case cases[] = {
-        {Sort::NUMBER, true, {"c", "b", "a"}},       {Sort::NUMBER, false, {"a", "b", "c"}},
-        {Sort::DELTA_TIME, true, {"a", "b", "c"}},   {Sort::DELTA_TIME, false, {"c", "b", "a"}},
-        {Sort::TYPE_SLOT, true, {"c", "a", "b"}},    {Sort::TYPE_SLOT, false, {"b", "a", "c"}},
+        {Sort::NUMBER, true, {"c", "b", "a"}},     {Sort::NUMBER, false, {"a", "b", "c"}},
+        {Sort::DELTA_TIME, true, {"a", "b", "c"}}, {Sort::DELTA_TIME, false, {"c", "b", "a"}},
+        {Sort::TYPE_SLOT, true, {"c", "a", "b"}},  {Sort::TYPE_SLOT, false, {"b", "a", "c"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(beginMessages(stats.getSortedSlotsCopy(c.sort, c.ascending)), c.order)
@@ -88,8 +88,8 @@ TEST(TimeStats, TotalIsTheSumOfDeltasAndSharesUseIt)
 TEST(TimeStats, RecordTextForms)
 {
     XTimeSlot_Impl fresh;
-    EXPECT_EQ(fresh.toString(0), QStringLiteral("000, 000000, STANDARD, SLOT-NOT-VALID") + QString(32, ' ')
-                                     + QStringLiteral(", *, ~"));
+    EXPECT_EQ(fresh.toString(0),
+              QStringLiteral("000, 000000, STANDARD, SLOT-NOT-VALID") + QString(32, ' ') + QStringLiteral(", *, ~"));
     EXPECT_EQ(fresh.delta(), 0u);
 
     XTimeSlot_Impl running;
@@ -100,15 +100,16 @@ TEST(TimeStats, RecordTextForms)
 
     running.setMessageEnd(QStringLiteral("done"));
     EXPECT_TRUE(running.isValid());
-    EXPECT_TRUE(running.toString(0).endsWith(QStringLiteral("??,000 %, go, done"))) << running.toString(0).toStdString();
+    EXPECT_TRUE(running.toString(0).endsWith(QStringLiteral("??,000 %, go, done")))
+        << running.toString(0).toStdString();
 }
 
 TEST(TimeStats, SlotAndSortTypeNames)
 {
     const char* padded[] = {"STANDARD", "____READ", "___WRITE", "____CALC", "__CREATE", "___PARSE",
                             "_CONVERT", "_____GUI", "__OPENGL", "_TESTING", "___SLEEP"};
-    const char* plain[] = {"STANDARD", "READ", "WRITE", "CALC", "CREATE", "PARSE",
-                           "CONVERT", "GUI", "OPENGL", "TESTING", "SLEEP"};
+    const char* plain[] = {"STANDARD", "READ", "WRITE",  "CALC",    "CREATE", "PARSE",
+                           "CONVERT",  "GUI",  "OPENGL", "TESTING", "SLEEP"};
     for (unsigned int i = 0; i < 11; ++i) {
         EXPECT_EQ(XTimeSlot_Impl::slotTypeToString(i), QString::fromLatin1(padded[i]));
         EXPECT_EQ(XTimeSlot_Impl::slot_type_to_string(i), QString::fromLatin1(plain[i]));

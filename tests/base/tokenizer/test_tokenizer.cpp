@@ -47,6 +47,7 @@ struct ScanCase
 
 TEST(Tokenizer, ScanTable)
 {
+    // clang-format off
     const ScanCase cases[] = {
         {"runs give no empty tokens", "a,b,,c", ",", false, {"a", "b", "c"}},
         {"every delimiter kept", "a,b,,c", ",", true, {"a", ",", "b", ",", ",", "c"}},
@@ -66,6 +67,7 @@ TEST(Tokenizer, ScanTable)
         {"CJK delimiter among similar bytes", QString::fromUtf8("ア、イ"), QString::fromUtf8("、"), false,
          {QString::fromUtf8("ア"), QString::fromUtf8("イ")}},
     };
+    // clang-format on
     for (const ScanCase& c : cases) {
         Tokenizer t(c.text, c.delimiters, c.keep);
         EXPECT_EQ(tokensOf(t), c.expected) << c.name;
@@ -182,6 +184,7 @@ struct XCase
 TEST(XTokenizer, BuildTable)
 {
     const QString expr = QStringLiteral(" +()");
+    // clang-format off
     const XCase cases[] = {
         {"expression with kept delimiters", "a + (b \"c d\")", expr, true, true,
          {"a", " ", "+", " ", "(", "b", " ", "\"c d\"", ")"}},
@@ -197,6 +200,7 @@ TEST(XTokenizer, BuildTable)
          {QString::fromUtf8("中"), QString::fromUtf8("文")}},
         {"empty text", "", " ", true, true, {}},
     };
+    // clang-format on
     for (const XCase& c : cases) {
         XTokenizer t(c.text, c.delimiters, c.keep, c.quoted);
         EXPECT_EQ(tokensOf(t), c.expected) << c.name;
@@ -332,12 +336,14 @@ TEST(XDelimiter, IsWordOnText)
         int first;
         int last;
         bool word;
+        // clang-format off
     } cases[] = {
         {"the cat sat", 4, 6, true},  {"the cat sat", 5, 6, false}, {"the cat sat", 0, 2, true},
         {"the cat sat", 8, 10, true}, {"cat", 0, 2, true},          {"cat", 0, 3, false},
         {"cat", -1, 2, false},        {"a cat", 1, 4, false}, // starts at a delimiter
         {"x=cat;", 2, 4, true},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(XDelimiter::isWord(QString::fromLatin1(c.text), c.first, c.last, all), c.word)
             << c.text << " " << c.first << ".." << c.last;
@@ -397,8 +403,8 @@ TEST(XTokenizer, ShowListsTokensWithKinds)
     const auto* header = log.find(lines, QStringLiteral("Token:4"));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->space, 2u);
-    for (const char* text : {"[00] = '\"s\"' -  STRING", "[01] = '42' -  NUMBER", "[02] = '(' -  BRACKET OPEN",
-                             "[03] = 'x' -  OTHER"})
+    for (const char* text :
+         {"[00] = '\"s\"' -  STRING", "[01] = '42' -  NUMBER", "[02] = '(' -  BRACKET OPEN", "[03] = 'x' -  OTHER"})
         EXPECT_NE(log.find(lines, QString::fromLatin1(text)), nullptr) << text;
     const auto* size = log.find(lines, QStringLiteral("Tokenizer, size:2"));
     ASSERT_NE(size, nullptr);

@@ -167,10 +167,10 @@ TEST(Utf8Detector, AgreesWithStrictValidatorOnEveryCodePoint)
 TEST(Utf8Detector, AgreesWithStrictValidatorOnMalformedForms)
 {
     // overlong forms, surrogates, values above U+10FFFF, stray continuation and invalid bytes
-    const std::vector<std::string> bad = {"\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xE0\x9F\xBF",
-                                          "\xF0\x80\x80\x80", "\xF0\x8F\xBF\xBF", "\xED\xA0\x80",
-                                          "\xED\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
-                                          "\xFF", "\x80", "\xBF\xBF"};
+    const std::vector<std::string> bad = {"\xC0\x80",         "\xC1\xBF",         "\xE0\x80\x80", "\xE0\x9F\xBF",
+                                          "\xF0\x80\x80\x80", "\xF0\x8F\xBF\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+                                          "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF",         "\x80",
+                                          "\xBF\xBF"};
     for (const std::string& s : bad) {
         Counts strict;
         EXPECT_FALSE(strictValidate(s, strict));
@@ -187,14 +187,20 @@ TEST(Utf8Detector, AgreesWithStrictValidatorOnRandomValidText)
         for (int i = 0; i < 40; ++i) {
             unsigned int cp;
             switch (width(rng)) {
-            case 1: cp = rng() % 0x80; break;
-            case 2: cp = 0x80 + rng() % (0x800 - 0x80); break;
+            case 1:
+                cp = rng() % 0x80;
+                break;
+            case 2:
+                cp = 0x80 + rng() % (0x800 - 0x80);
+                break;
             case 3:
                 do
                     cp = 0x800 + rng() % (0x10000 - 0x800);
                 while (cp >= 0xD800 && cp <= 0xDFFF);
                 break;
-            default: cp = 0x10000 + rng() % (0x110000 - 0x10000); break;
+            default:
+                cp = 0x10000 + rng() % (0x110000 - 0x10000);
+                break;
             }
             if (cp == 0)
                 cp = 'x';

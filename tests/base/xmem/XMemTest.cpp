@@ -132,8 +132,10 @@ TEST(XMem, StringArrayGoldenBytes)
     XMem m;
     m.set_string_array({"a", "bc"});
     const QByteArray expected = QByteArray::fromHex("0200000000000000"
-                                                    "0100000000000000" "61"
-                                                    "0200000000000000" "6263");
+                                                    "0100000000000000"
+                                                    "61"
+                                                    "0200000000000000"
+                                                    "6263");
     EXPECT_EQ(bytesOf(m), expected);
     EXPECT_EQ(m.size(), 27u);
     const std::vector<QString> back = m.get_string_array();
@@ -158,7 +160,11 @@ TEST(XMem, StringArrayRefusesBrokenInput)
     good.set_string_array({"a", "bc"});
     const QByteArray golden = bytesOf(good);
 
-    struct Case { const char* name; QByteArray bytes; };
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
     QByteArray hugeCount = golden;
     hugeCount[7] = char(0x7f);
     QByteArray hugeLength = golden;
@@ -166,12 +172,9 @@ TEST(XMem, StringArrayRefusesBrokenInput)
     QByteArray negativeLength = golden;
     negativeLength[17 + 7] = char(0xff);
     const Case cases[] = {
-        {"5 bytes", QByteArray(5, '\1')},
-        {"truncated in last string", golden.left(26)},
-        {"truncated in a length", golden.left(20)},
-        {"count larger than entries", hugeCount},
-        {"length beyond the end", hugeLength},
-        {"negative length", negativeLength},
+        {"5 bytes", QByteArray(5, '\1')},           {"truncated in last string", golden.left(26)},
+        {"truncated in a length", golden.left(20)}, {"count larger than entries", hugeCount},
+        {"length beyond the end", hugeLength},      {"negative length", negativeLength},
     };
     for (const Case& c : cases) {
         XMem m(c.bytes);

@@ -7,14 +7,29 @@ using orv::XMimeType;
 
 TEST(XMimeType, FromFileExtensionTable)
 {
-    struct Case { const char* ext; const char* type; const char* subtype; };
+    struct Case
+    {
+        const char* ext;
+        const char* type;
+        const char* subtype;
+    };
     const Case cases[] = {
-        {"jpg", "image", "jpeg"},  {".PNG", "image", "png"},   {"Jpeg", "image", "jpeg"},
-        {"ico", "image", "x-icon"}, {"svg", "image", "svg+xml"}, {"mgp", "video", "mpeg"},
-        {"mpg", "application", "octet-stream"}, {"qt", "video", "quicktime"}, {"mp3", "audio", "mpeg"},
-        {"jam", "audio", "x-jam"}, {"c#", "text", "plain"},   {"shtml", "text", "html"},
-        {"csv", "text", "comma-separated-values"}, {"", "application", "octet-stream"},
-        {"..png", "application", "octet-stream"}, {"xyz", "application", "octet-stream"},
+        {"jpg", "image", "jpeg"},
+        {".PNG", "image", "png"},
+        {"Jpeg", "image", "jpeg"},
+        {"ico", "image", "x-icon"},
+        {"svg", "image", "svg+xml"},
+        {"mgp", "video", "mpeg"},
+        {"mpg", "application", "octet-stream"},
+        {"qt", "video", "quicktime"},
+        {"mp3", "audio", "mpeg"},
+        {"jam", "audio", "x-jam"},
+        {"c#", "text", "plain"},
+        {"shtml", "text", "html"},
+        {"csv", "text", "comma-separated-values"},
+        {"", "application", "octet-stream"},
+        {"..png", "application", "octet-stream"},
+        {"xyz", "application", "octet-stream"},
     };
     for (const Case& c : cases) {
         const XMimeType m = XMimeType::fromFileExtension(c.ext);
@@ -26,10 +41,16 @@ TEST(XMimeType, FromFileExtensionTable)
 
 TEST(XMimeType, ExtensionsOfATypeTable)
 {
-    struct Case { const char* type; const char* subtype; const char* first; size_t count; };
+    struct Case
+    {
+        const char* type;
+        const char* subtype;
+        const char* first;
+        size_t count;
+    };
     const Case cases[] = {
-        {"video", "mpeg", "mpeg", 3}, {"text", "plain", "txt", 6},  {"text", "html", "html", 3},
-        {"text", "jam", "jam", 1},    {"audio", "x-jam", "", 0},     {"application", "octet-stream", "", 0},
+        {"video", "mpeg", "mpeg", 3}, {"text", "plain", "txt", 6}, {"text", "html", "html", 3},
+        {"text", "jam", "jam", 1},    {"audio", "x-jam", "", 0},   {"application", "octet-stream", "", 0},
         {"Image", "PNG", "", 0},      {"image", "", "", 0},
     };
     for (const Case& c : cases) {

@@ -64,7 +64,10 @@ TEST(StringEnum, SetIndexTable)
         const char* result;
     };
     const Case cases[] = {
-        {"2,a,b,c", 0, "0,a,b,c"}, {"2,a,b", 5, "5,a,b"}, {"3", 1, "1"}, {"2,a,,b,", 1, "1,a,b"},
+        {"2,a,b,c", 0, "0,a,b,c"},
+        {"2,a,b", 5, "5,a,b"},
+        {"3", 1, "1"},
+        {"2,a,,b,", 1, "1,a,b"},
         {"2,a,b", -1, "2,a,b"},
         // a text without an index gets one, so the choice is kept
         {"low,medium,high", 1, "1,low,medium,high"},
@@ -229,13 +232,15 @@ TEST(TypedAttributes, FloatArrayCounts)
 TEST(TypedAttributes, BlocksAndStringArrays)
 {
     XRecord r;
-    const std::vector<QString> lists[] = {{}, {QString()}, {QStringLiteral("a b"), QString::fromUtf8("\xC3\xA4"), QStringLiteral("x,y")}};
+    const std::vector<QString> lists[] = {
+        {}, {QString()}, {QStringLiteral("a b"), QString::fromUtf8("\xC3\xA4"), QStringLiteral("x,y")}};
     for (const auto& list : lists) {
         r.set_string_array(QStringLiteral("s"), list);
         EXPECT_EQ(r.get_string_array(QStringLiteral("s")), list);
     }
     EXPECT_TRUE(r.get_string_array(QStringLiteral("absent")).empty());
-    r.setString(QStringLiteral("bad"), QString::fromLatin1(QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 8).toBase64()));
+    r.setString(QStringLiteral("bad"),
+                QString::fromLatin1(QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 8).toBase64()));
     EXPECT_TRUE(r.get_string_array(QStringLiteral("bad")).empty());
 
     XMem block(QByteArray("\x00\x01\xFE", 3));

@@ -254,10 +254,12 @@ TEST(XNodeWalk, DigestAndDuplicates)
     EXPECT_NE(a.root->getMD5(true), b.root->getMD5(true));
 
     EXPECT_FALSE(a.root->checkDuplicateNames());
-    std::unique_ptr<XNode> dup(XNode::parseString(QStringLiteral("<r><p><Item name=\"a\"/><Item name=\"a\"/></p></r>")));
+    std::unique_ptr<XNode> dup(
+        XNode::parseString(QStringLiteral("<r><p><Item name=\"a\"/><Item name=\"a\"/></p></r>")));
     ASSERT_TRUE(dup);
     EXPECT_TRUE(dup->checkDuplicateNames());
-    std::unique_ptr<XNode> apart(XNode::parseString(QStringLiteral("<r><p><Item name=\"a\"/></p><q><Item name=\"a\"/></q></r>")));
+    std::unique_ptr<XNode> apart(
+        XNode::parseString(QStringLiteral("<r><p><Item name=\"a\"/></p><q><Item name=\"a\"/></q></r>")));
     EXPECT_FALSE(apart->checkDuplicateNames());
 }
 

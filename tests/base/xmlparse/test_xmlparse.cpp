@@ -150,7 +150,8 @@ TEST(XmlParse, OwnFileWithIncludes)
     const XNode* app = tree->query(QStringLiteral("App"));
     ASSERT_TRUE(app);
     EXPECT_EQ(app->getString(QStringLiteral("path")), qEnvironmentVariable("HOME") + QStringLiteral("/x"));
-    EXPECT_EQ(app->getString(QStringLiteral("note")), QString::fromUtf8("a & b <c> \xC3\xA4\xE2\x82\xAC &bogus; & end"));
+    EXPECT_EQ(app->getString(QStringLiteral("note")),
+              QString::fromUtf8("a & b <c> \xC3\xA4\xE2\x82\xAC &bogus; & end"));
     EXPECT_EQ(app->getText(), QStringLiteral("text & more"));
     ASSERT_TRUE(tree->query(QStringLiteral("Logger/Level@debug")));
     EXPECT_TRUE(tree->query(QStringLiteral("Logger"))->getFile().isEmpty());

@@ -161,12 +161,9 @@ TEST(XmlSax, HostileRepetitionsScanLinearly)
         bool ok;
     };
     const Hostile cases[] = {
-        {"", "<?", "<a/>", true},
-        {"<r>", "<?", "</r>", true},
-        {"", "<!--", "<a/>", true},
-        {"<r>", "<![CDATA[", "</r>", false},
-        {"", "<!DOCTYPE [", "<a/>", true},
-        {"", "<!DOCTYPE \"", "<a/>", true},
+        {"", "<?", "<a/>", true},          {"<r>", "<?", "</r>", true},
+        {"", "<!--", "<a/>", true},        {"<r>", "<![CDATA[", "</r>", false},
+        {"", "<!DOCTYPE [", "<a/>", true}, {"", "<!DOCTYPE \"", "<a/>", true},
         {"<r>", "<!-", "</r>", true},
     };
     const int size = 1 << 20;

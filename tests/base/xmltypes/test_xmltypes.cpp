@@ -94,8 +94,8 @@ TEST(XNevicTypes, ParsedWithTheFactory)
     // value types: a missing "type" counts as "string"
     EXPECT_TRUE(types->checkTypes(QSet<QString>{QStringLiteral("string"), QStringLiteral("int"),
                                                 QStringLiteral("userDefined"), QStringLiteral("regex")}));
-    EXPECT_FALSE(types->checkTypes(QSet<QString>{QStringLiteral("int"), QStringLiteral("userDefined"),
-                                                 QStringLiteral("regex")}));
+    EXPECT_FALSE(types->checkTypes(
+        QSet<QString>{QStringLiteral("int"), QStringLiteral("userDefined"), QStringLiteral("regex")}));
     EXPECT_FALSE(types->checkTypes([](const QString& t) { return t != QLatin1String("regex"); }));
 
     EXPECT_TRUE(log.has(QStringLiteral("Scheme::isValid, nOwner == nullptre")));

@@ -135,9 +135,9 @@ TEST(XTree, PathResolution)
         {deep, "../../nested", nested},
         {&root, "..", nullptr},
         {&root, "", nullptr},
-        {&root, "name/x", nullptr},      // through a simple value
-        {&root, "list/x", nullptr},      // not a number
-        {&root, "list/3", nullptr},      // index == count
+        {&root, "name/x", nullptr}, // through a simple value
+        {&root, "list/x", nullptr}, // not a number
+        {&root, "list/3", nullptr}, // index == count
         {&root, "list/99999999999999999999", nullptr},
         {&root, "missing", nullptr},
     };
@@ -163,11 +163,11 @@ TEST(XTree, LookupsNeverInsertOrCastBlindly)
     EXPECT_TRUE(croot.isFlag(QStringLiteral("name"), true)); // wrong type gives the default
     EXPECT_EQ(root.countEntries(), entries);
 
-    EXPECT_EQ(root.getPointer<XTree>(QStringLiteral("name")), nullptr);      // simple value
-    EXPECT_EQ(root.getPointer<qint64>(QStringLiteral("count")), nullptr);    // int32 held
-    EXPECT_EQ(root.getPointer<XTree>(QStringLiteral("toDeep")), nullptr);    // a link
-    EXPECT_EQ(root.getPointer<XTree>(QStringLiteral("list")), nullptr);      // an array
-    EXPECT_EQ(root.getPointer<QString>(QStringLiteral("nested")), nullptr);  // a tree
+    EXPECT_EQ(root.getPointer<XTree>(QStringLiteral("name")), nullptr);     // simple value
+    EXPECT_EQ(root.getPointer<qint64>(QStringLiteral("count")), nullptr);   // int32 held
+    EXPECT_EQ(root.getPointer<XTree>(QStringLiteral("toDeep")), nullptr);   // a link
+    EXPECT_EQ(root.getPointer<XTree>(QStringLiteral("list")), nullptr);     // an array
+    EXPECT_EQ(root.getPointer<QString>(QStringLiteral("nested")), nullptr); // a tree
     ASSERT_NE(root.getPointer<qint32>(QStringLiteral("count")), nullptr);
     EXPECT_EQ(*root.getPointer<qint32>(QStringLiteral("count")), -7);
     bool ok = true;
@@ -184,7 +184,8 @@ TEST(XTree, ByteArraysAndTreeArrays)
     buildFixture(root);
     EXPECT_EQ(root.get_XByteArray(QStringLiteral("bytes")), fixtureBytes(1000));
     const XTreeArray& bytes = root.get_tree_array(QStringLiteral("bytes"));
-    EXPECT_EQ(bytes.toString(XTypeSupporter::basicTypes()), QStringLiteral("XTreeArray<int8>, category:SIMPLE, elements:1000"));
+    EXPECT_EQ(bytes.toString(XTypeSupporter::basicTypes()),
+              QStringLiteral("XTreeArray<int8>, category:SIMPLE, elements:1000"));
     EXPECT_EQ(bytes.toStringExtended(XTypeSupporter::basicTypes()), QStringLiteral("int8 [1000]"));
     EXPECT_EQ(root.get_tree_array(QStringLiteral("name")).size(), 0u);
 
@@ -312,9 +313,9 @@ TEST(XTypeSupporter, RegisteredNames)
 {
     const XTypeSupporter& s = XTypeSupporter::basicTypes();
     EXPECT_EQ(s.getName(), QStringLiteral("Standard"));
-    for (const char* name : {"bool", "int8", "uint8", "int16", "uint16", "int32", "uint32", "int64", "uint64", "float",
-                             "double", "QString", "QPoint", "QPointF", "QSize", "QSizeF", "QRect", "QRectF",
-                             "QMargins", "QMarginsF"}) {
+    for (const char* name :
+         {"bool",   "int8",    "uint8",  "int16",   "uint16", "int32",  "uint32", "int64",  "uint64",   "float",
+          "double", "QString", "QPoint", "QPointF", "QSize",  "QSizeF", "QRect",  "QRectF", "QMargins", "QMarginsF"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(s.isSimpleType(QString::fromLatin1(name)));
         EXPECT_TRUE(XFunctionMapper::instance().contains(QString::fromLatin1(name)));

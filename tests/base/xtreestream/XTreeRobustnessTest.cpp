@@ -91,11 +91,31 @@ struct Bytes
         s.writeRawData(utf8.constData(), utf8.size());
         return *this;
     }
-    Bytes& i8(qint8 v) { s << v; return *this; }
-    Bytes& i32(qint32 v) { s << v; return *this; }
-    Bytes& i64(qint64 v) { s << v; return *this; }
-    Bytes& qstr(const QString& v) { s << v; return *this; }
-    Bytes& raw(const QByteArray& v) { s.writeRawData(v.constData(), v.size()); return *this; }
+    Bytes& i8(qint8 v)
+    {
+        s << v;
+        return *this;
+    }
+    Bytes& i32(qint32 v)
+    {
+        s << v;
+        return *this;
+    }
+    Bytes& i64(qint64 v)
+    {
+        s << v;
+        return *this;
+    }
+    Bytes& qstr(const QString& v)
+    {
+        s << v;
+        return *this;
+    }
+    Bytes& raw(const QByteArray& v)
+    {
+        s.writeRawData(v.constData(), v.size());
+        return *this;
+    }
     // the start of a whole tree with one entry
     Bytes& head(const QByteArray& key = "k") { return str("XTree").i32(1).str(key); }
 };
@@ -355,8 +375,7 @@ TEST(XTreeRobustness, DamagedStreamsAreRefused)
         {"negative key length", Bytes().str("XTree").i32(1).i64(-5).data},
         {"huge key length", Bytes().str("XTree").i32(1).i64(0x7FFFFFFFFFFFFFFFll).data},
         {"huge type-name length", Bytes().i64(1ll << 40).data},
-        {"negative array count",
-         Bytes().head().i8(XCategory::ARRAY).shortStr("XTreeArray").qstr("int32").i64(-1).data},
+        {"negative array count", Bytes().head().i8(XCategory::ARRAY).shortStr("XTreeArray").qstr("int32").i64(-1).data},
         {"array count beyond the data",
          Bytes().head().i8(XCategory::ARRAY).shortStr("XTreeArray").qstr("int64").i64(1ll << 50).raw("12345678").data},
         {"short raw block",

@@ -88,57 +88,57 @@ struct TypeRow
 
 template <typename T>
 TypeRow row(const char* name, T single, std::vector<T> elements, QByteArray goldenSingle = QByteArray(),
-            QByteArray goldenRaw = QByteArray(), QByteArray goldenElementwise = QByteArray(),
-            QString text = QString())
+            QByteArray goldenRaw = QByteArray(), QByteArray goldenElementwise = QByteArray(), QString text = QString())
 {
-    return TypeRow{name, [=]() {
-        const QString typeName = QString::fromLatin1(name);
-        ASSERT_EQ(XTypeName<T>::name(), typeName);
-        // one value
-        {
-            XTree tree;
-            tree.set(QStringLiteral("v"), T(single));
-            const QByteArray bytes = writeTree(tree);
-            const QByteArray prefix = entryPrefix(typeName);
-            ASSERT_TRUE(bytes.startsWith(prefix));
-            if (!goldenSingle.isEmpty()) {
-                EXPECT_EQ(bytes.mid(prefix.size()).toHex(), goldenSingle.toHex());
+    return TypeRow{
+        name, [=]() {
+            const QString typeName = QString::fromLatin1(name);
+            ASSERT_EQ(XTypeName<T>::name(), typeName);
+            // one value
+            {
+                XTree tree;
+                tree.set(QStringLiteral("v"), T(single));
+                const QByteArray bytes = writeTree(tree);
+                const QByteArray prefix = entryPrefix(typeName);
+                ASSERT_TRUE(bytes.startsWith(prefix));
+                if (!goldenSingle.isEmpty()) {
+                    EXPECT_EQ(bytes.mid(prefix.size()).toHex(), goldenSingle.toHex());
+                }
+                if (!text.isEmpty()) {
+                    EXPECT_EQ(tree.getVal(QStringLiteral("v")).toString(), typeName + QStringLiteral(", ") + text);
+                }
+                XTree back;
+                ASSERT_TRUE(readTree(bytes, back));
+                const T got = back.get<T>(QStringLiteral("v"), T());
+                EXPECT_TRUE(sameValue(got, single));
+                EXPECT_EQ(back.getVal(QStringLiteral("v")).getCategory(), XCategory::SIMPLE);
             }
-            if (!text.isEmpty()) {
-                EXPECT_EQ(tree.getVal(QStringLiteral("v")).toString(), typeName + QStringLiteral(", ") + text);
+            // arrays, raw block and element by element
+            for (bool elementwise : {false, true}) {
+                XDataStream::atomicConsiderByteOrder = elementwise;
+                XTree tree;
+                XTreeArray array;
+                T* p = array.createArray<T>(elements.size());
+                for (size_t i = 0; i < elements.size(); ++i)
+                    p[i] = elements[i];
+                tree.set(QStringLiteral("v"), std::move(array));
+                const QByteArray bytes = writeTree(tree);
+                const QByteArray prefix = arrayPrefix(typeName, elements.size());
+                ASSERT_TRUE(bytes.startsWith(prefix));
+                const QByteArray& golden = elementwise ? goldenElementwise : goldenRaw;
+                if (!golden.isEmpty()) {
+                    EXPECT_EQ(bytes.mid(prefix.size()).toHex(), golden.toHex());
+                }
+                XTree back;
+                ASSERT_TRUE(readTree(bytes, back));
+                const XTreeArray& a = back.get_tree_array(QStringLiteral("v"));
+                ASSERT_EQ(a.type(), typeName);
+                ASSERT_EQ(a.size(), elements.size());
+                for (size_t i = 0; i < elements.size(); ++i)
+                    EXPECT_TRUE(sameValue(static_cast<const T*>(a.getArray())[i], elements[i])) << "element " << i;
+                XDataStream::atomicConsiderByteOrder = false;
             }
-            XTree back;
-            ASSERT_TRUE(readTree(bytes, back));
-            const T got = back.get<T>(QStringLiteral("v"), T());
-            EXPECT_TRUE(sameValue(got, single));
-            EXPECT_EQ(back.getVal(QStringLiteral("v")).getCategory(), XCategory::SIMPLE);
-        }
-        // arrays, raw block and element by element
-        for (bool elementwise : {false, true}) {
-            XDataStream::atomicConsiderByteOrder = elementwise;
-            XTree tree;
-            XTreeArray array;
-            T* p = array.createArray<T>(elements.size());
-            for (size_t i = 0; i < elements.size(); ++i)
-                p[i] = elements[i];
-            tree.set(QStringLiteral("v"), std::move(array));
-            const QByteArray bytes = writeTree(tree);
-            const QByteArray prefix = arrayPrefix(typeName, elements.size());
-            ASSERT_TRUE(bytes.startsWith(prefix));
-            const QByteArray& golden = elementwise ? goldenElementwise : goldenRaw;
-            if (!golden.isEmpty()) {
-                EXPECT_EQ(bytes.mid(prefix.size()).toHex(), golden.toHex());
-            }
-            XTree back;
-            ASSERT_TRUE(readTree(bytes, back));
-            const XTreeArray& a = back.get_tree_array(QStringLiteral("v"));
-            ASSERT_EQ(a.type(), typeName);
-            ASSERT_EQ(a.size(), elements.size());
-            for (size_t i = 0; i < elements.size(); ++i)
-                EXPECT_TRUE(sameValue(static_cast<const T*>(a.getArray())[i], elements[i])) << "element " << i;
-            XDataStream::atomicConsiderByteOrder = false;
-        }
-    }};
+        }};
 }
 
 } // namespace
@@ -148,8 +148,12 @@ TEST(XTreeStream, GoldenOneEntryTree)
 {
     XTree tree;
     tree.set(QStringLiteral("a"), qint32(5));
-    const QByteArray golden =
-        hex("00000000000000055854726565" "00000001" "000000000000000161" "01" "05696E743332" "00000005");
+    const QByteArray golden = hex("00000000000000055854726565"
+                                  "00000001"
+                                  "000000000000000161"
+                                  "01"
+                                  "05696E743332"
+                                  "00000005");
     const QByteArray bytes = writeTree(tree);
     EXPECT_EQ(bytes.size(), 37);
     EXPECT_EQ(bytes.toHex(), golden.toHex());
@@ -168,7 +172,8 @@ TEST(XTreeStream, GoldenEmptyTreeFile)
     ASSERT_TRUE(tree.saveAsFile(path, basic()));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().toHex(), QByteArray("00000000000000055854726565" "00000000"));
+    EXPECT_EQ(f.readAll().toHex(), QByteArray("00000000000000055854726565"
+                                              "00000000"));
     XTree back;
     EXPECT_TRUE(back.loadFromFile(path, basic()));
     EXPECT_TRUE(back.isEmpty());
@@ -197,7 +202,8 @@ TEST(XTreeStream, TypeTableRoundTrips)
                      hex("3ff80000000000000000000000000000bff0000000000000"), hex("0000803f0000004000004040")),
         row<Vector4>("Vector4", Vector4(1, 2, 3, 4), {Vector4(0.5f, 0, 0, 1)}),
         row<Matrix2>("Matrix2", Matrix2(1, 2, 3, 4), {Matrix2(5, 6, 7, 8)},
-                     hex("3ff000000000000040000000000000004008000000000000" "4010000000000000")),
+                     hex("3ff000000000000040000000000000004008000000000000"
+                         "4010000000000000")),
         row<Matrix3>("Matrix3", Matrix3(1, 2, 3, 4, 5, 6, 7, 8, 9), {Matrix3(), Matrix3(9, 8, 7, 6, 5, 4, 3, 2, 1)}),
         row<Matrix4>("Matrix4", Matrix4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16), {Matrix4(), Matrix4()}),
         row<QString>("QString", QStringLiteral("ab"), {QStringLiteral("ab"), QString(), QStringLiteral("\u00e4")},
@@ -206,8 +212,8 @@ TEST(XTreeStream, TypeTableRoundTrips)
         row<QPoint>("QPoint", QPoint(1, -2), {QPoint(3, 4)}, hex("00000001fffffffe"), hex("0300000004000000"),
                     hex("0000000300000004"), "1,-2"),
         row<QPointF>("QPointF", QPointF(0.5, 2), {QPointF(1, 2), QPointF(-3, 4)}),
-        row<QSize>("QSize", QSize(640, 480), {QSize(1, 2)}, hex("00000280000001e0"), QByteArray(),
-                   QByteArray(), "640,480"),
+        row<QSize>("QSize", QSize(640, 480), {QSize(1, 2)}, hex("00000280000001e0"), QByteArray(), QByteArray(),
+                   "640,480"),
         row<QSizeF>("QSizeF", QSizeF(1.5, 2.5), {QSizeF(3, 4)}),
         row<QRect>("QRect", QRect(1, 2, 30, 40), {QRect(0, 0, 5, 5), QRect(-1, -2, 3, 4)},
                    hex("00000001000000020000001e00000029"), QByteArray(), QByteArray(), "1,2,30,40"),

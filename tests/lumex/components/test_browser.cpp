@@ -174,10 +174,8 @@ TEST(BrowserVariables, EnvironmentTableIsSortedWithBoldNames)
     ASSERT_GE(a, 0);
     EXPECT_LT(a, b);
     EXPECT_TRUE(table.contains(QStringLiteral(">a&lt;1&gt;</td>")));
-    EXPECT_TRUE(table.contains(
-        QStringLiteral("<td style=\"font-size:12px;font-weight:800;\">HOME</td>")));
-    EXPECT_TRUE(table.contains(
-        QStringLiteral("<td style=\"font-size:12px;font-weight:400;\">ORV_TEST_A</td>")));
+    EXPECT_TRUE(table.contains(QStringLiteral("<td style=\"font-size:12px;font-weight:800;\">HOME</td>")));
+    EXPECT_TRUE(table.contains(QStringLiteral("<td style=\"font-size:12px;font-weight:400;\">ORV_TEST_A</td>")));
 }
 
 TEST(BrowserVariables, ResolverTable)

@@ -18,8 +18,7 @@ public:
 
 template <typename T>
 class DrawnWidgetBase : public ::testing::Test
-{
-};
+{};
 
 using DrawnWidgets = ::testing::Types<orv::XAnimWidget, orv::XColorPicker>;
 TYPED_TEST_SUITE(DrawnWidgetBase, DrawnWidgets);

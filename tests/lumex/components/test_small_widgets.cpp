@@ -164,5 +164,3 @@ TEST(ModelDump, OneLinePerRowIndentedByLevel)
     };
     EXPECT_EQ(got, want);
 }
-
-

@@ -145,10 +145,13 @@ TEST(SplitterWalk, VisitsChildrenAndNestedSplittersUpToTheDepth)
 
     // true stops the walk at this level
     seen.clear();
-    top.walkWidgetHierarchy(0, [&seen](QWidget* w, unsigned int d) {
-        seen.emplace_back(w, d);
-        return true;
-    }, 5);
+    top.walkWidgetHierarchy(
+        0,
+        [&seen](QWidget* w, unsigned int d) {
+            seen.emplace_back(w, d);
+            return true;
+        },
+        5);
     EXPECT_EQ(seen.size(), 1u);
 }
 

@@ -19,9 +19,8 @@ Qt::Orientation orientationOf(XPanel* panel)
     auto* box = qobject_cast<QBoxLayout*>(panel->layout());
     if (!box)
         return Qt::Orientation(0);
-    return box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft
-               ? Qt::Horizontal
-               : Qt::Vertical;
+    return box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft ? Qt::Horizontal
+                                                                                                      : Qt::Vertical;
 }
 
 } // namespace

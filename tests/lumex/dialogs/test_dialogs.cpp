@@ -129,8 +129,8 @@ TEST(DiaOrvEnv, PageIsSortedEscapedAndMasksSecrets)
     setEnv(QStringLiteral("ZZZ_UPPER_TEST"), QStringLiteral("<b>bold</b> & more"));
     setEnv(QStringLiteral("MY_PASSWORD_TEST"), QStringLiteral("hunter2"));
     const QString html = DiaOrvEnv::environmentPage();
-    EXPECT_TRUE(html.startsWith(QStringLiteral(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n<body>\n<table>")));
+    EXPECT_TRUE(html.startsWith(
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n<body>\n<table>")));
     EXPECT_TRUE(html.endsWith(QStringLiteral("</table></body>\n</html>\n")));
     EXPECT_FALSE(html.contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(html.contains(QStringLiteral("<b>bold")));
@@ -147,9 +147,9 @@ TEST(DiaOrvEnv, PageIsSortedEscapedAndMasksSecrets)
     EXPECT_TRUE(byKey.at(QStringLiteral("ORVPATH")).bold);
     EXPECT_EQ(byKey.at(QStringLiteral("ORVPATH")).value, QStringLiteral("/opt/orv"));
     EXPECT_FALSE(byKey.at(QStringLiteral("PATHX_TEST")).bold);
-    EXPECT_EQ(byKey.at(QStringLiteral("ZZZ_UPPER_TEST")).value,
-              QStringLiteral("&lt;b&gt;bold&lt;/b&gt; &amp; more"));
-    EXPECT_EQ(byKey.at(QStringLiteral("MY_PASSWORD_TEST")).value, maskSecretValue(QStringLiteral("MY_PASSWORD_TEST"), QStringLiteral("hunter2")));
+    EXPECT_EQ(byKey.at(QStringLiteral("ZZZ_UPPER_TEST")).value, QStringLiteral("&lt;b&gt;bold&lt;/b&gt; &amp; more"));
+    EXPECT_EQ(byKey.at(QStringLiteral("MY_PASSWORD_TEST")).value,
+              maskSecretValue(QStringLiteral("MY_PASSWORD_TEST"), QStringLiteral("hunter2")));
     int upper = -1;
     int lower = -1;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -211,11 +211,13 @@ TEST(DiaAbout, TextLineAndButtonFollowTheirSwitches)
         else
             w->close();
     });
-    DiaAbout::show(nullptr, QStringLiteral(":/res/html/about.html"), QStringLiteral("About"), QStringLiteral("version 1.2"));
+    DiaAbout::show(nullptr, QStringLiteral(":/res/html/about.html"), QStringLiteral("About"),
+                   QStringLiteral("version 1.2"));
     EXPECT_TRUE(hadOk);
     EXPECT_TRUE(hadText);
     // the page names the Qt the program runs with, not the variable
-    EXPECT_TRUE(page.contains(QStringLiteral("Built with Qt %1.").arg(QLatin1String(qVersion())))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Built with Qt %1.").arg(QLatin1String(qVersion()))))
+        << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("$("))) << page.toStdString();
     DiaAbout::atomicFlagCloseButton.store(false);
 }

@@ -108,10 +108,10 @@ TEST(DiaStartProcess, ProgramIsResolvedToAnAbsoluteExecutable)
     } cases[] = {
         {"echo", QFileInfo(echo).absoluteFilePath()},
         {"/bin/echo", QStringLiteral("/bin/echo")},
-        {"bin/echo", QString()},                   // relative with a folder
+        {"bin/echo", QString()}, // relative with a folder
         {"./echo", QString()},
         {"no-such-program-xyz", QString()},
-        {"/tmp", QString()},                       // a folder
+        {"/tmp", QString()}, // a folder
         {"", QString()},
     };
     for (const auto& c : cases)

@@ -50,7 +50,10 @@ TEST(XTypeDialog, ContentsToNodeTable)
         {"create adds the missing attributes", nullptr, true, {{"count", "5"}, {"label", ""}, {"own", ""}}},
         {"without create only existing ones", nullptr, false, {{"count", "5"}}},
         {"a typed number", "17", false, {{"count", "17"}}},
-        {"text that does not parse is skipped, the rest written", "abc", true, {{"count", "0"}, {"label", ""}, {"own", ""}}},
+        {"text that does not parse is skipped, the rest written",
+         "abc",
+         true,
+         {{"count", "0"}, {"label", ""}, {"own", ""}}},
         {"nothing that parses and exists", "abc", false, {{"count", "0"}}},
     };
     for (const auto& c : cases) {

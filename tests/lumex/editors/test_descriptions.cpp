@@ -75,9 +75,9 @@ std::unique_ptr<XNode> allTypesDescription()
     QString xml = QStringLiteral("<Desc addDist=\"10\">");
     for (const TypeRow& r : kAllTypes) {
         xml += QStringLiteral("<Attr name=\"e_%1\" type=\"%1\"%2/>")
-                   .arg(QString::fromLatin1(r.type),
-                        QString::fromLatin1(r.type) == QLatin1String("combo") ? QStringLiteral(" combo=\"a, b  c\"")
-                                                                              : QString());
+                   .arg(QString::fromLatin1(r.type), QString::fromLatin1(r.type) == QLatin1String("combo")
+                                                         ? QStringLiteral(" combo=\"a, b  c\"")
+                                                         : QString());
         if (QString::fromLatin1(r.type) == QLatin1String("QString"))
             xml += QStringLiteral("<Separator/><Other name=\"skipped\" type=\"int\"/>");
     }
@@ -180,8 +180,8 @@ TEST(DescriptionFixture, UpdateContentsSetsOnlyNamedEditors)
 std::unique_ptr<XNode> parseDesc(const QString& inner, const QString& rootAttributes = QString())
 {
     const XNevicTypeCreator creator;
-    return std::unique_ptr<XNode>(
-        XNode::parseString(QStringLiteral("<Desc ") + rootAttributes + QStringLiteral(">") + inner + QStringLiteral("</Desc>"), &creator));
+    return std::unique_ptr<XNode>(XNode::parseString(
+        QStringLiteral("<Desc ") + rootAttributes + QStringLiteral(">") + inner + QStringLiteral("</Desc>"), &creator));
 }
 
 TEST(EditorFactory, RefusalsLeaveThePanelUnchanged)
@@ -223,14 +223,14 @@ TEST(EditorFactory, RefusalsLeaveThePanelUnchanged)
 
 TEST(EditorFactory, DescriptionAttributesShapeTheEditor)
 {
-    const auto desc = parseDesc(QStringLiteral(
-        "<Attr name=\"u\" type=\"unsigned int\" default=\"4\"/>"
-        "<Attr name=\"tip\" type=\"int\" toolTip=\"one|two\" label=\"Tip\" readOnly=\"True\"/>"
-        "<Attr name=\"rw\" type=\"int\" readOnly=\"on\"/>"
-        "<Attr name=\"f\" type=\"float\" get_min=\"0\" get_max=\"1\" default=\"5\"/>"
-        "<Attr name=\"s\" type=\"QString\" get_min=\"2\" get_max=\"x\"/>"
-        "<Attr name=\"c\" type=\"combo\" combo=\"red, green  blue\"/>"),
-                                 QStringLiteral("autoLabel=\"false\""));
+    const auto desc =
+        parseDesc(QStringLiteral("<Attr name=\"u\" type=\"unsigned int\" default=\"4\"/>"
+                                 "<Attr name=\"tip\" type=\"int\" toolTip=\"one|two\" label=\"Tip\" readOnly=\"True\"/>"
+                                 "<Attr name=\"rw\" type=\"int\" readOnly=\"on\"/>"
+                                 "<Attr name=\"f\" type=\"float\" get_min=\"0\" get_max=\"1\" default=\"5\"/>"
+                                 "<Attr name=\"s\" type=\"QString\" get_min=\"2\" get_max=\"x\"/>"
+                                 "<Attr name=\"c\" type=\"combo\" combo=\"red, green  blue\"/>"),
+                  QStringLiteral("autoLabel=\"false\""));
     XPanelTypeEditors panel(true);
     panel.fromXML(desc.get(), nullptr);
     ASSERT_EQ(panel.getEditors().size(), 6u);

@@ -129,9 +129,13 @@ TEST(LineEditor, TextBoundsAndTheNameRule)
     const Case cases[] = {
         {"title", "ab", false, ""},
         {"title", "abc", true, ""},
-        {"name", "9lives", false, "AbstractEditor::parseStringGeneral, name must start_global with a letter ! - '9' not allowed"},
+        {"name", "9lives", false,
+         "AbstractEditor::parseStringGeneral, name must start_global with a letter ! - '9' not allowed"},
         {"name", "my name", false, "AbstractEditor::parseStringGeneral, name, char ' ' not allowed !"},
-        {"name", "\xc3\xa4" "bc", false, "AbstractEditor::parseStringGeneral, name, char '\xc3\xa4' not allowed !"},
+        {"name",
+         "\xc3\xa4"
+         "bc",
+         false, "AbstractEditor::parseStringGeneral, name, char '\xc3\xa4' not allowed !"},
         {"name", "a_b-9", true, ""},
         {"nAme", "9 x", true, ""},
     };

@@ -102,7 +102,8 @@ TEST(XWheelEvent, DeltaSignAndText)
         int dx;
         int delta;
         bool positive;
-    } rows[] = {{120, 0, 120, true}, {-120, 0, -120, false}, {0, 0, 0, true}, {0, -240, -240, false}, {30, 10, 30, true}};
+    } rows[] = {
+        {120, 0, 120, true}, {-120, 0, -120, false}, {0, 0, 0, true}, {0, -240, -240, false}, {30, 10, 30, true}};
     for (const Row& row : rows) {
         const QWheelEvent w = wheel(row.dy, row.dx);
         const XWheelEvent e(nullptr, &w);
@@ -120,13 +121,20 @@ TEST(XOrvKeyEvent, KeyTestsAndText)
     {
         int key;
         bool (XOrvKeyEvent::*test)() const;
-    } rows[] = {{Qt::Key_Alt, &XOrvKeyEvent::isKeyAlt},         {Qt::Key_Control, &XOrvKeyEvent::isKeyControl},
-                {Qt::Key_Shift, &XOrvKeyEvent::isKeyShift},     {Qt::Key_Delete, &XOrvKeyEvent::isKeyDelete},
-                {Qt::Key_Insert, &XOrvKeyEvent::isKeyInsert},   {Qt::Key_Escape, &XOrvKeyEvent::isKeyEscape},
-                {Qt::Key_Return, &XOrvKeyEvent::isKeyReturn},   {Qt::Key_Space, &XOrvKeyEvent::isKeySpace},
-                {Qt::Key_F1, &XOrvKeyEvent::isKeyF1},           {Qt::Key_Up, &XOrvKeyEvent::isKeyUp},
-                {Qt::Key_Down, &XOrvKeyEvent::isKeyDown},       {Qt::Key_Left, &XOrvKeyEvent::isKeyLeft},
-                {Qt::Key_Right, &XOrvKeyEvent::isKeyRight},     {Qt::Key_PageUp, &XOrvKeyEvent::isKeyPageUp},
+    } rows[] = {{Qt::Key_Alt, &XOrvKeyEvent::isKeyAlt},
+                {Qt::Key_Control, &XOrvKeyEvent::isKeyControl},
+                {Qt::Key_Shift, &XOrvKeyEvent::isKeyShift},
+                {Qt::Key_Delete, &XOrvKeyEvent::isKeyDelete},
+                {Qt::Key_Insert, &XOrvKeyEvent::isKeyInsert},
+                {Qt::Key_Escape, &XOrvKeyEvent::isKeyEscape},
+                {Qt::Key_Return, &XOrvKeyEvent::isKeyReturn},
+                {Qt::Key_Space, &XOrvKeyEvent::isKeySpace},
+                {Qt::Key_F1, &XOrvKeyEvent::isKeyF1},
+                {Qt::Key_Up, &XOrvKeyEvent::isKeyUp},
+                {Qt::Key_Down, &XOrvKeyEvent::isKeyDown},
+                {Qt::Key_Left, &XOrvKeyEvent::isKeyLeft},
+                {Qt::Key_Right, &XOrvKeyEvent::isKeyRight},
+                {Qt::Key_PageUp, &XOrvKeyEvent::isKeyPageUp},
                 {Qt::Key_PageDown, &XOrvKeyEvent::isKeyPageDown}};
     for (const Row& row : rows) {
         for (const Row& other : rows) {
@@ -185,10 +193,7 @@ TEST(XMouseEventListener, DispatchSequences)
           {QEvent::MouseButtonRelease, Qt::RightButton, none}},
          {"pressLeft", "pressLeft", "pressRight", "releaseRight"},
          0},
-        {"release without press",
-         {{QEvent::MouseButtonRelease, Qt::LeftButton, none}},
-         {},
-         0},
+        {"release without press", {{QEvent::MouseButtonRelease, Qt::LeftButton, none}}, {}, 0},
         {"double click between clicks",
          {{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton},
           {QEvent::MouseButtonRelease, Qt::LeftButton, none},
@@ -202,7 +207,10 @@ TEST(XMouseEventListener, DispatchSequences)
           {QEvent::MouseMove, Qt::NoButton, none}},
          {"dragLeft", "dragMiddle", "dragRight", "move"},
          0},
-        {"middle press remembered", {{QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton}}, {"pressMiddle"}, 3},
+        {"middle press remembered",
+         {{QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton}},
+         {"pressMiddle"},
+         3},
     };
     for (const Case& c : cases) {
         Recorder r;

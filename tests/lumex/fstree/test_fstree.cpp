@@ -214,8 +214,7 @@ TEST_F(FsTree, SortingByAnotherColumnLogsAndFallsBack)
     LogCapture log;
     view->sortByColumn(1, Qt::AscendingOrder);
     const auto lines = log.lines();
-    EXPECT_NE(log.find(lines, QStringLiteral("ProxyView_FS_Model::lessThan - WHAT ? - should not be here !")),
-              nullptr);
+    EXPECT_NE(log.find(lines, QStringLiteral("ProxyView_FS_Model::lessThan - WHAT ? - should not be here !")), nullptr);
     EXPECT_EQ(rootNames().size(), 6);
 }
 
@@ -322,7 +321,8 @@ TEST_F(FsTree, BusyFolderIsFollowedByItsDifferencesWithoutListingItAgain)
     view->set_hidden_files(false);
     QFileSystemModel* fs = view->get_model_FS();
     int listings = 0;
-    QObject::connect(fs, &QFileSystemModel::directoryLoaded, view.get(), [&](const QString& p) { listings += p == root; });
+    QObject::connect(fs, &QFileSystemModel::directoryLoaded, view.get(),
+                     [&](const QString& p) { listings += p == root; });
     processUntil([] { return false; }, 200);
     listings = 0;
 

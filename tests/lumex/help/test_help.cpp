@@ -124,11 +124,23 @@ TEST(SurfHistory, SequencesGiveStackAndIndex)
          {"A"},
          0},
         {"a new link after going back goes to the end",
-         {{ADD, "A", ""}, {ADD, "B", ""}, {ADD, "C", ""}, {BACK, "", "B"}, {BACK, "", "A"}, {ADD, "D", ""}, {BACK, "", "C"}},
+         {{ADD, "A", ""},
+          {ADD, "B", ""},
+          {ADD, "C", ""},
+          {BACK, "", "B"},
+          {BACK, "", "A"},
+          {ADD, "D", ""},
+          {BACK, "", "C"}},
          {"A", "B", "C", "D"},
          2},
-        {"forward after back", {{ADD, "A", ""}, {ADD, "B", ""}, {BACK, "", "A"}, {FWD, "", "B"}, {FWD, "", ""}}, {"A", "B"}, 1},
-        {"home without a home page keeps the first", {{ADD, "A", ""}, {ADD, "B", ""}, {ADD, "C", ""}, {HOME, "", "A"}}, {"A"}, 0},
+        {"forward after back",
+         {{ADD, "A", ""}, {ADD, "B", ""}, {BACK, "", "A"}, {FWD, "", "B"}, {FWD, "", ""}},
+         {"A", "B"},
+         1},
+        {"home without a home page keeps the first",
+         {{ADD, "A", ""}, {ADD, "B", ""}, {ADD, "C", ""}, {HOME, "", "A"}},
+         {"A"},
+         0},
         {"home with a home page", {{ADD, "A", ""}, {ADD, "B", ""}, {HOME, "H", "H"}, {BACK, "", ""}}, {"H"}, 0},
         {"home of an empty history", {{HOME, "H", ""}}, {}, 0},
     };
@@ -235,8 +247,8 @@ TEST_F(HelpWindow, HomePageReplacesTheHistory)
 
 TEST_F(HelpWindow, OkWindowKeepsNoHistory)
 {
-    XBrowserWindow* w = XBrowserWindow::showHelp(nullptr, kA, QString(), QStringLiteral("About"),
-                                                 XBrowserWindow::BUTTONS_OK, true);
+    XBrowserWindow* w =
+        XBrowserWindow::showHelp(nullptr, kA, QString(), QStringLiteral("About"), XBrowserWindow::BUTTONS_OK, true);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->getBackward(), nullptr);
     ASSERT_NE(w->getOk(), nullptr);
@@ -252,8 +264,8 @@ TEST_F(HelpWindow, OkWindowKeepsNoHistory)
 
 TEST_F(HelpWindow, ContextMenuCopiesAndSearchesTheSelectionEncoded)
 {
-    XBrowserWindow* w = XBrowserWindow::showHelp(nullptr, kA, QString(), QString(),
-                                                 XBrowserWindow::BUTTONS_NAV_BOTTOM_CLOSE, true);
+    XBrowserWindow* w =
+        XBrowserWindow::showHelp(nullptr, kA, QString(), QString(), XBrowserWindow::BUTTONS_NAV_BOTTOM_CLOSE, true);
     ASSERT_NE(w, nullptr);
     XBrowser* b = w->getBrowser();
 
@@ -269,7 +281,8 @@ TEST_F(HelpWindow, ContextMenuCopiesAndSearchesTheSelectionEncoded)
     std::unique_ptr<XMenu> menu(w->createContextMenu(QPoint(1, 1)));
     QApplication::clipboard()->clear();
     actionNamed(menu.get(), QStringLiteral("Copy Selected Text"))->trigger();
-    ASSERT_TRUE(orvtest::processUntil([] { return QApplication::clipboard()->text() == QStringLiteral("Grüße & more"); }));
+    ASSERT_TRUE(
+        orvtest::processUntil([] { return QApplication::clipboard()->text() == QStringLiteral("Grüße & more"); }));
 
     actionNamed(menu.get(), QStringLiteral("Search Selected Text"))->trigger();
     ASSERT_TRUE(orvtest::processUntil([this] { return !opened.empty(); }));
@@ -280,8 +293,8 @@ TEST_F(HelpWindow, ContextMenuCopiesAndSearchesTheSelectionEncoded)
 
 TEST_F(HelpWindow, WebLinksGetOpenAndCopyEntriesOtherSchemesDoNot)
 {
-    XBrowserWindow* w = XBrowserWindow::showHelp(nullptr, kA, QString(), QString(),
-                                                 XBrowserWindow::BUTTONS_NAV_BOTTOM_CLOSE, true);
+    XBrowserWindow* w =
+        XBrowserWindow::showHelp(nullptr, kA, QString(), QString(), XBrowserWindow::BUTTONS_NAV_BOTTOM_CLOSE, true);
     ASSERT_NE(w, nullptr);
     XBrowser* b = w->getBrowser();
     const QPoint web = linkPos(b, QStringLiteral("https://example.org/x?y=1"));
@@ -295,7 +308,8 @@ TEST_F(HelpWindow, WebLinksGetOpenAndCopyEntriesOtherSchemesDoNot)
     std::unique_ptr<XMenu> menu(w->createContextMenu(web));
     ASSERT_EQ(menu->actions().size(), 4);
     actionNamed(menu.get(), QStringLiteral("Copy URL"))->trigger();
-    ASSERT_TRUE(orvtest::processUntil([] { return QApplication::clipboard()->text() == QStringLiteral("https://example.org/x?y=1"); }));
+    ASSERT_TRUE(orvtest::processUntil(
+        [] { return QApplication::clipboard()->text() == QStringLiteral("https://example.org/x?y=1"); }));
     actionNamed(menu.get(), QStringLiteral("Open URL"))->trigger();
     ASSERT_TRUE(orvtest::processUntil([this] { return !opened.empty(); }));
     EXPECT_EQ(opened.back(), QUrl(QStringLiteral("https://example.org/x?y=1")));
@@ -315,8 +329,8 @@ TEST(HelpSearchTemplate, OnlyWebTemplatesAreTaken)
 TEST_F(HelpWindow, AboutAreaSwitchesTheCursorOnceWhenSwitchedOn)
 {
     XBrowserWindow::setClickOnAboutArea(false);
-    XBrowserWindow* w = XBrowserWindow::showHelp(nullptr, kA, QString(), QString(),
-                                                 XBrowserWindow::BUTTONS_NAV_BOTTOM_CLOSE, true);
+    XBrowserWindow* w =
+        XBrowserWindow::showHelp(nullptr, kA, QString(), QString(), XBrowserWindow::BUTTONS_NAV_BOTTOM_CLOSE, true);
     ASSERT_NE(w, nullptr);
     QWidget* vp = w->getBrowser()->viewport();
     QTest::mouseMove(vp, QPoint(20, 10));

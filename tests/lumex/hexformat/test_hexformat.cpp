@@ -25,8 +25,8 @@ TEST(HexLineFormat, OffsetWidthAndSeparator)
         {1, 0, "0000.0000"},
         {2, 1, "0000.0010"},
         {99999999, 0xABCDEF, "0ABC.DEF0"},
-        {100000000, 0, "0000.00000"},          // nine digits of line count -> nine hex digits
-        {187500000, 187499999, "0B2D.05DF0"},  // last line of a 3,000,000,000-byte file
+        {100000000, 0, "0000.00000"},         // nine digits of line count -> nine hex digits
+        {187500000, 187499999, "0B2D.05DF0"}, // last line of a 3,000,000,000-byte file
         {quint64(1) << 40, (quint64(1) << 40) - 1, "00FF.FFFFFFFF0"},
     };
     for (const Case& c : cases) {
@@ -45,7 +45,7 @@ TEST(HexLineFormat, AsciiRange)
         unsigned char byte;
         QChar shown;
     };
-    const Case cases[] = {{0x00, '.'}, {0x0A, '.'}, {0x1F, '.'}, {0x20, ' '}, {0x41, 'A'},
+    const Case cases[] = {{0x00, '.'}, {0x0A, '.'},         {0x1F, '.'}, {0x20, ' '}, {0x41, 'A'},
                           {0x7E, '~'}, {0x7F, QChar(0x7F)}, {0x80, '.'}, {0xE9, '.'}, {0xFF, '.'}};
     for (const Case& c : cases)
         EXPECT_EQ(HexLineFormat::asciiOf(c.byte), c.shown) << int(c.byte);

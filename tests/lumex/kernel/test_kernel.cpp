@@ -33,8 +33,7 @@ namespace {
 
 // A configuration tree with the application's element, set as the kernel's node for one test.
 class KernelNodes : public orvtest::KernelConfigTest
-{
-};
+{};
 
 } // namespace
 
@@ -94,10 +93,18 @@ TEST_F(KernelNodes, DefaultTreeHasTheThirteenHotKeysInOrder)
 {
     const XNode* actions = app->query(QStringLiteral("ActionsGlobal"));
     ASSERT_NE(actions, nullptr);
-    const QStringList ids{"orv.tools.log.clear",       "orv.tools.log.console",   "orv.tools.log.line.debug",
-                          "orv.tools.log.line.info",   "orv.tools.log.window.pause", "orv.tools.log.window.toggle",
-                          "orv.tools.stats",           "orv.win.about",           "orv.win.close",
-                          "orv.win.debug",             "orv.win.fullScreen.toggle", "orv.win.help",
+    const QStringList ids{"orv.tools.log.clear",
+                          "orv.tools.log.console",
+                          "orv.tools.log.line.debug",
+                          "orv.tools.log.line.info",
+                          "orv.tools.log.window.pause",
+                          "orv.tools.log.window.toggle",
+                          "orv.tools.stats",
+                          "orv.win.about",
+                          "orv.win.close",
+                          "orv.win.debug",
+                          "orv.win.fullScreen.toggle",
+                          "orv.win.help",
                           "orv.win.panel.drawLines"};
     ASSERT_EQ(actions->size(), 13u);
     for (unsigned int i = 0; i < 13; ++i) {
@@ -151,17 +158,14 @@ TEST_F(KernelNodes, StylePrecedenceCommandLineNodeEnvironment)
     struct Case
     {
         const char* env;
-        const char* cmd; // null: no key
+        const char* cmd;  // null: no key
         const char* node; // null: no attribute
         const char* expected;
     };
     const Case cases[] = {
-        {"dark", nullptr, "standard", "standard"},
-        {"dark", nullptr, nullptr, "dark"},
-        {"", "dark", "standard", "dark"},
-        {"dark", "junk", nullptr, ""},
-        {"dark", "junk", "standard", "standard"},
-        {"", nullptr, "junk", ""},
+        {"dark", nullptr, "standard", "standard"}, {"dark", nullptr, nullptr, "dark"},
+        {"", "dark", "standard", "dark"},          {"dark", "junk", nullptr, ""},
+        {"dark", "junk", "standard", "standard"},  {"", nullptr, "junk", ""},
     };
     for (const Case& c : cases) {
         qputenv("ORVSTYLE", c.env);
@@ -225,7 +229,12 @@ TEST(GuiContexts, RunWithTheGuiKernelAndRefuseOthers)
 {
     KernelGUI* gui = &KernelGUI::kernelGui();
     KernelGUI* seen = nullptr;
-    TestGuiContext context([&](KernelGUI& k) { seen = &k; return 7; }, QStringLiteral("c"), QStringLiteral("t"));
+    TestGuiContext context(
+        [&](KernelGUI& k) {
+            seen = &k;
+            return 7;
+        },
+        QStringLiteral("c"), QStringLiteral("t"));
     EXPECT_EQ(context.exec(KernelGUI::kernelGui()), 7);
     EXPECT_EQ(seen, &KernelGUI::kernelGui());
 
@@ -339,9 +348,8 @@ TEST_F(FilterFixture, TreeOutputWalksFromTheTopDown)
 TEST_F(FilterFixture, FirstSwallowingFilterStopsTheWalk)
 {
     int second = 0;
-    ASSERT_TRUE(filter.add_general_filter(QStringLiteral("keys"), [](QObject*, QEvent* e) {
-        return e->type() == QEvent::KeyPress;
-    }));
+    ASSERT_TRUE(filter.add_general_filter(QStringLiteral("keys"),
+                                          [](QObject*, QEvent* e) { return e->type() == QEvent::KeyPress; }));
     ASSERT_TRUE(filter.add_general_filter(QStringLiteral("count"), [&](QObject*, QEvent*) {
         ++second;
         return false;
@@ -477,7 +485,8 @@ TEST(ConfigFile, WithoutTheProgramsElementIsKeptAsNumberedBakAndDefaultsAreUsed)
     EXPECT_NE(first->query(application_name()), nullptr);
     EXPECT_EQ(read(path + QStringLiteral(".bak")), foreignProgram);
     const QString warning = LumexTesting::takePendingConfigWarning();
-    EXPECT_TRUE(warning.contains(QStringLiteral("has no element <%1>").arg(application_name()))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("has no element <%1>").arg(application_name())))
+        << warning.toStdString();
     EXPECT_TRUE(warning.contains(path + QStringLiteral(".bak"))) << warning.toStdString();
 
     // a second unusable file does not replace the first copy

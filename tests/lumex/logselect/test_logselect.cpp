@@ -144,8 +144,7 @@ TEST(LogMessageWindow, AnAttachedImageAddsBlockRowsAndAnImagePreview)
     WindowMessage window(nullptr, Qt::WindowFlags());
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.setLogMessage(msg.get(), Qt::black, Qt::white);
-    EXPECT_EQ(window.windowTitle(),
-              QStringLiteral("LogMessage [3], #%1").arg(attachment->getCounterMemBlock()));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("LogMessage [3], #%1").arg(attachment->getCounterMemBlock()));
     EXPECT_EQ(field(&window, "Thread ID"), QStringLiteral("5"));
     EXPECT_EQ(field(&window, "XMem"), QStringLiteral("%1 bytes").arg(png.size()));
     EXPECT_EQ(field(&window, "MimeType"), mime.toString());
@@ -176,7 +175,7 @@ TEST(LogMessageWindow, TheBlocksTypeChoosesThePreview)
         window->setLogMessage(msg.get(), Qt::black, Qt::white);
         Preview* preview = window->getView().getPreview();
         ASSERT_NE(preview, nullptr) << c.preview;
-        const char* name = dynamic_cast<PreviewImage*>(preview)    ? "PreviewImage"
+        const char* name = dynamic_cast<PreviewImage*>(preview)   ? "PreviewImage"
                            : dynamic_cast<PreviewAscii*>(preview) ? "PreviewAscii"
                            : dynamic_cast<PreviewHex*>(preview)   ? "PreviewHex"
                                                                   : "?";
@@ -249,8 +248,7 @@ protected:
         return QPoint(100, view()->rendererLine->marginTop + row * lineHeight + lineHeight / 2);
     }
 
-    void mouse(QEvent::Type type, QWidget* target, const QPoint& pos, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
+    void mouse(QEvent::Type type, QWidget* target, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
         QMouseEvent e(type, pos, target->mapToGlobal(pos), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(target, &e);

@@ -118,8 +118,8 @@ TEST(LogColours, LevelBitsPickTheirColours)
     {
         unsigned int bits;
         int k;
-    } cases[] = {{0x2, 0}, {0x2 | 0x4, 1}, {0x20, 3}, {0x4, 1}, {0x8, 4}, {0x10, 2}, {0x100, 6},
-                 {0x200, 7}, {0x40, 8}, {0x80, 5}, {0x800, 9}, {0x1000, 10}, {0x400, 11}, {0x20 | 0x4, 3}};
+    } cases[] = {{0x2, 0},   {0x2 | 0x4, 1}, {0x20, 3}, {0x4, 1},   {0x8, 4},     {0x10, 2},   {0x100, 6},
+                 {0x200, 7}, {0x40, 8},      {0x80, 5}, {0x800, 9}, {0x1000, 10}, {0x400, 11}, {0x20 | 0x4, 3}};
     for (const auto& c : cases) {
         std::unique_ptr<LogMessage> m(message(c.bits, "x"));
         QColor text;
@@ -252,8 +252,9 @@ TEST(LogWindow, ThousandRecordsFromFourThreadsShowInOrder)
     ASSERT_TRUE(orvtest::processUntil([&] {
         view->repaint();
         return view->lastVisibleRow.load() == view->getRows() - 1;
-    })) << view->firstVisibleRow.load() << " " << view->lastVisibleRow.load() << " " << view->getRows() << " "
-        << view->height() << " " << view->getLinesPerClientRect();
+    })) << view->firstVisibleRow.load()
+        << " " << view->lastVisibleRow.load() << " " << view->getRows() << " " << view->height() << " "
+        << view->getLinesPerClientRect();
     delete window;
 }
 

@@ -112,10 +112,19 @@ TEST(FileDrop, LocalFilesFireTheFourListsInOrder)
     QString first;
     std::vector<QString> all;
     std::vector<QFileInfo> infos;
-    edit.listenerFile += [&](const QString& f) { order << "file"; first = f; };
-    edit.listenerFiles += [&](const std::vector<QString>& f) { order << "files"; all = f; };
+    edit.listenerFile += [&](const QString& f) {
+        order << "file";
+        first = f;
+    };
+    edit.listenerFiles += [&](const std::vector<QString>& f) {
+        order << "files";
+        all = f;
+    };
     edit.listenerFileInfo += [&](const QFileInfo&) { order << "info"; };
-    edit.listenerFileInfos += [&](const std::vector<QFileInfo>& f) { order << "infos"; infos = f; };
+    edit.listenerFileInfos += [&](const std::vector<QFileInfo>& f) {
+        order << "infos";
+        infos = f;
+    };
 
     QMimeData mime;
     mime.setUrls({QUrl(QStringLiteral("https://example.org/")), QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});

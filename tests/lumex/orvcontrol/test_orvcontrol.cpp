@@ -246,8 +246,7 @@ TEST(PanelQEventsTest, BoxesModesAndFilters)
     EXPECT_FALSE(press->boxBlack->isEnabled());
 
     // a press on the row outside its boxes inverts the active box
-    QMouseEvent e(QEvent::MouseButtonPress, QPoint(5, 5), QPoint(5, 5), Qt::LeftButton, Qt::LeftButton,
-                  Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonPress, QPoint(5, 5), QPoint(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(press, &e);
     EXPECT_TRUE(press->boxWhite->isChecked());
 
@@ -360,8 +359,8 @@ TEST(TypedComboBox, AddSelectAndListeners)
     EXPECT_TRUE(combo.selected(chosen));
     EXPECT_EQ(chosen, 110u);
     EXPECT_EQ(values, std::vector<unsigned int>({100, 110}));
-    EXPECT_TRUE(capture.anyContains(capture.lines(),
-                                    QStringLiteral("XTypedComboBox<uint32>::select, value '105' not found")));
+    EXPECT_TRUE(
+        capture.anyContains(capture.lines(), QStringLiteral("XTypedComboBox<uint32>::select, value '105' not found")));
 }
 
 TEST_F(ControlFixture, CtrlF1OnAFrameworkWindowOpensTheDialog)

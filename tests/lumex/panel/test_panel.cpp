@@ -51,8 +51,7 @@ struct FactoryCase
 };
 
 class PanelFactories : public ::testing::TestWithParam<FactoryCase>
-{
-};
+{};
 
 TEST_P(PanelFactories, CreatesTypedGrowableChildOfPanel)
 {
@@ -115,15 +114,13 @@ std::function<bool(QWidget*)> isWith(std::function<bool(T*)> test)
 
 const FactoryCase factoryCases[] = {
     {"Browser", [](XPanel& p) { return p.createBrowser(false); }, is<XBrowser>(), true},
-    {"ButtonIconText",
-     [](XPanel& p) { return p.createButton(QIcon(), QStringLiteral("t"), QStringLiteral("tip")); },
-     isWith<XButton>([](XButton* b) { return b->text() == QLatin1String("t") && b->toolTip() == QLatin1String("tip"); }),
+    {"ButtonIconText", [](XPanel& p) { return p.createButton(QIcon(), QStringLiteral("t"), QStringLiteral("tip")); },
+     isWith<XButton>(
+         [](XButton* b) { return b->text() == QLatin1String("t") && b->toolTip() == QLatin1String("tip"); }),
      false},
-    {"Button",
-     [](XPanel& p) { return p.createButton(QStringLiteral("ok"), QString()); },
+    {"Button", [](XPanel& p) { return p.createButton(QStringLiteral("ok"), QString()); },
      isWith<XButton>([](XButton* b) { return b->text() == QLatin1String("ok") && b->toolTip().isEmpty(); }), false},
-    {"ButtonGrowable",
-     [](XPanel& p) { return p.createButtonGrowable(QStringLiteral("g"), QStringLiteral("tip")); },
+    {"ButtonGrowable", [](XPanel& p) { return p.createButtonGrowable(QStringLiteral("g"), QStringLiteral("tip")); },
      isWith<XButton>([](XButton* b) { return b->toolTip() == QLatin1String("tip"); }), true},
     {"ButtonIcon", [](XPanel& p) { return p.createButtonIcon(QStringLiteral("i"), QString(), QString()); },
      is<XButton>(), false},
@@ -145,8 +142,7 @@ const FactoryCase factoryCases[] = {
      false},
     {"LabelBold", [](XPanel& p) { return p.createLabelBold(QStringLiteral("b")); },
      isWith<XLabel>([](XLabel* l) { return l->font().weight() == QFont::Bold; }), false},
-    {"LabelGrowable", [](XPanel& p) { return p.createLabelGrowable(QStringLiteral("g"), true); }, is<XLabel>(),
-     true},
+    {"LabelGrowable", [](XPanel& p) { return p.createLabelGrowable(QStringLiteral("g"), true); }, is<XLabel>(), true},
     {"LabelPixmap", [](XPanel& p) { return p.createLabelPixmap(QString(), QSize(8, 8)); }, is<XLabel>(), false},
     {"LineEdit", [](XPanel& p) { return p.createLineEdit(QStringLiteral("e"), true); },
      isWith<XLineEdit>([](XLineEdit* e) { return e->QLineEdit::text() == QLatin1String("e"); }), true},
@@ -156,41 +152,41 @@ const FactoryCase factoryCases[] = {
     {"PanelHorizontal", [](XPanel& p) { return p.createPanelHorizontal(true); }, isPanelWith(isHBox), true},
     {"PanelVertical", [](XPanel& p) { return p.createPanelVertical(false); }, isPanelWith(isVBox), false},
     // a sub-panel follows this panel's orientation, without margins
-    {"PanelSub",
-     [](XPanel& p) { return p.createPanelSub(); },
+    {"PanelSub", [](XPanel& p) { return p.createPanelSub(); },
      isPanelWith([](QLayout* l) { return isVBox(l) && l->contentsMargins() == QMargins(0, 0, 0, 0); }), false},
     // editor panels: margins as given, the layout's own when all four are -1
-    {"PanelTypeEditors",
-     [](XPanel& p) { return p.createPanelTypeEditors(true, true, QMargins(1, 2, 3, 4)); },
-     isWith<XPanelTypeEditors>([](XPanelTypeEditors* e) { return isBoxGoing(e->layout(), QBoxLayout::TopToBottom) && e->layout()->contentsMargins() == QMargins(1, 2, 3, 4); }),
+    {"PanelTypeEditors", [](XPanel& p) { return p.createPanelTypeEditors(true, true, QMargins(1, 2, 3, 4)); },
+     isWith<XPanelTypeEditors>([](XPanelTypeEditors* e) {
+         return isBoxGoing(e->layout(), QBoxLayout::TopToBottom)
+                && e->layout()->contentsMargins() == QMargins(1, 2, 3, 4);
+     }),
      true},
-    {"PanelTypeEditorsHorz",
-     [](XPanel& p) { return p.createPanelTypeEditorsHorz(QMargins(-1, -1, -1, -1)); },
-     isWith<XPanelTypeEditors>([](XPanelTypeEditors* e) { return isBoxGoing(e->layout(), QBoxLayout::LeftToRight) && e->layout()->contentsMargins() == QMargins(4, 4, 4, 4); }),
-     false},
-    {"PanelTypeEditorsVert", [](XPanel& p) { return p.createPanelTypeEditorsVert(QMargins(0, 0, 0, 0)); },
-     isWith<XPanelTypeEditors>([](XPanelTypeEditors* e) { return isBoxGoing(e->layout(), QBoxLayout::TopToBottom); }), false},
-    {"ProgressBar", [](XPanel& p) { return p.createProgressBar(0, 10, 4, Qt::Vertical); },
-     isWith<XProgressBar>([](XProgressBar* b) { return b->value() == 4 && b->orientation() == Qt::Vertical; }),
-     false},
-    {"RadioButton", [](XPanel& p) { return p.createRadioButton(QStringLiteral("r"), true, QString()); },
-     isWith<XRadioButton>([](XRadioButton* r) {
-         return !r->autoExclusive() && r->objectName() == QLatin1String("r");
+    {"PanelTypeEditorsHorz", [](XPanel& p) { return p.createPanelTypeEditorsHorz(QMargins(-1, -1, -1, -1)); },
+     isWith<XPanelTypeEditors>([](XPanelTypeEditors* e) {
+         return isBoxGoing(e->layout(), QBoxLayout::LeftToRight)
+                && e->layout()->contentsMargins() == QMargins(4, 4, 4, 4);
      }),
      false},
-    {"SliderHorizontal", [](XPanel& p) { return p.createSliderHorizontal(0, 50, 20); },
-     isWith<XSlider>([](XSlider* s) {
+    {"PanelTypeEditorsVert", [](XPanel& p) { return p.createPanelTypeEditorsVert(QMargins(0, 0, 0, 0)); },
+     isWith<XPanelTypeEditors>([](XPanelTypeEditors* e) { return isBoxGoing(e->layout(), QBoxLayout::TopToBottom); }),
+     false},
+    {"ProgressBar", [](XPanel& p) { return p.createProgressBar(0, 10, 4, Qt::Vertical); },
+     isWith<XProgressBar>([](XProgressBar* b) { return b->value() == 4 && b->orientation() == Qt::Vertical; }), false},
+    {"RadioButton", [](XPanel& p) { return p.createRadioButton(QStringLiteral("r"), true, QString()); },
+     isWith<XRadioButton>([](XRadioButton* r) { return !r->autoExclusive() && r->objectName() == QLatin1String("r"); }),
+     false},
+    {"SliderHorizontal", [](XPanel& p) { return p.createSliderHorizontal(0, 50, 20); }, isWith<XSlider>([](XSlider* s) {
          return s->orientation() == Qt::Horizontal && s->maximum() == 50 && s->value() == 20;
      }),
      false},
-    {"SliderVertical", [](XPanel& p) { return p.createSliderVertical(-5, 5, 3); },
-     isWith<XSlider>([](XSlider* s) { return s->orientation() == Qt::Vertical && s->minimum() == -5 && s->value() == 3; }),
+    {"SliderVertical", [](XPanel& p) { return p.createSliderVertical(-5, 5, 3); }, isWith<XSlider>([](XSlider* s) {
+         return s->orientation() == Qt::Vertical && s->minimum() == -5 && s->value() == 3;
+     }),
      false},
     {"Spacer", [](XPanel& p) { return p.createSpacer(); }, is<XLabel>(), true},
     {"SpacerColoured", [](XPanel& p) { return p.createSpacer(QColor(Qt::green)); },
      isWith<XLabel>([](XLabel* l) { return l->styleSheet().contains(QLatin1String("#00ff00")); }), true},
-    {"Splitter",
-     [](XPanel& p) { return p.createSplitter(true, new QLabel(), new QLabel(), true); },
+    {"Splitter", [](XPanel& p) { return p.createSplitter(true, new QLabel(), new QLabel(), true); },
      isWith<XSplitter>([](XSplitter* s) { return s->count() == 2 && s->orientation() == Qt::Horizontal; }), true},
     {"SplitterEmpty", [](XPanel& p) { return p.createSplitter(false, nullptr, nullptr, false); },
      isWith<XSplitter>([](XSplitter* s) { return s->count() == 0 && s->orientation() == Qt::Vertical; }), false},
@@ -201,13 +197,14 @@ const FactoryCase factoryCases[] = {
     {"DummyComponent", [](XPanel& p) { return p.create_dummy_layout_component(QStringLiteral("d"), true); },
      is<XButton>(), true},
     {"CreateTemplate", [](XPanel& p) { return p.create<XPanel>(Qt::Horizontal); }, isPanelWith(isHBox), false},
-    {"CreateTemplateArgs",
-     [](XPanel& p) { return p.create<XLabel>(QStringLiteral("a"), true, false); },
+    {"CreateTemplateArgs", [](XPanel& p) { return p.create<XLabel>(QStringLiteral("a"), true, false); },
      isWith<XLabel>([](XLabel* l) { return l->text() == QLatin1String("a"); }), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PanelFactories, ::testing::ValuesIn(factoryCases),
-                         [](const ::testing::TestParamInfo<FactoryCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FactoryCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PanelFactories, LinesAndFixedSpacers)
 {
@@ -543,8 +540,7 @@ struct FlowCase
 };
 
 class FlowLayoutTable : public ::testing::TestWithParam<FlowCase>
-{
-};
+{};
 
 // margin 5, horizontal gap 4, vertical gap 3
 TEST_P(FlowLayoutTable, PlacesItemsInRows)

@@ -30,8 +30,7 @@ struct OverlayCase
 };
 
 class OverlayPlacement : public ::testing::TestWithParam<OverlayCase>
-{
-};
+{};
 
 TEST_P(OverlayPlacement, PlacesChildByAlignmentAndOffset)
 {
@@ -56,7 +55,9 @@ const OverlayCase overlayCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, OverlayPlacement, ::testing::ValuesIn(overlayCases),
-                         [](const ::testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OverlayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Stacked, OverlayKeepsEveryChildPlacedAfterAResize)
 {
@@ -202,8 +203,8 @@ TEST_F(PanelTree, WidgetWalkSeesEveryWidget)
             return false;
         },
         ~0u);
-    const std::vector<std::pair<QWidget*, unsigned int>> expected{
-        {a, 0}, {label, 1}, {a1, 1}, {a2, 1}, {b, 0}, {b1, 1}};
+    const std::vector<std::pair<QWidget*, unsigned int>> expected{{a, 0},  {label, 1}, {a1, 1},
+                                                                  {a2, 1}, {b, 0},     {b1, 1}};
     EXPECT_EQ(seen, expected);
 }
 

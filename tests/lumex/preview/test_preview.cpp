@@ -17,15 +17,18 @@ namespace {
 class FakePreview : public Preview
 {
 public:
-    explicit FakePreview(std::initializer_list<const char*> exts, unsigned int category = 6)
-        : m_category(category)
+    explicit FakePreview(std::initializer_list<const char*> exts, unsigned int category = 6) : m_category(category)
     {
         for (const char* e : exts)
             extensions.insert(QString::fromLatin1(e));
     }
     QWidget* widget_preview() override { return m_widget.get(); }
     unsigned int get_category() const override { return m_category; }
-    void ini() override { m_widget.reset(new QWidget); m_widget->resize(120, 80); }
+    void ini() override
+    {
+        m_widget.reset(new QWidget);
+        m_widget->resize(120, 80);
+    }
     bool open_file(const QFileInfo& info) override
     {
         increment_open_counter();

@@ -70,8 +70,10 @@ protected:
         view().scrollToRow(row);
         const QRect rect = view().visualRect(m->index(row, 0));
         const QString t = m->stringAtRow(row);
-        const int chars = static_cast<int>(pos - static_cast<long long>(m->lineInfoAt(static_cast<unsigned int>(row)).posMemory));
-        return QPoint(QFontMetrics(view().font()).horizontalAdvance(t.left(chars)) + 3 - view().horizontalScrollBar()->value(),
+        const int chars =
+            static_cast<int>(pos - static_cast<long long>(m->lineInfoAt(static_cast<unsigned int>(row)).posMemory));
+        return QPoint(QFontMetrics(view().font()).horizontalAdvance(t.left(chars)) + 3
+                          - view().horizontalScrollBar()->value(),
                       rect.center().y());
     }
 
@@ -154,8 +156,8 @@ TEST_F(PreviewFixture, CtrlClickActivatesTheHitOfTheFirstLayer)
 
     const long long hit = group.find_layer(1000)->arMarkRam[0].start;
     const QPoint pt = pointOfByte(hit + 1);
-    QMouseEvent press(QEvent::MouseButtonPress, pt, view().viewport()->mapToGlobal(pt), Qt::LeftButton,
-                      Qt::LeftButton, Qt::ControlModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, pt, view().viewport()->mapToGlobal(pt), Qt::LeftButton, Qt::LeftButton,
+                      Qt::ControlModifier);
     QApplication::sendEvent(view().viewport(), &press);
     EXPECT_EQ(activated, 1000);
     EXPECT_EQ(group.find_layer(1000)->active_mark_index(), 0);

@@ -93,9 +93,8 @@ using Maker = std::function<std::unique_ptr<QEvent>()>;
 
 Maker mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    return [=] {
-        return std::make_unique<QMouseEvent>(type, QPointF(4, 5), QPointF(4, 5), button, held, Qt::NoModifier);
-    };
+    return
+        [=] { return std::make_unique<QMouseEvent>(type, QPointF(4, 5), QPointF(4, 5), button, held, Qt::NoModifier); };
 }
 
 Maker wheel(int dy)
@@ -124,14 +123,13 @@ Maker focus(QEvent::Type type)
 Maker touch(QEvent::Type type, QPointF at = QPointF(7, 9))
 {
     return [=] {
-        const Qt::TouchPointState state = type == QEvent::TouchBegin  ? Qt::TouchPointPressed
+        const Qt::TouchPointState state = type == QEvent::TouchBegin ? Qt::TouchPointPressed
                                           : type == QEvent::TouchEnd ? Qt::TouchPointReleased
                                                                      : Qt::TouchPointMoved;
         QTouchEvent::TouchPoint tp(1);
         tp.setPos(at);
         tp.setState(state);
-        return std::make_unique<QTouchEvent>(type, nullptr, Qt::NoModifier, state,
-                                             QList<QTouchEvent::TouchPoint>{tp});
+        return std::make_unique<QTouchEvent>(type, nullptr, Qt::NoModifier, state, QList<QTouchEvent::TouchPoint>{tp});
     };
 }
 
@@ -177,24 +175,41 @@ TEST(XEventPropagation, EventToListenerTable)
         bool qtHandlerRuns;
     } rows[] = {
         {"left press", mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton), "", {"Press", "Update"}, true},
-        {"left press consumed", mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton), "Press",
-         {"Press", "Update"}, false},
-        {"left press never reaches the right list", mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton),
-         "PressRight", {"Press", "Update"}, true},
-        {"press with right held", mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton), "",
-         {"PressRight", "Press", "Update"}, true},
-        {"right press consumed before press", mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton),
-         "PressRight", {"PressRight", "Update"}, false},
+        {"left press consumed",
+         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton),
+         "Press",
+         {"Press", "Update"},
+         false},
+        {"left press never reaches the right list",
+         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton),
+         "PressRight",
+         {"Press", "Update"},
+         true},
+        {"press with right held",
+         mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton),
+         "",
+         {"PressRight", "Press", "Update"},
+         true},
+        {"right press consumed before press",
+         mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton),
+         "PressRight",
+         {"PressRight", "Update"},
+         false},
         {"release", mouse(QEvent::MouseButtonRelease, Qt::LeftButton, none), "", {"Release", "Update"}, true},
-        {"release consumed", mouse(QEvent::MouseButtonRelease, Qt::LeftButton, none), "Release",
-         {"Release", "Update"}, false},
-        {"double click", mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton), "Double",
-         {"Double", "Update"}, false},
+        {"release consumed",
+         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, none),
+         "Release",
+         {"Release", "Update"},
+         false},
+        {"double click",
+         mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton),
+         "Double",
+         {"Double", "Update"},
+         false},
         {"move", mouse(QEvent::MouseMove, Qt::NoButton, none), "", {"Move", "Update"}, true},
         {"drag", mouse(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton), "Drag", {"Drag", "Update"}, false},
         {"wheel forward", wheel(120), "", {"Wheel", "Forward(1)", "Update"}, true},
-        {"wheel consumed still tells the direction", wheel(-120), "Wheel", {"Wheel", "Forward(0)", "Update"},
-         false},
+        {"wheel consumed still tells the direction", wheel(-120), "Wheel", {"Wheel", "Forward(0)", "Update"}, false},
         {"wheel without delta", wheel(0), "", {"Wheel", "Forward(0)", "Update"}, true},
         {"key press consumed, no update", key(QEvent::KeyPress), "KeyPress", {"KeyPress"}, false},
         {"key release", key(QEvent::KeyRelease), "", {"KeyRelease"}, true},
@@ -203,11 +218,15 @@ TEST(XEventPropagation, EventToListenerTable)
         {"enter", plain(QEvent::Enter), "", {"Entered(1)", "EnterLeave", "Update"}, true},
         {"leave consumed", plain(QEvent::Leave), "EnterLeave", {"Entered(0)", "EnterLeave", "Update"}, false},
         {"resize, no update",
-         [] { return std::make_unique<QResizeEvent>(QSize(33, 10), QSize(1, 1)); }, "", {"Size(33)", "Resize"},
+         [] { return std::make_unique<QResizeEvent>(QSize(33, 10), QSize(1, 1)); },
+         "",
+         {"Size(33)", "Resize"},
          true},
         {"resize consumed",
-         [] { return std::make_unique<QResizeEvent>(QSize(34, 10), QSize(1, 1)); }, "Resize",
-         {"Size(34)", "Resize"}, false},
+         [] { return std::make_unique<QResizeEvent>(QSize(34, 10), QSize(1, 1)); },
+         "Resize",
+         {"Size(34)", "Resize"},
+         false},
         {"touch begin", touch(QEvent::TouchBegin), "", {"Touch", "Update"}, true},
         {"touch begin consumed", touch(QEvent::TouchBegin), "Touch", {"Touch", "Update"}, false},
         {"other event", plain(QEvent::StatusTip), "", {}, true},
@@ -385,7 +404,8 @@ TEST(XEventPropagation, ConveniencesOfTheMixIn)
     EXPECT_EQ(probe.toString(), "XEventPropagation<Probe>");
 
     probe.setBorder(QColor(Qt::red), QColor(Qt::blue), 2, "ignored");
-    EXPECT_EQ(probe.styleSheet(), "background-color:#ff0000; border-color:#0000ff; border-width:2; border-style:solid;");
+    EXPECT_EQ(probe.styleSheet(),
+              "background-color:#ff0000; border-color:#0000ff; border-width:2; border-style:solid;");
     probe.setXStyle("color: red;");
     EXPECT_EQ(probe.styleSheet(), "color: red;");
 

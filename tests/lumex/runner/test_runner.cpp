@@ -75,7 +75,8 @@ TEST_F(DemoRun, FirstSuccessfulRunWritesTheDefaultConfiguration)
     const Outcome r = run({QStringLiteral("ok")});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     ASSERT_TRUE(QFile::exists(configPath()));
-    const QString golden = QString::fromUtf8(readAll(QStringLiteral(ORV_GOLDEN_DIR "/lumex_demo-config.xml"))).trimmed();
+    const QString golden =
+        QString::fromUtf8(readAll(QStringLiteral(ORV_GOLDEN_DIR "/lumex_demo-config.xml"))).trimmed();
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(body(configPath()).toStdString(), golden.toStdString());
     EXPECT_TRUE(r.out.contains(QStringLiteral("Start Test 'ok'"))) << r.out.toStdString();
@@ -161,7 +162,8 @@ TEST_F(DemoRun, StoredFontScaleOutOfRangeIsClampedBeforeQtStarts)
     } cases[] = {{"0", "scale=1 "}, {"3000", "scale=3 "}, {"100000", "scale=3 "}, {"150", "scale=1.5 "}};
     for (const auto& c : cases) {
         QString changed = text;
-        changed.replace(QStringLiteral("fontScale=\"100\""), QStringLiteral("fontScale=\"%1\"").arg(QLatin1String(c.stored)));
+        changed.replace(QStringLiteral("fontScale=\"100\""),
+                        QStringLiteral("fontScale=\"%1\"").arg(QLatin1String(c.stored)));
         {
             QFile f(configPath());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -256,7 +258,8 @@ TEST_F(DemoRun, MonoFontEverywhereLoadsTheMonospacedSet)
     }
     const Outcome r = run({QStringLiteral("font")});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("font: 'DejaVu Sans Mono' 13 noAntialias fixed=1"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("font: 'DejaVu Sans Mono' 13 noAntialias fixed=1")))
+        << r.out.toStdString();
 }
 
 } // namespace

@@ -52,11 +52,9 @@ TEST(ScrollPane, NamedPositions)
         int expected;
     };
     const Case cases[] = {
-        {4, 10, SCROLL_BOTTOM_PAGE, 0},         // M = 3: 3 - 10 + 2 < 0
-        {101, 5, SCROLL_BOTTOM_HALF_PAGE, 98},  // M = 100
-        {101, 5, SCROLL_BOTTOM, 100},
-        {101, 5, SCROLL_TOP, 0},
-        {101, 10, SCROLL_BOTTOM_PAGE, 92},
+        {4, 10, SCROLL_BOTTOM_PAGE, 0},        // M = 3: 3 - 10 + 2 < 0
+        {101, 5, SCROLL_BOTTOM_HALF_PAGE, 98}, // M = 100
+        {101, 5, SCROLL_BOTTOM, 100},          {101, 5, SCROLL_TOP, 0}, {101, 10, SCROLL_BOTTOM_PAGE, 92},
     };
     for (const Case& c : cases) {
         auto* child = new Rows;

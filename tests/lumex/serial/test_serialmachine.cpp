@@ -26,9 +26,8 @@ TEST(SerialMachineText, StateWordsAsText)
         {1, "SER_?:1"},
         {0x80000001u, "SER_?:2147483649"},
         {S::SER_CLOSED | S::SER_WANT_READ | S::SER_READ, "SER_WANT_READ |SER_READ |SER_CLOSED"},
-        {0x40000FFEu,
-         "SER_WANT_0 |SER_ERROR |SER_WANT_OPEN |SER_OPEN |SER_WANT_CLOSE |SER_WANT_READ |SER_READ |"
-         "SER_WANT_SEND |SER_SEND |SER_CLOSED |SER_TALK |SER_INI_TALK"},
+        {0x40000FFEu, "SER_WANT_0 |SER_ERROR |SER_WANT_OPEN |SER_OPEN |SER_WANT_CLOSE |SER_WANT_READ |SER_READ |"
+                      "SER_WANT_SEND |SER_SEND |SER_CLOSED |SER_TALK |SER_INI_TALK"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(XSerialMachine::stateToString(c.bits), QString::fromLatin1(c.text)) << c.bits;

@@ -40,8 +40,7 @@ struct ActionCase
 };
 
 class MenuActions : public ::testing::TestWithParam<ActionCase>
-{
-};
+{};
 
 TEST_P(MenuActions, FactoryAppliesTheFlags)
 {

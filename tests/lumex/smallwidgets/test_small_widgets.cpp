@@ -98,8 +98,7 @@ struct TrayCase
 };
 
 class TrayActivation : public ::testing::TestWithParam<TrayCase>
-{
-};
+{};
 
 TEST_P(TrayActivation, EachReasonReachesOneList)
 {
@@ -120,10 +119,8 @@ TEST_P(TrayActivation, EachReasonReachesOneList)
 }
 
 const TrayCase trayCases[] = {
-    {"Trigger", QSystemTrayIcon::Trigger, 0},
-    {"DoubleClick", QSystemTrayIcon::DoubleClick, 1},
-    {"MiddleClick", QSystemTrayIcon::MiddleClick, 2},
-    {"Context", QSystemTrayIcon::Context, 3},
+    {"Trigger", QSystemTrayIcon::Trigger, 0},         {"DoubleClick", QSystemTrayIcon::DoubleClick, 1},
+    {"MiddleClick", QSystemTrayIcon::MiddleClick, 2}, {"Context", QSystemTrayIcon::Context, 3},
     {"Unknown", QSystemTrayIcon::Unknown, -1},
 };
 

@@ -34,8 +34,7 @@ struct ComputeCase
 };
 
 class SplitArithmetic : public ::testing::TestWithParam<ComputeCase>
-{
-};
+{};
 
 TEST_P(SplitArithmetic, PlacesComponentsAndBar)
 {
@@ -145,8 +144,7 @@ struct DragCase
 };
 
 class SplitDrag : public SplitPanel, public ::testing::WithParamInterface<DragCase>
-{
-};
+{};
 
 TEST_P(SplitDrag, MovesTheDividerWithinItsLimits)
 {
@@ -160,18 +158,17 @@ TEST_P(SplitDrag, MovesTheDividerWithinItsLimits)
     EXPECT_EQ(b->x() + b->width(), 400);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SplitDrag,
-    ::testing::Values(
-        // the extent is 400 - 8 = 392 pixels
-        DragCase{98, 75.f, XSplitPanelEvent::AREA_NEUTRAL, 294},
-        DragCase{-98, 25.f, XSplitPanelEvent::AREA_NEUTRAL, 98},
-        DragCase{0, 50.f, XSplitPanelEvent::AREA_NEUTRAL, 196},
-        // beyond a limit: the limit is reported and the divider stays at the last step (half way)
-        DragCase{196, 95.f, XSplitPanelEvent::MAX_REACHED, 294},
-        DragCase{-196, 5.f, XSplitPanelEvent::MIN_REACHED, 98},
-        // a first step beyond the limit leaves the divider where it was
-        DragCase{600, 95.f, XSplitPanelEvent::MAX_REACHED, 196}));
+INSTANTIATE_TEST_SUITE_P(Table, SplitDrag,
+                         ::testing::Values(
+                             // the extent is 400 - 8 = 392 pixels
+                             DragCase{98, 75.f, XSplitPanelEvent::AREA_NEUTRAL, 294},
+                             DragCase{-98, 25.f, XSplitPanelEvent::AREA_NEUTRAL, 98},
+                             DragCase{0, 50.f, XSplitPanelEvent::AREA_NEUTRAL, 196},
+                             // beyond a limit: the limit is reported and the divider stays at the last step (half way)
+                             DragCase{196, 95.f, XSplitPanelEvent::MAX_REACHED, 294},
+                             DragCase{-196, 5.f, XSplitPanelEvent::MIN_REACHED, 98},
+                             // a first step beyond the limit leaves the divider where it was
+                             DragCase{600, 95.f, XSplitPanelEvent::MAX_REACHED, 196}));
 
 TEST_F(SplitPanel, DragsFollowTheStartOfEachPress)
 {

@@ -72,8 +72,8 @@ TEST_F(ScrollPanel, RangeFollowsAddedAndRemovedRows)
     ASSERT_EQ(viewport, 300);
     struct Step
     {
-        int add;    // rows added (negative: removed from the end)
-        int rows;   // rows then
+        int add;  // rows added (negative: removed from the end)
+        int rows; // rows then
     };
     for (const Step s : {Step{4, 4}, Step{2, 6}, Step{14, 20}, Step{-5, 15}, Step{-9, 6}, Step{-6, 0}}) {
         if (s.add > 0) {

@@ -86,7 +86,10 @@ protected:
         KernelConfigTest::TearDown();
     }
 
-    XNode* statsNode() { return app->query(QStringLiteral("Testing"))->children().front()->query(QStringLiteral("XTools/XStatsWindow")); }
+    XNode* statsNode()
+    {
+        return app->query(QStringLiteral("Testing"))->children().front()->query(QStringLiteral("XTools/XStatsWindow"));
+    }
 };
 
 } // namespace
@@ -270,8 +273,8 @@ TEST(StatsTexts, EnumerationsHaveTheirWords)
         unsigned int column;
         const char* text;
         unsigned int sort;
-    } cases[] = {{0, "NUMBER", 0}, {1, "THREAD", 1}, {2, "SLOT_TYPE", 3}, {3, "TIME", 0},
-                 {4, "DELTA", 2},  {5, "PERCENT", 0}, {6, "MESSAGE", 0}, {9, "COLUMN:9", 0}};
+    } cases[] = {{0, "NUMBER", 0}, {1, "THREAD", 1},  {2, "SLOT_TYPE", 3}, {3, "TIME", 0},
+                 {4, "DELTA", 2},  {5, "PERCENT", 0}, {6, "MESSAGE", 0},   {9, "COLUMN:9", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(XStatsWindow::columnType_toString(c.column), QString::fromLatin1(c.text));
         EXPECT_EQ(XStatsWindow::columnType_to_sortType(c.column), c.sort) << c.column;

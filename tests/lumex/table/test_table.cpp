@@ -67,8 +67,8 @@ TEST_F(HeaderFixture, SortableSectionClickFires)
 TEST_F(HeaderFixture, NonSortableSectionOrBorderOrMovedPressFiresNothing)
 {
     table.setSortColum(0, XHeaderView::SORT::DOWN);
-    click(textCentre(2));                                           // not sortable
-    click(QPoint(120 + 4, table.header()->height() / 2));          // border zone of section 1
+    click(textCentre(2));                                 // not sortable
+    click(QPoint(120 + 4, table.header()->height() / 2)); // border zone of section 1
     QWidget* vp = table.header()->viewport();
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, textCentre(0));
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, textCentre(1)); // press and release differ
@@ -166,8 +166,7 @@ TEST(TableWidget, CellClicksOnlyOnItems)
     t.listenerCellClicked += [&](const XTableWidget::RowCol& rc) { cells.emplace_back(rc.row, rc.column); };
     t.listenerMousePressed += [&](const XMouseEvent&) { ++presses; };
     QTest::mouseClick(t.viewport(), Qt::LeftButton, Qt::NoModifier, t.visualItemRect(t.item(0, 0)).center());
-    QTest::mouseClick(t.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      t.visualRect(t.model()->index(1, 1)).center());
+    QTest::mouseClick(t.viewport(), Qt::LeftButton, Qt::NoModifier, t.visualRect(t.model()->index(1, 1)).center());
     EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{0, 0}}));
     EXPECT_EQ(presses, 2);
 }

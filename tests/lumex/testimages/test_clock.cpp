@@ -25,8 +25,8 @@ bool near(QRgb p, int r, int g, int b, int tolerance = 4)
     const QRgb p = img.pixel(x, y);
     if (near(p, r, g, b))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << qRed(p) << "," << qGreen(p)
-                                         << "," << qBlue(p) << ", expected " << r << "," << g << "," << b;
+    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << qRed(p) << "," << qGreen(p) << ","
+                                         << qBlue(p) << ", expected " << r << "," << g << "," << b;
 }
 
 // A 300 x 300 clock: R = 100, centre (150, 150).

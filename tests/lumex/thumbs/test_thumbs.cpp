@@ -61,8 +61,8 @@ protected:
     static QString expectedName(const QString& path, qint64 msecs, unsigned int width)
     {
         const QByteArray key = QStringLiteral("%1,%2,%3").arg(path).arg(msecs).arg(width).toUtf8();
-        return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().toUpper()) +
-               QStringLiteral(".bin");
+        return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().toUpper())
+               + QStringLiteral(".bin");
     }
     QString cacheDir() const { return QDir(dir.path()).filePath(QStringLiteral("cache")); }
     QStringList cacheFiles() const { return QDir(cacheDir()).entryList(QDir::Files); }
@@ -94,9 +94,12 @@ TEST_F(Thumbs, ObjectIsChosenByFile)
         const char* kind;
         XThumbObject::STATE state;
     } cases[] = {
-        {jpg, "image", XThumbObject::STATE_INI},        {png, "image", XThumbObject::STATE_INI},
-        {svg, "svg", XThumbObject::STATE_INI},          {txt, "file", XThumbObject::STATE_READY},
-        {src.path(), "folder", XThumbObject::STATE_INI}, {src.filePath(QStringLiteral("gone.jpg")), "folder", XThumbObject::STATE_INI},
+        {jpg, "image", XThumbObject::STATE_INI},
+        {png, "image", XThumbObject::STATE_INI},
+        {svg, "svg", XThumbObject::STATE_INI},
+        {txt, "file", XThumbObject::STATE_READY},
+        {src.path(), "folder", XThumbObject::STATE_INI},
+        {src.filePath(QStringLiteral("gone.jpg")), "folder", XThumbObject::STATE_INI},
     };
     for (const auto& c : cases) {
         XThumb thumb;

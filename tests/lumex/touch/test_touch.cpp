@@ -24,7 +24,7 @@ namespace {
 QTouchEvent makeTouch(QEvent::Type type, const std::vector<QPointF>& positions, int firstId = 0,
                       Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    const Qt::TouchPointState state = type == QEvent::TouchBegin  ? Qt::TouchPointPressed
+    const Qt::TouchPointState state = type == QEvent::TouchBegin ? Qt::TouchPointPressed
                                       : type == QEvent::TouchEnd ? Qt::TouchPointReleased
                                                                  : Qt::TouchPointMoved;
     QList<QTouchEvent::TouchPoint> points;
@@ -95,9 +95,9 @@ TEST(XTouchLine, AngleQuadrantAndLength)
         QPoint p1, p2;
         float degrees;
         unsigned quadrant;
-    } rows[] = {{{0, 0}, {10, 0}, 90.0f, 0},      {{0, 0}, {0, 10}, 180.0f, 1}, {{0, 0}, {-10, -10}, 315.0f, 3},
-                {{0, 0}, {0, -10}, 0.0f, 0},      {{0, 0}, {-10, 0}, 270.0f, 3}, {{0, 0}, {10, -10}, 45.0f, 0},
-                {{5, 5}, {-5, 15}, 225.0f, 2},    {{0, 0}, {10, 10}, 135.0f, 1}};
+    } rows[] = {{{0, 0}, {10, 0}, 90.0f, 0},   {{0, 0}, {0, 10}, 180.0f, 1},  {{0, 0}, {-10, -10}, 315.0f, 3},
+                {{0, 0}, {0, -10}, 0.0f, 0},   {{0, 0}, {-10, 0}, 270.0f, 3}, {{0, 0}, {10, -10}, 45.0f, 0},
+                {{5, 5}, {-5, 15}, 225.0f, 2}, {{0, 0}, {10, 10}, 135.0f, 1}};
     for (const Row& r : rows) {
         const XTouchLine line(r.p1, r.p2);
         EXPECT_NEAR(line.degreesF(), r.degrees, 1e-3f) << line.toString().toStdString();
@@ -143,8 +143,9 @@ TEST(XSingleFingerGesture, DirectionTable)
     auto at = [](int degrees, float length = 200.0f) {
         const double rad = degrees * M_PI / 180.0;
         const QPoint p1(500, 500);
-        return XTouchLine(p1, p1 + QPoint(static_cast<int>(std::lround(length * std::sin(rad))),
-                                          static_cast<int>(std::lround(-length * std::cos(rad)))));
+        return XTouchLine(p1, p1
+                                  + QPoint(static_cast<int>(std::lround(length * std::sin(rad))),
+                                           static_cast<int>(std::lround(-length * std::cos(rad)))));
     };
     struct Row
     {
@@ -265,7 +266,7 @@ TEST_F(SwipeFixture, DirectionTable)
         int direction;
     } rows[] = {{{{100, 100}, {100, 50}, {100, 0}}, XBasicTouchEvent::TOP},
                 {{{100, 100}, {50, 100}, {0, 100}}, XBasicTouchEvent::LEFT},
-                {{{0, 0}, {20, 30}, {50, 50}}, XBasicTouchEvent::BOTTOM},   // |dx| = |dy|
+                {{{0, 0}, {20, 30}, {50, 50}}, XBasicTouchEvent::BOTTOM}, // |dx| = |dy|
                 {{{50, 50}, {20, 30}, {0, 0}}, XBasicTouchEvent::TOP}};
     for (const Row& r : rows) {
         swipes.clear();
@@ -301,8 +302,10 @@ TEST_F(SwipeFixture, RejectedSwipes)
     EXPECT_TRUE(log.find(lines, "XBasicTouchEventFilter::touchBegin, one finger allowed only !"));
     EXPECT_TRUE(
         log.find(lines, "XBasicTouchEventFilter::touchEnd, one finger allowed only ! - this event is not valid"));
-    EXPECT_TRUE(log.find(lines, "XBasicTouchEventFilter::touchEnd, gesture not valid, time bigger than timeout, 5001 > 5000"));
-    EXPECT_TRUE(log.find(lines, "XBasicTouchEventFilter::touchEnd, too less points, minimal points for a gesture:3, but we have:2"));
+    EXPECT_TRUE(
+        log.find(lines, "XBasicTouchEventFilter::touchEnd, gesture not valid, time bigger than timeout, 5001 > 5000"));
+    EXPECT_TRUE(log.find(
+        lines, "XBasicTouchEventFilter::touchEnd, too less points, minimal points for a gesture:3, but we have:2"));
     // the swipe that left the rectangle is dropped silently
     int warnings = 0;
     for (const auto& l : lines)

@@ -200,8 +200,9 @@ TEST(TypeText, FontSizeRefusalsResetAndWarn)
         const char* text;
         const char* message;
     };
-    const Case cases[] = {{"Arial,97,false,false", "::parseType, size: 97 is too big. maximum is:96"},
-                          {"Arial,ten,false,false", "::parseType, cannot parse<uint> this 'ten', line is 'Arial,ten,false,false'"}};
+    const Case cases[] = {
+        {"Arial,97,false,false", "::parseType, size: 97 is too big. maximum is:96"},
+        {"Arial,ten,false,false", "::parseType, cannot parse<uint> this 'ten', line is 'Arial,ten,false,false'"}};
     LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

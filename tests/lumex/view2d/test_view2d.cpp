@@ -47,8 +47,8 @@ void sendMouse(QWidget& w, QEvent::Type type, QPoint pos, Qt::MouseButtons butto
 
 void sendWheel(QWidget& w, QPoint pos, int delta)
 {
-    QWheelEvent e(QPointF(pos), QPointF(w.mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(pos), QPointF(w.mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &e);
 }
 
@@ -159,7 +159,7 @@ TEST(View2D, GridOwnershipAndDrawing)
     view.render(&img);
     EXPECT_EQ(QColor(img.pixel(100, 100)), QColor(Qt::black)); // the axes cross
     EXPECT_EQ(QColor(img.pixel(100, 20)), QColor(Qt::black));  // the y axis
-    EXPECT_LT(qGray(img.pixel(0, 50)), 128); // the thin line at x = -100 (antialiased)
+    EXPECT_LT(qGray(img.pixel(0, 50)), 128);                   // the thin line at x = -100 (antialiased)
     EXPECT_EQ(QColor(img.pixel(50, 30)), QColor(Qt::white));
 }
 
@@ -226,7 +226,7 @@ TEST(ImageViewer, ImageIsUprightAndRotatesInQuarterTurns)
         viewer.render(&img);
         return QColor(img.pixel(x, y));
     };
-    EXPECT_EQ(at(60, 60), QColor(Qt::red));  // top-left quarter
+    EXPECT_EQ(at(60, 60), QColor(Qt::red)); // top-left quarter
     EXPECT_EQ(at(140, 140), QColor(Qt::blue));
     viewer.on_rotate(false); // clockwise: red goes to the top-right
     EXPECT_EQ(at(140, 60), QColor(Qt::red));

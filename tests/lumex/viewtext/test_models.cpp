@@ -80,7 +80,8 @@ TEST(TextModelRows, TableOfTexts)
             ASSERT_EQ(m->rowCount(), static_cast<int>(c.rows.size())) << c.name;
             for (size_t r = 0; r < c.rows.size(); ++r) {
                 EXPECT_EQ(m->stringAtRow(static_cast<int>(r)), c.rows[r]) << c.name << " row " << r;
-                EXPECT_EQ(m->file_to_screen(static_cast<unsigned int>(r)), static_cast<int>(c.lineNumbers[r])) << c.name;
+                EXPECT_EQ(m->file_to_screen(static_cast<unsigned int>(r)), static_cast<int>(c.lineNumbers[r]))
+                    << c.name;
                 // every row is found again by its last byte position, and by its first one unless
                 // that is also the end of the piece before it
                 const XLineInfo& li = m->lineInfoAt(static_cast<unsigned int>(r));
@@ -306,7 +307,8 @@ TEST(TextModelText, RowPrefixAndRowBytes)
         {1, 2, QStringLiteral("sh"), false},
         {1, 5, QStringLiteral("short"), true},
     };
-    for (XTextViewModel* m : {static_cast<XTextViewModel*>(fromFile.get()), static_cast<XTextViewModel*>(fromText.get())}) {
+    for (XTextViewModel* m :
+         {static_cast<XTextViewModel*>(fromFile.get()), static_cast<XTextViewModel*>(fromText.get())}) {
         for (const Case& c : cases) {
             bool whole = !c.whole;
             const QString got = m->rowPrefix(c.row, c.maxBytes, whole);

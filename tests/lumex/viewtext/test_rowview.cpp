@@ -87,14 +87,14 @@ TEST_F(RowViewFixture, ScrollHintsPlaceTheRow)
         QAbstractItemView::ScrollHint hint;
         int top;
     } cases[] = {
-        {0, 5, QAbstractItemView::EnsureVisible, 0},                           // already in sight
-        {0, visible, QAbstractItemView::EnsureVisible, 1},                     // one below: one step
-        {500, 100, QAbstractItemView::EnsureVisible, 100},                     // above: at the top
-        {0, 700, QAbstractItemView::EnsureVisible, 700 - visible + 1},         // below: at the bottom
+        {0, 5, QAbstractItemView::EnsureVisible, 0},                   // already in sight
+        {0, visible, QAbstractItemView::EnsureVisible, 1},             // one below: one step
+        {500, 100, QAbstractItemView::EnsureVisible, 100},             // above: at the top
+        {0, 700, QAbstractItemView::EnsureVisible, 700 - visible + 1}, // below: at the bottom
         {0, 700, QAbstractItemView::PositionAtTop, 700},
         {0, 700, QAbstractItemView::PositionAtBottom, 700 - visible + 1},
         {0, 700, QAbstractItemView::PositionAtCenter, 700 - visible / 2},
-        {0, 999, QAbstractItemView::PositionAtTop, 1000 - visible},            // the last page stays full
+        {0, 999, QAbstractItemView::PositionAtTop, 1000 - visible}, // the last page stays full
         {500, 0, QAbstractItemView::PositionAtBottom, 0},
     };
     for (const Case& c : cases) {

@@ -273,7 +273,8 @@ TEST_F(TextViewFixture, ScrollToRamFindsTheRowAndTheColumn)
     EXPECT_EQ(row, 500);
     EXPECT_TRUE(view.viewport()->rect().intersects(rowRect(row)));
     // the characters, not the bytes, decide the column
-    const int x2 = QFontMetrics(view.font()).horizontalAdvance(text.mid(text.indexOf(QStringLiteral("TARGET")) - 300, 306));
+    const int x2 =
+        QFontMetrics(view.font()).horizontalAdvance(text.mid(text.indexOf(QStringLiteral("TARGET")) - 300, 306));
     EXPECT_EQ(view.horizontalScrollBar()->value(), x2 - view.viewport()->width());
 }
 
@@ -326,12 +327,8 @@ TEST(LinesMetric, WordsAndSentences)
         const char* word;
         const char* sentence;
     } cases[] = {
-        {"foo.bar", 5, "bar", "bar"},
-        {"foo.bar", 3, "", ""},
-        {"One. Two!", 6, "Two", " Two"},
-        {"One. Two!", 0, "One", "One"},
-        {"a b", -1, "", ""},
-        {"a b", 3, "", ""},
+        {"foo.bar", 5, "bar", "bar"},   {"foo.bar", 3, "", ""}, {"One. Two!", 6, "Two", " Two"},
+        {"One. Two!", 0, "One", "One"}, {"a b", -1, "", ""},    {"a b", 3, "", ""},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.text);
@@ -431,7 +428,8 @@ TEST_F(TextViewFixture, MarkTablesPaintAsScannedMarks)
         sorted.push_back(XRam(at, at + 3, XRam::CATEGORY_SEARCH_RESULT, kRed));
     // one long mark over rows 2 to 4 among short ones: sorted by start, not by end
     std::vector<XRam> nested = sorted;
-    nested.insert(nested.begin() + 20, XRam(nested[20].start, nested[20].start + 140, XRam::CATEGORY_SEARCH_RESULT, kRed));
+    nested.insert(nested.begin() + 20,
+                  XRam(nested[20].start, nested[20].start + 140, XRam::CATEGORY_SEARCH_RESULT, kRed));
     std::vector<XRam> shuffled = nested;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
 
@@ -448,8 +446,8 @@ TEST_F(TextViewFixture, MarkTablesPaintAsScannedMarks)
     struct Case
     {
         const char* name;
-        std::vector<XRam> first;  // painted first
-        std::vector<XRam> then;   // then the layer holds these, changed without telling the renderer
+        std::vector<XRam> first; // painted first
+        std::vector<XRam> then;  // then the layer holds these, changed without telling the renderer
     };
     const std::vector<XRam> head(sorted.begin(), sorted.begin() + 100);
     std::vector<XRam> grownOutOfOrder = head;
@@ -536,7 +534,8 @@ TEST_F(TextViewFixture, ResizeKeepsTheTopRow)
 {
     QString text;
     for (int i = 0; i < 400; ++i)
-        text += QStringLiteral("%1 the quick brown fox jumps over the lazy dog and runs on and on\n").arg(i, 3, 10, QChar('0'));
+        text += QStringLiteral("%1 the quick brown fox jumps over the lazy dog and runs on and on\n")
+                    .arg(i, 3, 10, QChar('0'));
     show(text);
     view.setWrap(true);
     const int rowsBefore = view.count_lines();

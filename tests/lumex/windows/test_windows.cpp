@@ -252,14 +252,22 @@ TEST(StandardActions, IdsAndKeysOfEveryWindow)
         const char* key;
     };
     const Row rows[] = {
-        {"orv.tools.log.line.debug", "Ctrl+D"},     {"orv.tools.log.line.info", "Ctrl+I"},
-        {"orv.tools.stats", "Ctrl+P"},              {"orv.win.panel.drawLines", "Ctrl+Alt+P"},
-        {"orv.tools.log.console", "Ctrl+K"},        {"orv.tools.log.window.pause", "Ctrl+Space"},
-        {"orv.win.close2", "Ctrl+W"},               {"orv.hardQuit", "Ctrl+Alt+Q"},
-        {"orv.win.fullScreen.toggle", "Ctrl+Shift+F"}, {"orv.tools.log.window.toggle", "Ctrl+L"},
-        {"orv.tools.log.clear", ""},                {"orv.win.about", "Alt+A"},
-        {"orv.win.env", "Ctrl+Alt+E"},              {"orv.win.help", "F1"},
-        {"orv.win.control", "Ctrl+F1"},             {"orv.win.debug", "Ctrl+Shift+D"},
+        {"orv.tools.log.line.debug", "Ctrl+D"},
+        {"orv.tools.log.line.info", "Ctrl+I"},
+        {"orv.tools.stats", "Ctrl+P"},
+        {"orv.win.panel.drawLines", "Ctrl+Alt+P"},
+        {"orv.tools.log.console", "Ctrl+K"},
+        {"orv.tools.log.window.pause", "Ctrl+Space"},
+        {"orv.win.close2", "Ctrl+W"},
+        {"orv.hardQuit", "Ctrl+Alt+Q"},
+        {"orv.win.fullScreen.toggle", "Ctrl+Shift+F"},
+        {"orv.tools.log.window.toggle", "Ctrl+L"},
+        {"orv.tools.log.clear", ""},
+        {"orv.win.about", "Alt+A"},
+        {"orv.win.env", "Ctrl+Alt+E"},
+        {"orv.win.help", "F1"},
+        {"orv.win.control", "Ctrl+F1"},
+        {"orv.win.debug", "Ctrl+Shift+D"},
     };
     XMainWindow window;
     XDialog dialog;
@@ -312,7 +320,8 @@ TEST(StandardActions, RemapFromActionsGlobal)
     kernel.setNodeApp(app);
     XMainWindow window;
     window.remapActionKeys();
-    EXPECT_EQ(window.actionByName(QStringLiteral("orv.win.close2"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+    EXPECT_EQ(window.actionByName(QStringLiteral("orv.win.close2"))->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+G")));
     kernel.setNodeApp(before);
 }
 
@@ -325,10 +334,12 @@ TEST(StandardActions, MarkerLinesCountAcrossWindows)
     first.actionByName(QStringLiteral("orv.tools.log.line.debug"))->trigger();
     second.actionByName(QStringLiteral("orv.tools.log.line.debug"))->trigger();
     const auto& lines = log.all();
-    const QString one = QStringLiteral("-------------------------[ command 'debug line' %1 ]---------------------------------")
-                            .arg(start + 1);
-    const QString two = QStringLiteral("-------------------------[ command 'debug line' %1 ]---------------------------------")
-                            .arg(start + 2);
+    const QString one =
+        QStringLiteral("-------------------------[ command 'debug line' %1 ]---------------------------------")
+            .arg(start + 1);
+    const QString two =
+        QStringLiteral("-------------------------[ command 'debug line' %1 ]---------------------------------")
+            .arg(start + 2);
     const auto* l1 = log.find(lines, one);
     ASSERT_NE(l1, nullptr);
     EXPECT_EQ(l1->level, 0x80u);

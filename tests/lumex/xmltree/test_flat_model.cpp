@@ -19,8 +19,7 @@ class FlatModel : public ::testing::Test
 protected:
     void SetUp() override
     {
-        doc.reset(XNode::parseString(QStringLiteral(
-            "<r><a><a1><a11/></a1><a2/></a><b/><c/></r>")));
+        doc.reset(XNode::parseString(QStringLiteral("<r><a><a1><a11/></a1><a2/></a><b/><c/></r>")));
         ASSERT_NE(doc, nullptr);
         model.append(doc.get());
     }
@@ -112,7 +111,8 @@ TEST(XNodeGuiTest, ParsedElementsAreGuiNodesWithColours)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("gui.xml"));
-    std::unique_ptr<XNode> src(XNode::parseString(QStringLiteral("<Window col=\"#ff0000\"><Button/><any-name/></Window>")));
+    std::unique_ptr<XNode> src(
+        XNode::parseString(QStringLiteral("<Window col=\"#ff0000\"><Button/><any-name/></Window>")));
     ASSERT_TRUE(src->saveNodeToXml(file, QString()));
     std::unique_ptr<XNodeGui> gui(XNodeGui::parseFile(file, nullptr));
     ASSERT_NE(gui, nullptr);

@@ -49,12 +49,13 @@ TEST(TreeConfig, DefaultDocumentAndRepairs)
 TEST(TreeConfig, TypesIconsAndTheEditorTypeCheck)
 {
     const XNevicTypeCreator creator;
-    std::unique_ptr<XNode> doc(XNode::parseString(QStringLiteral(
-        "<XTreeConfig><XNevicTypes>"
-        "<Root icon=\"missing.png\"><Attr name=\"a\" type=\"int\"/><Child type=\"Item\"/></Root>"
-        "<Item><Attr name=\"b\" type=\"regex\"/></Item>"
-        "</XNevicTypes><MainIcons><Item icon=\":/res/icons/default/plus1.svg\"/></MainIcons></XTreeConfig>"),
-                                                  &creator));
+    std::unique_ptr<XNode> doc(XNode::parseString(
+        QStringLiteral(
+            "<XTreeConfig><XNevicTypes>"
+            "<Root icon=\"missing.png\"><Attr name=\"a\" type=\"int\"/><Child type=\"Item\"/></Root>"
+            "<Item><Attr name=\"b\" type=\"regex\"/></Item>"
+            "</XNevicTypes><MainIcons><Item icon=\":/res/icons/default/plus1.svg\"/></MainIcons></XTreeConfig>"),
+        &creator));
     ASSERT_NE(doc, nullptr);
     XMLTreeConfig cfg;
     ASSERT_TRUE(cfg.fromXML(doc.get()));
@@ -154,8 +155,7 @@ TEST_F(Tree, DoubleClickOpensClosesAndControlReports)
     EXPECT_EQ(tree->getRows(), 21);
 
     std::vector<XNode*> doubleClicked;
-    tree->listenerDoubleClickSelection.add(
-        [&](const XNodeSelectionEvent& ev) { doubleClicked = ev.selection; });
+    tree->listenerDoubleClickSelection.add([&](const XNodeSelectionEvent& ev) { doubleClicked = ev.selection; });
     QTest::mouseDClick(tree, Qt::LeftButton, Qt::ControlModifier, lineCenter(4));
     EXPECT_EQ(doubleClicked, std::vector<XNode*>{item(3)});
     EXPECT_EQ(tree->getSelectedNode(), nullptr);
@@ -204,8 +204,8 @@ TEST_F(Tree, WheelWithControlChangesTheFontWithinItsBounds)
     QApplication::sendEvent(tree, &up);
     EXPECT_EQ(XTools::fontSize(tree, 0), 65);
     tree->setFont(XTools::getMonoFont(5));
-    QWheelEvent down(QPointF(10, 10), QPointF(tree->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120), Qt::NoButton,
-                     Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down(QPointF(10, 10), QPointF(tree->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(tree, &down);
     EXPECT_EQ(XTools::fontSize(tree, 0), 5);
     QApplication::sendEvent(tree, &up);
@@ -215,7 +215,8 @@ TEST_F(Tree, WheelWithControlChangesTheFontWithinItsBounds)
 TEST_F(Tree, RendererPlacesSignAndIconByDepth)
 {
     std::vector<QPoint> icons;
-    tree->setIconRenderer([&](XPainter&, FLAT_NODE_STATE, const XNode*, const QIcon&, const QPoint& p) { icons.push_back(p); });
+    tree->setIconRenderer(
+        [&](XPainter&, FLAT_NODE_STATE, const XNode*, const QIcon&, const QPoint& p) { icons.push_back(p); });
     tree->expand(item(0)->nodeAt(0), true);
     QImage image(300, 200, QImage::Format_ARGB32);
     XPainter painter(&image);

@@ -20,11 +20,12 @@ using namespace orv;
 
 namespace {
 
-const char* const kConfig = "<XTreeConfig><XNevicTypes>"
-                            "<Root><Attr name=\"title\" type=\"QString\"/><Child type=\"Item\" countMax=\"*\"/></Root>"
-                            "<Item><Attr name=\"name\" type=\"QString\"/><Attr name=\"size\" type=\"int\" get_min=\"0\"/>"
-                            "<Attr name=\"text\" type=\"string64\"/><Child type=\"Item\" countMax=\"1\"/></Item>"
-                            "</XNevicTypes></XTreeConfig>";
+const char* const kConfig =
+    "<XTreeConfig><XNevicTypes>"
+    "<Root><Attr name=\"title\" type=\"QString\"/><Child type=\"Item\" countMax=\"*\"/></Root>"
+    "<Item><Attr name=\"name\" type=\"QString\"/><Attr name=\"size\" type=\"int\" get_min=\"0\"/>"
+    "<Attr name=\"text\" type=\"string64\"/><Child type=\"Item\" countMax=\"1\"/></Item>"
+    "</XNevicTypes></XTreeConfig>";
 
 const char* const kDocument = "<Root title=\"t\"><Item name=\"a\" size=\"1\"><Item name=\"a1\" size=\"2\"/></Item>"
                               "<Item name=\"b\" size=\"3\"/></Root>";

@@ -27,7 +27,8 @@ TEST(FrameworkHelpers, LongestLabelWidth)
     EXPECT_EQ(XTools::getLongestXLabel({}), 10u);
     EXPECT_EQ(XTools::getLongestXLabel({QString()}), 10u);
     const unsigned int shortText = XTools::getLongestXLabel({QStringLiteral("abcdefgh")});
-    const unsigned int both = XTools::getLongestXLabel({QStringLiteral("abcdefgh"), QStringLiteral("abcdefghabcdefgh")});
+    const unsigned int both =
+        XTools::getLongestXLabel({QStringLiteral("abcdefgh"), QStringLiteral("abcdefghabcdefgh")});
     EXPECT_GT(shortText, 10u);
     EXPECT_GT(both, shortText);
 }

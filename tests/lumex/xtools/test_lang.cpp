@@ -61,8 +61,8 @@ TEST_F(Lang, LookupTable)
     } cases[] = {
         {"de", "Apply", "Bestätigen"},
         {"en", "Apply", "Apply"},
-        {"ru", "Show env", "Show env"},      // empty Russian text: English
-        {"de", "Delete", "Löschen"},         // first entry has no German text: the second wins
+        {"ru", "Show env", "Show env"}, // empty Russian text: English
+        {"de", "Delete", "Löschen"},    // first entry has no German text: the second wins
         {"de", "&clear", "&löschen"},
         {"de", "not in the table", "not in the table"},
         {"de", "", ""},
@@ -90,9 +90,9 @@ TEST_F(Lang, LanguagesAndSwitching)
     EXPECT_TRUE(XTools::set_lang(QStringLiteral("fr")));
     EXPECT_EQ(xt(QStringLiteral("Apply")), QStringLiteral("Appliquer"));
 
-    std::unique_ptr<XNode> other(XNode::parseString(QStringLiteral(
-        "<GUI><Message><en>a</en><de>b</de><ru>c</ru></Message><Message><en>x</en><it>y</it></Message>"
-        "<Other><zz>q</zz></Other></GUI>")));
+    std::unique_ptr<XNode> other(XNode::parseString(
+        QStringLiteral("<GUI><Message><en>a</en><de>b</de><ru>c</ru></Message><Message><en>x</en><it>y</it></Message>"
+                       "<Other><zz>q</zz></Other></GUI>")));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(XTools::get_ar_lang_from_node(other.get()), (std::vector<QString>{"de", "en", "it", "ru"}));
     EXPECT_TRUE(XTools::get_ar_lang_from_node(nullptr).empty());

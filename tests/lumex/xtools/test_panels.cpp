@@ -22,7 +22,8 @@ using namespace orv;
 
 TEST(XToolsPanels, ClassifiesFrameworkContainers)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<QWidget*()> make;
         bool content, panel, splitter;
@@ -177,20 +178,21 @@ QByteArray pngHeaderOnly(quint32 w, quint32 h)
 
 TEST(XToolsImageFromMem, ScalesByWidthAndForce)
 {
-    struct Case {
+    struct Case
+    {
         const char* ext;
         unsigned int width;
         bool force;
         QSize expected;
     };
     const Case cases[] = {
-        {"png", 0, false, {40, 20}},  {"png", 0, true, {40, 20}},  {"png", 10, false, {10, 5}},
-        {"png", 80, false, {40, 20}}, {"png", 80, true, {80, 40}}, {"png", 40, false, {40, 20}},
+        {"png", 0, false, {40, 20}},  {"png", 0, true, {40, 20}},   {"png", 10, false, {10, 5}},
+        {"png", 80, false, {40, 20}}, {"png", 80, true, {80, 40}},  {"png", 40, false, {40, 20}},
         {"bmp", 20, false, {20, 10}}, {"jpg", 20, false, {20, 10}}, {"jpg", 0, false, {40, 20}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 width %2 force %3").arg(QLatin1String(c.ext)).arg(c.width).arg(c.force)
-                         .toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 width %2 force %3").arg(QLatin1String(c.ext)).arg(c.width).arg(c.force).toStdString());
         const QImage img = XTools::imageFromXMem(memImage({40, 20}, c.ext), c.width, c.force);
         ASSERT_FALSE(img.isNull());
         EXPECT_EQ(img.size(), c.expected);

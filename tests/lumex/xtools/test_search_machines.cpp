@@ -87,22 +87,21 @@ TEST_F(SearchMachines, MissingResourceGivesEmptyList)
 
 TEST_F(SearchMachines, LinesClassified)
 {
-    const QString res = writeList(QStringLiteral("list.txt"),
-                                  "# comment\r\n"
-                                  "\n"
-                                  "  A ,  https://a.example/?q=$  \r\n"
-                                  "Frag, https://b.example/?q=$#top\n"
-                                  "-\n"
-                                  "-----\n"
-                                  "- group two\n"
-                                  "Two, https://c.example/s?q=$&x=1,2\n"
-                                  ",https://d.example/?q=$\n"
-                                  "no comma at all\n"
-                                  "Empty,\n"
-                                  "Local, file:$\n"
-                                  "Bare, $\n"
-                                  "Js, javascript:alert($)\n"
-                                  "Ftp, ftp://e.example/$\n");
+    const QString res = writeList(QStringLiteral("list.txt"), "# comment\r\n"
+                                                              "\n"
+                                                              "  A ,  https://a.example/?q=$  \r\n"
+                                                              "Frag, https://b.example/?q=$#top\n"
+                                                              "-\n"
+                                                              "-----\n"
+                                                              "- group two\n"
+                                                              "Two, https://c.example/s?q=$&x=1,2\n"
+                                                              ",https://d.example/?q=$\n"
+                                                              "no comma at all\n"
+                                                              "Empty,\n"
+                                                              "Local, file:$\n"
+                                                              "Bare, $\n"
+                                                              "Js, javascript:alert($)\n"
+                                                              "Ftp, ftp://e.example/$\n");
     XSearchMachines::set_resource_file(res);
     LogCapture capture;
     const XSearchMachines list = XSearchMachines::get_search_machines(true);

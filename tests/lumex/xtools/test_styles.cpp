@@ -84,8 +84,8 @@ TEST(Fonts, ResizeAndWeights)
 
 TEST(Fonts, LoadingMissingFilesStillSetsTheApplicationFont)
 {
-    const int loaded = XTools::loadGUIFonts(QStringLiteral("DejaVu Sans"), 11, false,
-                                            {QStringLiteral("/nonexistent/a.ttf")});
+    const int loaded =
+        XTools::loadGUIFonts(QStringLiteral("DejaVu Sans"), 11, false, {QStringLiteral("/nonexistent/a.ttf")});
     EXPECT_EQ(loaded, 0);
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(QApplication::font().styleStrategy(), QFont::NoAntialias);
@@ -140,8 +140,7 @@ TEST(Environment, SortedMaskedAndEscaped)
 }
 
 class EnvWindow : public orvtest::ConfigDirTest
-{
-};
+{};
 
 // The window keeps the bounds the user left it at; it is closed from a timer.
 TEST_F(EnvWindow, ShowsTheListAndKeepsItsBounds)

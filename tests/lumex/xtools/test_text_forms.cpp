@@ -100,6 +100,7 @@ TEST(TextForms, ValuesAsText)
     QByteArray bytes(2000, 'x');
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    EXPECT_EQ(XTools::bufferToString(buffer), QStringLiteral("(sz:2.000, posMemory:0, canReadLine:false, atEnd:false)"));
+    EXPECT_EQ(XTools::bufferToString(buffer),
+              QStringLiteral("(sz:2.000, posMemory:0, canReadLine:false, atEnd:false)"));
     EXPECT_EQ(XTools::iconToString(QIcon()), QStringLiteral("isNull"));
 }

@@ -105,7 +105,7 @@ TEST(XToolsSwitches, ShowStateFromEnvironment)
     {
         const char* value;
         ORV_SHOW_ORVSTATE expected;
-    } cases[] = {{"", ORV_SHOW_ORVSTATE_IN_CASE_OF_ERROR}, {"abc", ORV_SHOW_ORVSTATE_IN_CASE_OF_ERROR},
+    } cases[] = {{"", ORV_SHOW_ORVSTATE_IN_CASE_OF_ERROR},  {"abc", ORV_SHOW_ORVSTATE_IN_CASE_OF_ERROR},
                  {"3", ORV_SHOW_ORVSTATE_IN_CASE_OF_ERROR}, {"-1", ORV_SHOW_ORVSTATE_IN_CASE_OF_ERROR},
                  {"1", ORV_SHOW_ORVSTATE_ALWAYS},           {"2", ORV_SHOW_ORVSTATE_NEVER}};
     for (const auto& c : cases) {
@@ -209,7 +209,8 @@ TEST(XToolsDesktop, ShowFolderGoesThroughTheSeam)
 TEST(XToolsEvents, SyncEventsRunsPostedWork)
 {
     bool ran = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&ran]() { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&ran]() { ran = true; }, Qt::QueuedConnection);
     XTools::syncEvents();
     EXPECT_TRUE(ran);
 }

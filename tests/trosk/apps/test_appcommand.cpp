@@ -19,14 +19,10 @@ AppCommand::Resolver fixed(std::map<QString, QString> values)
     };
 }
 
-const QStringList hostileNames{QStringLiteral("a b;touch PWNED"),
-                               QStringLiteral("$(touch PWNED)"),
-                               QStringLiteral("`touch PWNED`"),
-                               QStringLiteral("x\"; touch PWNED; echo \""),
-                               QStringLiteral("it's ' quoted"),
-                               QStringLiteral("line\ntouch PWNED"),
-                               QStringLiteral("-rf *"),
-                               QStringLiteral("${HOME} $HOME \\ back")};
+const QStringList hostileNames{QStringLiteral("a b;touch PWNED"), QStringLiteral("$(touch PWNED)"),
+                               QStringLiteral("`touch PWNED`"),   QStringLiteral("x\"; touch PWNED; echo \""),
+                               QStringLiteral("it's ' quoted"),   QStringLiteral("line\ntouch PWNED"),
+                               QStringLiteral("-rf *"),           QStringLiteral("${HOME} $HOME \\ back")};
 
 } // namespace
 
@@ -109,8 +105,8 @@ TEST(AppCommand, BashReceivesHostileNamesAsOneArgument)
                                 QStringLiteral("'$(G_PATH)'"), QStringLiteral("--in=$(G_PATH)")};
     for (const QString& name : hostileNames) {
         for (const QString& templ : templates) {
-            const QString command = AppCommand::terminalCommand(QStringLiteral("printf"),
-                                                                QStringLiteral("'%s\\0' ") + templ, false);
+            const QString command =
+                AppCommand::terminalCommand(QStringLiteral("printf"), QStringLiteral("'%s\\0' ") + templ, false);
             QProcess bash;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("G_PATH"), name);
@@ -131,8 +127,8 @@ TEST(AppCommand, TerminalAndDirectStartsGiveTheSameArguments)
 {
     const std::map<QString, QString> values{{"G_PATH", "/tmp/my file.txt"}, {"EMPTY", ""}};
     const char* const templates[] = {
-        "$(EMPTY) x",        "\"$(EMPTY)\" x",     "'$(EMPTY)' x", "$(EMPTY)$(EMPTY) x", "a$(EMPTY) x",
-        "$(EMPTY)'' x",      "$(G_PATH) $(EMPTY)", "x $(UNSET_NAME_XYZ)", "--f=$(EMPTY) x", "$(EMPTY)$(G_PATH)",
+        "$(EMPTY) x",   "\"$(EMPTY)\" x",     "'$(EMPTY)' x",        "$(EMPTY)$(EMPTY) x", "a$(EMPTY) x",
+        "$(EMPTY)'' x", "$(G_PATH) $(EMPTY)", "x $(UNSET_NAME_XYZ)", "--f=$(EMPTY) x",     "$(EMPTY)$(G_PATH)",
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("UNSET_NAME_XYZ"));

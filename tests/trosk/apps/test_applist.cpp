@@ -280,10 +280,19 @@ TEST_F(AppList, DamagedFileIsKeptAsBad)
         const char* name;
         std::function<QByteArray(QByteArray)> damage;
     } rows[] = {
-        {"flipped digest byte", [](QByteArray b) { b[3] = char(b[3] ^ 0x40); return b; }},
-        {"flipped data byte", [](QByteArray b) { b[b.size() - 2] = char(b[b.size() - 2] ^ 0x01); return b; }},
+        {"flipped digest byte",
+         [](QByteArray b) {
+             b[3] = char(b[3] ^ 0x40);
+             return b;
+         }},
+        {"flipped data byte",
+         [](QByteArray b) {
+             b[b.size() - 2] = char(b[b.size() - 2] ^ 0x01);
+             return b;
+         }},
         {"truncated", [](QByteArray b) { return b.left(b.size() / 2); }},
-        {"wrong tree type", [](QByteArray) {
+        {"wrong tree type",
+         [](QByteArray) {
              QByteArray stream;
              QDataStream s(&stream, QIODevice::WriteOnly);
              s << qint64(4);
@@ -334,7 +343,8 @@ TEST_F(AppList, NoSaveOverAFileThatCouldNotBeMovedAside)
     ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-apps.bin"), damaged).isEmpty());
     // folders in the way of every kept copy "<name>.bad", "<name>.bad.2" .. make the move fail
     for (const char* kept : {".bad", ".bad.2", ".bad.3", ".bad.4", ".bad.5"})
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("trosk-apps.bin") + QLatin1String(kept) + QStringLiteral("/inside")));
+        ASSERT_TRUE(QDir(dir.path())
+                        .mkpath(QStringLiteral("trosk-apps.bin") + QLatin1String(kept) + QStringLiteral("/inside")));
 
     EXPECT_FALSE(XAppManager::load());
     EXPECT_TRUE(XAppManager::isSaveRefused());
@@ -362,19 +372,22 @@ TEST_F(AppList, ProgramsOfAnotherTypeAreADamagedFile)
         const char* name;
         std::function<orv::XTree()> make;
     } rows[] = {
-        {"array of plain trees", [] {
+        {"array of plain trees",
+         [] {
              orv::XTree tree;
              orv::XTreeArray array;
              array.createArray<orv::XTree>(2)[0].setString(QStringLiteral("name"), QStringLiteral("a"));
              tree.set(XAppManager::KEY_PROGRAMS, std::move(array));
              return tree;
          }},
-        {"a text", [] {
+        {"a text",
+         [] {
              orv::XTree tree;
              tree.setString(XAppManager::KEY_PROGRAMS, QStringLiteral("xdg-open"));
              return tree;
          }},
-        {"no list at all", [] {
+        {"no list at all",
+         [] {
              orv::XTree tree;
              tree.setString(QStringLiteral("other"), QStringLiteral("x"));
              return tree;

@@ -86,8 +86,7 @@ TEST_F(BookmarkStore, ListOperations)
     Bookmarks::add_bookmark(tree, {QStringLiteral("B"), b});
     Bookmarks::add_bookmark(tree, {QStringLiteral("again"), a});
     Bookmarks::add_bookmark(tree, {QStringLiteral("C"), c});
-    EXPECT_EQ(Bookmarks::from_tree(tree),
-              (std::vector<BookmarkPair>{{"A", a}, {"B", b}, {"C", c}}))
+    EXPECT_EQ(Bookmarks::from_tree(tree), (std::vector<BookmarkPair>{{"A", a}, {"B", b}, {"C", c}}))
         << "adding a present path changes nothing, not even the title";
     EXPECT_TRUE(Bookmarks::contains(tree, b));
     EXPECT_FALSE(Bookmarks::contains(tree, QStringLiteral("/B")));
@@ -114,8 +113,7 @@ TEST_F(BookmarkStore, DuplicatesFromAFileActOnTheFirst)
 {
     Bookmarks::to_tree(tree, {{"one", "/d"}, {"two", "/d"}, {"", "/x"}});
     Bookmarks::set_bookmark(tree, {QStringLiteral("first"), QStringLiteral("/d")});
-    EXPECT_EQ(Bookmarks::from_tree(tree),
-              (std::vector<BookmarkPair>{{"first", "/d"}, {"two", "/d"}, {"", "/x"}}));
+    EXPECT_EQ(Bookmarks::from_tree(tree), (std::vector<BookmarkPair>{{"first", "/d"}, {"two", "/d"}, {"", "/x"}}));
     Bookmarks::remove_bookmark(tree, QStringLiteral("/d"));
     EXPECT_EQ(Bookmarks::from_tree(tree), (std::vector<BookmarkPair>{{"two", "/d"}, {"", "/x"}}));
 }
@@ -159,7 +157,9 @@ TEST_F(BookmarkStore, NoSaveOverAFileThatCouldNotBeMovedAside)
     ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), damaged).isEmpty());
     // folders in the way of every kept copy "<name>.bad", "<name>.bad.2" .. make the move fail
     for (const char* kept : {".bad", ".bad.2", ".bad.3", ".bad.4", ".bad.5"})
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("trosk-bookmarks.bin") + QLatin1String(kept) + QStringLiteral("/inside")));
+        ASSERT_TRUE(
+            QDir(dir.path())
+                .mkpath(QStringLiteral("trosk-bookmarks.bin") + QLatin1String(kept) + QStringLiteral("/inside")));
     EXPECT_FALSE(Bookmarks::load(tree));
     EXPECT_TRUE(Bookmarks::isSaveRefused());
     Bookmarks::add_bookmark(tree, {QStringLiteral("new"), QStringLiteral("/n")});
@@ -174,8 +174,7 @@ TEST_F(BookmarkStore, ElementsWithMissingKeys)
     elements[0].setString(QStringLiteral("path"), QStringLiteral("/no-title"));
     elements[1].setString(QStringLiteral("title"), QStringLiteral("no path"));
     tree.set(Bookmarks::KEY_BOOKMARKS, std::move(array));
-    EXPECT_EQ(Bookmarks::from_tree(tree),
-              (std::vector<BookmarkPair>{{"", "/no-title"}, {"no path", ""}}));
+    EXPECT_EQ(Bookmarks::from_tree(tree), (std::vector<BookmarkPair>{{"", "/no-title"}, {"no path", ""}}));
     EXPECT_TRUE(Bookmarks::contains(tree, QStringLiteral("/no-title")));
     EXPECT_EQ(Bookmarks::get_bookmark(tree, QString()), BookmarkPair());
 }

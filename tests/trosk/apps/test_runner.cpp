@@ -32,8 +32,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work")));
-        argsScript = script(QStringLiteral("args"), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$ARGS_OUT.part\"\n"
-                                                  "mv \"$ARGS_OUT.part\" \"$ARGS_OUT\"\n");
+        argsScript = script(QStringLiteral("args"),
+                            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$ARGS_OUT.part\"\n"
+                            "mv \"$ARGS_OUT.part\" \"$ARGS_OUT\"\n");
         script(QStringLiteral("gnome-terminal"),
                "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$TERM_OUT.part\"\nmv \"$TERM_OUT.part\" \"$TERM_OUT\"\n"
                "while [ \"$#\" -gt 0 ] && [ \"$1\" != \"--\" ]; do shift; done\nshift\nexec \"$@\"\n");
@@ -98,7 +99,8 @@ protected:
     bool noPwned() const
     {
         return !QFileInfo::exists(dir.filePath(QStringLiteral("work/PWNED")))
-               && !QFileInfo::exists(dir.filePath(QStringLiteral("PWNED"))) && !QFileInfo::exists(QStringLiteral("PWNED"));
+               && !QFileInfo::exists(dir.filePath(QStringLiteral("PWNED")))
+               && !QFileInfo::exists(QStringLiteral("PWNED"));
     }
 
     XApp record(const QString& arguments)
@@ -107,8 +109,8 @@ protected:
         app.setName(QStringLiteral("args"));
         app.setPath(argsScript);
         app.setArguments(arguments);
-        app.setEnviro(QStringLiteral("--ARGS_OUT ") + outFile(QStringLiteral("args.out")) + QStringLiteral(" --TERM_OUT ")
-                      + outFile(QStringLiteral("term.out")));
+        app.setEnviro(QStringLiteral("--ARGS_OUT ") + outFile(QStringLiteral("args.out"))
+                      + QStringLiteral(" --TERM_OUT ") + outFile(QStringLiteral("term.out")));
         app.setWorkingDir(QStringLiteral("$(G_DIR)"));
         return app;
     }
@@ -127,9 +129,8 @@ protected:
 TEST_F(Runner, DirectStartPassesTheFileAsOneArgument)
 {
     const char* templates[] = {"$(G_PATH)", "\"$(G_PATH)\"", "--name=$(G_FILE) $(G_SUFFIX)"};
-    const QStringList expected[] = {{file.absoluteFilePath()},
-                                    {file.absoluteFilePath()},
-                                    {QStringLiteral("--name=") + HOSTILE}};
+    const QStringList expected[] = {
+        {file.absoluteFilePath()}, {file.absoluteFilePath()}, {QStringLiteral("--name=") + HOSTILE}};
     for (int i = 0; i < 3; ++i) {
         QFile::remove(outFile(QStringLiteral("args.out")));
         starts.clear();
@@ -167,7 +168,8 @@ TEST_F(Runner, TerminalArgumentsWithoutWorkingDirectory)
 {
     EXPECT_EQ(TerminalLauncher::arguments(QStringLiteral("/usr/bin/gnome-terminal"), QString(), QStringLiteral("ls ")),
               (QStringList{"--", "bash", "-c", "ls "}));
-    EXPECT_EQ(TerminalLauncher::arguments(QStringLiteral("/usr/bin/gnome-terminal"), QStringLiteral("/tmp"), QStringLiteral("ls ")),
+    EXPECT_EQ(TerminalLauncher::arguments(QStringLiteral("/usr/bin/gnome-terminal"), QStringLiteral("/tmp"),
+                                          QStringLiteral("ls ")),
               (QStringList{"--working-directory", "/tmp", "--", "bash", "-c", "ls "}));
     EXPECT_EQ(TerminalLauncher::arguments(QStringLiteral("xterm"), QStringLiteral("/tmp"), QStringLiteral("ls ")),
               (QStringList{"-e", "bash", "-c", "ls "}));

@@ -73,10 +73,12 @@ protected:
     {
         if (win)
             win->close();
-        orvtest::processUntil([this] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return win.isNull();
-        }, 5000);
+        orvtest::processUntil(
+            [this] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return win.isNull();
+            },
+            5000);
         EXPECT_FALSE(WinEditorApps::is_open());
     }
 

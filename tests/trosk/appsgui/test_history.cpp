@@ -60,7 +60,7 @@ TEST(DiaHistory, MovesDeletesAndAccepts)
         click(w, "btDown");
         EXPECT_EQ(ListViewTools::selectedRow(list), 1);
         ListViewTools::selectRow(list, 3);
-        click(w, "btDown"); // last row down: nothing
+        click(w, "btDown");   // last row down: nothing
         click(w, "btDelete"); // the last row: the one above is selected
         EXPECT_EQ(ListViewTools::selectedRow(list), 2);
         ListViewTools::selectRow(list, 0);

@@ -121,10 +121,12 @@ protected:
     {
         if (win)
             win->close();
-        orvtest::processUntil([this] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return win.isNull();
-        }, 5000);
+        orvtest::processUntil(
+            [this] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return win.isNull();
+            },
+            5000);
         EXPECT_FALSE(WinLang::atomicOpen);
         delete orv::XTools::nGUI;
         orv::XTools::nGUI = oldTable;
@@ -178,7 +180,8 @@ TEST(DiaAddLang, AcceptsLowerCaseLettersOnly)
     {
         const char* code;
         bool ok;
-    } rows[] = {{"it", true}, {"", true}, {"\xc3\xa9", true}, {"It", false}, {"i t", false}, {"i1", false}, {"i-t", false}};
+    } rows[] = {{"it", true},   {"", true},    {"\xc3\xa9", true}, {"It", false},
+                {"i t", false}, {"i1", false}, {"i-t", false}};
     for (const Row& r : rows)
         EXPECT_EQ(DiaAddLang::isValidCode(QString::fromUtf8(r.code)), r.ok) << r.code;
 }
@@ -218,8 +221,10 @@ TEST_F(LangEditor, TypedTextsSurviveSwitchesAndAddingAndOkWritesTheGoldenFile)
 
     // an existing code is refused with a warning
     ModalDriver warn;
-    warn.then([](QWidget* w) { ModalDriver::child<QLineEdit>(w, "editLang")->setText(QStringLiteral("ru"));
-                               ModalDriver::child<QPushButton>(w, "btOK")->click(); })
+    warn.then([](QWidget* w) {
+            ModalDriver::child<QLineEdit>(w, "editLang")->setText(QStringLiteral("ru"));
+            ModalDriver::child<QPushButton>(w, "btOK")->click();
+        })
         .then(ModalDriver::press(QMessageBox::Ok));
     win->on_add_lang();
     EXPECT_EQ(warn.handled(), 2);

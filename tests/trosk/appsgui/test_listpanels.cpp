@@ -83,21 +83,20 @@ TEST_P(ListEditorLayout, ListViewAndButtonsSitInPanels)
     EXPECT_EQ(list->model()->rowCount(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editors, ListEditorLayout,
-    ::testing::Values(EditorCase{"history", "listHistory",
-                                 []() {
-                                     auto d = std::make_unique<DiaHistory>();
-                                     d->setup({QStringLiteral("one"), QStringLiteral("two")});
-                                     return std::unique_ptr<orv::XDialog>(std::move(d));
-                                 }},
-                      EditorCase{"bookmarks", "listBookmarks",
-                                 []() {
-                                     auto d = std::make_unique<DiaEditBookmarks>();
-                                     d->setup();
-                                     return std::unique_ptr<orv::XDialog>(std::move(d));
-                                 }}),
-    [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Editors, ListEditorLayout,
+                         ::testing::Values(EditorCase{"history", "listHistory",
+                                                      []() {
+                                                          auto d = std::make_unique<DiaHistory>();
+                                                          d->setup({QStringLiteral("one"), QStringLiteral("two")});
+                                                          return std::unique_ptr<orv::XDialog>(std::move(d));
+                                                      }},
+                                           EditorCase{"bookmarks", "listBookmarks",
+                                                      []() {
+                                                          auto d = std::make_unique<DiaEditBookmarks>();
+                                                          d->setup();
+                                                          return std::unique_ptr<orv::XDialog>(std::move(d));
+                                                      }}),
+                         [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
 
 TEST(BookmarkDialogLayout, RowsArePanelsOfTheContentPanel)
 {

@@ -140,10 +140,12 @@ TEST_F(ConfigNode, RoundTripRestoresEveryStoredMember)
 
 TEST_F(ConfigNode, LenientBooleans)
 {
+    // clang-format off
     const struct { const char* text; bool expected; } table[] = {
         {"true", true}, {"TRUE", true}, {"ON", true}, {"on", true}, {"1", true}, {"7", true},
         {"false", false}, {"yes", false}, {"0", false}, {"-3", false}, {"", false},
     };
+    // clang-format on
     for (const auto& row : table) {
         node->setString(QStringLiteral("flagRuler"), QString::fromLatin1(row.text));
         WinTroskarConfig c;
@@ -155,7 +157,11 @@ TEST_F(ConfigNode, LenientBooleans)
 
 TEST_F(ConfigNode, CountThreadsOutsideRangeBecomesTwo)
 {
-    const struct { const char* text; unsigned int expected; } table[] = {
+    const struct
+    {
+        const char* text;
+        unsigned int expected;
+    } table[] = {
         {"0", 2}, {"65", 2}, {"-1", 2}, {"4294967297", 1}, {"1", 1}, {"64", 64}, {"12", 12},
     };
     for (const auto& row : table) {
@@ -174,7 +180,11 @@ TEST_F(ConfigNode, CountThreadsOutsideRangeBecomesTwo)
 
 TEST_F(ConfigNode, MarkBudgetOutsideRangeBecomesTheDefault)
 {
-    const struct { const char* text; unsigned int expected; } table[] = {
+    const struct
+    {
+        const char* text;
+        unsigned int expected;
+    } table[] = {
         {"0", 64}, {"-1", 64}, {"1048577", 64}, {"1", 1}, {"1048576", 1048576}, {"500", 500},
     };
     for (const auto& row : table) {
@@ -187,11 +197,13 @@ TEST_F(ConfigNode, MarkBudgetOutsideRangeBecomesTheDefault)
 
 TEST_F(ConfigNode, ExtensionListsSplitAtCommasAndBlanks)
 {
+    // clang-format off
     const struct { const char* text; QStringList expected; } table[] = {
         {"txt, cpp,,h", {"cpp", "h", "txt"}},
         {"a b\tc", {"a", "b", "c"}},
         {",,md,", {"md"}},
     };
+    // clang-format on
     for (const auto& row : table) {
         orv::XNode* text = node->getCreateNode(QStringLiteral("TextFiles"), QString());
         text->setString(QStringLiteral("ext"), QString::fromLatin1(row.text));
@@ -249,7 +261,11 @@ TEST_F(ConfigNode, FolderFilterIsReplacedAndWrittenWithoutTrailingSeparator)
 
 TEST_F(ConfigNode, SignedLinePositionAndFixedDefaults)
 {
-    const struct { const char* text; int expected; } table[] = {{"0", 0}, {"2", 2}, {"-4", -4}, {"abc", 1}};
+    const struct
+    {
+        const char* text;
+        int expected;
+    } table[] = {{"0", 0}, {"2", 2}, {"-4", -4}, {"abc", 1}};
     for (const auto& row : table) {
         node->setString(QStringLiteral("li_pos"), QString::fromLatin1(row.text));
         WinTroskarConfig c;

@@ -103,8 +103,7 @@ TEST_F(FakeTerminal, OpensInTheFolderWithoutPuttingItIntoACommand)
     file.close();
 
     // a file opens its folder, a folder itself
-    EXPECT_EQ(openAndWait(QFileInfo(file.fileName()), 1),
-              (QStringList{"name=x-terminal-emulator", "cwd=" + hostile}));
+    EXPECT_EQ(openAndWait(QFileInfo(file.fileName()), 1), (QStringList{"name=x-terminal-emulator", "cwd=" + hostile}));
     EXPECT_EQ(openAndWait(QFileInfo(hostile), 2), (QStringList{"name=x-terminal-emulator", "cwd=" + hostile}));
     EXPECT_FALSE(QFile::exists(QDir(hostile).filePath(QStringLiteral("pwned"))));
     EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("pwned"))));
@@ -116,9 +115,8 @@ TEST_F(FakeTerminal, PicksConfiguredThenDebianDefaultThenKnownTerminals)
     addFake(QStringLiteral("gnome-terminal"));
     EXPECT_EQ(QFileInfo(troskar::TerminalLauncher::findTerminal()).fileName(), QStringLiteral("gnome-terminal"));
     // gnome-terminal gets the folder as an argument of its own as well
-    EXPECT_EQ(openAndWait(QFileInfo(tmp.path()), 1),
-              (QStringList{"name=gnome-terminal", "cwd=" + tmp.path(), "arg=--working-directory",
-                           "arg=" + tmp.path()}));
+    EXPECT_EQ(openAndWait(QFileInfo(tmp.path()), 1), (QStringList{"name=gnome-terminal", "cwd=" + tmp.path(),
+                                                                  "arg=--working-directory", "arg=" + tmp.path()}));
 
     addFake(QStringLiteral("x-terminal-emulator"));
     EXPECT_EQ(QFileInfo(troskar::TerminalLauncher::findTerminal()).fileName(), QStringLiteral("x-terminal-emulator"));

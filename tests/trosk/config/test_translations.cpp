@@ -50,8 +50,8 @@ std::map<QString, QString> scanKeys()
         R"(\bxt\(\s*(?:QStringLiteral\(|QString::fromUtf8\(|QString::fromLatin1\(|QLatin1String\()?\s*")"));
     std::map<QString, QString> keys;
     for (const char* folder : {"trosk", "lumex"}) {
-        QDirIterator it(kRoot + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(kRoot + QLatin1Char('/') + QLatin1String(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QFile f(path);
@@ -88,8 +88,8 @@ TEST(Translations, EveryKeyOfTheSourcesHasEnglishGermanAndRussian)
     const std::map<QString, QString> keys = scanKeys();
     // the scan itself works: plain, QStringLiteral, joined and escaped literals
     ASSERT_GT(keys.size(), 150u);
-    for (const char* known : {"Apply", "Web Search", "Copy \u2192 Content Search",
-                              "Do you really want to delete\nall Bookmarks ?"})
+    for (const char* known :
+         {"Apply", "Web Search", "Copy \u2192 Content Search", "Do you really want to delete\nall Bookmarks ?"})
         EXPECT_EQ(keys.count(QString::fromUtf8(known)), 1u) << known;
 
     std::unique_ptr<orv::XNode> table(orv::XNode::parseFile(kRoot + QStringLiteral("/trosk/res/tro/lang/lang.xml")));
@@ -98,8 +98,8 @@ TEST(Translations, EveryKeyOfTheSourcesHasEnglishGermanAndRussian)
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ru")}) {
             // xt() keeps the spaces around a key; the table holds it trimmed
             const QString text = lookUp(*table, key.first.trimmed(), lang);
-            EXPECT_FALSE(text.isEmpty()) << lang.toStdString() << " missing for '" << key.first.toStdString()
-                                         << "' (" << key.second.toStdString() << ")";
+            EXPECT_FALSE(text.isEmpty()) << lang.toStdString() << " missing for '" << key.first.toStdString() << "' ("
+                                         << key.second.toStdString() << ")";
             // the filled-in places survive the translation
             for (const QString& mark : {QStringLiteral("$"), QStringLiteral("%1"), QStringLiteral("\n")})
                 EXPECT_EQ(text.count(mark), key.first.count(mark))

@@ -143,7 +143,8 @@ protected:
         c.flagConfirmQuit = true;
         c.flag_tro_read_only = false;
         c.li_pos = 2;
-        c.textFileExtensions = {QStringLiteral("txt"), QStringLiteral("cpp"), QStringLiteral("xml"), QStringLiteral("h")};
+        c.textFileExtensions = {QStringLiteral("txt"), QStringLiteral("cpp"), QStringLiteral("xml"),
+                                QStringLiteral("h")};
         c.filter = {QFileInfo(QStringLiteral("/opt/one")), QFileInfo(QStringLiteral("/srv/two"))};
         c.countThreads = 6;
         c.filterBits = 2 | 128;
@@ -219,7 +220,8 @@ TEST_F(ConfigDialog, OkWritesEachWidgetIntoTheCopy)
          [](WinTroskarConfig& e) { e.flagStatusBar = false; }},
         {"dark theme", [](DiaTroskarConfig& d) { d.cbDarkTheme->click(); },
          [](WinTroskarConfig& e) { e.flagDarkTheme = !e.flagDarkTheme; }},
-        {"ruler and auto wrap by label", [](DiaTroskarConfig& d) {
+        {"ruler and auto wrap by label",
+         [](DiaTroskarConfig& d) {
              pressLabel(rowLabel(d.cbRuler));
              pressLabel(rowLabel(d.cbAutoWrap));
          },
@@ -227,7 +229,8 @@ TEST_F(ConfigDialog, OkWritesEachWidgetIntoTheCopy)
              e.flagRuler = true;
              e.flagAutoWrap = false;
          }},
-        {"read-only and confirm quit", [](DiaTroskarConfig& d) {
+        {"read-only and confirm quit",
+         [](DiaTroskarConfig& d) {
              d.cbReadOnly->click();
              d.cbConfirmQuit->click();
          },
@@ -235,7 +238,8 @@ TEST_F(ConfigDialog, OkWritesEachWidgetIntoTheCopy)
              e.flag_tro_read_only = true;
              e.flagConfirmQuit = false;
          }},
-        {"property autoload and its size", [](DiaTroskarConfig& d) {
+        {"property autoload and its size",
+         [](DiaTroskarConfig& d) {
              d.cbPropAutoLoad->click();
              d.boxChecksumSize->select(200);
          },
@@ -243,7 +247,8 @@ TEST_F(ConfigDialog, OkWritesEachWidgetIntoTheCopy)
              e.flagPropAutoLoad = true;
              e.max_file_size_auto_calc_checksums = 200;
          }},
-        {"hot key ctrl + shift", [](DiaTroskarConfig& d) {
+        {"hot key ctrl + shift",
+         [](DiaTroskarConfig& d) {
              d.cbAlt->setChecked(false);
              d.cbCtrl->setChecked(true);
              d.cbShift->setChecked(true);
@@ -251,7 +256,8 @@ TEST_F(ConfigDialog, OkWritesEachWidgetIntoTheCopy)
          [](WinTroskarConfig& e) { e.HotkeyCyclePreviews = 0x6000000; }},
         {"hot key none", [](DiaTroskarConfig& d) { d.cbAlt->setChecked(false); },
          [](WinTroskarConfig& e) { e.HotkeyCyclePreviews = 0; }},
-        {"tree check boxes", [](DiaTroskarConfig& d) {
+        {"tree check boxes",
+         [](DiaTroskarConfig& d) {
              checkNamed(d, "Date + Size")->click();
              checkNamed(d, "Mouse Over Info")->click();
              checkNamed(d, "Directories only")->click();
@@ -263,7 +269,8 @@ TEST_F(ConfigDialog, OkWritesEachWidgetIntoTheCopy)
              e.flagTreeDirOnly = false;
              e.flagUseFilter = true;
          }},
-        {"folders trimmed", [](DiaTroskarConfig& d) {
+        {"folders trimmed",
+         [](DiaTroskarConfig& d) {
              d.cbUseStartFolder->setChecked(true);
              d.editStartFolder->setText(QStringLiteral("  /data/start  "));
              d.cbUseRootFolder->setChecked(false);
@@ -275,21 +282,22 @@ TEST_F(ConfigDialog, OkWritesEachWidgetIntoTheCopy)
              e.flagUseRootFolder = false;
              e.sRootFolder = QStringLiteral("/data/root");
          }},
-        {"folder filter is exactly the pieces", [](DiaTroskarConfig& d) {
-             d.editFilter->setPlainText(QStringLiteral("/a/x;;/b/y;"));
-         },
-         [](WinTroskarConfig& e) { e.filter = {QFileInfo(QStringLiteral("/a/x")), QFileInfo(QStringLiteral("/b/y"))}; }},
-        {"extensions replaced by the text", [](DiaTroskarConfig& d) {
-             d.editExtensions->setPlainText(QStringLiteral("txt, log\nmd"));
-         },
+        {"folder filter is exactly the pieces",
+         [](DiaTroskarConfig& d) { d.editFilter->setPlainText(QStringLiteral("/a/x;;/b/y;")); },
+         [](WinTroskarConfig& e) {
+             e.filter = {QFileInfo(QStringLiteral("/a/x")), QFileInfo(QStringLiteral("/b/y"))};
+         }},
+        {"extensions replaced by the text",
+         [](DiaTroskarConfig& d) { d.editExtensions->setPlainText(QStringLiteral("txt, log\nmd")); },
          [](WinTroskarConfig& e) {
              e.textFileExtensions = {QStringLiteral("txt"), QStringLiteral("log"), QStringLiteral("md")};
          }},
         {"line info off", [](DiaTroskarConfig& d) { d.groupLineInfo->button(0)->click(); },
          [](WinTroskarConfig& e) { e.li_pos = 0; }},
-        {"favourite filter rows", [](DiaTroskarConfig& d) {
-             d.filterChecks[0]->click(); // 2 off
-             d.filterChecks[5]->click(); // 32 on
+        {"favourite filter rows",
+         [](DiaTroskarConfig& d) {
+             d.filterChecks[0]->click();              // 2 off
+             d.filterChecks[5]->click();              // 32 on
              pressLabel(rowLabel(d.filterChecks[4])); // 64 on
          },
          [](WinTroskarConfig& e) { e.filterBits = 32 | 64 | 128; }},
@@ -367,9 +375,8 @@ TEST_F(ConfigDialog, RemovedExtensionsLeaveTheSet)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        const WinTroskarConfig out = runOk(record(), [&row](DiaTroskarConfig& d) {
-            d.editExtensions->setPlainText(QString::fromLatin1(row.text));
-        });
+        const WinTroskarConfig out = runOk(
+            record(), [&row](DiaTroskarConfig& d) { d.editExtensions->setPlainText(QString::fromLatin1(row.text)); });
         QStringList got;
         for (const QString& e : out.textFileExtensions)
             got << e;
@@ -470,7 +477,8 @@ TEST_F(ConfigDialog, SelectButtonsFillTheFolderLines)
                 b->click();
         }
     });
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Start Folder for Troskar"), QStringLiteral("Root Folder for Troskar")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Start Folder for Troskar"), QStringLiteral("Root Folder for Troskar")}));
     EXPECT_EQ(out.sStartFolder, QStringLiteral("/picked"));
     EXPECT_EQ(out.sRootFolder, QStringLiteral("/picked"));
 }

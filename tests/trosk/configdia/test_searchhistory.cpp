@@ -64,8 +64,14 @@ TEST(SearchHistory, SaveAndRestoreRoundTrip)
     };
     const Row rows[] = {
         {"each box its own index", {"a", "b", "c"}, {"x"}, {"1", "2", "3", "4", "5", "6"}, 2, 0, 5, 2},
-        {"non-ASCII text", {QStringLiteral("*.größe"), QStringLiteral("楚*.txt")}, {QStringLiteral("пример")},
-         {QStringLiteral("\"ä\" AND ü"), QStringLiteral("tab\there")}, 1, 0, 0, 0},
+        {"non-ASCII text",
+         {QStringLiteral("*.größe"), QStringLiteral("楚*.txt")},
+         {QStringLiteral("пример")},
+         {QStringLiteral("\"ä\" AND ü"), QStringLiteral("tab\there")},
+         1,
+         0,
+         0,
+         0},
         {"one empty item", {QString()}, {}, {}, 0, -1, -1, 1},
         {"no length limit", many, many, {}, 499, 250, -1, 2},
         {"near-duplicates differing in case", {"A", "a", "A "}, {}, {}, 1, -1, -1, 0},
@@ -179,11 +185,11 @@ TEST(SearchHistory, UsedPatternJoinsOnceExactly)
     };
     // applied in order to a box holding "*.txt"
     const Row rows[] = {
-        {"*.txt", false},  // the same text
-        {"*.TXT", true},   // differs in case only
-        {"", false},       // empty
-        {"*.txt ", true},  // a trailing blank is another text
-        {"*.TXT", false},  // now present
+        {"*.txt", false}, // the same text
+        {"*.TXT", true},  // differs in case only
+        {"", false},      // empty
+        {"*.txt ", true}, // a trailing blank is another text
+        {"*.TXT", false}, // now present
         {"größe*", true},
     };
     orv::XComboBox combo;

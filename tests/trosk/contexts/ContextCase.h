@@ -25,8 +25,7 @@ struct ContextCase
 
     ContextCase(const QString& label, const QString& context, const QStringList& args, int exitCode)
         : label(label), context(context), args(args), exitCode(exitCode)
-    {
-    }
+    {}
 
     // texts the output holds (placeholders of the world are replaced)
     ContextCase shows(const QStringList& texts) const { return with(&ContextCase::mustContain, texts); }
@@ -80,11 +79,11 @@ void runTable(const std::vector<ContextCase>& table);
 
 } // namespace ctxtest
 
-#define CASE_TABLE(NAME, TABLE)                                                                      \
-    static const ::ctxtest::CaseTableAdder addTable_##NAME(TABLE);                                   \
-    TEST(ContextRuns, NAME)                                                                          \
-    {                                                                                                \
-        ::ctxtest::runTable(TABLE);                                                                  \
+#define CASE_TABLE(NAME, TABLE)                                                                                        \
+    static const ::ctxtest::CaseTableAdder addTable_##NAME(TABLE);                                                     \
+    TEST(ContextRuns, NAME)                                                                                            \
+    {                                                                                                                  \
+        ::ctxtest::runTable(TABLE);                                                                                    \
     }
 
 #endif

@@ -138,7 +138,8 @@ TEST(DiaConfig, StoredValuesComeBack)
 
     run = world.run(QStringLiteral("dia.config"), {}, 100, accept);
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
-    EXPECT_TRUE(configTestNode(world).contains(QStringLiteral("fontSize=\"23\""))) << configTestNode(world).toStdString();
+    EXPECT_TRUE(configTestNode(world).contains(QStringLiteral("fontSize=\"23\"")))
+        << configTestNode(world).toStdString();
 }
 
 QStringList searchArgs(const QString& folder, const QString& expression)
@@ -148,7 +149,8 @@ QStringList searchArgs(const QString& folder, const QString& expression)
 
 const std::vector<ContextCase> kResultCases = {
     ContextCase(QStringLiteral("fullWithoutKeys"), QStringLiteral("result_full_Window"), {}, 6)
-        .shows({QStringLiteral("missing --open"), QStringLiteral("result_full_Window --open /data/myData --dadi hallo")})
+        .shows(
+            {QStringLiteral("missing --open"), QStringLiteral("result_full_Window --open /data/myData --dadi hallo")})
         .never({kShown}),
     ContextCase(QStringLiteral("fullWithoutExpression"), QStringLiteral("result_full_Window"),
                 {QStringLiteral("--open"), QStringLiteral("{folder}")}, 6)
@@ -180,10 +182,10 @@ const std::vector<ContextCase> kResultCases = {
                 QStringLiteral("flagTextFiles <<<false>>>"), QStringLiteral("view:[6]"),
                 QStringLiteral("status <<<{folder}, 'sDadi', 6 file hits>>>"),
                 QStringLiteral("title 'result_scan_Window'")}),
-    ContextCase(QStringLiteral("scanTextFiles"), QStringLiteral("result_scan_Window"),
-                {QStringLiteral("--dir"), QStringLiteral("{folder}"), QStringLiteral("--flagTextFiles"),
-                 QStringLiteral("ON")},
-                0)
+    ContextCase(
+        QStringLiteral("scanTextFiles"), QStringLiteral("result_scan_Window"),
+        {QStringLiteral("--dir"), QStringLiteral("{folder}"), QStringLiteral("--flagTextFiles"), QStringLiteral("ON")},
+        0)
         .shows({QStringLiteral("flagTextFiles <<<true>>>"), QStringLiteral("'sDadi', 4 file hits>>>")}),
     ContextCase(QStringLiteral("scanPatterns"), QStringLiteral("result_scan_Window"),
                 {QStringLiteral("--dir"), QStringLiteral("{folder}"), QStringLiteral("--sPattern"),

@@ -17,15 +17,14 @@ const std::vector<ContextCase> kBrowsingCases = {
     ContextCase(QStringLiteral("previewAscii"), QStringLiteral("preview.ascii"),
                 {QStringLiteral("--file"), QStringLiteral("{file}")}, 0)
         .shows({SHOWN + QStringLiteral(" 600x400"), QStringLiteral("title 'preview.ascii'")}),
-    ContextCase(QStringLiteral("previewDir"), QStringLiteral("preview.dir"),
-                {QStringLiteral("--dir"), QStringLiteral("{folder}"), QStringLiteral("--hiddenFiles"),
-                 QStringLiteral("false")},
-                0)
+    ContextCase(
+        QStringLiteral("previewDir"), QStringLiteral("preview.dir"),
+        {QStringLiteral("--dir"), QStringLiteral("{folder}"), QStringLiteral("--hiddenFiles"), QStringLiteral("false")},
+        0)
         .shows({SHOWN, QStringLiteral("title 'preview.dir'")}),
-    ContextCase(QStringLiteral("previewHex"), QStringLiteral("preview.hex"),
-                {QStringLiteral("--file"), QStringLiteral("{file}"), QStringLiteral("--flagMemory"),
-                 QStringLiteral("true")},
-                0)
+    ContextCase(
+        QStringLiteral("previewHex"), QStringLiteral("preview.hex"),
+        {QStringLiteral("--file"), QStringLiteral("{file}"), QStringLiteral("--flagMemory"), QStringLiteral("true")}, 0)
         .shows({SHOWN, QStringLiteral("load indirectly via XMem"), QStringLiteral("mem:1")}),
     ContextCase(QStringLiteral("previewStats"), QStringLiteral("preview.stats"),
                 {QStringLiteral("--file"), QStringLiteral("{file}")}, 0)

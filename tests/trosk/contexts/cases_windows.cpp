@@ -6,11 +6,12 @@ namespace {
 using ctxtest::ContextCase;
 
 const std::vector<ContextCase> kWindowCases = {
-    ContextCase(QStringLiteral("winView"), QStringLiteral("winView"), {QStringLiteral("--file"), QStringLiteral("{file}")},
-                0)
+    ContextCase(QStringLiteral("winView"), QStringLiteral("winView"),
+                {QStringLiteral("--file"), QStringLiteral("{file}")}, 0)
         .shows({QStringLiteral("main window shown")}),
     ContextCase(QStringLiteral("winViewSearch"), QStringLiteral("winView"),
-                {QStringLiteral("--file"), QStringLiteral("{file}"), QStringLiteral("--dadi"), QStringLiteral("hallo")}, 0)
+                {QStringLiteral("--file"), QStringLiteral("{file}"), QStringLiteral("--dadi"), QStringLiteral("hallo")},
+                0)
         .shows({QStringLiteral("main window shown")}),
 };
 

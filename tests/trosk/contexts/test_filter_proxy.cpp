@@ -51,9 +51,8 @@ TEST_F(Proxy, InitiallyAllTenSortedBySenderAddress)
     for (const QString& sender : column(proxy, 1))
         addresses << MySortFilterProxyModel::mailAddress(sender);
     QStringList sorted = addresses;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     EXPECT_EQ(addresses, sorted);
     // the bare address sorts among the addresses taken from the angle brackets
     const int bare = column(proxy, 1).indexOf(QStringLiteral("pamela@example.org"));
@@ -86,12 +85,12 @@ TEST_F(Proxy, SubjectOrSenderMatchesAnywhere)
         const char* pattern;
         int rows;
     } cases[] = {
-        {"Sports", 3},        // subjects only
-        {"Grace", 2},         // senders only
-        {"Grace|Sports", 5},  // either
-        {"Accounts", 3},      // "Accounts" and twice "Re: Accounts"
-        {"example\\.de", 2},  // inside the sender's address
-        {"^Re:", 3},          // anchored to the subject's start, case sensitive
+        {"Sports", 3},       // subjects only
+        {"Grace", 2},        // senders only
+        {"Grace|Sports", 5}, // either
+        {"Accounts", 3},     // "Accounts" and twice "Re: Accounts"
+        {"example\\.de", 2}, // inside the sender's address
+        {"^Re:", 3},         // anchored to the subject's start, case sensitive
         {"nothing-like-it", 0},
     };
     for (const auto& c : cases) {
@@ -109,9 +108,9 @@ TEST_F(Proxy, DatesOnTheBoundsAreRejected)
         int rows;
     } cases[] = {
         {QDate(), QDate(), 10},
-        {QDate(2006, 12, 31), QDate(), 6},          // the two mails of 2006-12-31 are on the bound
+        {QDate(2006, 12, 31), QDate(), 6}, // the two mails of 2006-12-31 are on the bound
         {QDate(2006, 12, 30), QDate(), 8},
-        {QDate(), QDate(2007, 1, 5), 7},            // the three of 2007-01-05 are on the bound
+        {QDate(), QDate(2007, 1, 5), 7}, // the three of 2007-01-05 are on the bound
         {QDate(2006, 12, 22), QDate(2006, 12, 31), 1},
         {QDate(2007, 1, 5), QDate(2007, 1, 6), 0},
     };
@@ -153,12 +152,12 @@ TEST(FilterProxyWindow, FieldsSetTheProxysFilter)
         int rows;
     } cases[] = {
         {"Grace|Sports", 0, true, 5},
-        {"Grace|Sports", 2, true, 0},  // taken as it stands
-        {"re:", 2, false, 4},          // "Re:", "RE:" subjects, any case
+        {"Grace|Sports", 2, true, 0}, // taken as it stands
+        {"re:", 2, false, 4},         // "Re:", "RE:" subjects, any case
         {"re:", 2, true, 0},
         {"Re*Acc", 1, true, 2},
-        {"A?:", 1, true, 1},           // "AW: Sports"
-        {"(", 2, true, 0},             // a fixed string needs no escaping by the user
+        {"A?:", 1, true, 1}, // "AW: Sports"
+        {"(", 2, true, 0},   // a fixed string needs no escaping by the user
     };
     for (const auto& c : cases) {
         window.caseBox()->setChecked(c.caseSensitive);

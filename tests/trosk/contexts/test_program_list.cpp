@@ -73,11 +73,13 @@ TEST(ProgramListCheck, ChangedFilesAreFound)
         int result;
     } cases[] = {
         {"untouched", nullptr, ProgramListCheck::EQUAL, 0},
-        {"one byte flipped", [](const QString& p) {
+        {"one byte flipped",
+         [](const QString& p) {
              QByteArray bytes = readAll(p);
              bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5A);
              writeAll(p, bytes);
-         }, ProgramListCheck::NOT_READ, 10},
+         },
+         ProgramListCheck::NOT_READ, 10},
         {"truncated", [](const QString& p) { writeAll(p, readAll(p).left(100)); }, ProgramListCheck::NOT_READ, 10},
         {"removed", [](const QString& p) { QFile::remove(p); }, ProgramListCheck::NOT_READ, 10},
         {"record renamed, digest valid", &renameOneRecord, ProgramListCheck::NOT_EQUAL, 10},

@@ -42,8 +42,7 @@ void runAll(std::vector<Run>& runs, int parallel)
             a.process->waitForFinished();
         }
         a.run->out = a.out + QString::fromUtf8(a.process->readAll());
-        a.run->exitCode =
-            done && a.process->exitStatus() == QProcess::NormalExit ? a.process->exitCode() : -1;
+        a.run->exitCode = done && a.process->exitStatus() == QProcess::NormalExit ? a.process->exitCode() : -1;
     };
     while (next < runs.size() || !active.empty()) {
         while (next < runs.size() && int(active.size()) < parallel) {

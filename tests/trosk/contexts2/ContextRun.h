@@ -17,11 +17,11 @@ extern const QString SHOWN;
 // One run of the program in test mode.
 struct Run
 {
-    QStringList args;  // the context name, then its options
-    QString world;     // folder holding the run's HOME and XDG folders (orvtest::makePrivateHome)
+    QStringList args;     // the context name, then its options
+    QString world;        // folder holding the run's HOME and XDG folders (orvtest::makePrivateHome)
     QStringList extraEnv; // NAME=VALUE pairs added to the environment
-    int exitCode = -2; // -1: did not finish or crashed
-    QString out;       // standard output and error
+    int exitCode = -2;    // -1: did not finish or crashed
+    QString out;          // standard output and error
 };
 
 // The environment of a run: the world's folders, offscreen, test mode, quit 200 ms after the

@@ -15,9 +15,10 @@
 
 namespace {
 
-const QRegularExpression STATE(QStringLiteral(
-    "<preview-dir>.*<Window [^>]*>\\s*<PreviewDir>\\s*<XSplitter name=\"splitter\" splitState=\"([^\"]*)\""),
-                               QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression
+    STATE(QStringLiteral(
+              "<preview-dir>.*<Window [^>]*>\\s*<PreviewDir>\\s*<XSplitter name=\"splitter\" splitState=\"([^\"]*)\""),
+          QRegularExpression::DotMatchesEverythingOption);
 
 QString readFile(const QString& path)
 {

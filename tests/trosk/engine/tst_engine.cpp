@@ -11,8 +11,8 @@
 
 using enginetest::describe;
 using enginetest::EngineFixture;
-using enginetest::filterOf;
 using enginetest::filesSearched;
+using enginetest::filterOf;
 using enginetest::runSearch;
 using orv::dadi::XContentFilter;
 using troskar::FileResult;
@@ -116,8 +116,9 @@ TEST_F(EngineSearch, ExpectedFilesHaveHits)
 {
     // guards the comparison above against two equally empty searches
     const std::vector<const QFileInfo*> files = list();
-    const std::vector<FileResult> found = Trosk::dadi_in_files(
-        orv::ArrayView<const QFileInfo*>(files.data(), files.size()), filterOf("alpha & beta{i}", XContentFilter::File));
+    const std::vector<FileResult> found =
+        Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*>(files.data(), files.size()),
+                             filterOf("alpha & beta{i}", XContentFilter::File));
     ASSERT_GE(found.size(), 5u);
     bool binarySeen = false;
     for (const FileResult& r : found) {
@@ -352,7 +353,8 @@ TEST_F(EngineFixture, SingleFileSearch)
     EXPECT_EQ(found[0].fileInfo, *second);
     EXPECT_EQ(found[1].fileInfo, *three);
 
-    const std::vector<QFileInfo> copies = Trosk::files_from_view(orv::ArrayView<const QFileInfo*>(order.data(), order.size()));
+    const std::vector<QFileInfo> copies =
+        Trosk::files_from_view(orv::ArrayView<const QFileInfo*>(order.data(), order.size()));
     ASSERT_EQ(copies.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(copies[i].absoluteFilePath(), order[i]->absoluteFilePath());
@@ -445,10 +447,10 @@ TEST_F(EngineFixture, LargeFilesAreSearchedInFull)
     engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
     ASSERT_EQ(runSearch(engine, files, &done), 1);
     const std::vector<std::string> expected = {
-        big->absoluteFilePath().toStdString() + " B: " + std::to_string(large - 10) + "-" +
-            std::to_string(large - 5) + "/10",
-        grown->absoluteFilePath().toStdString() + " B: 0-5/10 " + std::to_string(large - 6) + "-" +
-            std::to_string(large - 1) + "/10",
+        big->absoluteFilePath().toStdString() + " B: " + std::to_string(large - 10) + "-" + std::to_string(large - 5)
+            + "/10",
+        grown->absoluteFilePath().toStdString() + " B: 0-5/10 " + std::to_string(large - 6) + "-"
+            + std::to_string(large - 1) + "/10",
     };
     EXPECT_EQ(describe(engine.results()), expected);
     EXPECT_EQ(engine.bytesRead(), 2ull * static_cast<unsigned long long>(large));

@@ -36,7 +36,10 @@ protected:
         EngineFixture::SetUp();
         engine.listenerDone.add([this] { ++done; });
     }
-    bool waitDone() { return orvtest::processUntil([&] { return done >= 1; }, 120000); }
+    bool waitDone()
+    {
+        return orvtest::processUntil([&] { return done >= 1; }, 120000);
+    }
 
     // Adds the file below the folder sub (made when missing) and to that folder's batch.
     const QFileInfo* addIn(const QString& sub, const QString& name, const QByteArray& data)

@@ -87,8 +87,8 @@ protected:
         for (const QFileInfo& fi : info.arFile)
             files.push_back(&fi);
         std::vector<QByteArray> out;
-        for (const FileResult& r :
-             Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*>(files.data(), files.size()), filterOf(expression, scope)))
+        for (const FileResult& r : Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*>(files.data(), files.size()),
+                                                        filterOf(expression, scope)))
             out.push_back(QFile::encodeName(r.fileInfo.absoluteFilePath()));
         std::sort(out.begin(), out.end());
         return out;

@@ -165,7 +165,8 @@ TEST_F(EngineFixture, MarksOfASearchStayWithinItsBudgetAndHitsStayExact)
     }
     // read in chunks of lines, one line longer than a chunk (few hits in it: the test stays quick
     // under the sanitizers)
-    add("large.txt", (QByteArray("e") + QByteArray(999, ' ')).repeated(400) + "\n" + QByteArray("e.\n").repeated(20000));
+    add("large.txt",
+        (QByteArray("e") + QByteArray(999, ' ')).repeated(400) + "\n" + QByteArray("e.\n").repeated(20000));
     expectedHits.push_back(20400);
     unsigned long long total = 0;
     for (unsigned long long h : expectedHits)
@@ -176,7 +177,7 @@ TEST_F(EngineFixture, MarksOfASearchStayWithinItsBudgetAndHitsStayExact)
         XContentFilter::Scope scope;
         bool regEx;
     } cases[] = {
-        {"e", XContentFilter::Paragraph, false}, {"e", XContentFilter::File, false},
+        {"e", XContentFilter::Paragraph, false},     {"e", XContentFilter::File, false},
         {"e | q", XContentFilter::Paragraph, false}, {"e & (e | q)", XContentFilter::Sentence, false},
         {"e", XContentFilter::Paragraph, true},
     };

@@ -41,13 +41,27 @@ QByteArray largeText()
     while (text.size() < static_cast<int>(FileBytes::kReadLimit) + 3 * block) {
         QByteArray l;
         switch (line % 7) {
-        case 0: l = "alpha beta. gamma alpha"; break;
-        case 1: l = QByteArray(block - 3, 'x') + " alpha"; break;  // crosses a block border
-        case 2: l = "Beta gamma; delta\r"; break;
-        case 3: l = QByteArray(3 * block, 'y') + " beta alpha"; break; // longer than a block
-        case 4: l = "nothing here"; break;
-        case 5: l = "delta. alpha? beta alpha."; break;
-        default: l = QByteArray(line % 50, 'z'); break;
+        case 0:
+            l = "alpha beta. gamma alpha";
+            break;
+        case 1:
+            l = QByteArray(block - 3, 'x') + " alpha";
+            break; // crosses a block border
+        case 2:
+            l = "Beta gamma; delta\r";
+            break;
+        case 3:
+            l = QByteArray(3 * block, 'y') + " beta alpha";
+            break; // longer than a block
+        case 4:
+            l = "nothing here";
+            break;
+        case 5:
+            l = "delta. alpha? beta alpha.";
+            break;
+        default:
+            l = QByteArray(line % 50, 'z');
+            break;
         }
         text += l + "\n";
         ++line;
@@ -163,14 +177,16 @@ TEST_F(EngineFixture, ScreenedPiecesGiveTheMarksOfTheWholeText)
     auto put = [&text](int at, const QByteArray& bytes) { text.replace(at, bytes.size(), bytes); };
     for (int k = 1; k < 40; k += 3) {
         const int border = k * piece;
-        put(border - 9, "\nalpha\n");           // just before a border
-        put(border + 40, "\nALPHA beta\r\n");  // just after
-        put(border + 400, "\nbeta\nalpha\n");  // the terms in two lines
-        put(border + 900, "\nstra\xC3\x9F" "e \xC3\x89T\xC3\x89 alpha\n");
+        put(border - 9, "\nalpha\n");         // just before a border
+        put(border + 40, "\nALPHA beta\r\n"); // just after
+        put(border + 400, "\nbeta\nalpha\n"); // the terms in two lines
+        put(border + 900, "\nstra\xC3\x9F"
+                          "e \xC3\x89T\xC3\x89 alpha\n");
     }
     // lines longer than a piece, a hit at their start, their middle or their end
     const QByteArray longLine = QByteArray(piece + 100, 'w');
-    const std::pair<int, int> longLines[] = {{50 * piece + 17, 2}, {80 * piece + 5, piece - 2}, {110 * piece + 3, piece + 90}};
+    const std::pair<int, int> longLines[] = {
+        {50 * piece + 17, 2}, {80 * piece + 5, piece - 2}, {110 * piece + 3, piece + 90}};
     for (const auto& at : longLines) {
         QByteArray l = longLine;
         l.replace(at.second, 5, "alpha");
@@ -190,7 +206,9 @@ TEST_F(EngineFixture, ScreenedPiecesGiveTheMarksOfTheWholeText)
         {"alpha & beta", XContentFilter::Paragraph, false},
         {"alpha{i} & beta", XContentFilter::Paragraph, false},
         {"\xC3\xA9t\xC3\xA9{i}", XContentFilter::Paragraph, false},
-        {"STRA\xC3\x9F" "E{i} | absent", XContentFilter::Paragraph, false},
+        {"STRA\xC3\x9F"
+         "E{i} | absent",
+         XContentFilter::Paragraph, false},
         {"alpha & beta", XContentFilter::Sentence, false},
         {"alp?ha\\s+beta", XContentFilter::Paragraph, true},
     };
@@ -237,7 +255,8 @@ TEST(FileBytesRanges, RangesOfLinesTileTheFile)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(size, static_cast<unsigned long long>(text.size()));
     FileBytes buffer;
-    for (unsigned long long range : {977ull, 4096ull, 5000ull, 65537ull, FileBytes::kBlock, 3 * FileBytes::kBlock + 7}) {
+    for (unsigned long long range :
+         {977ull, 4096ull, 5000ull, 65537ull, FileBytes::kBlock, 3 * FileBytes::kBlock + 7}) {
         SCOPED_TRACE(range);
         QByteArray joined;
         for (unsigned long long begin = 0; begin < size; begin += range) {
@@ -283,17 +302,17 @@ TEST(FileBytesRanges, AFileThatShrankReadsShort)
         FileBytes::ChunksOutcome outcome;
     };
     const Case cases[] = {
-        {0, size, FileBytes::ChunksShort},           // the whole file
-        {cut / 2, size, FileBytes::ChunksShort},     // a range that reaches past the new end
-        {cut + 100, size, FileBytes::ChunksShort},   // a range wholly past it
-        {0, cut / 2, FileBytes::ChunksRead},         // a range before it
+        {0, size, FileBytes::ChunksShort},         // the whole file
+        {cut / 2, size, FileBytes::ChunksShort},   // a range that reaches past the new end
+        {cut + 100, size, FileBytes::ChunksShort}, // a range wholly past it
+        {0, cut / 2, FileBytes::ChunksRead},       // a range before it
     };
     FileBytes buffer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.begin);
         unsigned long long to = 0;
-        const FileBytes::ChunksOutcome outcome =
-            buffer.readLineChunks(fd, size, c.begin, c.end, [&](const char*, unsigned long long n, unsigned long long offset) {
+        const FileBytes::ChunksOutcome outcome = buffer.readLineChunks(
+            fd, size, c.begin, c.end, [&](const char*, unsigned long long n, unsigned long long offset) {
                 to = offset + n;
                 return true;
             });
@@ -407,12 +426,12 @@ TEST_F(EngineFixture, TheReadBufferReusedAcrossFileSizesGivesEachFileItsOwnMarks
     // the small files lie wholly within what the large one left in the buffer
     const QByteArray contents[] = {
         large,
-        "alpha\n",                   // its end stands where the large file went on
-        "no term in here at all\n",  // screened out
-        "beta only",                  // no line feed at the end
-        large.left(2 * block + 77),   // a large one again, shorter
+        "alpha\n",                  // its end stands where the large file went on
+        "no term in here at all\n", // screened out
+        "beta only",                // no line feed at the end
+        large.left(2 * block + 77), // a large one again, shorter
         "x alpha",
-        QByteArray(),                 // empty
+        QByteArray(), // empty
         "alpha beta\nbeta alpha\n",
     };
     std::vector<const QFileInfo*> files;
@@ -474,15 +493,19 @@ TEST(FileBytesWindows, LongLinesAreSearchedInWindowsWithTheHitsOfTheWholeLine)
     ASSERT_EQ(buffer.lineWindow(), window);
     QByteArray joined;
     int cuts = 0;
-    ASSERT_EQ(buffer.readLineChunks(path, [&](const char* data, unsigned long long n, unsigned long long offset) {
-        EXPECT_EQ(offset, static_cast<unsigned long long>(joined.size()));
-        EXPECT_LE(n, window);
-        EXPECT_EQ(buffer.chunkCut(), data[n - 1] != '\n' && offset + n != static_cast<unsigned long long>(text.size()))
-            << offset;
-        cuts += buffer.chunkCut() ? 1 : 0;
-        joined.append(data, static_cast<int>(n));
-        return true;
-    }), FileBytes::ChunksRead);
+    ASSERT_EQ(buffer.readLineChunks(path,
+                                    [&](const char* data, unsigned long long n, unsigned long long offset) {
+                                        EXPECT_EQ(offset, static_cast<unsigned long long>(joined.size()));
+                                        EXPECT_LE(n, window);
+                                        EXPECT_EQ(buffer.chunkCut(),
+                                                  data[n - 1] != '\n'
+                                                      && offset + n != static_cast<unsigned long long>(text.size()))
+                                            << offset;
+                                        cuts += buffer.chunkCut() ? 1 : 0;
+                                        joined.append(data, static_cast<int>(n));
+                                        return true;
+                                    }),
+              FileBytes::ChunksRead);
     EXPECT_TRUE(joined == text);
     EXPECT_GT(cuts, 30);
 

@@ -44,8 +44,8 @@ TEST_F(EngineFixture, AFileThatShrinksWhileSearchedIsNotFullySearched)
     const Case cases[] = {
         {"alpha", XContentFilter::Paragraph, 0},
         {"alpha", XContentFilter::Sentence, 0},
-        {"alpha", XContentFilter::File, 0},               // the hits of a file are those of its lines
-        {"alpha & beta", XContentFilter::File, 0},        // needs the file whole: mapped
+        {"alpha", XContentFilter::File, 0},                   // the hits of a file are those of its lines
+        {"alpha & beta", XContentFilter::File, 0},            // needs the file whole: mapped
         {"alpha | beta", XContentFilter::Paragraph, 1 << 20}, // ranges searched by idle workers too
     };
     ShrinkHookGuard guard;

@@ -37,7 +37,10 @@ protected:
         EngineFixture::SetUp();
         engine.listenerDone.add([this] { ++done; });
     }
-    bool waitDone(int count = 1) { return orvtest::processUntil([&] { return done >= count; }, 120000); }
+    bool waitDone(int count = 1)
+    {
+        return orvtest::processUntil([&] { return done >= count; }, 120000);
+    }
 };
 
 TEST_F(StreamTest, FedFilesGiveTheResultsOfTheListedSearch)
@@ -113,8 +116,8 @@ TEST_F(StreamTest, StopEndsASearchWhoseFeedIsStillOpen)
         engine.max_thread = threads;
         engine.contentFilter = filterOf("alpha");
         ASSERT_TRUE(engine.start_search_stream());
-        ASSERT_TRUE(orvtest::processUntil(
-            [&] { return engine.countWaitingForFeed() == static_cast<int>(threads); }, 120000));
+        ASSERT_TRUE(
+            orvtest::processUntil([&] { return engine.countWaitingForFeed() == static_cast<int>(threads); }, 120000));
         engine.stop_search();
         ASSERT_TRUE(waitDone());
         EXPECT_FALSE(engine.isSearching());
@@ -258,8 +261,7 @@ TEST_F(EngineFixture, LinesOfFilesWithHitsAreCounted)
         unsigned long long lines;
     };
     const Case cases[] = {
-        {"alpha", 1},         {"alpha\n", 1},      {"a\nalpha\n\n", 3},
-        {"alpha\r\nb", 2},    {many, 5000},        {many + "tail alpha", 5001},
+        {"alpha", 1}, {"alpha\n", 1}, {"a\nalpha\n\n", 3}, {"alpha\r\nb", 2}, {many, 5000}, {many + "tail alpha", 5001},
     };
     std::vector<const QFileInfo*> files;
     unsigned long long expected = 0;

@@ -21,7 +21,8 @@ protected:
     {
         ConfigDirTest::SetUp();
         ASSERT_TRUE(files.isValid());
-        node = root->query(QCoreApplication::applicationName())->getCreateNode(QStringLiteral("DiaSelectFile"), QString());
+        node =
+            root->query(QCoreApplication::applicationName())->getCreateNode(QStringLiteral("DiaSelectFile"), QString());
         ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("sub")));
         for (const char* name : {"a.txt", "b.xyz"}) {
             QFile f(QDir(files.path()).filePath(QString::fromLatin1(name)));

@@ -45,8 +45,8 @@
 #include <memory>
 #include <set>
 
-using troskar::WinTroskar;
 using orvtest::processUntil;
+using troskar::WinTroskar;
 
 namespace {
 
@@ -65,7 +65,6 @@ protected:
         f.close();
         troskar::cfg.flagConfirmQuit = false;
     }
-
 };
 
 QStringList childTypes(const orv::XNode* n)
@@ -204,7 +203,8 @@ TEST_F(MainWin, TreeStyleSheetNamesTheColour)
 
 TEST_F(MainWin, FolderToolTipIsThePathInBrackets)
 {
-    EXPECT_EQ(WinTroskar::file_tool_tip(QFileInfo(path("a"))), QLatin1Char('[') + QFileInfo(path("a")).absoluteFilePath() + QLatin1Char(']'));
+    EXPECT_EQ(WinTroskar::file_tool_tip(QFileInfo(path("a"))),
+              QLatin1Char('[') + QFileInfo(path("a")).absoluteFilePath() + QLatin1Char(']'));
     const QStringList fileTip = WinTroskar::file_tool_tip(QFileInfo(path("f.txt"))).split(QLatin1Char('\n'));
     ASSERT_EQ(fileTip.size(), 3);
     EXPECT_EQ(fileTip[1], QStringLiteral("1.50 KB"));
@@ -266,11 +266,12 @@ TEST(ThumbSize, StepsThroughTheSizeList)
         unsigned int expected;
     };
     const Case cases[] = {
-        {128, true, 160}, {256, true, 256}, {64, false, 64}, {100, true, 128}, {100, false, 90},
+        {128, true, 160}, {256, true, 256}, {64, false, 64}, {100, true, 128},  {100, false, 90},
         {128, false, 90}, {0, true, 64},    {0, false, 0},   {300, false, 256}, {300, true, 300},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WinTroskar::next_thumb_size(c.sz, c.bigger), c.expected) << c.sz << (c.bigger ? " bigger" : " smaller");
+        EXPECT_EQ(WinTroskar::next_thumb_size(c.sz, c.bigger), c.expected)
+            << c.sz << (c.bigger ? " bigger" : " smaller");
 }
 
 TEST_F(MainWin, HistoryMenuOfEmptyHistoryHoldsOnlyClear)
@@ -379,9 +380,9 @@ TEST_F(MainWin, EveryHotKeyOfTheTableIsBoundOnce)
         EXPECT_EQ(bound.count(k.key), 1u) << k.name;
     }
     // the codes the program documents
-    for (int code : {0x4000031, 0x4000032, 0x400004e, 0x8000052, 0x1000034, 0x1000032, 0x1000004, 0x8000048,
-                     0x9000012, 0x9000014, 0x9000013, 0x9000015, 0x8000050, 0x800004e, 0x8000054, 0x8000053,
-                     0x8000043, 0x8000030, 0x4000051})
+    for (int code :
+         {0x4000031, 0x4000032, 0x400004e, 0x8000052, 0x1000034, 0x1000032, 0x1000004, 0x8000048, 0x9000012, 0x9000014,
+          0x9000013, 0x9000015, 0x8000050, 0x800004e, 0x8000054, 0x8000053, 0x8000043, 0x8000030, 0x4000051})
         EXPECT_EQ(keys.count(code), 1u) << std::hex << code;
 }
 
@@ -824,7 +825,8 @@ TEST_F(MainWin, StandAloneViewOpensForFilesOnly)
     EXPECT_EQ(detailWindows(), 0);
     WinTroskar::open_stand_alone_preview(QFileInfo(path("f.txt")));
     EXPECT_EQ(detailWindows(), 1);
-    orv::XNode* gui = orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
+    orv::XNode* gui =
+        orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
     EXPECT_TRUE(childTypes(gui).contains(QStringLiteral("View")));
 }
 
@@ -843,7 +845,8 @@ TEST_F(MainWin, PropertiesWindowOpensForFilesOnly)
     EXPECT_EQ(others(), 0);
     w->on_open_stand_alone_preview(QFileInfo(path("f.txt")));
     EXPECT_EQ(others(), 1);
-    orv::XNode* gui = orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
+    orv::XNode* gui =
+        orv::KernelGUI::kernelGui().getCreateNodeApplication()->getCreateNode(QStringLiteral("GUI"), QString());
     EXPECT_TRUE(childTypes(gui).contains(QStringLiteral("Properties")));
 }
 

@@ -43,10 +43,12 @@ protected:
         if (!selectAndWait(w, file))
             return nullptr;
         orv::PreviewAscii* text = nullptr;
-        processUntil([&]() {
-            text = dynamic_cast<orv::PreviewAscii*>(troskar::ContextPreviews::currentPreview());
-            return text && text->file_info().absoluteFilePath() == QFileInfo(file).absoluteFilePath();
-        }, 10000);
+        processUntil(
+            [&]() {
+                text = dynamic_cast<orv::PreviewAscii*>(troskar::ContextPreviews::currentPreview());
+                return text && text->file_info().absoluteFilePath() == QFileInfo(file).absoluteFilePath();
+            },
+            10000);
         return text;
     }
 
@@ -57,7 +59,6 @@ protected:
             out += QStringLiteral("line %1\n").arg(i, 4, 10, QLatin1Char('0')).toLatin1(); // 10 bytes
         return out;
     }
-
 };
 
 // the shown help pages, put back at the end

@@ -67,10 +67,12 @@ protected:
     // waits until the current preview shows file
     static bool waitForPreviewOf(const QString& file)
     {
-        return orvtest::processUntil([&file]() {
-            orv::Preview* p = troskar::ContextPreviews::currentPreview();
-            return p && p->file_info().absoluteFilePath() == file;
-        }, 10000);
+        return orvtest::processUntil(
+            [&file]() {
+                orv::Preview* p = troskar::ContextPreviews::currentPreview();
+                return p && p->file_info().absoluteFilePath() == file;
+            },
+            10000);
     }
 
     std::unique_ptr<orv::Orvane> root;

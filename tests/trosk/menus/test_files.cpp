@@ -9,8 +9,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-using troskar::WinTroskar;
 using orvtest::processUntil;
+using troskar::WinTroskar;
 
 namespace {
 

@@ -22,13 +22,14 @@
 #include <QTimer>
 #include <QUrl>
 
-using troskar::WinTroskar;
 using orvtest::processUntil;
+using troskar::WinTroskar;
 
 namespace {
 
-const QStringList COMMON = {"Window", "File Manager", "Terminal", "-", "Copy Path to Clipboard",
-                            "Copy Filename to Clipboard", "-", "Web Search>", "-"};
+const QStringList COMMON = {
+    "Window", "File Manager", "Terminal", "-", "Copy Path to Clipboard", "Copy Filename to Clipboard",
+    "-",      "Web Search>",  "-"};
 
 // Shows the menu that open() opens, lets inspect() look at it from a timer and then closes it
 // with pick (an entry text: that entry is chosen with Return; empty: Escape).
@@ -120,10 +121,10 @@ TEST_F(MenuWindow, ContextMenuEntriesPerFileFolderAndSide)
 TEST_F(MenuWindow, ResultRowMenuEntriesAndItsTreeEntry)
 {
     WinTroskar* w = openWindow();
-    const QStringList tail = {"-", "Copy Path to Clipboard", "Copy Filename to Clipboard", "-", "Web Search>", "-",
-                              "Add Bookmark"};
-    const QStringList head = {"Tree", "-", "Window", "File Manager", "Terminal", "-", "Open with ...>",
-                              "Open With Default Program"};
+    const QStringList tail = {
+        "-", "Copy Path to Clipboard", "Copy Filename to Clipboard", "-", "Web Search>", "-", "Add Bookmark"};
+    const QStringList head = {"Tree",     "-", "Window",         "File Manager",
+                              "Terminal", "-", "Open with ...>", "Open With Default Program"};
     struct Case
     {
         const char* name;
@@ -292,7 +293,9 @@ TEST_F(MenuWindow, BookmarksMenuOpensTheChosenBookmarkInTheTree)
     troskar::Bookmarks::to_tree(troskar::Bookmarks::get_tree(),
                                 {{"Other", path(QStringLiteral("f.txt"))}, {"Sub", target}});
     withShownMenu([w]() { w->on_bookmarks(); },
-                  [](QMenu* m) { EXPECT_EQ(entryTexts(*m), (QStringList{"Other", "Sub", "-", "Edit Bookmarks"})); },
+                  [](QMenu* m) {
+                      EXPECT_EQ(entryTexts(*m), (QStringList{"Other", "Sub", "-", "Edit Bookmarks"}));
+                  },
                   QStringLiteral("Sub"));
     EXPECT_TRUE(processUntil([w, target]() { return w->currentFile().absoluteFilePath() == target; }, 10000));
 }
@@ -354,8 +357,8 @@ TEST_F(MenuWindow, ComboMenuOffersPresetsOnlyWithRegularExpressions)
         bool regEx;
         QStringList expected;
     };
-    for (const Case& c : std::vector<Case>{{false, {"Edit History"}},
-                                           {true, {"Edit History", "-", "Regular Expression>"}}}) {
+    for (const Case& c :
+         std::vector<Case>{{false, {"Edit History"}}, {true, {"Edit History", "-", "Regular Expression>"}}}) {
         w->regEx = c.regEx;
         QMenu menu;
         w->fill_context_menu_combo(menu, &pattern, &content);
@@ -525,7 +528,8 @@ namespace {
 class EnvValue
 {
 public:
-    EnvValue(const char* name, const QByteArray& value) : key(name), saved(qgetenv(name)), had(qEnvironmentVariableIsSet(name))
+    EnvValue(const char* name, const QByteArray& value)
+        : key(name), saved(qgetenv(name)), had(qEnvironmentVariableIsSet(name))
     {
         if (value.isNull())
             qunsetenv(name);

@@ -10,9 +10,9 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+using orvtest::processUntil;
 using troskar::WinTroskar;
 using troskar::XApp;
-using orvtest::processUntil;
 
 namespace {
 
@@ -131,8 +131,8 @@ TEST_F(OpenWith, HostileFileNameReachesTheProgramAsOneArgument)
         QStringList expected;
         for (const QString& e : c.expected)
             expected << QString(e).replace(QStringLiteral("%1"), QFileInfo(hostile).absoluteFilePath());
-        EXPECT_EQ(args, expected) << args.join(QLatin1Char('|')).toStdString() << " != "
-                                  << expected.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(args, expected) << args.join(QLatin1Char('|')).toStdString()
+                                  << " != " << expected.join(QLatin1Char('|')).toStdString();
         for (const QString& where : {QStringLiteral("work/X"), QStringLiteral("files/X"), QStringLiteral("X")})
             EXPECT_FALSE(QFile::exists(path(where))) << where.toStdString();
         EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("X"))));

@@ -52,7 +52,10 @@ protected:
         write(QStringLiteral("c.png"), pngBytes());
         write(QStringLiteral("d.svg"), kSvg);
         write(QStringLiteral("README"), "plain text without an extension\nsecond line\n");
-        write(QStringLiteral("blob"), QByteArray("\x00\x01\x02\xff\xfe\x00" "binary" "\x00\x00", 14));
+        write(QStringLiteral("blob"), QByteArray("\x00\x01\x02\xff\xfe\x00"
+                                                 "binary"
+                                                 "\x00\x00",
+                                                 14));
         files.mkdir(QStringLiteral("sub"));
 
         window = std::make_unique<QWidget>();
@@ -121,12 +124,8 @@ TEST_F(ContextPreviewsTest, PreviewAndCycleListByFileType)
         std::set<QString> cycle;
     };
     const Case cases[] = {
-        {"a.xml", kXml, {kHex, kXml, kText}},
-        {"b.cpp", kText, {kHex, kText}},
-        {"c.png", kImage, {kImage, kHex}},
-        {"d.svg", kImage, {kHex, kXml, kText}},
-        {"README", kText, {kHex, kText}},
-        {"blob", kHex, {kHex, kText}},
+        {"a.xml", kXml, {kHex, kXml, kText}},   {"b.cpp", kText, {kHex, kText}},  {"c.png", kImage, {kImage, kHex}},
+        {"d.svg", kImage, {kHex, kXml, kText}}, {"README", kText, {kHex, kText}}, {"blob", kHex, {kHex, kText}},
     };
     for (const Case& c : cases) {
         context.select_file(file(QString::fromLatin1(c.file)));

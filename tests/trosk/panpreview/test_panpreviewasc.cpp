@@ -42,13 +42,12 @@ namespace {
 using orvtest::processUntil;
 
 // "word" in several forms: alone, inside other words, several on a line, in other letter case
-const QByteArray kText =
-    "A word is a word.\n"
-    "Words and swords: wordword, word-word.\n"
-    "\n"
-    "No hit on this line.\n"
-    "Last: word\n"
-    "WORD Word word\n";
+const QByteArray kText = "A word is a word.\n"
+                         "Words and swords: wordword, word-word.\n"
+                         "\n"
+                         "No hit on this line.\n"
+                         "Last: word\n"
+                         "WORD Word word\n";
 
 // the number of output lines of grep -o <pattern> <file>: one line per match
 int grepCount(const QString& pattern, const QString& file)
@@ -90,10 +89,7 @@ protected:
         ConfigDirTest::TearDown();
     }
 
-    orv::dadi::XRamLayer* layer(unsigned int id)
-    {
-        return panel->get_text_view()->renderer.layerGroup.find_layer(id);
-    }
+    orv::dadi::XRamLayer* layer(unsigned int id) { return panel->get_text_view()->renderer.layerGroup.find_layer(id); }
 
     void search(unsigned int bar, const QString& pattern)
     {
@@ -137,9 +133,8 @@ TEST_F(PanPreviewAscTest, ReturnSearchesWithTheFocusedBar)
 
     QApplication::setActiveWindow(window.get());
     second->patternCombo->setFocus();
-    ASSERT_TRUE(processUntil([&] {
-        return second->patternCombo->hasFocus() || second->patternCombo->lineEdit()->hasFocus();
-    }));
+    ASSERT_TRUE(
+        processUntil([&] { return second->patternCombo->hasFocus() || second->patternCombo->lineEdit()->hasFocus(); }));
     panel->on_return();
     ASSERT_NE(layer(1001), nullptr);
     EXPECT_EQ(static_cast<int>(layer(1001)->size()), grepCount(QStringLiteral("line"), file));
@@ -313,7 +308,8 @@ TEST_F(PanPreviewAscTest, CopyEntriesNeedASelectionOfOneTo88Characters)
         QString selected;
         bool enabled;
     };
-    const Case cases[] = {{QString(), false}, {QString(88, QLatin1Char('x')), true}, {QString(89, QLatin1Char('x')), false}};
+    const Case cases[] = {
+        {QString(), false}, {QString(88, QLatin1Char('x')), true}, {QString(89, QLatin1Char('x')), false}};
     for (const Case& c : cases) {
         QMenu menu;
         panel->add_context_menu_entries(menu, c.selected);
@@ -411,7 +407,8 @@ TEST_F(PanPreviewAscTest, ClosedPanelIgnoresItsDelayedSteps)
 TEST_F(PanPreviewAscTest, MouseOverFillsTheMarksAndTheInformationField)
 {
     panel->bitsConfig.set_flags(0x40Au | PanPreviewAsc::BIT_MOUSE_CHAR | PanPreviewAsc::BIT_MOUSE_CHAR_INFO
-                                    | PanPreviewAsc::BIT_MOUSE_WORD, true);
+                                    | PanPreviewAsc::BIT_MOUSE_WORD,
+                                true);
     orv::viewText::MouseOverMark marks;
     marks.markChar.start = 2; // "w" of the first "word"
     marks.markChar.end = 3;
@@ -436,7 +433,8 @@ TEST_F(PanPreviewAscTest, MouseOverFillsTheMarksAndTheInformationField)
 
 TEST(PanPreviewAscInfo, MouseOverCharacterInformation)
 {
-    EXPECT_EQ(PanPreviewAsc::mouse_over_info(QStringLiteral("A"), 1234), QStringLiteral("A  41   &#65; byte-pos:1.234"));
+    EXPECT_EQ(PanPreviewAsc::mouse_over_info(QStringLiteral("A"), 1234),
+              QStringLiteral("A  41   &#65; byte-pos:1.234"));
     const QString euro = QString(QChar(0x20AC));
     EXPECT_EQ(PanPreviewAsc::mouse_over_info(euro, 0), euro + QStringLiteral("  E2 82 AC   &#8364; byte-pos:0"));
     // outside the basic plane: two UTF-16 units, no information

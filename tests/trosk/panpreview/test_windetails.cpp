@@ -154,8 +154,7 @@ TEST_F(WinDetailsTest, ResultWithHitsAppearsAsFirstSearchLayer)
     const FileResult result = Trosk::dadi(file(QStringLiteral("notes.txt")), filter);
     ASSERT_EQ(result.countHits(), 4u);
     win->set_file_result(result, filter);
-    const orv::dadi::XRamLayer* layer =
-        win->get_panel_text()->get_text_view()->renderer.layerGroup.find_layer(1000);
+    const orv::dadi::XRamLayer* layer = win->get_panel_text()->get_text_view()->renderer.layerGroup.find_layer(1000);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->size(), 4u);
     EXPECT_EQ(win->get_panel_text()->get_panel_search(0)->hitsLabel->text(), QStringLiteral("4"));

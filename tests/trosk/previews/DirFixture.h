@@ -29,7 +29,7 @@ public:
         write(QStringLiteral("B_dir/inner.txt"), 10, 5);
         write(QStringLiteral("a_dir/sub/deep.cpp"), 20, 6);
         write(QStringLiteral(".hidden_dir/x.txt"), 7, 7);
-        QFile::link(r, r + QStringLiteral("/a_dir/loop"));              // back to the top
+        QFile::link(r, r + QStringLiteral("/a_dir/loop"));                       // back to the top
         QFile::link(QStringLiteral("."), r + QStringLiteral("/a_dir/sub/self")); // to itself
         // folder times last: writing into a folder changes its time
         touch(QStringLiteral("a_dir"), 10);

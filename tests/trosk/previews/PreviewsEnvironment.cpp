@@ -49,7 +49,6 @@ private:
     std::unique_ptr<orv::XNode> table;
 };
 
-const ::testing::Environment* const previewsEnvironment =
-    ::testing::AddGlobalTestEnvironment(new PreviewsEnvironment);
+const ::testing::Environment* const previewsEnvironment = ::testing::AddGlobalTestEnvironment(new PreviewsEnvironment);
 
 } // namespace

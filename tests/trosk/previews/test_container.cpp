@@ -51,16 +51,11 @@ TEST(ContainerPreviews, ChoosesThePreviewByExtension)
         const char* type; // nullptr: none registered, the caller falls back to the default
     };
     const Case cases[] = {
-        {"xml", "PreviewXml"},   // the XML preview is registered before the text preview
-        {"XML", "PreviewXml"},   // the query is lowered
-        {"vcxproj", "PreviewXml"},
-        {"cpp", "PreviewAscii"},
-        {"txt", "PreviewAscii"},
-        {"png", "PreviewImage"},
-        {"svg", "PreviewImage"},
-        {"JPG", "PreviewImage"},
-        {"", nullptr},           // no extension
-        {"*", "PreviewHex"},     // only reached as the default preview, no file name yields it
+        {"xml", "PreviewXml"}, // the XML preview is registered before the text preview
+        {"XML", "PreviewXml"}, // the query is lowered
+        {"vcxproj", "PreviewXml"}, {"cpp", "PreviewAscii"}, {"txt", "PreviewAscii"}, {"png", "PreviewImage"},
+        {"svg", "PreviewImage"},   {"JPG", "PreviewImage"}, {"", nullptr}, // no extension
+        {"*", "PreviewHex"}, // only reached as the default preview, no file name yields it
         {"nosuchext", nullptr},
     };
     for (const Case& k : cases) {

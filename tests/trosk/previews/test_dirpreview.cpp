@@ -149,8 +149,8 @@ TEST(PreviewDirTable, HiddenEntriesOnlyWithTheFlagFromTheNextListing)
     EXPECT_TRUE(p.is_hidden_files());
     EXPECT_FALSE(names(p).contains(QStringLiteral(".hidden_file"))); // not before the next listing
     p.refresh();
-    EXPECT_EQ(names(p), (QStringList{".hidden_dir", "a_dir", "B_dir", ".hidden_file", "alpha.txt", "mid.bin",
-                                     "Zeta.txt"}));
+    EXPECT_EQ(names(p),
+              (QStringList{".hidden_dir", "a_dir", "B_dir", ".hidden_file", "alpha.txt", "mid.bin", "Zeta.txt"}));
     p.set_hidden_files(false);
     p.refresh();
     EXPECT_EQ(names(p).size(), 5);
@@ -182,9 +182,8 @@ TEST(PreviewDirDeep, CountFollowsNoLinkLoopAndEqualsFind)
     EXPECT_FALSE(info.running.load());
 
     const long long files = findCount(fx.path(), {QStringLiteral("-type"), QStringLiteral("f")});
-    const long long dirs =
-        findCount(fx.path(), {QStringLiteral("-mindepth"), QStringLiteral("1"), QStringLiteral("-type"),
-                              QStringLiteral("d")});
+    const long long dirs = findCount(
+        fx.path(), {QStringLiteral("-mindepth"), QStringLiteral("1"), QStringLiteral("-type"), QStringLiteral("d")});
     ASSERT_GT(files, 0);
     EXPECT_EQ(static_cast<long long>(info.files.load()), files);
     EXPECT_EQ(static_cast<long long>(info.subDirs.load()), dirs);

@@ -78,15 +78,14 @@ TEST_F(WindowBaseTest, TrayMenuHoldsOneEntryPerWindowInSetupOrder)
     w2->setupTray();
     w1->show();
     w2->show();
-    EXPECT_EQ(menuTexts(), (QStringList{"Quit", "-", "New Window", "-", "Reset Configuration", "-", "TRO /usr",
-                                        "TRO /tmp"}));
+    EXPECT_EQ(menuTexts(),
+              (QStringList{"Quit", "-", "New Window", "-", "Reset Configuration", "-", "TRO /usr", "TRO /tmp"}));
 
     // closing one window removes exactly its entry
     QPointer<TestWindow> g1(w1);
     w1->close();
     ASSERT_TRUE(processUntil([&]() { return g1.isNull(); }, 30000, PostedDeletes::Run));
-    EXPECT_EQ(menuTexts(),
-              (QStringList{"Quit", "-", "New Window", "-", "Reset Configuration", "-", "TRO /tmp"}));
+    EXPECT_EQ(menuTexts(), (QStringList{"Quit", "-", "New Window", "-", "Reset Configuration", "-", "TRO /tmp"}));
     delete w2;
     EXPECT_EQ(menuTexts(), (QStringList{"Quit", "-", "New Window", "-", "Reset Configuration", "-"}));
 }

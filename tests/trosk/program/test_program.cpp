@@ -129,7 +129,12 @@ TEST_F(Program, TestModeRunsContextsByName)
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("ORVTESTING"), QStringLiteral("X"));
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
-    const struct { const char* name; int code; bool window; } table[] = {
+    const struct
+    {
+        const char* name;
+        int code;
+        bool window;
+    } table[] = {
         {"app", 0, true},
         {"no.such.context", 1, false},
     };

@@ -155,8 +155,8 @@ TEST_F(Properties, CopyAllAlignsTheEnabledNames)
 {
     const QString path = makeFile(QStringLiteral("a.bin"), 1000);
     const QFileInfo fi(path);
-    const QString head = fi.absoluteFilePath() + QStringLiteral("\n1.00 KB - 1.000 bytes\n") +
-                         fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")) + QLatin1Char('\n');
+    const QString head = fi.absoluteFilePath() + QStringLiteral("\n1.00 KB - 1.000 bytes\n")
+                         + fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")) + QLatin1Char('\n');
     {
         WinProperties w;
         w.setup(node, false);
@@ -174,9 +174,9 @@ TEST_F(Properties, CopyAllAlignsTheEnabledNames)
     }
     ASSERT_TRUE(orvtest::processUntil([&]() { return done(w); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.copy_all_text(), head + QStringLiteral("   MD5: ") + tool("md5sum", path) + QStringLiteral("\n  SHA1: ") +
-                                     tool("sha1sum", path) + QStringLiteral("\nSHA256: ") + tool("sha256sum", path) +
-                                     QLatin1Char('\n'));
+    EXPECT_EQ(w.copy_all_text(), head + QStringLiteral("   MD5: ") + tool("md5sum", path) + QStringLiteral("\n  SHA1: ")
+                                     + tool("sha1sum", path) + QStringLiteral("\nSHA256: ") + tool("sha256sum", path)
+                                     + QLatin1Char('\n'));
     // a folder copies nothing
     w.set_file(QFileInfo(files.path()));
     EXPECT_TRUE(w.copy_all_text().isEmpty());
@@ -204,7 +204,8 @@ TEST_F(Properties, PressingCalculateDuringARunCancelsIt)
     QCoreApplication::processEvents();
     // cancelled while hashing, or stopped before it began: no digest either way
     for (const auto& t : w.threads)
-        EXPECT_TRUE(t->checkSum.get_checksum().isEmpty() || t->checkSum.is_cancelled()) << t->checkSum.algo_as_string().toStdString();
+        EXPECT_TRUE(t->checkSum.get_checksum().isEmpty() || t->checkSum.is_cancelled())
+            << t->checkSum.algo_as_string().toStdString();
     EXPECT_TRUE(w.editMd5->text().isEmpty());
     EXPECT_TRUE(w.editSha256->text().isEmpty());
 }
@@ -234,13 +235,13 @@ TEST_F(Properties, ClosingMidDigestStopsTheWorkersAndFreesTheWindow)
         return w.isNull();
     }));
     // the workers end at their next block, long before 2 GB are read
-    ASSERT_TRUE(orvtest::processUntil([&]() {
-        return !threads[0]->busy.load() && !threads[1]->busy.load() && !threads[2]->busy.load();
-    }));
+    ASSERT_TRUE(orvtest::processUntil(
+        [&]() { return !threads[0]->busy.load() && !threads[1]->busy.load() && !threads[2]->busy.load(); }));
     QCoreApplication::processEvents();
     EXPECT_LT(timer.elapsed(), 20000);
     for (const auto& t : threads)
-        EXPECT_TRUE(t->checkSum.get_checksum().isEmpty() || t->checkSum.is_cancelled()) << t->checkSum.algo_as_string().toStdString();
+        EXPECT_TRUE(t->checkSum.get_checksum().isEmpty() || t->checkSum.is_cancelled())
+            << t->checkSum.algo_as_string().toStdString();
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct Step
     const char* got;  // name returned by '<' / '>', "" for an empty entry
     const char* list; // listing() afterwards
     const char* state;
-    int fired;        // listener calls made by this step
+    int fired; // listener calls made by this step
 };
 
 class HistoryTest : public ::testing::Test
@@ -60,10 +60,18 @@ protected:
             fired = 0;
             QFileInfo got;
             switch (s.op) {
-            case 'a': history.addFile(fi(s.arg)); break;
-            case '<': got = history.get_prev(); break;
-            case '>': got = history.get_next(); break;
-            case 'r': history.reset(); break;
+            case 'a':
+                history.addFile(fi(s.arg));
+                break;
+            case '<':
+                got = history.get_prev();
+                break;
+            case '>':
+                got = history.get_next();
+                break;
+            case 'r':
+                history.reset();
+                break;
             case 'i':
                 history.set_index(static_cast<unsigned int>(std::stoi(s.arg)));
                 history.update_state();
@@ -109,15 +117,15 @@ TEST_F(HistoryTest, SequenceTable)
         {'a', "C", "", "AB[C]", "PREV", 0},
         {'<', "", "B", "A[B]C", "PREV | NEXT", 1},
         {'<', "", "A", "[A]BC", "NEXT", 1},
-        {'<', "", "", "[A]BC", "NEXT", 0},          // past the front: empty, state kept
+        {'<', "", "", "[A]BC", "NEXT", 0}, // past the front: empty, state kept
         {'>', "", "B", "A[B]C", "PREV | NEXT", 1},
         {'<', "", "A", "[A]BC", "NEXT", 1},
-        {'a', "D", "", "A[D]", "PREV", 1},          // the forward part B, C is dropped
-        {'>', "", "", "A[D]", "PREV", 0},           // past the end
-        {'a', "D", "", "AD[D]", "PREV", 0},         // the same entry twice is two entries
-        {'a', "missing", "", "AD[D]", "PREV", 0},   // not recorded
+        {'a', "D", "", "A[D]", "PREV", 1},        // the forward part B, C is dropped
+        {'>', "", "", "A[D]", "PREV", 0},         // past the end
+        {'a', "D", "", "AD[D]", "PREV", 0},       // the same entry twice is two entries
+        {'a', "missing", "", "AD[D]", "PREV", 0}, // not recorded
         {'i', "0", "", "[A]DD", "NEXT", 1},
-        {'i', "7", "", "[A]DD", "NEXT", 0},         // outside the list: ignored
+        {'i', "7", "", "[A]DD", "NEXT", 0}, // outside the list: ignored
         {'i', "1", "", "A[D]D", "PREV | NEXT", 1},
     };
     runSteps(steps);
@@ -129,7 +137,7 @@ TEST_F(HistoryTest, ResetFiresButKeepsTheStateBitsUntilTheNextAdd)
         {'a', "A", "", "[A]", "NOT_ENABLED", 0},
         {'a', "B", "", "A[B]", "PREV", 1},
         {'r', "", "", "", "PREV", 1},
-        {'>', "", "", "", "PREV", 0},   // nothing to step to
+        {'>', "", "", "", "PREV", 0}, // nothing to step to
         {'<', "", "", "", "PREV", 0},
         {'a', "C", "", "[C]", "NOT_ENABLED", 1},
     };

@@ -33,6 +33,7 @@ struct Entry
 
 // Unique keys in every column, so each sort has exactly one answer. The folders "dirA-x" and
 // "dirA/sub" check that Path orders the whole path text, not the folder and then the name.
+// clang-format off
 const std::vector<Entry> kEntries = {
     {"dirA", "b.txt", 300, 2, 1},
     {"dirA", "A.txt", 100, 3, 12},
@@ -40,6 +41,7 @@ const std::vector<Entry> kEntries = {
     {"dirA-x", "a.md", 50, 5, 7},
     {"dirA/sub", "Z.txt", 0, 4, 3},
 };
+// clang-format on
 
 class ResultModelTest : public ::testing::Test
 {
@@ -124,6 +126,7 @@ struct SortCase
 
 TEST_F(ResultModelTest, SortTable)
 {
+    // clang-format off
     const std::vector<SortCase> cases = {
         {false, 0, true, "a.md A.txt b.txt c.txt Z.txt"},
         {false, 0, false, "Z.txt c.txt b.txt A.txt a.md"},
@@ -144,6 +147,7 @@ TEST_F(ResultModelTest, SortTable)
         {false, 5, true, "b.txt A.txt c.txt a.md Z.txt"}, // no such column: order kept
         {false, -1, false, "b.txt A.txt c.txt a.md Z.txt"},
     };
+    // clang-format on
     for (const SortCase& c : cases) {
         SCOPED_TRACE(std::string(c.basic ? "basic" : "full") + " column " + std::to_string(c.column)
                      + (c.ascending ? " up" : " down"));
@@ -329,6 +333,7 @@ TEST_F(ResultModelTest, UncleanAndRelativePathsSortByTheirAbsoluteForm)
 // begin with other names, and long common beginnings that take several rounds to tell apart.
 TEST_F(ResultModelTest, NamesAndPathsFollowQtsCaseInsensitiveOrder)
 {
+    // clang-format off
     const char* const names[] = {
         "\xE2\x84\xAA" "elvin", "kelvin", "KELVIN.txt", "Kelvin", "\xC3\x84rger", "\xC3\xA4rmel", "zebra", "\xC3\x89" "clair",
         "\xC3\x9F", "ss", "\xCE\xA3\xCE\xB1", "\xCF\x83\xCE\xB1", "\xCF\x82", "\xF0\x90\x90\x80" "x", "\xF0\x90\x90\xA8" "y",
@@ -342,6 +347,7 @@ TEST_F(ResultModelTest, NamesAndPathsFollowQtsCaseInsensitiveOrder)
         for (int copy = 0; copy < 2; ++copy)
             list.emplace_back(QString::fromUtf8(folders[(i++) % 6]) + '/' + QString::fromUtf8(name));
     }
+    // clang-format on
     model.setRowCount(int(list.size()));
     model.setColumnCount(5);
     model.set_file_infos(std::move(list));
@@ -383,20 +389,22 @@ TEST_F(ResultModelTest, DatesSortByTheInstantAcrossDaylightSavingChanges)
         const char* utc;
     };
     // listed out of order; names spell the expected order
+    // clang-format off
     const std::vector<Stamp> stamps = {
         {"5-winter-0210", "2024-10-27T01:10:00Z"}, {"3-summer-0230", "2024-10-27T00:30:00Z"},
         {"6-winter-0240", "2024-10-27T01:40:00Z"}, {"1-winter-0159", "2024-03-31T00:59:00Z"},
         {"4-summer-0250", "2024-10-27T00:50:00Z"}, {"2-summer-0301", "2024-03-31T01:01:00Z"},
         {"7-winter-0230", "2024-10-27T01:30:00Z"},
     };
+    // clang-format on
     std::vector<QFileInfo> list;
     for (const Stamp& s : stamps) {
         const QString path = dir.filePath(QStringLiteral("dst/") + QLatin1String(s.name));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("dst")));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.setFileTime(QDateTime::fromString(QLatin1String(s.utc), Qt::ISODate),
-                                  QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::fromString(QLatin1String(s.utc), Qt::ISODate), QFileDevice::FileModificationTime));
         f.close();
         QFileInfo fi(path);
         fi.size(); // the metadata is read here, as the scan does
@@ -416,7 +424,8 @@ TEST_F(ResultModelTest, DatesSortByTheInstantAcrossDaylightSavingChanges)
         qunsetenv("TZ");
     ::tzset();
     EXPECT_EQ(up, "1-winter-0159 2-summer-0301 3-summer-0230 4-summer-0250 5-winter-0210 7-winter-0230 6-winter-0240");
-    EXPECT_EQ(down, "6-winter-0240 7-winter-0230 5-winter-0210 4-summer-0250 3-summer-0230 2-summer-0301 1-winter-0159");
+    EXPECT_EQ(down,
+              "6-winter-0240 7-winter-0230 5-winter-0210 4-summer-0250 3-summer-0230 2-summer-0301 1-winter-0159");
 }
 
 namespace {
@@ -466,6 +475,7 @@ const QFileInfo& infoOfInfo(const QFileInfo& fi)
 TEST_F(ResultModelTest, NumberColumnsOrderLikeAStableSortOfTheGetters)
 {
     const qint64 sizes[] = {0, 1, 255, 256, 2047, 2048, 65536, qint64(1) << 31, (qint64(1) << 33) + 1, 300};
+    // clang-format off
     const QDateTime instants[] = {
         QDateTime(QDate(1950, 6, 1), QTime(12, 0), Qt::UTC),
         QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59), Qt::UTC),
@@ -475,6 +485,7 @@ TEST_F(ResultModelTest, NumberColumnsOrderLikeAStableSortOfTheGetters)
         QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8), Qt::UTC),
         QDateTime(QDate(2024, 3, 31), QTime(1, 30, 0, 1), Qt::UTC),
     };
+    // clang-format on
     std::mt19937 rnd(99);
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("nums")));
     std::vector<FileResult> full;
@@ -514,27 +525,24 @@ TEST_F(ResultModelTest, NumberColumnsOrderLikeAStableSortOfTheGetters)
         model.set_results(std::vector<FileResult>(full));
         model.sort_column(FileResultModel::COLUMN_SIZE, ascending);
         EXPECT_TRUE(rowPaths(model)
-                    == stableOrder<FileResult>(full, ascending,
-                                               [&](const FileResult& a, const FileResult& b) {
-                                                   return bySize(a.fileInfo, b.fileInfo);
-                                               },
-                                               infoOfResult))
+                    == stableOrder<FileResult>(
+                        full, ascending,
+                        [&](const FileResult& a, const FileResult& b) { return bySize(a.fileInfo, b.fileInfo); },
+                        infoOfResult))
             << "Size, full";
         model.sort_column(FileResultModel::COLUMN_DATE, ascending);
         EXPECT_TRUE(rowPaths(model)
-                    == stableOrder<FileResult>(full, ascending,
-                                               [&](const FileResult& a, const FileResult& b) {
-                                                   return byDate(a.fileInfo, b.fileInfo);
-                                               },
-                                               infoOfResult))
+                    == stableOrder<FileResult>(
+                        full, ascending,
+                        [&](const FileResult& a, const FileResult& b) { return byDate(a.fileInfo, b.fileInfo); },
+                        infoOfResult))
             << "Date, full";
         model.sort_column(FileResultModel::COLUMN_HITS, ascending);
         EXPECT_TRUE(rowPaths(model)
-                    == stableOrder<FileResult>(full, ascending,
-                                               [](const FileResult& a, const FileResult& b) {
-                                                   return a.countHits() < b.countHits();
-                                               },
-                                               infoOfResult))
+                    == stableOrder<FileResult>(
+                        full, ascending,
+                        [](const FileResult& a, const FileResult& b) { return a.countHits() < b.countHits(); },
+                        infoOfResult))
             << "Hits, full";
 
         model.set_file_infos(std::vector<QFileInfo>(basic));
@@ -550,7 +558,17 @@ TEST_F(ResultModelTest, NumberColumnsOrderLikeAStableSortOfTheGetters)
 // differ only in case sort as one.
 TEST_F(ResultModelTest, EqualNamesAndPathsKeepTheirListOrderInBothDirections)
 {
-    const char* const names[] = {"a.txt", "A.TXT", "a.TXT", "\xC3\x84" "b", "\xC3\xA4" "B", "b", "B", "ab", "a"};
+    const char* const names[] = {"a.txt",
+                                 "A.TXT",
+                                 "a.TXT",
+                                 "\xC3\x84"
+                                 "b",
+                                 "\xC3\xA4"
+                                 "B",
+                                 "b",
+                                 "B",
+                                 "ab",
+                                 "a"};
     const char* const folders[] = {"/r/x", "/r/X", "/r/x/y", "/r/X/Y", "/r", "/r/x-y"};
     std::mt19937 rnd(7);
     std::vector<QFileInfo> list;
@@ -623,7 +641,8 @@ TEST_F(ResultModelTest, ResultsByPathBytesInPiecesShowAndSortAsTheWholeList)
     const std::size_t pieces[] = {2, 0, bytesOnly.size() - 2};
     std::size_t at = 0;
     for (std::size_t count : pieces) {
-        std::vector<FileResult> piece(bytesOnly.begin() + std::ptrdiff_t(at), bytesOnly.begin() + std::ptrdiff_t(at + count));
+        std::vector<FileResult> piece(bytesOnly.begin() + std::ptrdiff_t(at),
+                                      bytesOnly.begin() + std::ptrdiff_t(at + count));
         at += count;
         model.append_results(std::move(piece));
         EXPECT_TRUE(piece.empty());

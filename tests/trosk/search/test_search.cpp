@@ -89,8 +89,8 @@ protected:
     static bool finished(WinTroskar* w)
     {
         return !w->isDadiBusy()
-               && (w->searchFlow().state() == WinTroskar::DADI_DONE || w->searchFlow().state() == WinTroskar::DADI_CANCELLED
-                   || w->stackDadi->currentIndex() == 2);
+               && (w->searchFlow().state() == WinTroskar::DADI_DONE
+                   || w->searchFlow().state() == WinTroskar::DADI_CANCELLED || w->stackDadi->currentIndex() == 2);
     }
 
     static QStringList rowNames(WinTroskar* w)
@@ -101,7 +101,6 @@ protected:
             out << m.fromRow(r).fileName();
         return out;
     }
-
 };
 
 // ---------------------------------------------------------------- the filter from the search form
@@ -126,6 +125,7 @@ TEST_F(Search, FilterFromTheForm)
     };
     const QDate today = QDate::currentDate();
     using A = orv::XFileFilter;
+    // clang-format off
     const Case cases[] = {
         {"blank pattern", kPattern, QStringLiteral("   "), {}, {}, {}, {}, 1, 1, today, today, 0, 0, A::NO_AREA, 0, 0,
          A::NO_AREA, 0, 0, false, false},
@@ -154,6 +154,7 @@ TEST_F(Search, FilterFromTheForm)
         {"bad content keeps the rest", kContent | kPattern, QStringLiteral("*.txt"), {}, {}, {}, QStringLiteral("(abc"), 1,
          1, today, today, 1, 0, A::NO_AREA, 0, 0, A::NO_AREA, 0, 0, false, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w->filterFlags.set_flags(c.flags, true);
@@ -198,6 +199,7 @@ TEST_F(Search, DateRangeKeepsFilesOfItsLastDay)
         QDateTime modified;
         bool kept;
     };
+    // clang-format off
     const Case cases[] = {
         {"first day, first second", QDateTime(QDate(2021, 3, 1), QTime(0, 0, 0), Qt::LocalTime), true},
         {"last day, afternoon", QDateTime(QDate(2021, 3, 3), QTime(15, 30), Qt::LocalTime), true},
@@ -205,6 +207,7 @@ TEST_F(Search, DateRangeKeepsFilesOfItsLastDay)
         {"day after", QDateTime(QDate(2021, 3, 4), QTime(0, 0, 1), Qt::LocalTime), false},
         {"day before", QDateTime(QDate(2021, 2, 28), QTime(23, 59), Qt::LocalTime), false},
     };
+    // clang-format on
     w->filterFlags.set_flags(kTime, true);
     w->comboTimeArea->select(orv::XFileFilter::BETWEEN);
     w->dateTime1->setDate(QDate(2021, 3, 1));
@@ -233,6 +236,7 @@ TEST_F(Search, DadiModeBitsShowTheirRows)
         unsigned int flags;
         bool pattern, notPattern, time, size, content;
     };
+    // clang-format off
     const Case cases[] = {
         {0, false, false, false, false, false},
         {kPattern, true, false, false, false, false},
@@ -240,6 +244,7 @@ TEST_F(Search, DadiModeBitsShowTheirRows)
         {kTime | kContent, false, false, true, false, true},
         {kPattern | kNotPattern | kTime | kSize | kContent, true, true, true, true, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         w->filterFlags.set_flags(c.flags, true);
@@ -402,10 +407,12 @@ TEST_F(Search, ResultsStayWhileTheShownFolderIsReadAgain)
         const char* pattern;
         const char* content;
     };
+    // clang-format off
     const Case cases[] = {
         {"names", kPattern, "*.txt", ""},
         {"content", kContent, "", "needle"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(selectAndWait(w, dir.path()));
@@ -502,7 +509,10 @@ TEST_F(Search, NewSearchStopsTheRunningOne)
     fill(w, kContent, QString(), QStringLiteral("beta"));
     w->on_dadi();
     ASSERT_TRUE(processUntil(
-        [w]() { return !w->isDadiBusy() && w->searchFlow().state() == WinTroskar::DADI_DONE && w->editPattern->text() == "beta"; },
+        [w]() {
+            return !w->isDadiBusy() && w->searchFlow().state() == WinTroskar::DADI_DONE
+                   && w->editPattern->text() == "beta";
+        },
         60000));
     EXPECT_EQ(rowNames(w), (QStringList{"b2.txt", "b1.txt"}));
     EXPECT_FALSE(w->labelDadiContents_result->text().startsWith(QStringLiteral("CANCELLED")));

@@ -99,7 +99,8 @@ protected:
     static bool ended(WinTroskar* w)
     {
         return !w->isDadiBusy()
-               && (w->searchFlow().state() == WinTroskar::DADI_DONE || w->searchFlow().state() == WinTroskar::DADI_CANCELLED);
+               && (w->searchFlow().state() == WinTroskar::DADI_DONE
+                   || w->searchFlow().state() == WinTroskar::DADI_CANCELLED);
     }
 
     // the rows' files as bytes, sorted; each row's path bytes and its file information agree
@@ -130,7 +131,8 @@ protected:
         orv::XDirInfo info;
         info.setHiddenFiles(hidden);
         info.keepList = false;
-        info.scan_dir(dir.path(), filter.fileFilter, [&engine](std::vector<QString>&& paths) { engine.feedFiles(std::move(paths)); });
+        info.scan_dir(dir.path(), filter.fileFilter,
+                      [&engine](std::vector<QString>&& paths) { engine.feedFiles(std::move(paths)); });
         engine.endFeed();
         EXPECT_TRUE(processUntil([&done] { return done > 0; }, 60000));
         std::vector<QByteArray> out;
@@ -177,8 +179,8 @@ TEST_F(SearchFeed, RowsAreTheFilesTheListedSearchFinds)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(rowBytes(w), expected);
         EXPECT_EQ(byListedPaths(w->searchFlow().filter(), (c.flags & kHidden) != 0), expected);
-        EXPECT_TRUE(w->labelDadiContents_result->text().contains(
-            QStringLiteral("files-match:%1,").arg(expected.size())))
+        EXPECT_TRUE(
+            w->labelDadiContents_result->text().contains(QStringLiteral("files-match:%1,").arg(expected.size())))
             << w->labelDadiContents_result->text().toStdString();
     }
     // a result's size and date come with it
@@ -218,7 +220,8 @@ TEST_F(SearchFeed, CancelledSearchEndsWithConsistentRowsAndSearchesAgain)
 
     // cancelled while rows come in
     w->on_dadi();
-    ASSERT_TRUE(processUntil([w]() { return w->panelResults->resultModel().rowCount() > 0 || !w->isDadiBusy(); }, 60000));
+    ASSERT_TRUE(
+        processUntil([w]() { return w->panelResults->resultModel().rowCount() > 0 || !w->isDadiBusy(); }, 60000));
     // a fast machine may have ended the search already: then there is nothing to cancel
     const bool cancelled = w->isDadiBusy();
     if (cancelled)

@@ -204,7 +204,8 @@ TEST_F(SearchFeedback, EndLabelNamesOnlyTheFiltersThatLeftFilesOutAndCountsOneFi
     constexpr unsigned int pattern = WinTroskar::FLAG_PATTERN;
     constexpr unsigned int size = WinTroskar::FLAG_SIZE;
     const Case cases[] = {
-        {"the name pattern left the only file out", "lock", pattern | text, "*.txt", "", "files: total:1, files match:0"},
+        {"the name pattern left the only file out", "lock", pattern | text, "*.txt", "",
+         "files: total:1, files match:0"},
         {"one file left out by the text filter", "one", pattern | text, "*", "",
          "files: total:2, files match:1, 1 file left out by the filter: Text Files only"},
         {"each part its own files", "two", text | size, "", "",
@@ -262,7 +263,8 @@ TEST_F(SearchFeedback, ResultWhoseFileIsGoneShowsCannotOpenAndAnEmptyView)
     auto* notice = text->widget_preview()->findChild<QLabel*>(QStringLiteral("previewNotice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), QStringLiteral("cannot open\n") + QFileInfo(path(QStringLiteral("gone.txt"))).absoluteFilePath());
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("cannot open\n") + QFileInfo(path(QStringLiteral("gone.txt"))).absoluteFilePath());
 
     // a result that opens again clears the notice
     w->panelResults->table()->selectRow(0);

@@ -201,9 +201,13 @@ TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)
         {"none left out", 0, {{SearchFlow::FLAG_TEXT_FILES, 0}}, ""},
         {"no part to name", 3, {}, ""},
         {"one file", 1, {{SearchFlow::FLAG_TEXT_FILES, 1}}, ", 1 file left out by the filter: Text Files only"},
-        {"parts with counts", 3, {{SearchFlow::FLAG_TEXT_FILES, 2}, {SearchFlow::FLAG_SIZE, 1}},
+        {"parts with counts",
+         3,
+         {{SearchFlow::FLAG_TEXT_FILES, 2}, {SearchFlow::FLAG_SIZE, 1}},
          ", 3 files left out by the filter: Text Files only (2), File Size (1)"},
-        {"parts without counts", 1234, {{SearchFlow::FLAG_TEXT_FILES, 0}, {SearchFlow::FLAG_PATTERN, 0}},
+        {"parts without counts",
+         1234,
+         {{SearchFlow::FLAG_TEXT_FILES, 0}, {SearchFlow::FLAG_PATTERN, 0}},
          ", 1.234 files left out by the filter: Text Files only, File Name Pattern"},
     };
     for (const Case& c : cases)

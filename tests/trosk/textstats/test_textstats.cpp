@@ -76,8 +76,8 @@ TEST_F(StatsFiles, ReportsMatchGoldenFiles)
     };
     std::atomic<bool> running{true};
     for (const auto& c : cases) {
-        const QString html = normalized(
-            StatsReport::generate(running, QFileInfo(sample), c.countShow, c.wordLen, kBackground, kText));
+        const QString html =
+            normalized(StatsReport::generate(running, QFileInfo(sample), c.countShow, c.wordLen, kBackground, kText));
         const QString golden = QStringLiteral(STATS_DATA_DIR "/") + QString::fromLatin1(c.golden);
         if (qEnvironmentVariableIsSet("ORV_WRITE_GOLDEN")) {
             QFile out(golden);

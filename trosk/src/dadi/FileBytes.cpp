@@ -145,8 +145,8 @@ FileBytes::Outcome FileBytes::read(const QByteArray& path, const orv::dadi::XCon
     if (file.fd < 0 || !reserve())
         return Failed;
     // a term longer than the carry room cannot be screened for
-    const bool screened = screen && screen->isActive()
-                          && static_cast<unsigned long long>(screen->overlap()) <= kCapacity - kBlock;
+    const bool screened =
+        screen && screen->isActive() && static_cast<unsigned long long>(screen->overlap()) <= kCapacity - kBlock;
     const unsigned long long keep = screened ? static_cast<unsigned long long>(screen->overlap()) : 0;
     // A caller that reads large files in chunks gets every file past one block that way: a
     // worker's buffer then keeps no more pages than a block and its carry.
@@ -289,7 +289,8 @@ FileBytes::ChunksOutcome FileBytes::readLineChunks(int fd, unsigned long long si
         const unsigned long long filled = carry + static_cast<unsigned long long>(got);
         seen += static_cast<unsigned long long>(got);
         const bool last = static_cast<unsigned long long>(got) < want || base + filled >= size;
-        shrank = shrank || (static_cast<unsigned long long>(got) < want && at + static_cast<unsigned long long>(got) < size);
+        shrank =
+            shrank || (static_cast<unsigned long long>(got) < want && at + static_cast<unsigned long long>(got) < size);
         unsigned long long chunkEnd = filled;
         if (!last) {
             // the carried bytes hold no line feed: only the new ones are looked at

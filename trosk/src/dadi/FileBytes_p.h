@@ -38,8 +38,7 @@ public:
     // screened to its end, unless large files are left to the caller: it reads them in chunks
     // and screens each one, and no byte of them is read twice).
     enum Large { ScreenLarge, LeaveLarge };
-    Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr,
-                 Large large = ScreenLarge);
+    Outcome read(const QString& path, const orv::dadi::XContentPrefilter* screen = nullptr, Large large = ScreenLarge);
     // The same for the bytes of the path: no text is made of it. With an open folder (>= 0)
     // the file is opened relative to it by its name, from nameOffset in path on.
     Outcome read(const QByteArray& path, const orv::dadi::XContentPrefilter* screen = nullptr,

@@ -25,8 +25,7 @@ struct FileResult
     FileResult(const FileResult&) = default;
     FileResult& operator=(const FileResult&) = default;
     // QFileInfo has no move constructor of its own: without these a growing list copies every mark
-    FileResult(FileResult&& other) noexcept
-        : ramLayer(std::move(other.ramLayer)), pathBytes(std::move(other.pathBytes))
+    FileResult(FileResult&& other) noexcept : ramLayer(std::move(other.ramLayer)), pathBytes(std::move(other.pathBytes))
     {
         fileInfo.swap(other.fileInfo);
     }

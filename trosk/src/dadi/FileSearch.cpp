@@ -73,9 +73,7 @@ void FileSearchShare::help(Searcher& searcher, const std::function<bool()>& keep
         size_t index = 0;
         unsigned long long limit = 0;
         // while some worker still searches files, ranges of them may come up
-        changed.wait(lock, [&] {
-            return searching == 0 || !keepRunning() || takeRange(file, index, limit);
-        });
+        changed.wait(lock, [&] { return searching == 0 || !keepRunning() || takeRange(file, index, limit); });
         if (file == nullptr)
             return;
         lock.unlock();

@@ -128,10 +128,8 @@ struct Searcher::HitFileFacts
     }
 };
 
-Searcher::Searcher(const orv::dadi::XContentFilter& filter, const char* prefix)
-    : contentFilter(filter), prefix(prefix)
-{
-}
+Searcher::Searcher(const orv::dadi::XContentFilter& filter, const char* prefix) : contentFilter(filter), prefix(prefix)
+{}
 
 Searcher::~Searcher() = default;
 
@@ -327,65 +325,66 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
         layer.hitsNotMarked += part.hitsNotMarked + (part.size() - take);
         layer.flagIncomplete = layer.flagIncomplete || part.flagIncomplete;
     };
-    out.outcome = bytes.readLineChunks(fd, size, begin, end,
-                                        [&](const char* data, unsigned long long length, unsigned long long offset) {
-        // the reader's rule looks at the first bytes of the file, whatever chunks hold them
-        if (out.bytes < kBinaryProbe && !out.binary)
-            out.binary = orv::XLineReaderDA::looksBinary(data, std::min(length, kBinaryProbe - out.bytes));
-        out.lastByte = data[length - 1];
-        out.bytes += length;
-        if (!seam.empty())
-            searchSeam(data, length);
-        if (bytes.chunkCut()) {
-            if (exact) {
-                const unsigned long long keep = std::min(span, length);
-                seam.assign(data + length - keep, static_cast<size_t>(keep));
-                edge = offset + length;
-            } else if (longLine == kNoLine) {
-                // its windows are searched as lines of their own until its length is known
-                longLine = offset;
-                marksBefore = layer.arMarkRam.size();
-                notMarkedBefore = layer.hitsNotMarked;
-                incompleteBefore = layer.flagIncomplete;
+    out.outcome = bytes.readLineChunks(
+        fd, size, begin, end, [&](const char* data, unsigned long long length, unsigned long long offset) {
+            // the reader's rule looks at the first bytes of the file, whatever chunks hold them
+            if (out.bytes < kBinaryProbe && !out.binary)
+                out.binary = orv::XLineReaderDA::looksBinary(data, std::min(length, kBinaryProbe - out.bytes));
+            out.lastByte = data[length - 1];
+            out.bytes += length;
+            if (!seam.empty())
+                searchSeam(data, length);
+            if (bytes.chunkCut()) {
+                if (exact) {
+                    const unsigned long long keep = std::min(span, length);
+                    seam.assign(data + length - keep, static_cast<size_t>(keep));
+                    edge = offset + length;
+                } else if (longLine == kNoLine) {
+                    // its windows are searched as lines of their own until its length is known
+                    longLine = offset;
+                    marksBefore = layer.arMarkRam.size();
+                    notMarkedBefore = layer.hitsNotMarked;
+                    incompleteBefore = layer.flagIncomplete;
+                }
+            } else if (longLine != kNoLine) {
+                const void* lf = std::memchr(data, '\n', static_cast<size_t>(length));
+                const unsigned long long head =
+                    lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : length;
+                const unsigned long long from = longLine;
+                longLine = kNoLine;
+                if (offset + head - from <= kMappedLine) {
+                    // short enough to be searched whole: what its windows gave is dropped
+                    layer.arMarkRam.resize(marksBefore);
+                    layer.hitsNotMarked = notMarkedBefore;
+                    layer.flagIncomplete = incompleteBefore;
+                    if (!withMappedBytes(fd, from, offset + head,
+                                         [&](const char* line) { searchLines(line, offset + head - from, from); }))
+                        layer.flagIncomplete = true;
+                    out.lineFeeds += lf ? 1 : 0;
+                    data += head;
+                    length -= head;
+                    offset += head;
+                    if (length == 0)
+                        return true;
+                } else {
+                    layer.flagIncomplete = true; // its windows were searched as lines of their own
+                }
             }
-        } else if (longLine != kNoLine) {
-            const void* lf = std::memchr(data, '\n', static_cast<size_t>(length));
-            const unsigned long long head = lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : length;
-            const unsigned long long from = longLine;
-            longLine = kNoLine;
-            if (offset + head - from <= kMappedLine) {
-                // short enough to be searched whole: what its windows gave is dropped
-                layer.arMarkRam.resize(marksBefore);
-                layer.hitsNotMarked = notMarkedBefore;
-                layer.flagIncomplete = incompleteBefore;
-                if (!withMappedBytes(fd, from, offset + head,
-                                     [&](const char* line) { searchLines(line, offset + head - from, from); }))
-                    layer.flagIncomplete = true;
-                out.lineFeeds += lf ? 1 : 0;
-                data += head;
-                length -= head;
-                offset += head;
-                if (length == 0)
-                    return true;
-            } else {
-                layer.flagIncomplete = true; // its windows were searched as lines of their own
+            if (!screened) {
+                out.lineFeeds += countLineFeeds(data, length);
+                searchLines(data, length, offset);
+                return true;
             }
-        }
-        if (!screened) {
-            out.lineFeeds += countLineFeeds(data, length);
-            searchLines(data, length, offset);
+            // One pass per piece counts its line feeds and screens it; a hit costs a full search
+            // of its piece only.
+            for (unsigned long long at = 0; at < length;) {
+                const unsigned long long pieceTo = pieceEnd(data, length, at);
+                if (screen->mayOccur(data + at, static_cast<long long>(pieceTo - at), out.lineFeeds))
+                    searchLines(data + at, pieceTo - at, offset + at);
+                at = pieceTo;
+            }
             return true;
-        }
-        // One pass per piece counts its line feeds and screens it; a hit costs a full search
-        // of its piece only.
-        for (unsigned long long at = 0; at < length;) {
-            const unsigned long long pieceTo = pieceEnd(data, length, at);
-            if (screen->mayOccur(data + at, static_cast<long long>(pieceTo - at), out.lineFeeds))
-                searchLines(data + at, pieceTo - at, offset + at);
-            at = pieceTo;
-        }
-        return true;
-    });
+        });
     if (out.outcome == FileBytes::ChunksShort) {
         // the hits of what was there: not those of the whole file
         layer.flagIncomplete = true;

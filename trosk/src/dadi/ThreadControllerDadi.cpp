@@ -173,8 +173,7 @@ void WorkerLatch::wait()
 
 // -- WorkerTask ---------------------------------------------------------------------------------
 
-WorkerTask::WorkerTask(DadiThread& worker, WorkerLatch& pending)
-    : worker(worker), pending(pending)
+WorkerTask::WorkerTask(DadiThread& worker, WorkerLatch& pending) : worker(worker), pending(pending)
 {
     setAutoDelete(false);
 }

@@ -22,10 +22,7 @@
 
 namespace troskar {
 
-Trosk::Trosk()
-    : controller(new ThreadControllerDadi), fileShare(new FileSearchShare), searchPool(new QThreadPool)
-{
-}
+Trosk::Trosk() : controller(new ThreadControllerDadi), fileShare(new FileSearchShare), searchPool(new QThreadPool) {}
 
 Trosk::~Trosk()
 {
@@ -116,8 +113,7 @@ void Trosk::feedFiles(std::vector<QString>&& paths)
 
 FedNames::FedNames(const QByteArray& folder, const std::string& names, size_t count)
     : folder(folder), names(names), count(count)
-{
-}
+{}
 
 FedNames::~FedNames()
 {
@@ -313,9 +309,8 @@ bool Trosk::nextJob(FileJob& job)
         return true;
     std::unique_lock<std::mutex> lock(mutexFeed);
     waitingForFeed.fetch_add(1);
-    feedChanged.wait(lock, [this] {
-        return !fed.empty() || !fedNames.empty() || !feedOpen || !controller->keepRunning();
-    });
+    feedChanged.wait(lock,
+                     [this] { return !fed.empty() || !fedNames.empty() || !feedOpen || !controller->keepRunning(); });
     waitingForFeed.fetch_sub(1);
     if (!controller->keepRunning())
         return false;
@@ -361,10 +356,9 @@ FileResult Trosk::withMarks(const FileResult& result, const orv::dadi::XContentF
         return result;
     orv::dadi::XContentFilter search = filter;
     search.markLimit = std::max<unsigned long long>(search.markLimit, 1);
-    FileResult found = dadi(result.fileInfo.filePath().isEmpty()
-                                ? QFileInfo(QFile::decodeName(result.pathBytes))
-                                : result.fileInfo,
-                            search);
+    FileResult found =
+        dadi(result.fileInfo.filePath().isEmpty() ? QFileInfo(QFile::decodeName(result.pathBytes)) : result.fileInfo,
+             search);
     found.fileInfo = result.fileInfo;
     found.pathBytes = result.pathBytes;
     return found;
@@ -377,8 +371,7 @@ FileResult Trosk::dadi(const QFileInfo& file, orv::dadi::XContentFilter& filter)
     return searcher.searchFile(file);
 }
 
-std::vector<FileResult> Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*> files,
-                                             orv::dadi::XContentFilter filter)
+std::vector<FileResult> Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*> files, orv::dadi::XContentFilter filter)
 {
     std::vector<FileResult> out;
     Searcher searcher(filter, "Trosk::dadi_in_files");

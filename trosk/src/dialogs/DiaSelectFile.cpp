@@ -99,7 +99,8 @@ void DiaSelectFile::on_done(int code)
     selected = chosen.isEmpty() ? previewed : chosen.first();
     if (orv::XNode* node = getNodeWin()) {
         splitter->stateToNode(node, QStringLiteral("splitter"));
-        node->setString(QStringLiteral("path"), QFileInfo(selected).isDir() ? selected : QFileInfo(selected).absolutePath());
+        node->setString(QStringLiteral("path"),
+                        QFileInfo(selected).isDir() ? selected : QFileInfo(selected).absolutePath());
     }
     accept();
 }

@@ -21,10 +21,10 @@ namespace troskar {
 namespace {
 
 // the text files for which the XML preview is not offered
-const char* const kTextExtensions[] = {"txt", "c",   "cc",  "cs",   "hxx",        "h",   "cpp", "hpp", "css",
-                                       "qml", "cmake", "md", "cfg",  "ini",        "bat", "cmd", "sh",  "ses",
-                                       "mes", "sln", "java", "kt",   "py",         "pro", "properties", "stl",
-                                       "bdf", "nas", "pc",  "md",   "gradle",     "js",  "bas", "vb",  "def"};
+const char* const kTextExtensions[] = {"txt", "c",     "cc",   "cs",     "hxx", "h",   "cpp",        "hpp", "css",
+                                       "qml", "cmake", "md",   "cfg",    "ini", "bat", "cmd",        "sh",  "ses",
+                                       "mes", "sln",   "java", "kt",     "py",  "pro", "properties", "stl", "bdf",
+                                       "nas", "pc",    "md",   "gradle", "js",  "bas", "vb",         "def"};
 
 // the last preview a context chose; its widget tells whether it still exists
 struct CurrentPreview
@@ -291,7 +291,8 @@ void ContextPreviews::set_preview(const QString& type)
         orv::logError("ContextPreviews@$::set_preview, <<<$>>> 404", name, fileCurrent.absoluteFilePath());
         return;
     }
-    const auto it = std::find_if(arCycle.begin(), arCycle.end(), [&type](orv::Preview* p) { return p->type() == type; });
+    const auto it =
+        std::find_if(arCycle.begin(), arCycle.end(), [&type](orv::Preview* p) { return p->type() == type; });
     if (it == arCycle.end() || !containerPreviews)
         return;
     orv::Preview* p = *it;

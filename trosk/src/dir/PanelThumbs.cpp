@@ -63,10 +63,8 @@ void PanelThumbs::set_dirs_and_files(QWidget* window, const std::vector<QFileInf
             guard->thumb()->update();
             if (!guard->is_directory() && guard->label()) {
                 const QSize real = guard->thumb()->get_real_size();
-                guard->label()->setText(QStringLiteral("%1x%2\n%3")
-                                            .arg(real.width())
-                                            .arg(real.height())
-                                            .arg(guard->file().fileName()));
+                guard->label()->setText(
+                    QStringLiteral("%1x%2\n%3").arg(real.width()).arg(real.height()).arg(guard->file().fileName()));
             }
         };
         if (window) {

@@ -119,12 +119,12 @@ QString PreviewDirSimple::deepReport(const QString& folder, const QDateTime& mod
 {
     QString html = pageStart(QFileInfo(folder).absoluteFilePath());
     html += QStringLiteral("<h3>Total (recursive)<br/>");
-    html += table(
-        {{orv::xt(QStringLiteral("Date+Time")), modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))},
-         {orv::xt(QStringLiteral("Subdirectories")), orv::format1000(info.subDirs.load())},
-         {orv::xt(QStringLiteral("Files")), orv::format1000(info.files.load())},
-         {orv::xt(QStringLiteral("Text Files")), orv::format1000(info.textFiles.load())},
-         {orv::xt(QStringLiteral("Text Bytes")), orv::formatBytes(static_cast<double>(info.textBytes.load()))}});
+    html +=
+        table({{orv::xt(QStringLiteral("Date+Time")), modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))},
+               {orv::xt(QStringLiteral("Subdirectories")), orv::format1000(info.subDirs.load())},
+               {orv::xt(QStringLiteral("Files")), orv::format1000(info.files.load())},
+               {orv::xt(QStringLiteral("Text Files")), orv::format1000(info.textFiles.load())},
+               {orv::xt(QStringLiteral("Text Bytes")), orv::formatBytes(static_cast<double>(info.textBytes.load()))}});
     html += QStringLiteral("</h3>");
     return html + pageEnd();
 }

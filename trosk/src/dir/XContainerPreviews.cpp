@@ -107,8 +107,8 @@ void XContainerPreviews::addTextMenuEntries(QMenu& menu, const QString& selected
     menu.addSeparator();
     add_web_search_menu(menu, orv::xt(QStringLiteral("Web Search")), selected);
     menu.addSeparator();
-    orv::XAction* copy = orv::XMenu::createAction(&menu, orv::xt(QStringLiteral("Copy \u2192 Content Search")),
-                                                  false, false, copyable, 200);
+    orv::XAction* copy = orv::XMenu::createAction(&menu, orv::xt(QStringLiteral("Copy \u2192 Content Search")), false,
+                                                  false, copyable, 200);
     QPointer<XContainerPreviews> self(this);
     copy->listener.set([self, selected]() {
         if (!self)

@@ -108,7 +108,6 @@ struct RowList
 class FileResultModelPrivate
 {
 public:
-
     template <typename T>
     QVariant cell(const RowList<T>& list, int row, int column, int role) const
     {

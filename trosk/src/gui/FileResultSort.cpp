@@ -154,8 +154,7 @@ struct SortAllocator
     SortAllocator() = default;
     template <typename U>
     SortAllocator(const SortAllocator<U>&) noexcept
-    {
-    }
+    {}
 
     static constexpr std::size_t kLarge = std::size_t(4) << 20;
 
@@ -372,8 +371,7 @@ std::uint64_t orderedKey(qint64 v)
 
 // Order of "folder/name" from the folded folder key (with its closing '/') and the folded name;
 // the same order as comparing the folded full paths.
-int compareJoined(std::string_view folderA, std::string_view nameA, std::string_view folderB,
-                  std::string_view nameB)
+int compareJoined(std::string_view folderA, std::string_view nameA, std::string_view folderB, std::string_view nameB)
 {
     auto byteAt = [](std::string_view folder, std::string_view name, std::size_t i) {
         return static_cast<unsigned char>(i < folder.size() ? folder[i] : name[i - folder.size()]);

@@ -16,12 +16,7 @@ namespace troskar {
 class History
 {
 public:
-    enum State : unsigned int {
-        NOT_ENABLED = 0,
-        PREV = 2,
-        NEXT = 4,
-        NOT_INITIALIZED = 0xFFFFFFFFu
-    };
+    enum State : unsigned int { NOT_ENABLED = 0, PREV = 2, NEXT = 4, NOT_INITIALIZED = 0xFFFFFFFFu };
 
     // Fired when the state word changes and on reset().
     orv::XEventListener<std::function<void()>> listenerState;

@@ -44,7 +44,8 @@ QString summaryHead(quint64 startMicroseconds)
         html += orv::xprintF("<body style=\"background-color:$;\">\n", QColor(222, 222, 222).name());
     html += QStringLiteral("<h3>Search Results</h3><p style=\"font-size:18px;\">");
     const quint64 now = orv::getMicrosecondsSteady();
-    html += orv::xprintF("Time:$ sec <br/>", orv::formatMicrosecond_as_Sec(now > startMicroseconds ? now - startMicroseconds : 0));
+    html += orv::xprintF("Time:$ sec <br/>",
+                         orv::formatMicrosecond_as_Sec(now > startMicroseconds ? now - startMicroseconds : 0));
     return html;
 }
 
@@ -173,8 +174,9 @@ void PanelResults::onTableHeaderSelected(int column)
 {
     orv::XHeaderView* h = tableResult->header();
     const int active = h->activeColumn().column;
-    const orv::XHeaderView::SORT::Sorting next =
-        h->activeColumn().sorting == orv::XHeaderView::SORT::UP ? orv::XHeaderView::SORT::DOWN : orv::XHeaderView::SORT::UP;
+    const orv::XHeaderView::SORT::Sorting next = h->activeColumn().sorting == orv::XHeaderView::SORT::UP
+                                                     ? orv::XHeaderView::SORT::DOWN
+                                                     : orv::XHeaderView::SORT::UP;
     tableResult->setSortColum(active, next);
     orv::logDebug("PanelResults::onTableHeaderSelected, column:$, sort:$", active,
                   next == orv::XHeaderView::SORT::DOWN ? "DOWN" : "UP");

@@ -27,9 +27,9 @@ void ScanDirThread::runCustom()
         // the walk leaves half of the processors to the search it feeds
         dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
         // each folder's names go to the engine as bytes: no text is made of a path that is no result
-        dirInfo.scan_dir_names(dirInfo.root, *pFilterCurrent, [engine](const QByteArray& folder, const std::string& names) {
-            engine->feedNames(folder, names);
-        });
+        dirInfo.scan_dir_names(
+            dirInfo.root, *pFilterCurrent,
+            [engine](const QByteArray& folder, const std::string& names) { engine->feedNames(folder, names); });
         // also after a cancel: the workers wait for the feed until it ends
         engine->endFeed();
         return;

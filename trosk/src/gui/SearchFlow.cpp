@@ -375,7 +375,8 @@ QString SearchFlow::content_end_text() const
                           : orv::xt(QStringLiteral("Nothing found")))
                + notes + leftOutText;
     const QString form =
-        cancelled ? orv::xt(QStringLiteral("CANCELLED, partial results: files-total:$ => $, files-match:$, match-total:$ - $ sec"))
+        cancelled ? orv::xt(
+            QStringLiteral("CANCELLED, partial results: files-total:$ => $, files-match:$, match-total:$ - $ sec"))
                   : orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
     return flowFillIn(form, flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())),
                       flowCount(trosk.countResults()), flowCount(trosk.countHits()),
@@ -395,7 +396,7 @@ QString SearchFlow::left_out_note(unsigned long long leftOut,
         const QString title = mode_title(part.first);
         // several parts with their own counts: each says how many it left out
         names << (parts.size() > 1 && part.second != 0 ? QStringLiteral("%1 (%2)").arg(title, flowCount(part.second))
-                                                        : title);
+                                                       : title);
     }
     const QString form = leftOut == 1 ? orv::xt(QStringLiteral(", $ file left out by the filter: $"))
                                       : orv::xt(QStringLiteral(", $ files left out by the filter: $"));
@@ -455,8 +456,10 @@ std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by
         return parts;
     // the walk keeps no list: which part left a file out is not known, every active part is named
     const std::pair<unsigned int, bool> active[] = {
-        {FLAG_TEXT_FILES, ff.has_TextFile_extensions()}, {FLAG_PATTERN, ff.has_Pattern()},
-        {FLAG_NOT_PATTERN, ff.has_not_Pattern()},        {FLAG_TIME, ff.has_time_filter()},
+        {FLAG_TEXT_FILES, ff.has_TextFile_extensions()},
+        {FLAG_PATTERN, ff.has_Pattern()},
+        {FLAG_NOT_PATTERN, ff.has_not_Pattern()},
+        {FLAG_TIME, ff.has_time_filter()},
         {FLAG_SIZE, ff.has_size_filter()},
     };
     for (const auto& part : active)

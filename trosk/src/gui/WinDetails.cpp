@@ -131,9 +131,8 @@ void WinDetails::setup(orv::XNode* nView, bool deleteOnClose)
             panel->preview().post_first_time_visibilty_action();
     };
     orv::viewText::XTextView* view = panelText->get_text_view();
-    view->listenerSelection += [this, view](const orv::dadi::XRam&) {
-        panelText->on_direct_mark_search(view->getSelectedText(0));
-    };
+    view->listenerSelection +=
+        [this, view](const orv::dadi::XRam&) { panelText->on_direct_mark_search(view->getSelectedText(0)); };
 }
 
 void WinDetails::build_tool_bar(orv::XPanel* bar)
@@ -174,9 +173,9 @@ void WinDetails::build_tool_bar(orv::XPanel* bar)
             hook(file.absoluteFilePath());
     });
 
-    buttonFullScreen = bar->createButtonImageIcon595(iconPath(QStringLiteral("expand.svg")),
-                                                     QStringLiteral("Toggle Full Screen\nRight click close Window"),
-                                                     kButtonSize);
+    buttonFullScreen =
+        bar->createButtonImageIcon595(iconPath(QStringLiteral("expand.svg")),
+                                      QStringLiteral("Toggle Full Screen\nRight click close Window"), kButtonSize);
     *buttonFullScreen = orv::XButton::Clicked([this] { toggle_full_screen(); });
     buttonFullScreen->listenerMousePress += [this](const orv::XMouseEvent& e) {
         if (e.isRightButton(true))

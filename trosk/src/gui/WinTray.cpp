@@ -43,7 +43,8 @@ void runQuitTheApp()
 } // namespace
 
 const char* WinTray::RESET_TITLE = "Reset Config";
-const char* WinTray::RESET_TEXT = "Reset Troskar Configuration\nConfirm to bring Troskar\nto initial state and restart program";
+const char* WinTray::RESET_TEXT =
+    "Reset Troskar Configuration\nConfirm to bring Troskar\nto initial state and restart program";
 
 WinTray::Commands& WinTray::commands()
 {

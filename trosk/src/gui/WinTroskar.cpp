@@ -282,7 +282,9 @@ void WinTroskar::connect_preview_dir_listeners()
     AbstractPreviewDir* previewDir = containerPreview->previewDirectory();
     if (!previewDir)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDir == NULL"));
-    previewDir->listenerContextMenu = [this, previewDir](const QFileInfo& fi) { on_contextMenu_rightSide(fi, previewDir); };
+    previewDir->listenerContextMenu = [this, previewDir](const QFileInfo& fi) {
+        on_contextMenu_rightSide(fi, previewDir);
+    };
     previewDir->listenerDoubleClicked = [this](const QFileInfo& fi) {
         orv::logDebug("WinTroskar::setUp, doubleClick:$", fi.absoluteFilePath());
         if (fi.isDir())
@@ -354,8 +356,8 @@ void WinTroskar::on_root_changed(const QString& path)
 
 void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QString& path)
 {
-    orv::logDebug("WinTroskar::setup_window_appear_first_time, mc:$, sel: <<<$>>>",
-                  orv::formatMicrosecond_as_Sec(mc), path);
+    orv::logDebug("WinTroskar::setup_window_appear_first_time, mc:$, sel: <<<$>>>", orv::formatMicrosecond_as_Sec(mc),
+                  path);
     if (!path.isEmpty()) {
         centreFirstSelection = true;
         // the window may open from Ctrl+N with the Control still counted: its first selection is
@@ -364,8 +366,7 @@ void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QSt
         orv::XTools::set_modifier(held & ~static_cast<unsigned int>(Qt::ControlModifier));
         treeView->selectFile(path, true);
         orv::XTools::set_modifier(held);
-    }
-    else
+    } else
         treeView->expandRoot();
     orv::XNode* nWin = getNodeWin();
     // without a stored split the tree starts at a quarter of the width: the result table's paths

@@ -349,7 +349,6 @@ private:
     // the selection handled now is the shown folder read again: the result table stays in front
     bool keepResults = false;
     SearchFlow flow;
-
 };
 
 } // namespace troskar

@@ -107,7 +107,8 @@ void WinTroskar::fill_filter_menu(orv::XMenu& menu)
         };
     }
     menu.addSeparator();
-    orv::XAction* favourite = menu.createAction(orv::xt(QStringLiteral("Set to favorite filter")), false, false, true, 200);
+    orv::XAction* favourite =
+        menu.createAction(orv::xt(QStringLiteral("Set to favorite filter")), false, false, true, 200);
     *favourite += [this]() { filterFlags.set_flags(cfg.filterBits, true); };
 }
 
@@ -149,7 +150,7 @@ void WinTroskar::on_filter_flags_changed(orv::AtomicBits& flags)
             combo->lineEdit()->selectAll();
     }
     buttonFilter->setImageIcon(flags.isFlag(FLAG_TEXT_FILES) ? QStringLiteral(":/tro/icons/filter_plus_green.svg")
-                                                              : QStringLiteral(":/tro/icons/filter_plus.svg"),
+                                                             : QStringLiteral(":/tro/icons/filter_plus.svg"),
                                QSize(16, 16));
 }
 
@@ -262,7 +263,8 @@ void WinTroskar::on_dadi_dir_scanned()
     case SearchFlow::SCAN_FED:
         orv::logDebug("WinTroskar::on_dadi_dir_scanned within $ sec",
                       orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - flow.scanThread().startTime));
-        orv::logDebug("WinTroskar::on_dadi_dir_scanned, has content filter $", flow.filter().contentFilter.toString(false));
+        orv::logDebug("WinTroskar::on_dadi_dir_scanned, has content filter $",
+                      flow.filter().contentFilter.toString(false));
         orv::logDebug("WinTroskar::on_dadi_dir_scanned, files handed to the search:$", flow.engine().countFiles());
         if (flow.state() == DADI_CONTENT) {
             show_dadi_page(PAGE_CONTENT);

@@ -33,23 +33,26 @@ bool WinTroskar::refused_read_only(const QString& title)
 
 QString WinTroskar::read_only_text()
 {
-    return orv::xt(QStringLiteral("Read-Only is on: renaming and deleting are not allowed.\nSwitch Read-Only off in the configuration to allow them."));
+    return orv::xt(QStringLiteral("Read-Only is on: renaming and deleting are not allowed.\nSwitch Read-Only off in "
+                                  "the configuration to allow them."));
 }
 
 void WinTroskar::create_rename_delete(QMenu* menu, const QFileInfo& fi)
 {
     if (!menu)
         return;
-    orv::XAction* rn = orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Rename")), false, false, true, kMenuWaitMs);
+    orv::XAction* rn =
+        orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Rename")), false, false, true, kMenuWaitMs);
     rn->listener = [this, fi]() { rename(fi); };
-    orv::XAction* del = orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Delete")), false, false, true, kMenuWaitMs);
+    orv::XAction* del =
+        orv::XMenu::createAction(menu, orv::xt(QStringLiteral("Delete")), false, false, true, kMenuWaitMs);
     del->listener = [this, fi]() { on_delete(fi); };
 }
 
 QString WinTroskar::rename_target(const QFileInfo& fi, const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QChar(0)))
         return QString();
     const QDir folder(fi.absolutePath());
     const QString target = folder.filePath(name);
@@ -64,8 +67,7 @@ void WinTroskar::rename(const QFileInfo& fi)
     if (refused_read_only(QStringLiteral("Rename")))
         return;
     const QFileInfo parent(fi.absolutePath());
-    const QString answer =
-        orv::XBoxInput::get_text(this, orv::xt(QStringLiteral("Rename")), fi.fileName(), QString());
+    const QString answer = orv::XBoxInput::get_text(this, orv::xt(QStringLiteral("Rename")), fi.fileName(), QString());
     if (!answer.isEmpty()) {
         const QString target = rename_target(fi, answer);
         if (target.isEmpty()) {
@@ -105,8 +107,8 @@ void WinTroskar::on_delete(const QFileInfo& fi)
         on_treeView_selectFile(parent);
         return;
     }
-    const QString what = folder ? orv::xt(QStringLiteral("Cannot Delete Directory"))
-                                : orv::xt(QStringLiteral("Cannot Delete File"));
+    const QString what =
+        folder ? orv::xt(QStringLiteral("Cannot Delete Directory")) : orv::xt(QStringLiteral("Cannot Delete File"));
     orv::XBox::warn(this, orv::xt(QStringLiteral("Error")), what + QLatin1Char('\n') + fi.absoluteFilePath());
 }
 

@@ -236,8 +236,7 @@ namespace {
 void addPlaceEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
 {
     entry(menu, orv::xt(QStringLiteral("Window")), [win, fi]() { win->on_open_new_win_here(fi); });
-    entry(menu, orv::xt(QStringLiteral("File Manager")),
-          [win, fi]() { DesktopHandOver::showInFileManager(win, fi); });
+    entry(menu, orv::xt(QStringLiteral("File Manager")), [win, fi]() { DesktopHandOver::showInFileManager(win, fi); });
     entry(menu, orv::xt(QStringLiteral("Terminal")), [win, fi]() { DesktopHandOver::openTerminal(win, fi); });
 }
 
@@ -409,7 +408,8 @@ void WinTroskar::fill_contextMenu_rightSide_FileResults(orv::XMenu& menu, const 
 
 void WinTroskar::onContextMenu_rightSide_FileResults(const FileResult& result)
 {
-    orv::logDebug("WinTroskar::onContextMenu_rightSide_FileResults, fResult:$ hits:$", result.fileInfo.absoluteFilePath(), result.hits_as_string());
+    orv::logDebug("WinTroskar::onContextMenu_rightSide_FileResults, fResult:$ hits:$",
+                  result.fileInfo.absoluteFilePath(), result.hits_as_string());
     orv::XMenu* menu = new_menu();
     fill_contextMenu_rightSide_FileResults(*menu, result);
     show_menu(menu);
@@ -422,8 +422,8 @@ void WinTroskar::fill_config_menu(orv::XMenu& menu)
     orv::XAction* mouseOver = orv::XMenu::createAction(&menu, QStringLiteral("Mouse Over Info"), true,
                                                        cfg.flagTreeMouseOverInfo, true, kMenuWaitMs);
     mouseOver->listener = [mouseOver]() { cfg.flagTreeMouseOverInfo = mouseOver->isChecked(); };
-    orv::XAction* status = orv::XMenu::createAction(&menu, QStringLiteral("Status Bar"), true, cfg.flagStatusBar,
-                                                    true, kMenuWaitMs);
+    orv::XAction* status =
+        orv::XMenu::createAction(&menu, QStringLiteral("Status Bar"), true, cfg.flagStatusBar, true, kMenuWaitMs);
     status->listener = [this, status]() {
         cfg.flagStatusBar = status->isChecked();
         if (statusBar)
@@ -499,9 +499,8 @@ void WinTroskar::connect_search_panel_menus()
     // a click on the configuration button runs the configuration command (connected with it)
     if (auto* config = findChild<orv::XButton*>(QStringLiteral("buttonConfig"))) {
         // the menu opens once the press has been handled
-        config->listenerMousePressRight += [this](const orv::XMouseEvent&) {
-            QTimer::singleShot(0, this, [this]() { on_config_menu(); });
-        };
+        config->listenerMousePressRight +=
+            [this](const orv::XMouseEvent&) { QTimer::singleShot(0, this, [this]() { on_config_menu(); }); };
     }
     for (QComboBox* combo : {static_cast<QComboBox*>(comboPattern), static_cast<QComboBox*>(comboNotPattern),
                              static_cast<QComboBox*>(comboContent)}) {

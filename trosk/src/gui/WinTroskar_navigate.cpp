@@ -67,12 +67,12 @@ void WinTroskar::NavigationBar::setup(WinTroskar* w)
     *buttonUp += [this]() { win->on_navi_up(); };
     historyMenuOnRight(buttonUp);
 
-    buttonRoot = createButtonImageIcon(iconPath(QStringLiteral("root.svg")),
-                                       orv::xt("Go to root directory [ Alt + r ]"), kIcon);
+    buttonRoot =
+        createButtonImageIcon(iconPath(QStringLiteral("root.svg")), orv::xt("Go to root directory [ Alt + r ]"), kIcon);
     *buttonRoot += [this]() { win->on_navi_root(); };
 
-    buttonFilterDirs = createButtonImageIcon595(iconPath(QStringLiteral("filter_dir.svg")),
-                                                orv::xt("Filter main directories"), kIcon);
+    buttonFilterDirs =
+        createButtonImageIcon595(iconPath(QStringLiteral("filter_dir.svg")), orv::xt("Filter main directories"), kIcon);
     const bool useFilter = cfg.flagUseFilter;
     win->useFilter = useFilter;
     win->useFilter.registerButton(buttonFilterDirs, true, useFilter);
@@ -90,8 +90,8 @@ void WinTroskar::NavigationBar::setup(WinTroskar* w)
     add_widget(editPath);
     orv::XPanel::setGrowable(editPath);
 
-    buttonThumbs = createButtonImageIcon595(iconPath(QStringLiteral("picture.svg")),
-                                            orv::xt("Thumbs ( Symbolic View )"), kIcon);
+    buttonThumbs =
+        createButtonImageIcon595(iconPath(QStringLiteral("picture.svg")), orv::xt("Thumbs ( Symbolic View )"), kIcon);
     buttonThumbs->setCheckable(true);
     buttonThumbs->listenerToggled += [this](bool checked) { win->on_view_mode(checked ? 2 : 0); };
 
@@ -107,13 +107,13 @@ void WinTroskar::NavigationBar::setup(WinTroskar* w)
     *bigger += [this]() { win->on_thumb_size(true); };
 
     // the view flags change in the GUI thread (the toggle, the view hot keys)
-    win->viewFlags.listenerChanges += [this](const orv::BitFlags<unsigned int>&,
-                                             const orv::BitFlags<unsigned int>& now) {
-        const bool thumbs = now.isFlag(2);
-        panelThumbSize->setVisible(thumbs);
-        const QSignalBlocker block(buttonThumbs);
-        buttonThumbs->setChecked(thumbs);
-    };
+    win->viewFlags.listenerChanges +=
+        [this](const orv::BitFlags<unsigned int>&, const orv::BitFlags<unsigned int>& now) {
+            const bool thumbs = now.isFlag(2);
+            panelThumbSize->setVisible(thumbs);
+            const QSignalBlocker block(buttonThumbs);
+            buttonThumbs->setChecked(thumbs);
+        };
 }
 
 bool WinTroskar::NavigationBar::is_edit_path_focused() const

@@ -53,9 +53,9 @@ void WinTroskar::create_open_with_app(QMenu* menu, const QFileInfo& fi)
     }
     if (!apps.empty())
         sub->addSeparator();
-    orv::XAction* editor = sub->createAction(QIcon(QStringLiteral(":/tro/icons/app.svg")),
-                                             orv::xt(QStringLiteral("Application Editor")), false, false,
-                                             !WinEditorApps::is_open(), kMenuWaitMs);
+    orv::XAction* editor =
+        sub->createAction(QIcon(QStringLiteral(":/tro/icons/app.svg")), orv::xt(QStringLiteral("Application Editor")),
+                          false, false, !WinEditorApps::is_open(), kMenuWaitMs);
     editor->listener = []() { open_editor_apps(); };
 }
 

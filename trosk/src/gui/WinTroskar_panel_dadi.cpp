@@ -175,9 +175,9 @@ void WinTroskar::setup_pattern_rows(orv::XPanel* filterRow)
     comboNotPattern->setEditable(true);
     comboNotPattern->setInsertPolicy(QComboBox::NoInsert);
     setRowPolicy(comboNotPattern);
-    comboNotPattern->setStyleSheet(
-        orv::xprintF("QComboBox { background-color: $; }",
-                     orv::KernelGUI::isOrvStyleDark() ? QStringLiteral("#57461A") : QStringLiteral("#F3E2C6")));
+    comboNotPattern->setStyleSheet(orv::xprintF("QComboBox { background-color: $; }", orv::KernelGUI::isOrvStyleDark()
+                                                                                          ? QStringLiteral("#57461A")
+                                                                                          : QStringLiteral("#F3E2C6")));
     comboNotPattern->setToolTip(orv::xt(QStringLiteral("Filter: File NOT Pattern")));
     comboNotPattern->hide();
     // the combo boxes' context-menu entries are added with the window's menus
@@ -444,16 +444,18 @@ QString WinTroskar::content_tool_tip(bool regularExpression)
                                         "\\bdisk\\b   the whole word disk;  (?i)disk   in any case\n"
                                         "The button [ ] beside the field switches back to the simple expression."));
     return orv::xt(QStringLiteral("Type simple expression")) + QLatin1Char('\n')
-           + orv::xt(QStringLiteral("error   a term, case as typed\n"
-                                    "\"disk full\"   a phrase with blanks or operators, in quotes\n"
-                                    "error & disk   both terms\n"
-                                    "error | warning   either term\n"
-                                    "~debug   without the term\n"
-                                    "(error | warning) & disk   brackets group; & binds before |\n"
-                                    "error{i}   any case;  error{w}   whole word;  error{3}   at least 3 times;  error{i,w}\n"
-                                    "Two terms need & or | between them.\n"
-                                    "Scope: File   anywhere in the file;  Paragraph   in one line;  Sentence   in one sentence of a line (ends at . ! ?)\n"
-                                    "The button [ ] beside the field switches to regular expressions."));
+           + orv::xt(
+               QStringLiteral("error   a term, case as typed\n"
+                              "\"disk full\"   a phrase with blanks or operators, in quotes\n"
+                              "error & disk   both terms\n"
+                              "error | warning   either term\n"
+                              "~debug   without the term\n"
+                              "(error | warning) & disk   brackets group; & binds before |\n"
+                              "error{i}   any case;  error{w}   whole word;  error{3}   at least 3 times;  error{i,w}\n"
+                              "Two terms need & or | between them.\n"
+                              "Scope: File   anywhere in the file;  Paragraph   in one line;  Sentence   in one "
+                              "sentence of a line (ends at . ! ?)\n"
+                              "The button [ ] beside the field switches to regular expressions."));
 }
 
 void WinTroskar::show_content_problem(const QString& reason)

@@ -30,8 +30,8 @@ bool InstanceLock::tryLock()
     if (m_lock.error() == QLockFile::LockFailedError)
         return false; // a live process holds it
     // no lock can be made here: run unguarded rather than refuse every start
-    orv::logWarning("InstanceLock, cannot create '$' (error $), running without the single-instance guard",
-                    m_path, static_cast<int>(m_lock.error()));
+    orv::logWarning("InstanceLock, cannot create '$' (error $), running without the single-instance guard", m_path,
+                    static_cast<int>(m_lock.error()));
     return true;
 }
 

@@ -48,7 +48,8 @@ void set_env_variables()
     const QString exeDir = orv::get_exe_path(false);
     QDir dir;
     if (!dir.cd(exeDir))
-        orv::Logger::printToCout(orv::xprintF("main::set_env_variables - tried to cd to dir <<<$>>> did not work!", exeDir));
+        orv::Logger::printToCout(
+            orv::xprintF("main::set_env_variables - tried to cd to dir <<<$>>> did not work!", exeDir));
     orv::setEnv(QStringLiteral("OS"), QStringLiteral("LINUX"));
     if (orv::getEnv(QStringLiteral("ORV_WINDOWS_DEVELOP")).isEmpty())
         orv::setEnv(QStringLiteral("QT_PLUGIN_PATH"), orv::xprintF("$/plugins", exeDir));
@@ -79,9 +80,9 @@ bool lang_ini_hook(orv::KernelGUI& kernel)
 bool askConfigInfoWhenChanged()
 {
     orv::Orvane* root = orv::KernelGUI::kernelGui().getNodeRoot();
-    const QString build = orv::xprintF("$ $ $ / $ $ $", TroskarBuild::version(), TroskarBuild::buildDate(),
-                                       TroskarBuild::buildTime(), orv::OrvVersion::getVersion(),
-                                       orv::OrvVersion::buildDate, orv::OrvVersion::buildTime);
+    const QString build =
+        orv::xprintF("$ $ $ / $ $ $", TroskarBuild::version(), TroskarBuild::buildDate(), TroskarBuild::buildTime(),
+                     orv::OrvVersion::getVersion(), orv::OrvVersion::buildDate, orv::OrvVersion::buildTime);
     const QString key = QStringLiteral("configInfoBuild");
     const QString stored = root->getString(key, QString());
     if (stored == build)

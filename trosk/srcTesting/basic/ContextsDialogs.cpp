@@ -69,9 +69,9 @@ int showFirstMessage(orv::KernelGUI&)
 int editHist(orv::KernelGUI&)
 {
     orv::XTools::lang = QStringLiteral("de");
-    const QStringList words = {QStringLiteral("Alfa"),     QStringLiteral("Bravo"),  QStringLiteral("Cäsar"),
-                               QStringLiteral("Delta"),    QStringLiteral("Schnipp"), QStringLiteral("Schnapp"),
-                               QStringLiteral("Dödel"),    QStringLiteral("Spatzi")};
+    const QStringList words = {QStringLiteral("Alfa"),  QStringLiteral("Bravo"),   QStringLiteral("Cäsar"),
+                               QStringLiteral("Delta"), QStringLiteral("Schnipp"), QStringLiteral("Schnapp"),
+                               QStringLiteral("Dödel"), QStringLiteral("Spatzi")};
     const std::pair<QStringList, bool> edited = troskar::DiaHistory::edit_history(nullptr, words);
     if (edited.second) {
         for (const QString& entry : edited.first)

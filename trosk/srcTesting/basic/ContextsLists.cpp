@@ -83,8 +83,9 @@ int appsEdit(orv::KernelGUI& kernel)
 // the check's file lives in the configuration folder, never at a fixed place in /tmp
 QString programListFile()
 {
-    return QFileInfo(orv::LumexTesting::getAppConfigPath()).absoluteDir().filePath(
-        QStringLiteral("somPrograms-launchers.bin"));
+    return QFileInfo(orv::LumexTesting::getAppConfigPath())
+        .absoluteDir()
+        .filePath(QStringLiteral("somPrograms-launchers.bin"));
 }
 
 int prog(orv::Kernel&)

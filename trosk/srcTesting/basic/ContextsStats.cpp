@@ -178,8 +178,7 @@ bool count_symbols(orv::XLineReaderDA& reader, unsigned int show, const QString&
     for (const auto& entry : ranked) {
         const QString utf8 = orv::ArrayTools::qByteArrayToString(orv::XLineInfo::get_UTF8_Bytes(entry.second), 5, 5,
                                                                  false, true, false, 0, 0, QStringLiteral(","));
-        orv::logInfo("$ - sym { $ } UTF8-Sequence - $", n, symbol_entry_text({entry.second, entry.first}, total),
-                     utf8);
+        orv::logInfo("$ - sym { $ } UTF8-Sequence - $", n, symbol_entry_text({entry.second, entry.first}, total), utf8);
         if (n == show)
             break;
         ++n;
@@ -256,8 +255,8 @@ int test_stat(orv::KernelGUI& kernel)
     }
     const auto show = static_cast<unsigned int>(readULong(kernel.getString(QStringLiteral("show"))));
     const int wordLen = kernel.getInt(QStringLiteral("wordLen"), 2);
-    const QString delimiters = kernel.hasKey(QStringLiteral("delim")) ? kernel.getString(QStringLiteral("delim"))
-                                                                       : orv::XDelimiter::sDelimAll;
+    const QString delimiters =
+        kernel.hasKey(QStringLiteral("delim")) ? kernel.getString(QStringLiteral("delim")) : orv::XDelimiter::sDelimAll;
     const QString treat = kernel.getString(QStringLiteral("treat"));
 
     orv::logInfo("");

@@ -124,8 +124,7 @@ int test_show_WinView(orv::KernelGUI& kernel)
 }
 
 const orv::TestGuiContextAdder addWinLang(&test_show_WinLang, QStringLiteral("winLang"), QString());
-const orv::TestGuiContextAdder addWinProperties(&test_show_WinProperties, QStringLiteral("winProperties"),
-                                                QString());
+const orv::TestGuiContextAdder addWinProperties(&test_show_WinProperties, QStringLiteral("winProperties"), QString());
 const orv::TestGuiContextAdder addWinView(&test_show_WinView, QStringLiteral("winView"), QString());
 
 } // namespace

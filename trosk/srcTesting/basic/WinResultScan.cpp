@@ -20,9 +20,7 @@ WinResult::~WinResult() = default;
 void WinResult::setup()
 {
     buildResultLayout(*this, m_panel, m_status);
-    m_panel->table()->listenerSelectedRow += [](int row) {
-        orv::logDebug("WinResult::setup, row $ selected", row);
-    };
+    m_panel->table()->listenerSelectedRow += [](int row) { orv::logDebug("WinResult::setup, row $ selected", row); };
     m_panel->listenerContextFileInfo = [](const QFileInfo& fi) {
         orv::logDebug("WinResult::setup, context menu for <$>", orv::qt::toString(fi));
     };

@@ -65,8 +65,8 @@ bool PreviewXYZ::open_file(const QFileInfo& info)
     if (is_debug())
         orv::logDebug("PreviewXYZ::open_file, <<<$>>>", orv::qt::toString(info));
     path = info.absoluteFilePath();
-    const QString text = orv::xprintF("Custom Preview\n$\n$", orv::getPureFilename(path),
-                                      orv::formatBytes(double(info.size())));
+    const QString text =
+        orv::xprintF("Custom Preview\n$\n$", orv::getPureFilename(path), orv::formatBytes(double(info.size())));
     QPointer<orv::XLabel> target(labelText);
     orv::qt::run_in_Gui_Thread([target, text] {
         if (target)

@@ -10,10 +10,10 @@
 #include <QTcpSocket>
 #include <QThread>
 
-#define ORV_CHECK_SOCK()                                                                                             \
-    do {                                                                                                             \
-        if (m_socket == nullptr)                                                                                     \
-            nullPointerHandling("tools/io/xsock/BasicSocket", __LINE__, QStringLiteral("sock == NULL"));            \
+#define ORV_CHECK_SOCK()                                                                                               \
+    do {                                                                                                               \
+        if (m_socket == nullptr)                                                                                       \
+            nullPointerHandling("tools/io/xsock/BasicSocket", __LINE__, QStringLiteral("sock == NULL"));               \
     } while (0)
 
 namespace orv {
@@ -26,9 +26,7 @@ BasicSocket::BasicSocket(QTcpSocket* socket) : m_socket(socket)
     logDebug("BasicSocket::BasicSocket");
 }
 
-BasicSocket::BasicSocket(const BasicSocket& other) : atomicFlagFlush(other.atomicFlagFlush), m_socket(other.m_socket)
-{
-}
+BasicSocket::BasicSocket(const BasicSocket& other) : atomicFlagFlush(other.atomicFlagFlush), m_socket(other.m_socket) {}
 
 BasicSocket& BasicSocket::operator=(const BasicSocket& other)
 {
@@ -50,8 +48,8 @@ void BasicSocket::connectToHostEncrypted(const QString&, quint16)
 BasicSocket* BasicSocket::connectToHost(const QString& host, quint16 port, bool ssl, quint64 timeoutMs)
 {
     if (atomicFlagDebug)
-        logDebug("BasicSocket::connectToHost, try to connect $:$, ssl:$, timeout:$", host, port,
-                 ssl ? "true" : "false", format1000(static_cast<long long>(timeoutMs)));
+        logDebug("BasicSocket::connectToHost, try to connect $:$, ssl:$, timeout:$", host, port, ssl ? "true" : "false",
+                 format1000(static_cast<long long>(timeoutMs)));
     const QHostInfo info = QHostInfo::fromName(host);
     const QHostAddress target = info.addresses().isEmpty() ? QHostAddress() : info.addresses().first();
     if (target.isNull()) {

@@ -144,8 +144,8 @@ HttpHeader::~HttpHeader() = default;
 
 bool HttpHeader::isSensitiveKey(const QString& key)
 {
-    static const char* const names[] = {"authorization", "proxy-authorization", "cookie", "set-cookie",
-                                        "x-api-key", "x-auth-token", "x-csrf-token", "x-xsrf-token"};
+    static const char* const names[] = {"authorization", "proxy-authorization", "cookie",       "set-cookie",
+                                        "x-api-key",     "x-auth-token",        "x-csrf-token", "x-xsrf-token"};
     const QString k = key.trimmed().toLower();
     for (const char* n : names) {
         if (k == QLatin1String(n))
@@ -449,7 +449,7 @@ QString HttpHeader::toStringCRLF(unsigned int) const
             return QString();
         }
         out += QString::fromLatin1(kv.first.toUtf8()) + QStringLiteral(": ") + QString::fromLatin1(kv.second.toUtf8())
-            + QStringLiteral("\r\n");
+               + QStringLiteral("\r\n");
     }
     out += QStringLiteral("\r\n");
     return out;
@@ -473,18 +473,54 @@ void HttpHeader::showContentsOnly(unsigned int space, unsigned int level) const
     logAtLevel(level, space, "~Header");
 }
 
-QString HttpHeader::accept(const QString& def) { return getString(kAccept, def); }
-void HttpHeader::setAccept(const QString& v) { setString(kAccept, v); }
-QString HttpHeader::acceptEncoding() { return getString(kAcceptEncoding, QString()); }
-void HttpHeader::setAcceptEncoding(const QString& v) { setString(kAcceptEncoding, v); }
-QString HttpHeader::acceptLanguage(const QString& def) { return getString(kAcceptLanguage, def); }
-void HttpHeader::setAcceptLanguage(const QString& v) { setString(kAcceptLanguage, v); }
-QString HttpHeader::cacheControl() { return getString(kCacheControl, QString()); }
-void HttpHeader::setCacheControl(const QString& v) { setString(kCacheControl, v); }
-QString HttpHeader::connection() { return getString(kConnection, QString()); }
-void HttpHeader::setConnection(const QString& v) { setString(kConnection, v); }
-void HttpHeader::setConnectionKeepAlive() { setString(kConnection, QStringLiteral("keep-alive")); }
-QString HttpHeader::contentType() { return getString(kContentType, QString()); }
+QString HttpHeader::accept(const QString& def)
+{
+    return getString(kAccept, def);
+}
+void HttpHeader::setAccept(const QString& v)
+{
+    setString(kAccept, v);
+}
+QString HttpHeader::acceptEncoding()
+{
+    return getString(kAcceptEncoding, QString());
+}
+void HttpHeader::setAcceptEncoding(const QString& v)
+{
+    setString(kAcceptEncoding, v);
+}
+QString HttpHeader::acceptLanguage(const QString& def)
+{
+    return getString(kAcceptLanguage, def);
+}
+void HttpHeader::setAcceptLanguage(const QString& v)
+{
+    setString(kAcceptLanguage, v);
+}
+QString HttpHeader::cacheControl()
+{
+    return getString(kCacheControl, QString());
+}
+void HttpHeader::setCacheControl(const QString& v)
+{
+    setString(kCacheControl, v);
+}
+QString HttpHeader::connection()
+{
+    return getString(kConnection, QString());
+}
+void HttpHeader::setConnection(const QString& v)
+{
+    setString(kConnection, v);
+}
+void HttpHeader::setConnectionKeepAlive()
+{
+    setString(kConnection, QStringLiteral("keep-alive"));
+}
+QString HttpHeader::contentType()
+{
+    return getString(kContentType, QString());
+}
 
 void HttpHeader::setContenType(const QString& v)
 {
@@ -492,23 +528,77 @@ void HttpHeader::setContenType(const QString& v)
     setString(QStringLiteral("X-Content-Type-Options"), QStringLiteral("nosniff"));
 }
 
-QString HttpHeader::copyright() { return getString(kCopyright, QString()); }
-void HttpHeader::setCopyright(const QString& v) { setString(kCopyright, v); }
-QString HttpHeader::description() { return getString(kDescription, QString()); }
-void HttpHeader::setDecription(const QString& v) { setString(kDescription, v); }
-QString HttpHeader::expires() { return getString(kExpires, QString()); }
-void HttpHeader::setExpires(const QString& v) { setString(kExpires, v); }
-QString HttpHeader::getContenLanguage(const QString& def) { return getString(kContentLanguage, def); }
-void HttpHeader::setContenLanguage(const QString& v) { setString(kContentLanguage, v); }
-unsigned long long HttpHeader::getContentLength() const { return getULong(kContentLength, 0); }
-void HttpHeader::setContenLen(long long v) { setString(kContentLength, QString::number(v)); }
-QString HttpHeader::host() { return getString(kHost, QString()); }
-void HttpHeader::setHost(const QString& v) { setString(kHost, v); }
-QString HttpHeader::getUserAgent() { return getString(kUserAgent, QString()); }
-void HttpHeader::setUserAgent(const QString& v) { setString(kUserAgent, v); }
-QString HttpHeader::lastModified() { return getString(kLastModified, QString()); }
-void HttpHeader::setLastModified(const QString& v) { setString(kLastModified, v); }
-int HttpHeader::upgradeInsecureRequest() const { return getInt(kUpgradeInsecure, 0); }
-void HttpHeader::setUpgradeInsecureRequest(int v) { setString(kUpgradeInsecure, QString::number(v)); }
+QString HttpHeader::copyright()
+{
+    return getString(kCopyright, QString());
+}
+void HttpHeader::setCopyright(const QString& v)
+{
+    setString(kCopyright, v);
+}
+QString HttpHeader::description()
+{
+    return getString(kDescription, QString());
+}
+void HttpHeader::setDecription(const QString& v)
+{
+    setString(kDescription, v);
+}
+QString HttpHeader::expires()
+{
+    return getString(kExpires, QString());
+}
+void HttpHeader::setExpires(const QString& v)
+{
+    setString(kExpires, v);
+}
+QString HttpHeader::getContenLanguage(const QString& def)
+{
+    return getString(kContentLanguage, def);
+}
+void HttpHeader::setContenLanguage(const QString& v)
+{
+    setString(kContentLanguage, v);
+}
+unsigned long long HttpHeader::getContentLength() const
+{
+    return getULong(kContentLength, 0);
+}
+void HttpHeader::setContenLen(long long v)
+{
+    setString(kContentLength, QString::number(v));
+}
+QString HttpHeader::host()
+{
+    return getString(kHost, QString());
+}
+void HttpHeader::setHost(const QString& v)
+{
+    setString(kHost, v);
+}
+QString HttpHeader::getUserAgent()
+{
+    return getString(kUserAgent, QString());
+}
+void HttpHeader::setUserAgent(const QString& v)
+{
+    setString(kUserAgent, v);
+}
+QString HttpHeader::lastModified()
+{
+    return getString(kLastModified, QString());
+}
+void HttpHeader::setLastModified(const QString& v)
+{
+    setString(kLastModified, v);
+}
+int HttpHeader::upgradeInsecureRequest() const
+{
+    return getInt(kUpgradeInsecure, 0);
+}
+void HttpHeader::setUpgradeInsecureRequest(int v)
+{
+    setString(kUpgradeInsecure, QString::number(v));
+}
 
 } // namespace orv

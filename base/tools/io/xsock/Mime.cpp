@@ -14,8 +14,7 @@ Mime::Mime()
             {QStringLiteral("png"), QStringLiteral("image/png")},
             {QStringLiteral("txt"), QStringLiteral("text/plain; charset=utf-8")},
             {QStringLiteral("zip"), QStringLiteral("application/zip")}}
-{
-}
+{}
 
 QString& Mime::operator[](const QString& extension)
 {

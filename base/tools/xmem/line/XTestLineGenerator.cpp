@@ -11,8 +11,7 @@ const QString XLineGenerator::sWordDelimiterSpaceOnly = QStringLiteral(" ");
 const QString XLineGenerator::sWordDelimiterASCII = QStringLiteral(" \t{,;:./}()[]\\+-*/#!?<>|&~=");
 const QString XLineGenerator::sWordDelimiterChin = QString::fromUtf16(u"\uFF0E\u3002\u2026");
 const QString XLineGenerator::sWordDelimiterExt =
-    XLineGenerator::sWordDelimiterASCII
-    + QString::fromUtf16(u"\uFF0E\u3002\uFF1A\u2026\u2026\u3002\uFF01\uFF1F");
+    XLineGenerator::sWordDelimiterASCII + QString::fromUtf16(u"\uFF0E\u3002\uFF1A\u2026\u2026\u3002\uFF01\uFF1F");
 const QString XLineGenerator::sLineEndingASCII = QStringLiteral(".!?");
 const QString XLineGenerator::sLineEndingChin = QString::fromUtf16(u"\uFF0E\u3002\u2026\u2026");
 const QString XLineGenerator::sLineEndingExt = XLineGenerator::sLineEndingASCII + XLineGenerator::sLineEndingChin;
@@ -44,17 +43,20 @@ struct LetterRange
 LetterRange letterRange(XLineGenerator::LANG lang, bool uppercase)
 {
     switch (lang) {
-    case XLineGenerator::CHINESE_SMALL: return {0x4F00, 0x520F};
-    case XLineGenerator::CHINESE_FULL: return {0x4E00, 0x9FFF};
-    case XLineGenerator::GREEK: return {0x0391, 0x03C9};
-    default: return uppercase ? LetterRange{'A', 'Z'} : LetterRange{'a', 'z'};
+    case XLineGenerator::CHINESE_SMALL:
+        return {0x4F00, 0x520F};
+    case XLineGenerator::CHINESE_FULL:
+        return {0x4E00, 0x9FFF};
+    case XLineGenerator::GREEK:
+        return {0x0391, 0x03C9};
+    default:
+        return uppercase ? LetterRange{'A', 'Z'} : LetterRange{'a', 'z'};
     }
 }
 
 } // namespace
 
-XLineGenerator::XLineGenerator(bool seedFromClock)
-    : MersenneTwister(false, 65536)
+XLineGenerator::XLineGenerator(bool seedFromClock) : MersenneTwister(false, 65536)
 {
     if (seedFromClock)
         init();
@@ -80,10 +82,14 @@ QStringRef XLineGenerator::getSentenceEnding(SENTENCE_ENDING::SE e)
 QString XLineGenerator::langToString(LANG lang)
 {
     switch (lang) {
-    case CHINESE_SMALL: return QStringLiteral("CHINESE_SMALL");
-    case CHINESE_FULL: return QStringLiteral("CHINESE_FULL");
-    case GREEK: return QStringLiteral("GREEK");
-    default: return QStringLiteral("ASCII");
+    case CHINESE_SMALL:
+        return QStringLiteral("CHINESE_SMALL");
+    case CHINESE_FULL:
+        return QStringLiteral("CHINESE_FULL");
+    case GREEK:
+        return QStringLiteral("GREEK");
+    default:
+        return QStringLiteral("ASCII");
     }
 }
 

@@ -12,14 +12,14 @@ namespace {
 
 enum State : unsigned char {
     S_START,
-    S_LAST,         // expect the last continuation byte
-    S_E0,           // after E0: A0..BF
-    S_E1,           // after E1..EC, EE, EF: 80..BF
-    S_ED,           // after ED: 80..9F
-    S_F0,           // after F0: 90..BF
-    S_F1,           // after F1..F3: 80..BF
-    S_F4,           // after F4: 80..8F
-    S_THIRD4        // four-byte: expect the third byte
+    S_LAST,  // expect the last continuation byte
+    S_E0,    // after E0: A0..BF
+    S_E1,    // after E1..EC, EE, EF: 80..BF
+    S_ED,    // after ED: 80..9F
+    S_F0,    // after F0: 90..BF
+    S_F1,    // after F1..F3: 80..BF
+    S_F4,    // after F4: 80..8F
+    S_THIRD4 // four-byte: expect the third byte
 };
 
 } // namespace
@@ -171,20 +171,26 @@ bool XUTF8_Detector::matchFirstByteOfSequences(unsigned char b)
 QString XUTF8_Detector::utfTypeToString(UTF_TYPE::Utf t)
 {
     switch (int(t)) {
-    case UTF_TYPE::UTF_NOT_DETECTED: return QStringLiteral("UTF_NOT_DETECTED");
-    case UTF_TYPE::ASCII_ENCODED: return QStringLiteral("ASCII_ENCODED");
-    case UTF_TYPE::BYTE2_ENCODED: return QStringLiteral("BYTE2_ENCODED");
-    case UTF_TYPE::BYTE3_ENCODED: return QStringLiteral("BYTE3_ENCODED");
-    case UTF_TYPE::BYTE4_ENCODED: return QStringLiteral("BYTE4_ENCODED");
-    default: return QStringLiteral("UTF_MYSTERIOUS");
+    case UTF_TYPE::UTF_NOT_DETECTED:
+        return QStringLiteral("UTF_NOT_DETECTED");
+    case UTF_TYPE::ASCII_ENCODED:
+        return QStringLiteral("ASCII_ENCODED");
+    case UTF_TYPE::BYTE2_ENCODED:
+        return QStringLiteral("BYTE2_ENCODED");
+    case UTF_TYPE::BYTE3_ENCODED:
+        return QStringLiteral("BYTE3_ENCODED");
+    case UTF_TYPE::BYTE4_ENCODED:
+        return QStringLiteral("BYTE4_ENCODED");
+    default:
+        return QStringLiteral("UTF_MYSTERIOUS");
     }
 }
 
 QString XUTF8_Detector::toString() const
 {
     QString s = format1000(count_detected_characters()) + QStringLiteral(" Characters, LF:")
-        + QString::number(m_lineFeeds) + QStringLiteral(", Type is:")
-        + utfTypeToString(getTheMostSignifcantType()) + QStringLiteral(", { ");
+                + QString::number(m_lineFeeds) + QStringLiteral(", Type is:")
+                + utfTypeToString(getTheMostSignifcantType()) + QStringLiteral(", { ");
     if (m_ascii)
         s += QStringLiteral("1 ");
     if (m_byte2)
@@ -193,10 +199,9 @@ QString XUTF8_Detector::toString() const
         s += QStringLiteral("3 ");
     if (m_byte4)
         s += QStringLiteral("4 ");
-    s += QStringLiteral("}, {1-byte-enc:") + QString::number(m_ascii)
-        + QStringLiteral(", 2-bytes-enc:") + QString::number(m_byte2)
-        + QStringLiteral(", 3-bytes-enc:") + QString::number(m_byte3)
-        + QStringLiteral(", 4-bytes-enc:") + QString::number(m_byte4) + QStringLiteral(" }");
+    s += QStringLiteral("}, {1-byte-enc:") + QString::number(m_ascii) + QStringLiteral(", 2-bytes-enc:")
+         + QString::number(m_byte2) + QStringLiteral(", 3-bytes-enc:") + QString::number(m_byte3)
+         + QStringLiteral(", 4-bytes-enc:") + QString::number(m_byte4) + QStringLiteral(" }");
     return s;
 }
 

@@ -16,8 +16,7 @@ public:
     XMatrix() = default;
     XMatrix(double m11, double m12, double m21, double m22, double dx, double dy)
         : QTransform(m11, m12, m21, m22, dx, dy)
-    {
-    }
+    {}
     XMatrix(const QTransform& t) : QTransform(t) {}
 
     double get_scale_x() const { return m11(); }

@@ -169,11 +169,11 @@ bool parseType(const QString& text, GuiArray<T>& v)
 template <typename T>
 struct EditorTypeName;
 
-#define ORV_EDITOR_TYPE_NAME(TYPE, NAME)                                                          \
-    template <>                                                                                   \
-    struct EditorTypeName<TYPE>                                                                   \
-    {                                                                                             \
-        static QString name() { return QStringLiteral(NAME); }                                    \
+#define ORV_EDITOR_TYPE_NAME(TYPE, NAME)                                                                               \
+    template <>                                                                                                        \
+    struct EditorTypeName<TYPE>                                                                                        \
+    {                                                                                                                  \
+        static QString name() { return QStringLiteral(NAME); }                                                         \
     };
 
 ORV_EDITOR_TYPE_NAME(bool, "bool")

@@ -12,10 +12,8 @@ namespace orv {
 class ORV_LUMEX_EXPORT XEnterEvent : public XOrvEvent<QWidget, QEvent>
 {
 public:
-    XEnterEvent(const QWidget* widget, const QEvent* event, bool entered)
-        : XOrvEvent(widget, event), m_entered(entered)
-    {
-    }
+    XEnterEvent(const QWidget* widget, const QEvent* event, bool entered) : XOrvEvent(widget, event), m_entered(entered)
+    {}
 
     bool isEnteredComponent() const { return m_entered; }
     bool isExitedComponent() const { return !m_entered; }

@@ -63,8 +63,8 @@ public:
 
 protected:
     void drawDecoration(QPainter*, const QStyleOptionViewItem&, const QRect&, const QPixmap&) const override {}
-    void draw_row_layers(QPainter* painter, const QRect& rect, const QString& text, const XLineInfo& info,
-                         int scroll, const dadi::XRamLayer& layer) const;
+    void draw_row_layers(QPainter* painter, const QRect& rect, const QString& text, const XLineInfo& info, int scroll,
+                         const dadi::XRamLayer& layer) const;
 
 private:
     std::unique_ptr<RendererTextPrivate> d;

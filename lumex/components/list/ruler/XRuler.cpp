@@ -88,7 +88,8 @@ XRuler::XRuler() : m_model(this)
         setStyleSheet(QStringLiteral("QListView::item {color:white; background-color:%1; }")
                           .arg(QColor(QStringLiteral("#1d2125")).name()));
     else
-        setStyleSheet(QStringLiteral("QListView {background-color:%1; }").arg(QColor(QStringLiteral("#efefef")).name()));
+        setStyleSheet(
+            QStringLiteral("QListView {background-color:%1; }").arg(QColor(QStringLiteral("#efefef")).name()));
 }
 
 XRuler::~XRuler()

@@ -157,8 +157,9 @@ void LineComponent::paintEvent(QPaintEvent* e)
         const int k = int(i - first);
         const QRect lineRect(marginLeft, marginTop + k * (lineHeight + lineSpacing), width, lineHeight);
         const int at = k * HexLineFormat::bytesPerLine;
-        const HexLine hl = at < bytes.size() ? HexLineFormat::format(i, bytes.mid(at, HexLineFormat::bytesPerLine), digits)
-                                             : HexLine{HexLineFormat::offsetText(i, digits), QString(), QString()};
+        const HexLine hl = at < bytes.size()
+                               ? HexLineFormat::format(i, bytes.mid(at, HexLineFormat::bytesPerLine), digits)
+                               : HexLine{HexLineFormat::offsetText(i, digits), QString(), QString()};
         const QString full = hl.text();
         const QString shown = h >= full.size() ? QString() : full.mid(h);
 

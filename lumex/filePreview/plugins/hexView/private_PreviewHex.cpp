@@ -107,7 +107,8 @@ bool private_PreviewHex::open_file(const QString& p)
 
     const QFileInfo fi(p);
     if (view)
-        view->setEmptyFileText(fi.isFile() && fi.size() == 0 ? xt(QStringLiteral("The file is empty (0 bytes).")) : QString());
+        view->setEmptyFileText(fi.isFile() && fi.size() == 0 ? xt(QStringLiteral("The file is empty (0 bytes)."))
+                                                             : QString());
     if (fi.isDir()) {
         logDebug("PreviewHex::Impl::open_file, directory ! [$]", p);
         update_scroll();
@@ -260,9 +261,7 @@ void private_PreviewHex::on_context_menu()
     auto* menu = new QMenu(top.data());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QWidget* ctx = top;
-    auto later = [ctx](std::function<void()> work) {
-        return [ctx, work] { QTimer::singleShot(200, ctx, work); };
-    };
+    auto later = [ctx](std::function<void()> work) { return [ctx, work] { QTimer::singleShot(200, ctx, work); }; };
     menu->addAction(QStringLiteral("Zoom+"), ctx, later([this] { zoom(true); }));
     menu->addAction(QStringLiteral("Zoom-"), ctx, later([this] { zoom(false); }));
     menu->addSeparator();

@@ -63,8 +63,8 @@ bool PreviewImage::set_mem_file(const XMemFile& mem)
 {
     const bool usable = !mem.isEmpty() && !mem.isError();
     logDebug("PreviewImage::Impl::set_mem_file, mem:$", usable ? 1 : 0);
-    const QImage img = usable ? XImageViewer::read_image_data(QByteArray(mem.mem(), int(mem.length())), true)
-                              : QImage();
+    const QImage img =
+        usable ? XImageViewer::read_image_data(QByteArray(mem.mem(), int(mem.length())), true) : QImage();
     if (img.width() >= 1 && img.height() >= 1)
         d->show_image(img);
     else

@@ -27,8 +27,8 @@ public:
     // the material; a known name gives the registered material unchanged.
     static Material createMat(const char* name, const char* values);
     // Builds a named material from the numbers without checks and without registering it.
-    static Material createMat(const char* name, float ar, float ag, float ab, float dr, float dg, float db,
-                              float sr, float sg, float sb, float shininess);
+    static Material createMat(const char* name, float ar, float ag, float ab, float dr, float dg, float db, float sr,
+                              float sg, float sb, float shininess);
     static bool hasMaterial(const QString& name);
     static Material getMaterialByName(const QString& name);
     static const Material& getMaterialRefByName(const QString& name);

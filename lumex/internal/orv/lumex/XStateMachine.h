@@ -22,8 +22,7 @@ public:
     XStateMachine() : bits(0) {}
     XStateMachine(const XStateMachine& other)
         : XWorker(other), bits(other.bits.flags()), atomicDebug(other.atomicDebug.load())
-    {
-    }
+    {}
     XStateMachine& operator=(const XStateMachine& other)
     {
         XWorker::operator=(other);

@@ -29,8 +29,7 @@ protected:
         fbo = std::make_unique<QOpenGLFramebufferObject>(64, 64, fboFormat);
         ASSERT_TRUE(fbo->bind());
         glViewport(0, 0, 64, 64);
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) {}
     }
 
     void TearDown() override

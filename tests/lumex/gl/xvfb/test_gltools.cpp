@@ -40,8 +40,7 @@ std::array<float, 16> gluLookAtMatrix(const LookAtCase& c)
 }
 
 class GLToolsContext : public GLContextTest
-{
-};
+{};
 
 TEST_F(GLToolsContext, LookAtLoadsTheMatrixInsteadOfMultiplying)
 {
@@ -90,8 +89,8 @@ TEST_F(GLToolsContext, PerspectiveReadBack)
     const float f = 100.0f;
     const float h = 0.0414214f;
     const float w = 2 * h;
-    const std::array<float, 16> frustum{n / w, 0, 0, 0, 0, n / h, 0, 0, 0, 0, -(f + n) / (f - n), -1,
-                                        0, 0, -2 * f * n / (f - n), 0};
+    const std::array<float, 16> frustum{
+        n / w, 0, 0, 0, 0, n / h, 0, 0, 0, 0, -(f + n) / (f - n), -1, 0, 0, -2 * f * n / (f - n), 0};
 
     glMatrixMode(GL_PROJECTION);
     glTranslatef(1, 2, 3);
@@ -278,8 +277,8 @@ TEST(GLToolsText, ErrorNames)
 TEST(GLToolsText, PrimitivesByVertexCount)
 {
     LogWaiter log;
-    const std::pair<int, int> cases[] = {{3, GL_TRIANGLES}, {4, GL_QUADS}, {5, GL_POLYGON}, {7, GL_POLYGON},
-                                         {2, GL_POINTS},    {0, GL_POINTS}};
+    const std::pair<int, int> cases[] = {{3, GL_TRIANGLES}, {4, GL_QUADS},  {5, GL_POLYGON},
+                                         {7, GL_POLYGON},   {2, GL_POINTS}, {0, GL_POINTS}};
     for (const auto& c : cases)
         EXPECT_EQ(GLTools::getPrimitive(c.first), c.second) << c.first;
     EXPECT_EQ(log.waitFor(QStringLiteral("GLTools::getPrimitive, nodesCount:2")), orv::LOG_ERROR);

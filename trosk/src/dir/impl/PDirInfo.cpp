@@ -36,8 +36,7 @@ void PDirInfo::scan_dir(const QString& folder)
 void PDirInfo::scan(const QString& folder, std::vector<DirId>& chain)
 {
     const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllDirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                                   QDir::Unsorted);
+        QDir(folder).entryInfoList(QDir::AllDirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& fi : entries) {
         if (!goOn())
             return;

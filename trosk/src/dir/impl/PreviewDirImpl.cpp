@@ -147,8 +147,8 @@ void PreviewDir::Impl::ini()
     const bool dark = orv::KernelGUI::isOrvStyleDark();
     const QColor fg = dark ? QColor(Qt::white) : QColor(Qt::black);
     const QColor bg = dark ? QColor(QStringLiteral("#005986")) : QColor(QStringLiteral("#D3F1FC"));
-    table->setStyleSheet(QStringLiteral("QTableView::item:hover {color:%1; background-color:%2; }")
-                             .arg(fg.name(), bg.name()));
+    table->setStyleSheet(
+        QStringLiteral("QTableView::item:hover {color:%1; background-color:%2; }").arg(fg.name(), bg.name()));
 }
 
 bool PreviewDir::Impl::entryAt(int row, QFileInfo& out) const

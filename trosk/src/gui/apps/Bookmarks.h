@@ -19,7 +19,7 @@ using BookmarkPair = std::pair<QString, QString>;
 // work on the tree they are given; the program passes get_tree. GUI thread only.
 namespace Bookmarks {
 
-extern const QString FILE_NAME; // "trosk-bookmarks.bin"
+extern const QString FILE_NAME;     // "trosk-bookmarks.bin"
 extern const QString KEY_BOOKMARKS; // "bookmarks"
 
 orv::XTree& get_tree();

@@ -145,8 +145,8 @@ XApp PanelProgram::app_from_gui() const
 bool PanelProgram::setIconImage(const QString& path)
 {
     const QPixmap pixmap = !path.isEmpty() && QFile::exists(path) ? QPixmap(path) : QPixmap();
-    m_iconButton->setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap.scaled(16, 16, Qt::KeepAspectRatio,
-                                                                          Qt::SmoothTransformation)));
+    m_iconButton->setIcon(
+        pixmap.isNull() ? QIcon() : QIcon(pixmap.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     return !pixmap.isNull();
 }
 

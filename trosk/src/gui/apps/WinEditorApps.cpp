@@ -141,7 +141,8 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
     connect(m_listView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { on_row_changed(current.row()); });
 
-    ListEditorPanels::addOkCancelRow(&main, [this]() { on_ok(); }, [this]() { on_cancel(); });
+    ListEditorPanels::addOkCancelRow(
+        &main, [this]() { on_ok(); }, [this]() { on_cancel(); });
 
     setNodeWin(node);
 }

@@ -135,19 +135,55 @@ QString XApp::text(const QString& key, bool replace) const
     return replace ? orv::replaceEnv(value) : value;
 }
 
-QString XApp::name(bool replace) const { return text(KEY_NAME, replace); }
-QString XApp::title(bool replace) const { return text(KEY_TITLE, replace); }
-QString XApp::path(bool replace) const { return text(KEY_PATH, replace); }
-QString XApp::arguments(bool replace) const { return text(KEY_ARGUMENTS, replace); }
-QString XApp::enviro(bool replace) const { return text(KEY_ENVIRO, replace); }
-QString XApp::iconPath(bool replace) const { return text(KEY_ICON_PATH, replace); }
-QString XApp::workingDir(bool replace) const { return text(KEY_WORKING_DIR, replace); }
-QString XApp::toolTip(bool replace) const { return text(KEY_TOOL_TIP, replace); }
+QString XApp::name(bool replace) const
+{
+    return text(KEY_NAME, replace);
+}
+QString XApp::title(bool replace) const
+{
+    return text(KEY_TITLE, replace);
+}
+QString XApp::path(bool replace) const
+{
+    return text(KEY_PATH, replace);
+}
+QString XApp::arguments(bool replace) const
+{
+    return text(KEY_ARGUMENTS, replace);
+}
+QString XApp::enviro(bool replace) const
+{
+    return text(KEY_ENVIRO, replace);
+}
+QString XApp::iconPath(bool replace) const
+{
+    return text(KEY_ICON_PATH, replace);
+}
+QString XApp::workingDir(bool replace) const
+{
+    return text(KEY_WORKING_DIR, replace);
+}
+QString XApp::toolTip(bool replace) const
+{
+    return text(KEY_TOOL_TIP, replace);
+}
 
-bool XApp::flagEnabled() const { return isFlag(KEY_FLAG_ENABLED, true); }
-bool XApp::flagTerminal() const { return isFlag(KEY_FLAG_TERMINAL, false); }
-bool XApp::flagTermWinOpen() const { return isFlag(KEY_FLAG_TERM_WIN_OPEN, false); }
-bool XApp::flagShowOutput() const { return isFlag(KEY_FLAG_SHOW_OUTPUT, false); }
+bool XApp::flagEnabled() const
+{
+    return isFlag(KEY_FLAG_ENABLED, true);
+}
+bool XApp::flagTerminal() const
+{
+    return isFlag(KEY_FLAG_TERMINAL, false);
+}
+bool XApp::flagTermWinOpen() const
+{
+    return isFlag(KEY_FLAG_TERM_WIN_OPEN, false);
+}
+bool XApp::flagShowOutput() const
+{
+    return isFlag(KEY_FLAG_SHOW_OUTPUT, false);
+}
 
 bool XApp::hasArguments() const
 {
@@ -166,18 +202,54 @@ bool XApp::isName(const QString& text) const
     return name(false) == text;
 }
 
-void XApp::setName(const QString& text) { setString(KEY_NAME, text); }
-void XApp::setTitle(const QString& text) { setString(KEY_TITLE, text); }
-void XApp::setPath(const QString& text) { setString(KEY_PATH, text); }
-void XApp::setArguments(const QString& text) { setString(KEY_ARGUMENTS, text); }
-void XApp::setEnviro(const QString& text) { setString(KEY_ENVIRO, text); }
-void XApp::setIconPath(const QString& text) { setString(KEY_ICON_PATH, text); }
-void XApp::setWorkingDir(const QString& text) { setString(KEY_WORKING_DIR, text); }
-void XApp::setToolTip(const QString& text) { setString(KEY_TOOL_TIP, text); }
-void XApp::setFlagEnabled(bool on) { setValue<bool>(KEY_FLAG_ENABLED, on); }
-void XApp::setFlagTerminal(bool on) { setValue<bool>(KEY_FLAG_TERMINAL, on); }
-void XApp::setFlagTermWinOpen(bool on) { setValue<bool>(KEY_FLAG_TERM_WIN_OPEN, on); }
-void XApp::setFlagShowOutput(bool on) { setValue<bool>(KEY_FLAG_SHOW_OUTPUT, on); }
+void XApp::setName(const QString& text)
+{
+    setString(KEY_NAME, text);
+}
+void XApp::setTitle(const QString& text)
+{
+    setString(KEY_TITLE, text);
+}
+void XApp::setPath(const QString& text)
+{
+    setString(KEY_PATH, text);
+}
+void XApp::setArguments(const QString& text)
+{
+    setString(KEY_ARGUMENTS, text);
+}
+void XApp::setEnviro(const QString& text)
+{
+    setString(KEY_ENVIRO, text);
+}
+void XApp::setIconPath(const QString& text)
+{
+    setString(KEY_ICON_PATH, text);
+}
+void XApp::setWorkingDir(const QString& text)
+{
+    setString(KEY_WORKING_DIR, text);
+}
+void XApp::setToolTip(const QString& text)
+{
+    setString(KEY_TOOL_TIP, text);
+}
+void XApp::setFlagEnabled(bool on)
+{
+    setValue<bool>(KEY_FLAG_ENABLED, on);
+}
+void XApp::setFlagTerminal(bool on)
+{
+    setValue<bool>(KEY_FLAG_TERMINAL, on);
+}
+void XApp::setFlagTermWinOpen(bool on)
+{
+    setValue<bool>(KEY_FLAG_TERM_WIN_OPEN, on);
+}
+void XApp::setFlagShowOutput(bool on)
+{
+    setValue<bool>(KEY_FLAG_SHOW_OUTPUT, on);
+}
 
 void XApp::show(unsigned int indent) const
 {

@@ -18,9 +18,8 @@ namespace troskar {
 class XApp : public orv::XTree
 {
 public:
-    static const QString KEY_NAME, KEY_TITLE, KEY_PATH, KEY_ARGUMENTS, KEY_ENVIRO, KEY_ICON_PATH,
-        KEY_WORKING_DIR, KEY_TOOL_TIP, KEY_FLAG_ENABLED, KEY_FLAG_TERMINAL, KEY_FLAG_TERM_WIN_OPEN,
-        KEY_FLAG_SHOW_OUTPUT;
+    static const QString KEY_NAME, KEY_TITLE, KEY_PATH, KEY_ARGUMENTS, KEY_ENVIRO, KEY_ICON_PATH, KEY_WORKING_DIR,
+        KEY_TOOL_TIP, KEY_FLAG_ENABLED, KEY_FLAG_TERMINAL, KEY_FLAG_TERM_WIN_OPEN, KEY_FLAG_SHOW_OUTPUT;
     static orv::XAtomic<bool> atomicFlagDebug;
 
     static QString staticTypeName() { return QStringLiteral("XApp"); }
@@ -28,8 +27,7 @@ public:
 
     // tag of the new-application constructor
     struct NewApp
-    {
-    };
+    {};
 
     XApp();
     XApp(orv::XTree&& tree);

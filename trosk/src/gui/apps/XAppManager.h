@@ -18,7 +18,7 @@ class XType_App;
 // GUI thread only.
 namespace XAppManager {
 
-extern const QString FILE_NAME; // "trosk-apps.bin"
+extern const QString FILE_NAME;    // "trosk-apps.bin"
 extern const QString KEY_PROGRAMS; // "programs"
 
 orv::XTree& apps();

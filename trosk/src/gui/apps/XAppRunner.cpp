@@ -31,8 +31,7 @@ void report(const QString& text)
     QTimer::singleShot(XAppRunner::REPORT_DELAY_MS, app, [text]() { XAppRunner::outputListener().fire(text); });
 }
 
-QProcessEnvironment childEnvironment(const XApp& app, const FileVariables& vars,
-                                     const AppCommand::Resolver& resolve)
+QProcessEnvironment childEnvironment(const XApp& app, const FileVariables& vars, const AppCommand::Resolver& resolve)
 {
     QProcessEnvironment env;
     {

@@ -201,8 +201,8 @@ void DiaTroskarConfig::build_general()
     r = row(panelGeneral, orv::xt(QStringLiteral("Property Autoload")), &label);
     cbPropAutoLoad = r->createCheckBox(QString(), cfg.flagPropAutoLoad, QString());
     r->createSpacer();
-    boxChecksumSize = typed_box(r, checksum_choices(),
-                                static_cast<unsigned int>(cfg.max_file_size_auto_calc_checksums), 0);
+    boxChecksumSize =
+        typed_box(r, checksum_choices(), static_cast<unsigned int>(cfg.max_file_size_auto_calc_checksums), 0);
     boxChecksumSize->setEnabled(cfg.flagPropAutoLoad);
     r->createLabel(orv::xt(QStringLiteral("max auto load (mb)")), false)->setEnabled(false);
     cbPropAutoLoad->listenerClicked += [this] { boxChecksumSize->setEnabled(cbPropAutoLoad->isChecked()); };
@@ -277,9 +277,9 @@ void DiaTroskarConfig::build_tree()
     panelTree->add(frame, false);
     frame->set_args(Qt::Vertical, orv::NOT_GROWABLE, orv::XPanel::QMARGINS_INVALID, -1);
     frame->setObjectName(QStringLiteral("filter"));
-    frame->setStyleSheet(QStringLiteral(".QFrame#filter{border-style:solid;border-width:1px;border-color:%1;}")
-                             .arg(orv::KernelGUI::isOrvStyleDark() ? QStringLiteral("#777a7d")
-                                                                   : QStringLiteral("gray")));
+    frame->setStyleSheet(
+        QStringLiteral(".QFrame#filter{border-style:solid;border-width:1px;border-color:%1;}")
+            .arg(orv::KernelGUI::isOrvStyleDark() ? QStringLiteral("#777a7d") : QStringLiteral("gray")));
     frame->createLabelBold(orv::xt(QStringLiteral("Hide")));
     editFilter = frame->createTextEdit(QString());
     editFilter->setAcceptRichText(false);
@@ -401,8 +401,8 @@ void DiaTroskarConfig::build_text_view()
 void DiaTroskarConfig::build_buttons()
 {
     orv::XPanel* r = contentPanel()->createPanelHorizontal(false);
-    orv::XButton* ok = r->createButtonIcon(orv::xt(QStringLiteral("OK")), QStringLiteral(":/res/icons/apply-ok.svg"),
-                                           QString());
+    orv::XButton* ok =
+        r->createButtonIcon(orv::xt(QStringLiteral("OK")), QStringLiteral(":/res/icons/apply-ok.svg"), QString());
     ok->setObjectName(QStringLiteral("OK"));
     orv::XButton* cancel = r->createButtonIcon(orv::xt(QStringLiteral("Cancel")),
                                                QStringLiteral(":/res/icons/apply-cancel.svg"), QString());

@@ -122,8 +122,7 @@ private:
     orv::XPanel* row(orv::XPanel* page, const QString& name, orv::XLabel** label = nullptr);
     // a spacer and the disabled explanation at the end of a row
     static void explain(orv::XPanel* rowPanel, const QString& text);
-    Box* typed_box(orv::XPanel* parent, const std::vector<unsigned int>& values, unsigned int value,
-                   int minWidth);
+    Box* typed_box(orv::XPanel* parent, const std::vector<unsigned int>& values, unsigned int value, int minWidth);
     // the check box of a row whose name label toggles it (without its click listener)
     orv::XCheckBox* row_check(orv::XPanel* rowPanel, orv::XLabel* label, bool checked);
 };

@@ -80,7 +80,7 @@ public:
     QString sRootFolder;
     bool flagPropAutoLoad;
     unsigned long long max_file_size_auto_calc_checksums; // MB
-    unsigned int markBudgetMB; // memory for the hit marks of one search
+    unsigned int markBudgetMB;                            // memory for the hit marks of one search
 
     // markBudgetMB in bytes, as the engine takes it.
     unsigned long long markBudgetBytes() const { return static_cast<unsigned long long>(markBudgetMB) << 20; }

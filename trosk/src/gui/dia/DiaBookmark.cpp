@@ -33,7 +33,8 @@ void DiaBookmark::setup(const BookmarkPair& pair)
     pathEdit->setMinimumWidth(600);
     pathEdit->setReadOnly(true);
 
-    ListEditorPanels::addOkCancelRow(&main, [this]() { on_ok(); }, [this]() { reject(); });
+    ListEditorPanels::addOkCancelRow(
+        &main, [this]() { on_ok(); }, [this]() { reject(); });
 }
 
 void DiaBookmark::on_ok()

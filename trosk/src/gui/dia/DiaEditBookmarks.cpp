@@ -35,14 +35,16 @@ void DiaEditBookmarks::setup()
 
     m_rows.attach(
         m_listView, [this](int a, int b) { m_model->swap(a, b); }, [this](int r) { m_model->remove_at(r); });
-    ListEditorPanels::addButtonColumn(top, false,
-                                      {{"ar_up.svg", "Move Bookmark up", "btUp", [this] { on_move_up(); }},
-                                       {"ar_down.svg", "Move Bookmark down", "btDown", [this] { on_move_down(); }},
-                                       {"edit.svg", "Edit Bookmark", "btEdit", [this] { on_edit_bookmark(); }},
-                                       {"delete.svg", "Delete Bookmark", "btDelete", [this] { delete_row(); }},
-                                       {"delete_all.svg", "Delete all Bookmark", "btDeleteAll", [this] { delete_all(); }}});
+    ListEditorPanels::addButtonColumn(
+        top, false,
+        {{"ar_up.svg", "Move Bookmark up", "btUp", [this] { on_move_up(); }},
+         {"ar_down.svg", "Move Bookmark down", "btDown", [this] { on_move_down(); }},
+         {"edit.svg", "Edit Bookmark", "btEdit", [this] { on_edit_bookmark(); }},
+         {"delete.svg", "Delete Bookmark", "btDelete", [this] { delete_row(); }},
+         {"delete_all.svg", "Delete all Bookmark", "btDeleteAll", [this] { delete_all(); }}});
 
-    ListEditorPanels::addOkCancelRow(&main, [this]() { on_accept(); }, [this]() { reject(); });
+    ListEditorPanels::addOkCancelRow(
+        &main, [this]() { on_accept(); }, [this]() { reject(); });
 }
 
 void DiaEditBookmarks::on_move_up()

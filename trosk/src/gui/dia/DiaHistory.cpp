@@ -55,7 +55,8 @@ void DiaHistory::setup(const QStringList& list)
          {"delete.svg", "Delete History Item", "btDelete", [this] { on_delete(); }},
          {"delete_all.svg", "Delete all History Items", "btDeleteAll", [this] { on_delete_all(); }}});
 
-    ListEditorPanels::addOkCancelRow(&main, [this]() { accept(); }, [this]() { reject(); });
+    ListEditorPanels::addOkCancelRow(
+        &main, [this]() { accept(); }, [this]() { reject(); });
 }
 
 void DiaHistory::on_move_up()

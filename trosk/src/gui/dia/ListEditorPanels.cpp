@@ -53,16 +53,15 @@ QBoxLayout* boxOf(orv::XPanel* panel)
     return box;
 }
 
-orv::XPanel* addOkCancelRow(orv::XPanel* into, const std::function<void()>& onOk,
-                            const std::function<void()>& onCancel)
+orv::XPanel* addOkCancelRow(orv::XPanel* into, const std::function<void()>& onOk, const std::function<void()>& onCancel)
 {
     orv::XPanel* row = into->createPanelHorizontal(false);
     row->setMargins(0, 0, 0, 0);
     QPushButton* ok = ListViewTools::textButton(row, orv::xt(QStringLiteral("OK")),
                                                 QStringLiteral(":/res/icons/apply-ok.svg"), QStringLiteral("btOK"));
-    QPushButton* cancel = ListViewTools::textButton(row, orv::xt(QStringLiteral("Cancel")),
-                                                    QStringLiteral(":/res/icons/apply-cancel.svg"),
-                                                    QStringLiteral("btCancel"));
+    QPushButton* cancel =
+        ListViewTools::textButton(row, orv::xt(QStringLiteral("Cancel")),
+                                  QStringLiteral(":/res/icons/apply-cancel.svg"), QStringLiteral("btCancel"));
     QObject::connect(ok, &QPushButton::clicked, row, onOk);
     QObject::connect(cancel, &QPushButton::clicked, row, onCancel);
     row->add(ok, false);

@@ -23,7 +23,8 @@ DiaAddLang::DiaAddLang(QWidget* parent) : orv::XDialog(parent)
     m_edit->setObjectName(QStringLiteral("editLang"));
     row->addWidget(m_edit, 1);
     main->addLayout(row);
-    ListViewTools::addOkCancelRow(main, this, [this]() { on_ok(); }, [this]() { reject(); });
+    ListViewTools::addOkCancelRow(
+        main, this, [this]() { on_ok(); }, [this]() { reject(); });
 }
 
 DiaAddLang::~DiaAddLang() = default;

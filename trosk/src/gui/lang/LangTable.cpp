@@ -51,8 +51,7 @@ orv::XNode* sort_messages(const orv::XNode* root)
         }
     }
     orv::logDebug("count nodes:$", (unsigned long long)messages.size());
-    std::stable_sort(messages.begin(), messages.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(messages.begin(), messages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     orv::XNode* sorted = orv::XNode::createRoot(QStringLiteral("GUI"), QString());
     for (auto& entry : messages) {
         entry.second->iterateTree([](orv::XNode* n, unsigned int) {

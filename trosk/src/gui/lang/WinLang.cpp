@@ -80,7 +80,8 @@ WinLang::WinLang(QWidget* parent) : WindowBase(parent), m_langOnOpen(orv::XTools
     m_panelLang = new PanelLang(central);
     main->addWidget(m_panelLang, 1);
 
-    ListViewTools::addOkCancelRow(main, central, [this]() { on_ok(); }, [this]() { on_cancel(); });
+    ListViewTools::addOkCancelRow(
+        main, central, [this]() { on_ok(); }, [this]() { on_cancel(); });
     setCentralWidget(central);
     connect(add, &QPushButton::clicked, this, [this]() { on_add_lang(); });
     connect(remove, &QPushButton::clicked, this, [this]() { on_remove_lang(m_comboLang->currentText()); });
@@ -214,9 +215,9 @@ void WinLang::on_remove_lang(const QString& code)
     }
     if (code.isEmpty())
         return;
-    if (orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Remove Language")),
-                              orv::xprintF(orv::xt(QStringLiteral("Do you really want to remove '$' ?")).toUtf8().constData(),
-                                           code))
+    if (orv::XBox::ask_yes_no(
+            this, orv::xt(QStringLiteral("Remove Language")),
+            orv::xprintF(orv::xt(QStringLiteral("Do you really want to remove '$' ?")).toUtf8().constData(), code))
         != orv::XBox::YES)
         return;
     update_nodes(m_langCurr);

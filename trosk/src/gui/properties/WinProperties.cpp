@@ -54,8 +54,11 @@ bool isRegularFile(const QFileInfo& fi)
 } // namespace
 
 WinProperties::WinProperties(QWidget* parent)
-    : WindowBase(parent), threadMd5(std::make_shared<ThreadCalc>()), threadSha1(std::make_shared<ThreadCalc>()),
-      threadSha256(std::make_shared<ThreadCalc>()), timerProgress(new orv::XTimer(nullptr))
+    : WindowBase(parent),
+      threadMd5(std::make_shared<ThreadCalc>()),
+      threadSha1(std::make_shared<ThreadCalc>()),
+      threadSha256(std::make_shared<ThreadCalc>()),
+      timerProgress(new orv::XTimer(nullptr))
 {
     set_icon(QStringLiteral(":/tro/icons/dadi3.svg"), QSize(64, 64));
     listenerClosing += [this]() { on_close(); };
@@ -120,8 +123,9 @@ void WinProperties::setup(orv::XNode* node, bool deleteOnClose)
         orv::logDebug("WinProperties::setup - calc all");
         on_calc_all();
     };
-    orv::XButton* copyAll = rowButtons->createButtonIcon(orv::xt(QStringLiteral("Copy all")), iconPath(QStringLiteral("copy.svg")),
-                                                         orv::xt(QStringLiteral("Copy all to Clipboard")));
+    orv::XButton* copyAll =
+        rowButtons->createButtonIcon(orv::xt(QStringLiteral("Copy all")), iconPath(QStringLiteral("copy.svg")),
+                                     orv::xt(QStringLiteral("Copy all to Clipboard")));
     copyAll->setIconSize(QSize(16, 16));
     copyAll->listenerClicked += [this]() { on_copy_all(); };
     spacerProgress = rowButtons->add(new orv::XSpacer(), true);
@@ -177,8 +181,8 @@ orv::XLineEdit* WinProperties::create_crc_panel(orv::XPanel* parent, int labelWi
         orv::logDebug("WinProperties::create_crc_panel - FINISHED");
         if (!field)
             return;
-        if (t->checkSum.get_error() != orv::CheckSum::ERR::NO_ERROR ||
-            t->checkSum.get_algo() == orv::CheckSum::ALGO::NOT_DEFINED)
+        if (t->checkSum.get_error() != orv::CheckSum::ERR::NO_ERROR
+            || t->checkSum.get_algo() == orv::CheckSum::ALGO::NOT_DEFINED)
             field->clear();
         else
             field->setText(t->checkSum.toString(false));
@@ -203,8 +207,10 @@ void WinProperties::set_file(const QFileInfo& fi)
         t->checkSum.set_file(fi);
     const unsigned long long limit = cfg.max_file_size_auto_calc_checksums * 1000000ULL;
     const bool autoCalc = cfg.flagPropAutoLoad && isRegularFile(fi) && (unsigned long long)fi.size() <= limit;
-    orv::logDebug("WinProperties::set_file, max_file_size_auto_calc_checksums:$", cfg.max_file_size_auto_calc_checksums);
-    orv::logDebug("WinProperties::set_file, flagAutoCalc:$", autoCalc ? QStringLiteral("true") : QStringLiteral("false"));
+    orv::logDebug("WinProperties::set_file, max_file_size_auto_calc_checksums:$",
+                  cfg.max_file_size_auto_calc_checksums);
+    orv::logDebug("WinProperties::set_file, flagAutoCalc:$",
+                  autoCalc ? QStringLiteral("true") : QStringLiteral("false"));
     if (autoCalc)
         on_calc_all();
 }
@@ -293,8 +299,8 @@ QString WinProperties::copy_all_text() const
     if (!file.exists() || !file.isFile())
         return QString();
     QString s = file.absoluteFilePath() + QLatin1Char('\n');
-    s += orv::formatBytes(double(file.size())) + QStringLiteral(" - ") + orv::format1000(file.size()) +
-         QStringLiteral(" bytes\n");
+    s += orv::formatBytes(double(file.size())) + QStringLiteral(" - ") + orv::format1000(file.size())
+         + QStringLiteral(" bytes\n");
     s += dateText(file) + QLatin1Char('\n');
     if (!timerProgress->isActive()) {
         int longest = 0;
@@ -306,8 +312,8 @@ QString WinProperties::copy_all_text() const
             if (!t->enabled.load())
                 continue;
             const QString name = t->checkSum.algo_as_string();
-            s += QString(longest - name.size(), QLatin1Char(' ')) + name + QStringLiteral(": ") +
-                 t->checkSum.toString(false) + QLatin1Char('\n');
+            s += QString(longest - name.size(), QLatin1Char(' ')) + name + QStringLiteral(": ")
+                 + t->checkSum.toString(false) + QLatin1Char('\n');
         }
     }
     return s;

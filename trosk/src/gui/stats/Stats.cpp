@@ -111,8 +111,8 @@ void private_Stats::open_file(const QFileInfo& fi)
         foreground() = QColor(QStringLiteral("#ffffff"));
     }
     if (browser)
-        browser->setHtml(StatsReport::head(background(), foreground()) + StatsReport::file_header(fi) +
-                         StatsReport::end());
+        browser->setHtml(StatsReport::head(background(), foreground()) + StatsReport::file_header(fi)
+                         + StatsReport::end());
 }
 
 void private_Stats::stop()

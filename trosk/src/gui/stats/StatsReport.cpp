@@ -75,8 +75,8 @@ QString table(const std::vector<Row>& rows, bool chars)
 QString summary(unsigned long long lines, unsigned long long total, size_t unique, unsigned long long us)
 {
     return QStringLiteral("read %1 lines, found %2 symbols, %3 are unique ( in %4 sec)\n")
-        .arg(orv::format1000((long long)lines), orv::format1000((long long)total),
-             orv::format1000((long long)unique), orv::formatMicrosecond_as_Sec(us));
+        .arg(orv::format1000((long long)lines), orv::format1000((long long)total), orv::format1000((long long)unique),
+             orv::formatMicrosecond_as_Sec(us));
 }
 
 // highest count first, equal counts in ascending key order, at most countShow (0: all)
@@ -120,15 +120,15 @@ QString head(const QColor& background, const QColor& text)
 QString file_header(const QFileInfo& fi)
 {
     auto row = [](const QString& label, const QString& value) {
-        return QStringLiteral("<tr><td style=\"padding-right:20px;padding-left:20px;\">") + label +
-               QStringLiteral("</td><td>") + value + QStringLiteral("</td></tr>");
+        return QStringLiteral("<tr><td style=\"padding-right:20px;padding-left:20px;\">") + label
+               + QStringLiteral("</td><td>") + value + QStringLiteral("</td></tr>");
     };
     // the path is outside input: escaped, so a name cannot add markup
     QString s = QStringLiteral("<h2>\"") + fi.absoluteFilePath().toHtmlEscaped() + QStringLiteral("\"</h2>");
     s += QStringLiteral("<h3><table>");
     s += row(QStringLiteral("Timestamp:"), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
-    s += row(QStringLiteral("Size:"), orv::format1000(fi.size()) + QStringLiteral(" bytes  ~") +
-                                          orv::formatBytes(double(fi.size())));
+    s += row(QStringLiteral("Size:"),
+             orv::format1000(fi.size()) + QStringLiteral(" bytes  ~") + orv::formatBytes(double(fi.size())));
     s += QStringLiteral("</table></h3>");
     return s;
 }
@@ -140,8 +140,8 @@ QString end()
 
 QString stopped(const QFileInfo& fi, const QColor& background, const QColor& text)
 {
-    return head(background, text) + file_header(fi) + QStringLiteral("<hr/>\n<br/>\n") +
-           QStringLiteral("<h3>Generating Statistics Stopped</h3>\n") + end();
+    return head(background, text) + file_header(fi) + QStringLiteral("<hr/>\n<br/>\n")
+           + QStringLiteral("<h3>Generating Statistics Stopped</h3>\n") + end();
 }
 
 QString percent(double value)
@@ -160,8 +160,8 @@ QString generate(const std::atomic<bool>& running, const QFileInfo& fi, unsigned
     QString report = head(background, text) + file_header(fi) + QStringLiteral("<hr/>\n");
     orv::XLineReaderDA reader;
     if (!reader.openFile(fi.absoluteFilePath(), kMaxLineLength, true)) {
-        report += QStringLiteral("<p>Problems with '") + orv::qt::toString(fi).toHtmlEscaped() +
-                  QStringLiteral("'</p>") + end();
+        report += QStringLiteral("<p>Problems with '") + orv::qt::toString(fi).toHtmlEscaped() + QStringLiteral("'</p>")
+                  + end();
         return report;
     }
     const QString& delims = orv::XDelimiter::sDelimAll;

@@ -87,8 +87,7 @@ void WinPreview::setUp(const QString& select, const QString& openDir)
     orv::XPanel* row = content->createPanelHorizontal(false);
     row->createButton(QStringLiteral("get sel"), QString())->listenerClicked += [this] {
         const QFileInfo fi = treeView->selectedFile();
-        orv::XBox::info(treeView, QStringLiteral("Info"),
-                        fi.filePath().isEmpty() ? QString() : orv::qt::toString(fi));
+        orv::XBox::info(treeView, QStringLiteral("Info"), fi.filePath().isEmpty() ? QString() : orv::qt::toString(fi));
     };
     const bool header = nTree->getBool(QStringLiteral("header"), false);
     row->createCheckBox(QStringLiteral("header"), header, QString())->listenerChecked += [this, nTree](bool on) {

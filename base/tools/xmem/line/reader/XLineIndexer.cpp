@@ -37,7 +37,7 @@ namespace {
 // Byte tables of the word delimiters (XDelimiter's sets) for the indexer's cut search.
 struct DelimiterTables
 {
-    std::array<bool, 256> ascii{};  // ASCII word delimiters and the zero byte
+    std::array<bool, 256> ascii{}; // ASCII word delimiters and the zero byte
     std::array<bool, 256> cjkLead{};
     std::vector<std::array<unsigned char, 3>> cjk;
 
@@ -137,10 +137,7 @@ constexpr size_t kPrefetchAhead = 4096;
 class LineFeedScanner
 {
 public:
-    explicit LineFeedScanner(const char* end)
-        : m_end(end)
-    {
-    }
+    explicit LineFeedScanner(const char* end) : m_end(end) {}
 
     const char* operator()(const char* p, const char* limit)
     {
@@ -451,17 +448,14 @@ public:
 
     struct Chunk
     {
-        char* data = nullptr;           // the chunk's bytes; the carried tail lies right before
-        unsigned long long offset = 0;  // file offset of data[0]
+        char* data = nullptr;          // the chunk's bytes; the carried tail lies right before
+        unsigned long long offset = 0; // file offset of data[0]
         size_t got = 0;
-        size_t want = 0;                // got < want: the file ended early
+        size_t want = 0; // got < want: the file ended early
     };
 
     ChunkReader(int fd, unsigned long long from, unsigned long long fileLen, size_t keep)
-        : m_fd(fd)
-        , m_from(from)
-        , m_fileLen(std::max(fileLen, from))
-        , m_keep(keep)
+        : m_fd(fd), m_from(from), m_fileLen(std::max(fileLen, from)), m_keep(keep)
     {
         const unsigned long long toRead = m_fileLen - m_from;
         // never less than keep, so each chunk but the last leaves a whole record to scan
@@ -537,8 +531,8 @@ private:
         Chunk c;
         c.data = m_mem.data() + slot * m_slotBytes + m_keep;
         c.offset = m_from + static_cast<unsigned long long>(k) * m_chunk;
-        c.want = c.offset < m_fileLen ? static_cast<size_t>(std::min<unsigned long long>(m_chunk, m_fileLen - c.offset))
-                                      : 0;
+        c.want =
+            c.offset < m_fileLen ? static_cast<size_t>(std::min<unsigned long long>(m_chunk, m_fileLen - c.offset)) : 0;
         c.got = readFileAt(m_fd, c.data, c.want, c.offset);
         return c;
     }
@@ -659,10 +653,9 @@ bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCur
     // off unless ORV_LINE_INDEX_THREADS asks for more than one thread: measured on a loaded
     // machine, the parts and their copy into one index were slower than one sequential pass
     const char* wanted = std::getenv("ORV_LINE_INDEX_THREADS");
-    const unsigned int threads =
-        wanted ? std::min({kMaxIndexThreads, std::thread::hardware_concurrency(),
-                           static_cast<unsigned int>(std::max(1, std::atoi(wanted)))})
-               : 1u;
+    const unsigned int threads = wanted ? std::min({kMaxIndexThreads, std::thread::hardware_concurrency(),
+                                                    static_cast<unsigned int>(std::max(1, std::atoi(wanted)))})
+                                        : 1u;
     if (threads < 2 || fileLen < kParallelIndexBytes || cur.maxLen > kMaxBufferedCut || cur.lineCounter != 0
         || cur.pieceCounter != 0 || !out.empty())
         return false;
@@ -686,8 +679,10 @@ bool buildIndexFromFileParallel(int fd, unsigned long long fileLen, LineIndexCur
         if (i != 0) {
             const unsigned long long from = bounds[i], len = bounds[i + 1] - bounds[i];
             target.reserve(std::min(indexRecordLimit(), estimateRecords(
-                [fd](char* buf, size_t bytes, unsigned long long at) { return readFileAt(fd, buf, bytes, at); }, from,
-                len, cur.maxLen)));
+                                                            [fd](char* buf, size_t bytes, unsigned long long at) {
+                                                                return readFileAt(fd, buf, bytes, at);
+                                                            },
+                                                            from, len, cur.maxLen)));
         }
         part.complete = buildIndexFromFile(fd, bounds[i + 1], bounds[i], part.cur, wrap, target, part.end);
     };

@@ -12,13 +12,13 @@ namespace orv {
 struct LineIndexCursor
 {
     const char* start = nullptr;
-    unsigned long long base = 0;    // block offset of start
+    unsigned long long base = 0; // block offset of start
     const char* pos = nullptr;
     const char* end = nullptr;
-    unsigned long long maxLen = 2;  // bytes per record before a line is cut
+    unsigned long long maxLen = 2; // bytes per record before a line is cut
     unsigned int lineCounter = 0;
     unsigned int pieceCounter = 0;
-    bool utf8Wrap = false;          // a piece ended after a three-byte delimiter
+    bool utf8Wrap = false; // a piece ended after a three-byte delimiter
 };
 
 namespace lineindex {

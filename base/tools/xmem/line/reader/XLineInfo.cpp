@@ -8,13 +8,11 @@ namespace orv {
 
 QString XLineInfo::toString() const
 {
-    const QString line = wrapIndex < 1
-        ? format1000(lineNumber)
-        : QStringLiteral("%1/%2").arg(format1000(lineNumber)).arg(wrapIndex);
+    const QString line =
+        wrapIndex < 1 ? format1000(lineNumber) : QStringLiteral("%1/%2").arg(format1000(lineNumber)).arg(wrapIndex);
     return QStringLiteral("{ [%1] %2/%3 => LEN:%4,(%5), %6, LF:%7 }")
         .arg(line, format1000(static_cast<long long>(posMemory)),
-             format1000(static_cast<long long>(posMemory + lenBytes)), format1000(lenBytes),
-             format1000(lenTotal),
+             format1000(static_cast<long long>(posMemory + lenBytes)), format1000(lenBytes), format1000(lenTotal),
              wrapIndex >= 0 ? QStringLiteral("FULL-LINE") : QStringLiteral("WRAPPED-LINE"),
              flagLF ? QStringLiteral("true") : QStringLiteral("false"));
 }
@@ -58,8 +56,7 @@ int XLineInfo::get_UTF8_Bytes_CountFromString(const QString& s, unsigned int pos
     if (len == 0)
         return 0;
     if (static_cast<unsigned long long>(pos) + len > slen) {
-        logError("XLineInfo::get_UTF8_Bytes_CountFromString, (pos+len) >= s.length(), ($+$) >= $", pos,
-                 len, slen);
+        logError("XLineInfo::get_UTF8_Bytes_CountFromString, (pos+len) >= s.length(), ($+$) >= $", pos, len, slen);
         return -1;
     }
     return s.midRef(int(pos), int(len)).toUtf8().size();
@@ -76,8 +73,8 @@ int XLineInfo::get_UTF8_Chars_CountFromBytes(const QStringRef& s, unsigned int c
 {
     const QByteArray ar = s.toUtf8();
     if (countBytes > static_cast<unsigned int>(ar.length())) {
-        logWarning("XLineInfo::get_UTF8_Chars_CountFromBytes, countBytes >= (uint)ar.length(), $ >= $",
-                   countBytes, ar.length());
+        logWarning("XLineInfo::get_UTF8_Chars_CountFromBytes, countBytes >= (uint)ar.length(), $ >= $", countBytes,
+                   ar.length());
         return -1;
     }
     return QString::fromUtf8(ar.constData(), int(countBytes)).length();

@@ -27,10 +27,7 @@ XLineReader::XLineReader(const AbstractMemory& mem, unsigned long long maxLen)
 }
 
 XLineReader::XLineReader(const XLineReader& other)
-    : m_start(other.m_start)
-    , m_pos(other.m_pos)
-    , m_end(other.m_end)
-    , m_memory(other.m_memory)
+    : m_start(other.m_start), m_pos(other.m_pos), m_end(other.m_end), m_memory(other.m_memory)
 {
     if (other.m_line && !allocLine(other.m_maxLen))
         nullPointerHandling(__FILE__, __LINE__, "pLine == NULL");

@@ -75,8 +75,7 @@ size_t XLineReaderDAPrivate::guessRecords(unsigned long long from, unsigned long
 
 // Builds the index of a mapped file from its descriptor (see buildIndexFromFile); false when
 // that way is not open and the mapping must be scanned.
-bool XLineReaderDAPrivate::indexFromFile(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out,
-                                         bool& binary)
+bool XLineReaderDAPrivate::indexFromFile(LineIndexCursor& cur, bool wrap, std::vector<XLineInfo>& out, bool& binary)
 {
     if (cur.maxLen > lineindex::kMaxBufferedCut)
         return false;
@@ -132,8 +131,7 @@ bool XLineReaderDAPrivate::readBytes(unsigned long long pos, unsigned long long 
 }
 
 // Range checks shared by lineAt and cStringAt; false when the record cannot be read.
-bool XLineReaderDAPrivate::checkRecord(const XLineInfo& li, const char* what, const char* whatB,
-                                       bool showRecord)
+bool XLineReaderDAPrivate::checkRecord(const XLineInfo& li, const char* what, const char* whatB, bool showRecord)
 {
     if (!lineReader.isValidPos(li.posMemory)) {
         logError(what, li.posMemory);
@@ -149,10 +147,7 @@ bool XLineReaderDAPrivate::checkRecord(const XLineInfo& li, const char* what, co
     return true;
 }
 
-XLineReaderDA::XLineReaderDA()
-    : d(new XLineReaderDAPrivate)
-{
-}
+XLineReaderDA::XLineReaderDA() : d(new XLineReaderDAPrivate) {}
 
 XLineReaderDA::XLineReaderDA(const AbstractMemory& mem, unsigned long long maxLen, bool createIndex)
     : d(new XLineReaderDAPrivate)
@@ -267,9 +262,8 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         if (d->guarded() && d->indexFromFile(cur, wrap, out, binary)) {
             // done through the file descriptor
         } else if (d->guarded()) {
-            const bool read = XFileMapper::runGuarded([&binary, start, len] {
-                binary = lineindex::looksBinary(start, len);
-            });
+            const bool read =
+                XFileMapper::runGuarded([&binary, start, len] { binary = lineindex::looksBinary(start, len); });
             if (!read || !lineindex::buildIndexMapped(cur, wrap, out)) {
                 d->faulted = true;
                 logError("XLineReaderDA::createLineInfos, read fault in <$> after $ records, file changed "
@@ -288,8 +282,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         d->tooLarge = true;
         logError("XLineReaderDA::createLineInfos, <$> is too large, no memory for the index of its $ bytes "
                  "(limit $ bytes)",
-                 d->path.isEmpty() ? QStringLiteral("memory block") : d->path, len,
-                 lineindex::indexLimitBytes());
+                 d->path.isEmpty() ? QStringLiteral("memory block") : d->path, len, lineindex::indexLimitBytes());
     }
     d->binary = binary;
     d->setCursor(cur.pos);
@@ -410,8 +403,7 @@ QString XLineReaderDA::lineAt(unsigned int index)
     if (li.lenBytes == 0)
         return QString();
     if (!d->checkRecord(li, "XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:$",
-                        "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
-                        false))
+                        "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$", false))
         return QString();
     QByteArray bytes;
     if (!d->readBytes(li.posMemory, li.lenBytes, bytes))
@@ -432,8 +424,7 @@ QString XLineReaderDA::lineAt(const XLineInfo& li)
     if (li.lenBytes == 0)
         return QString();
     if (!d->checkRecord(li, "XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:$",
-                        "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
-                        true))
+                        "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$", true))
         return QString();
     QByteArray bytes;
     if (!d->readBytes(li.posMemory, li.lenBytes, bytes))
@@ -447,8 +438,7 @@ QByteArray XLineReaderDA::bytesAt(const XLineInfo& li)
     if (li.lenBytes == 0)
         return bytes;
     if (!d->checkRecord(li, "XLineReaderDA::bytesAt, !lineReader.isValidPos(li.posMemory), pos:$",
-                        "XLineReaderDA::bytesAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
-                        true))
+                        "XLineReaderDA::bytesAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$", true))
         return bytes;
     d->readBytes(li.posMemory, li.lenBytes, bytes);
     return bytes;

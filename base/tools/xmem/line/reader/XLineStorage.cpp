@@ -308,9 +308,7 @@ size_t estimateRecords(const SampleReader& read, unsigned long long from, unsign
 }
 
 IndexAppender::IndexAppender(std::vector<XLineInfo>& out)
-    : m_out(out)
-    , m_mapped(out.size() * sizeof(XLineInfo))
-    , m_checkAt(out.size())
+    : m_out(out), m_mapped(out.size() * sizeof(XLineInfo)), m_checkAt(out.size())
 {
 #ifdef MADV_POPULATE_WRITE
     if ((out.capacity() - out.size()) * sizeof(XLineInfo) >= kHelperFromBytes) {
@@ -352,8 +350,7 @@ void IndexAppender::progress()
 void IndexAppender::raiseMapped(size_t bytes)
 {
     size_t cur = m_mapped.load();
-    while (cur < bytes && !m_mapped.compare_exchange_weak(cur, bytes)) {
-    }
+    while (cur < bytes && !m_mapped.compare_exchange_weak(cur, bytes)) {}
 }
 
 void IndexAppender::makeRoom()
@@ -372,8 +369,8 @@ void IndexAppender::makeRoom()
         raiseMapped(to);
         mapped = std::max(mapped, to);
     }
-    m_checkAt = m_populate ? std::max(size + 1, std::min(m_out.capacity(), mapped / sizeof(XLineInfo)))
-                           : m_out.capacity();
+    m_checkAt =
+        m_populate ? std::max(size + 1, std::min(m_out.capacity(), mapped / sizeof(XLineInfo))) : m_out.capacity();
 }
 
 void IndexAppender::grow()

@@ -126,7 +126,7 @@ private:
     std::atomic<size_t> m_written{0};
     std::atomic<size_t> m_mapped{0}; // bytes from the block start whose pages are mapped
     std::atomic<bool> m_populate{true};
-    size_t m_checkAt = 0;            // record count at which the writer looks at room and pages
+    size_t m_checkAt = 0; // record count at which the writer looks at room and pages
     bool m_stop = false;
     std::thread m_thread;
 };

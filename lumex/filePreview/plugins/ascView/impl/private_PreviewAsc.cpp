@@ -65,7 +65,8 @@ void private_PreviewAsc::ini()
     lineInfo = overlay->add(new XButton(QStringLiteral("000")), false);
     overlay->set_alignment(lineInfo, Qt::Alignment(Qt::AlignRight | Qt::AlignBottom));
     overlay->set_offset(lineInfo, QPoint(-25, -25));
-    const QString bg = KernelGUI::isOrvStyleDark() ? QColor(Qt::darkGreen).name() : QColor(Qt::green).lighter(150).name();
+    const QString bg =
+        KernelGUI::isOrvStyleDark() ? QColor(Qt::darkGreen).name() : QColor(Qt::green).lighter(150).name();
     lineInfo->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border-radius: 0px; border: none; "
                                            "text-align: left; padding-left: 5px; padding-right: 5px; }"
                                            "QPushButton:pressed { background-color: %1; }")
@@ -173,12 +174,14 @@ bool private_PreviewAsc::open_file(const QString& p)
     set_notice(QString());
     QPointer<XButton> label(lineInfo);
     const QString count = format1000(textView->count_real_lines());
-    XTools::run_in_gui_thread([this, label, count] {
-        if (label) {
-            label->setText(count);
-            placeLabel();
-        }
-    }, 0);
+    XTools::run_in_gui_thread(
+        [this, label, count] {
+            if (label) {
+                label->setText(count);
+                placeLabel();
+            }
+        },
+        0);
     return true;
 }
 
@@ -326,9 +329,9 @@ XMenu* private_PreviewAsc::createContextMenu()
     wrapAction->setCheckable(true);
     wrapAction->setChecked(textView->isWrap());
     QObject::connect(wrapAction, &QAction::triggered, view, later([view] {
-        view->setWrap(!view->isWrap());
-        view->reset_model();
-    }));
+                         view->setWrap(!view->isWrap());
+                         view->reset_model();
+                     }));
     XMenu* info = menu->createSubMenu(xt(QStringLiteral("Line Info")));
     const std::pair<const char*, PreviewAscii::LINE_INFO_POS> positions[] = {
         {"Top Right", PreviewAscii::LINE_INFO_TOP_RIGHT},

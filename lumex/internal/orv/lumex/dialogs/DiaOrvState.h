@@ -21,8 +21,8 @@ public:
     void setInfos(const StartTestParameter& params, const QStringList& messages, const QStringList& errors,
                   int exitCode);
     // the text that Copy puts on the clipboard
-    static QString reportText(const StartTestParameter& params, const QStringList& messages,
-                              const QStringList& errors, int exitCode);
+    static QString reportText(const StartTestParameter& params, const QStringList& messages, const QStringList& errors,
+                              int exitCode);
 
 protected:
     void copyToClipboard(const StartTestParameter& params, const QStringList& messages, const QStringList& errors,

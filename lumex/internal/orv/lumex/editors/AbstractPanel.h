@@ -83,10 +83,11 @@ class AbstractPanel : public AbstractEditor
 {
 public:
     explicit AbstractPanel(bool vertical, QWidget* parent = nullptr)
-        : AbstractEditor(vertical, parent), m_valueCurrent{}, m_valueMin(EditorBounds<T>::lowest()),
+        : AbstractEditor(vertical, parent),
+          m_valueCurrent{},
+          m_valueMin(EditorBounds<T>::lowest()),
           m_valueMax(EditorBounds<T>::highest())
-    {
-    }
+    {}
 
     // told the accepted value itself, before listenerAcceptedString
     XEventListener<std::function<void(const T&)>> listenerAccepted;

@@ -28,8 +28,7 @@ public:
 
     virtual void drawLine(QPainter* painter, const QRect& view, const QRect& row, const QPoint& mouse, int index,
                           int column);
-    static void writeLinePrefix(QTextStream& stream, const LogMessage* msg, const char* format,
-                                unsigned int fraction);
+    static void writeLinePrefix(QTextStream& stream, const LogMessage* msg, const char* format, unsigned int fraction);
     // the row's text: prefix, indent, then the message text from character column on
     static QString rowText(const LogMessage* msg, const char* format, unsigned int fraction, int column);
 

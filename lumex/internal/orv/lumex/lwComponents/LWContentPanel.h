@@ -27,7 +27,11 @@ public:
     QString toString() const override;
     QString type() const override { return QStringLiteral("ContentPanel"); }
     void draw(XPainter& p) override;
-    bool dispatchEvent(QWidget* widget, QEvent* event) override { (void)widget; return handle_event(event); }
+    bool dispatchEvent(QWidget* widget, QEvent* event) override
+    {
+        (void)widget;
+        return handle_event(event);
+    }
 
     bool handle_event(QEvent* event);
     void on_resize(const QSize& size);

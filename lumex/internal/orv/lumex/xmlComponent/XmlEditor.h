@@ -33,8 +33,7 @@ struct UndoItem
 
 // The recorded states, last on top.
 class Undo : public QStack<UndoItem>
-{
-};
+{};
 
 // Edits one XML document through the tree (left) and a panel of typed editors for the
 // attributes of the selected element (right), with undo of every change.
@@ -92,7 +91,10 @@ public:
     {
         editorHeader = f;
     }
-    std::function<void(const Scheme&, const XNode*, XPanelTypeEditors*)> getEditor_header() const { return editorHeader; }
+    std::function<void(const Scheme&, const XNode*, XPanelTypeEditors*)> getEditor_header() const
+    {
+        return editorHeader;
+    }
     void setEditor_extension(const std::function<void(const XNode*, XPanelTypeEditors*)>& f) { editorExtension = f; }
     std::function<void(const XNode*, XPanelTypeEditors*)> getEditor_extension() const { return editorExtension; }
     void setOnEditNodeAttribute(const std::function<QString(const QString&, XNode*)>& f) { onEditAttribute = f; }

@@ -130,9 +130,8 @@ QString PanPreviewAsc::slider_style_sheet(const QColor& handle)
         "width: 6px; background: lightGray; }\n"
         ".QSlider::handle:vertical:disabled { background: lightGray; border-style: dotted; }\n");
     const QString name = handle.name();
-    return orv::replace_variables(kStyle, [name](const QString& var) {
-        return var == QLatin1String("BG_HANDLE") ? name : var;
-    });
+    return orv::replace_variables(
+        kStyle, [name](const QString& var) { return var == QLatin1String("BG_HANDLE") ? name : var; });
 }
 
 void PanPreviewAsc::ini()
@@ -222,11 +221,10 @@ void PanPreviewAsc::wire_search_panel(PanelSearch* panSearch)
     orv::XColorLabel* label = panSearch->colorLabel;
     label->set_control_key_need(true);
     label->listenerColor += [this, panSearch](QColor c) { set_layer_color(panSearch, c); };
-    label->listenerMousePress += [this, panSearch](const orv::XMouseEvent&) {
-        set_layer_color(panSearch, panSearch->color());
-    };
-    label->setToolTip(
-        orv::xt(QStringLiteral("Colorized search Layer\nMouse Click to make active\n[Ctrl] + Mouse Click to change color")));
+    label->listenerMousePress +=
+        [this, panSearch](const orv::XMouseEvent&) { set_layer_color(panSearch, panSearch->color()); };
+    label->setToolTip(orv::xt(
+        QStringLiteral("Colorized search Layer\nMouse Click to make active\n[Ctrl] + Mouse Click to change color")));
 }
 
 orv::XLineEdit* PanPreviewAsc::get_info_field() const
@@ -566,8 +564,8 @@ void PanPreviewAsc::on_mouse_over(const orv::viewText::MouseOverMark& marks)
     textView->viewport()->repaint();
 
     if (bitsConfig.isFlag(BIT_MOUSE_CHAR_INFO)
-        && textView->renderer.layerMouseOver.contains_mark(orv::dadi::XRam::CATEGORY_CHAR)
-        && marks.markChar.isValid() && infoField) {
+        && textView->renderer.layerMouseOver.contains_mark(orv::dadi::XRam::CATEGORY_CHAR) && marks.markChar.isValid()
+        && infoField) {
         const QString info = mouse_over_info(textView->textFromMarkRam(marks.markChar), marks.markChar.start);
         if (!info.isEmpty())
             infoField->setText(info);
@@ -638,7 +636,8 @@ void PanPreviewAsc::set_panel_from_outside(orv::XPanel* panel)
     orv::logDebug("PanPreviewAsc::set_panel_from_outside");
     if (panel == nullptr)
         ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panel == NULL"));
-    layerButton = panel->createButtonIcon(QStringLiteral(" Search Layer"), iconPath(QStringLiteral("layer.svg")), QString());
+    layerButton =
+        panel->createButtonIcon(QStringLiteral(" Search Layer"), iconPath(QStringLiteral("layer.svg")), QString());
     *layerButton = orv::XButton::Clicked([this] {
         orv::logDebug("PanPreviewAsc::set_panel_from_outside, AHA");
         sub_menu_filter();

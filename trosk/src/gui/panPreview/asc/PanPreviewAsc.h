@@ -83,8 +83,7 @@ public:
     void set_panel_from_outside(orv::XPanel* panel);
 
     // shows a search result's hits in the layer of bar n and makes it the navigation layer
-    void update_search_results(const FileResult& result, const orv::dadi::XContentFilter& filter,
-                               unsigned int panelNo);
+    void update_search_results(const FileResult& result, const orv::dadi::XContentFilter& filter, unsigned int panelNo);
     // marks every occurrence of the text in layer 1002 (pattern selection mode only)
     void on_direct_mark_search(const QString& text);
     // empties the direct-mark layer

@@ -66,8 +66,8 @@ void PanelSearch::ini(unsigned int n)
         });
     }
 
-    regexButton = createButtonImageIcon595(iconPath(QStringLiteral("brackets.svg")), orv::xt(QStringLiteral("Regular Expressions")),
-                                           QSize(16, 16));
+    regexButton = createButtonImageIcon595(iconPath(QStringLiteral("brackets.svg")),
+                                           orv::xt(QStringLiteral("Regular Expressions")), QSize(16, 16));
     regexButton->setChecked(false);
     regexButton->setVisible(cfg.flagRegEx);
 
