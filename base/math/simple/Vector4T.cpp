@@ -37,8 +37,8 @@ void multiplyVector4(Vector4T<T>& v, const E* e)
 } // namespace
 
 template <typename T>
-const Vector4T<T> Vector4T<T>::INVALID(T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT), T(GMath::MAX_FLOAT),
-                                       T(GMath::MAX_FLOAT));
+const Vector4T<T> Vector4T<T>::INVALID{static_cast<T>(GMath::MAX_FLOAT), static_cast<T>(GMath::MAX_FLOAT),
+                                       static_cast<T>(GMath::MAX_FLOAT), static_cast<T>(GMath::MAX_FLOAT)};
 
 template <typename T>
 Vector4T<T>::Vector4T(const Vector2& v, T z_, T w_) : x(v.x), y(v.y), z(z_), w(w_)

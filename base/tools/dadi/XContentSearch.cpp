@@ -646,11 +646,16 @@ long long XContentSearch::matchRegexIn(Range window, long long minStart, long lo
     long long keptEnd = minStart;
     int offset = 0;
     bool afterEmpty = false; // the last match was empty, at offset
+    // The first match checks the whole text for valid UTF-16; the text stays the same, so the
+    // later ones do not check it again (checked each time, many hits on a long line cost the
+    // line's length each).
+    QRegularExpression::MatchOptions check = QRegularExpression::NoMatchOption;
     while (true) {
         QRegularExpressionMatch m;
         if (afterEmpty) {
             // go on as a global match does: a non-empty match at the same place, else further on
-            QRegularExpressionMatchIterator it = regEx.globalMatch(text, offset);
+            QRegularExpressionMatchIterator it =
+                regEx.globalMatch(text, offset, QRegularExpression::NormalMatch, check);
             if (it.hasNext())
                 it.next(); // the empty match again
             if (it.hasNext()) {
@@ -659,11 +664,12 @@ long long XContentSearch::matchRegexIn(Range window, long long minStart, long lo
                 const int step = offset < text.size() && text.at(offset).isHighSurrogate() ? 2 : 1;
                 if (offset + step > text.size())
                     break;
-                m = regEx.match(text, offset + step);
+                m = regEx.match(text, offset + step, QRegularExpression::NormalMatch, check);
             }
         } else {
-            m = regEx.match(text, offset);
+            m = regEx.match(text, offset, QRegularExpression::NormalMatch, check);
         }
+        check = QRegularExpression::DontCheckSubjectStringMatchOption;
         if (!m.isValid()) {
             incomplete = true; // the regex engine gave up (its match or depth limit)
             break;
