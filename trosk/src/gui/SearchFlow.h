@@ -94,7 +94,8 @@ public:
     // starts a search of folder; a content expression in filter feeds the engine from the scan
     void start(const QString& folder, orv::dadi::XFilter filter, bool hiddenFiles, unsigned int threads,
                unsigned long long markBudget = Trosk::kDefaultMarkBudget);
-    // stops the running search; the caller starts the new one when restartDue after its end
+    // stops the running search for a new one: listenerRestart fires once when it has ended,
+    // and listenerDone does not
     void stop_for_restart();
     // the user ends or leaves the search: idle at once, the threads stop soon after
     void cancel();
@@ -147,10 +148,14 @@ public:
 
     orv::XEventListener<std::function<void()>> listenerScanned;
     orv::XEventListener<std::function<void()>> listenerDone;
+    // a search stopped by stop_for_restart has ended (scan and engine): start the new one
+    orv::XEventListener<std::function<void()>> listenerRestart;
 
 private:
     void on_scan_finished();
     void on_engine_done();
+    // fires listenerRestart once a restart is due and nothing runs any more
+    void restart_when_idle();
 
     Trosk trosk;
     ScanDirThread scan;

@@ -2,7 +2,6 @@
 // appear while it runs, cancelling, and the bars that tell how a search ended.
 #include "gui/WinTroskar.h"
 
-#include "dadi/ThreadControllerDadi.h"
 #include "gui/PanelResults.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -26,7 +25,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QTimer>
 
@@ -181,6 +179,12 @@ void WinTroskar::setup_thread_scan_dir()
         on_dadi_dir_scanned();
     };
     flow.listenerDone += [this]() { on_dadi_done(); };
+    // the search asked for while another ran: that one has ended now
+    flow.listenerRestart += [this]() {
+        timer.stop();
+        timerLive.stop();
+        QTimer::singleShot(0, this, [this]() { on_dadi(); });
+    };
 }
 
 void WinTroskar::on_dadi()
@@ -257,8 +261,6 @@ void WinTroskar::on_dadi_dir_scanned()
     switch (flow.scanEnd()) {
     case SearchFlow::SCAN_CANCELLED:
         orv::logDebug("WinTroskar_dadi::on_dadi_dir_scanned - CANCEL");
-        if (flow.restartDue() && !isDadiBusy())
-            QTimer::singleShot(0, this, [this]() { on_dadi(); });
         return;
     case SearchFlow::SCAN_FED:
         orv::logDebug("WinTroskar::on_dadi_dir_scanned within $ sec",
@@ -303,7 +305,7 @@ void WinTroskar::show_listed_results()
 
 void WinTroskar::show_live_results()
 {
-    if (!flow.engine().isSearching() || !flow.engine().controller) {
+    if (!flow.engine().isSearching()) {
         timerLive.stop();
         return;
     }
@@ -344,11 +346,6 @@ void WinTroskar::on_dadi_done()
     orv::logDebug("*****************************************************");
     orv::logDebug("*** DONE ********************************************");
     orv::logDebug("*****************************************************");
-    if (flow.restartDue()) {
-        if (!isDadiBusy())
-            QTimer::singleShot(0, this, [this]() { on_dadi(); });
-        return;
-    }
     buttonScope->setText(flow.filter().contentFilter.scope_as_string());
     editPattern->setText(flow.filter().contentFilter.dadiString);
     update_dadi_counters();
