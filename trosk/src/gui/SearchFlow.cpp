@@ -306,6 +306,12 @@ QString SearchFlow::scan_progress_text() const
     return text;
 }
 
+QString SearchFlow::content_progress_text() const
+{
+    return flowFillIn(orv::xt(QStringLiteral("searched: $ of $ files, $")), flowCount(trosk.countFilesSearched()),
+                      flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())));
+}
+
 int SearchFlow::content_percent() const
 {
     const unsigned long long total = trosk.getBytesToRead();

@@ -121,6 +121,8 @@ public:
     // ---- while it runs ----
     // "Dirs:$, Files:$, Bytes:$", with what the content search has searched and found
     QString scan_progress_text() const;
+    // the content search's files and bytes searched so far, of the files handed to it
+    QString content_progress_text() const;
     // the bytes searched in percent of those to search; -1 while that total is unknown
     int content_percent() const;
     // the status line's files, bytes and hits; empty without a content expression

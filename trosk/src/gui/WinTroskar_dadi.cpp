@@ -236,6 +236,8 @@ void WinTroskar::on_dadi()
         comboContent->add_to_history(contentText, Qt::MatchCaseSensitive);
 
     const bool content = filter.has_content_filter();
+    // the detail area shows nothing of the last search's report or files
+    panelResults->clear_detail();
     if (content) {
         // the table shows this search's rows only, from its first
         std::vector<FileResult> none;
