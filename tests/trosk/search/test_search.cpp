@@ -393,6 +393,29 @@ TEST_F(Search, NameOnlySearchHidesHitsAndSortsByPath)
     EXPECT_EQ(w->comboPattern->item_index(QStringLiteral("*.txt")), 0);
 }
 
+// The rows of a name search are held by the table alone, and a content search after it frees them.
+TEST_F(Search, NameSearchFilesAreHeldByTheTableOnly)
+{
+    write(QStringLiteral("a.txt"), "needle\n");
+    write(QStringLiteral("b.txt"), "x\n");
+    write(QStringLiteral("sub/c.txt"), "x\n");
+    WinTroskar* w = openWindow();
+    ASSERT_TRUE(selectAndWait(w, dir.path()));
+    fill(w, kPattern, QStringLiteral("*.txt"), QString());
+    w->on_dadi();
+    ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+    ASSERT_EQ(w->panelResults->resultModel().rowCount(), 3);
+    const orv::XDirInfo& scanned = w->searchFlow().scanThread().dirInfo;
+    EXPECT_TRUE(scanned.arFile.empty());
+    EXPECT_TRUE(scanned.ar_filtered_files.empty());
+    EXPECT_EQ(w->labelScanDir_result->text(), QStringLiteral("files: total:3, files match:3"));
+
+    fill(w, kContent, QString(), QStringLiteral("needle"));
+    w->on_dadi();
+    ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+    EXPECT_EQ(w->panelResults->resultModel().held(), 1u);
+}
+
 TEST_F(Search, ResultsStayWhileTheShownFolderIsReadAgain)
 {
     write(QStringLiteral("a.txt"), "needle\n");

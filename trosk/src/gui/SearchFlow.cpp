@@ -289,6 +289,14 @@ QString SearchFlow::scan_end_text(unsigned long long kept) const
            + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()) + left_out_note(leftOut, parts);
 }
 
+void SearchFlow::drop_listing()
+{
+    orv::XDirInfo& d = scan.dirInfo;
+    std::vector<const QFileInfo*>().swap(d.ar_filtered_files);
+    std::vector<const QFileInfo*>().swap(d.arTextFiles);
+    std::vector<QFileInfo>().swap(d.arFile);
+}
+
 // ---------------------------------------------------------------- while it runs
 
 QString SearchFlow::scan_progress_text() const

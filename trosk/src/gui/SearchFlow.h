@@ -117,6 +117,8 @@ public:
     orv::XDadiStats listed_stats(unsigned long long kept) const;
     // "files: total:$, files match:$" with the unread folders and the files the filter left out
     QString scan_end_text(unsigned long long kept) const;
+    // the listed files have been handed over: the scan's own list of them goes
+    void drop_listing();
 
     // ---- while it runs ----
     // "Dirs:$, Files:$, Bytes:$", with what the content search has searched and found

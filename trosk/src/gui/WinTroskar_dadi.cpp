@@ -295,9 +295,11 @@ void WinTroskar::show_listed_results()
     // no content expression: the summary names the folder and the files, no pattern found "0 times"
     panelResults->create_html_dadi_summary(scan.startTime, flow.listed_stats(kept), scan.dirInfo.root);
     panelResults->set_right_view(PanelResults::VIEW_SUMMARY);
-    panelResults->setFileResultsSimple(files);
     setLabel(labelScanDir_result, flow.scan_end_text(kept));
     setLabel(labelScanDir_resultRight, flow.filter().toString(false));
+    // the table alone holds the files: its sort reads them without a copy of each
+    flow.drop_listing();
+    panelResults->setFileResultsSimple(files);
     stacked->setCurrentWidget(panelResults);
     show_dadi_page(PAGE_SCAN_RESULT);
     // the used patterns joined the combos' histories when the search started
