@@ -1,11 +1,15 @@
 // The main window's content search (offscreen, driven as the search button drives it) against
 // search_bench, the headless search, on the same tree and expression in the same run.
 //   bench_gui_search [--root DIR] [--expr TERM] [--threads N] [--rounds R] [--files N]
+//                    [--dense TERM] [--name-files N] [--part all|time|memory]
 // Without --root a tree of generated text files is made (and kept) under /tmp. Prints the median
 // time of each side, their ratio (goal <= 1.2), the processor time (user + system) and page faults
 // of each side, which move less with the load of the machine, and the delay from the first hit
 // found by the engine to the first row in the result table (goal <= 100 ms).
-#include <dadi/ThreadControllerDadi.h>
+// The memory part: the window's resident memory after one and after five searches for a dense
+// term (--dense, default "e"; goal: the fifth within 50 MB of the first), and after a name search
+// of a generated tree of --name-files empty files (goal <= 300 MB), each against the peak of
+// search_bench doing the same.
 #include <dadi/Trosk.h>
 #include <gui/FileResultModel.h>
 #include <gui/PanelResults.h>
@@ -16,6 +20,7 @@
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XTreeViewFiles.h>
 #include <orv/lumex/XTypedComboBox.h>
 
@@ -29,7 +34,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -49,6 +56,10 @@ struct Options
     unsigned int threads = 0;
     int rounds = 3;
     int files = 30000;
+    QString dense = QStringLiteral("e");
+    int nameFiles = 474000;
+    bool time = true;
+    bool memory = true;
 };
 
 bool parseArgs(int argc, char** argv, Options& o)
@@ -69,14 +80,22 @@ bool parseArgs(int argc, char** argv, Options& o)
             o.rounds = v.toInt(&ok);
         else if (a == QLatin1String("--files"))
             o.files = v.toInt(&ok);
-        else
+        else if (a == QLatin1String("--dense"))
+            o.dense = v;
+        else if (a == QLatin1String("--name-files"))
+            o.nameFiles = v.toInt(&ok);
+        else if (a == QLatin1String("--part")) {
+            o.time = v == QLatin1String("all") || v == QLatin1String("time");
+            o.memory = v == QLatin1String("all") || v == QLatin1String("memory");
+            ok = o.time || o.memory;
+        } else
             return false;
         if (!ok)
             return false;
     }
     if (o.threads == 0)
         o.threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    return o.rounds > 0 && o.files > 0;
+    return o.rounds > 0 && o.files > 0 && o.nameFiles > 0;
 }
 
 // 100 files per folder, 4-32 KB of words each; the term in about one file of 30, 1-5 times
@@ -124,6 +143,72 @@ QString makeTree(int files, const QString& term)
     QFile stamp(root + QStringLiteral("/.done"));
     stamp.open(QIODevice::WriteOnly);
     return root;
+}
+
+// count empty files, 1000 to a folder; made once and kept
+QString makeNameTree(int count)
+{
+    const QString root = QStringLiteral("/tmp/orv-gui-names-tree-%1").arg(count);
+    if (QFileInfo::exists(root + QStringLiteral("/.done")))
+        return root;
+    QDir(root).removeRecursively();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < count; ++i) {
+        const QByteArray folder = QFile::encodeName(QStringLiteral("%1/d%2").arg(root).arg(i / 1000));
+        if (i % 1000 == 0 && !QDir().mkpath(QFile::decodeName(folder)))
+            return QString();
+        const QByteArray path = folder + "/file-" + QByteArray::number(i) + ".dat";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            std::fprintf(stderr, "bench_gui_search: cannot make %s\n", path.constData());
+            return QString();
+        }
+        ::close(fd);
+    }
+    QFile stamp(root + QStringLiteral("/.done"));
+    stamp.open(QIODevice::WriteOnly);
+    std::fprintf(stderr, "made %d empty files in %.1f s\n", count, static_cast<double>(t.elapsed()) / 1000);
+    return root;
+}
+
+// the resident memory of this process now, in MB
+double residentMB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return -1;
+    return static_cast<double>(fields[1].toLongLong()) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// the peak resident memory of one run of search_bench, in MB; -1 when it failed. Read from its
+// /proc status while it runs: the figures the kernel keeps for a child count the memory of the
+// process that started it (its pages until the exec), this window's.
+double peerPeakMB(const QStringList& args)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral(SEARCH_BENCH_EXE), args);
+    if (!p.waitForStarted(30000))
+        return -1;
+    QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
+    long long peakKb = -1;
+    do {
+        // the high-water mark only grows: the last one read before the end is the peak
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    peakKb = std::max(peakKb, line.mid(6).trimmed().split(' ').front().toLongLong());
+            status.close();
+        }
+    } while (!p.waitForFinished(2));
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return peakKb < 0 ? -1 : static_cast<double>(peakKb) / 1024;
 }
 
 // Processor time and minor page faults of this process (self) or of its ended children.
@@ -249,13 +334,90 @@ double median(std::vector<double> v)
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
+// the window's tree selects folder: the next search runs there
+bool selectFolder(troskar::WinTroskar& w, const QString& folder)
+{
+    w.treeView->selectFile(folder, false);
+    QElapsedTimer wait;
+    wait.start();
+    while (w.currentFile().absoluteFilePath() != folder && wait.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return w.currentFile().absoluteFilePath() == folder;
+}
+
+// what a search left to do after its end (freeing the replaced rows, paints) is done
+void settle()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// a name search of the folder, without any filter row
+void runNameSearch(troskar::WinTroskar& w)
+{
+    const unsigned int flags = w.filterFlags.flags();
+    w.filterFlags.set_flags(0, true);
+    w.on_dadi();
+    while (w.isDadiBusy() || w.stackDadi->currentIndex() != 2)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    w.filterFlags.set_flags(flags, true);
+}
+
+int memoryPart(troskar::WinTroskar& w, const Options& o)
+{
+    const QString threads = QString::number(o.threads);
+    settle();
+    const double start = residentMB();
+    Options dense = o;
+    dense.expr = o.dense;
+    std::vector<double> after;
+    long long rows = -1;
+    for (int i = 0; i < 5; ++i) {
+        rows = runGui(w, dense).rows;
+        settle();
+        after.push_back(residentMB());
+    }
+    const double peerDense = peerPeakMB({QStringLiteral("--threads"), threads, QStringLiteral("--scope"),
+                                         QStringLiteral("paragraph"), QStringLiteral("--quiet"), o.root, o.dense});
+    std::printf("memory, dense search '%s' on %s (%lld files with hits):\n", qPrintable(o.dense), qPrintable(o.root),
+                rows);
+    std::printf("  window resident before %.0f MB, after search 1..5:", start);
+    for (double mb : after)
+        std::printf(" %.0f", mb);
+    std::printf(" MB\n  fifth - first: %.0f MB (goal <= 50 MB); search_bench peak %.0f MB, ratio window/search_bench "
+                "%.2f\n",
+                after.back() - after.front(), peerDense, peerDense > 0 ? after.back() / peerDense : -1.0);
+
+    std::fprintf(stderr, "making the tree of %d empty files ...\n", o.nameFiles);
+    const QString names = makeNameTree(o.nameFiles);
+    if (names.isEmpty() || !selectFolder(w, names)) {
+        std::fprintf(stderr, "bench_gui_search: no tree of empty files\n");
+        return 1;
+    }
+    runNameSearch(w);
+    settle();
+    const double named = residentMB();
+    const long long listed = w.panelResults->resultModel().rowCount();
+    const double peerNames = peerPeakMB({QStringLiteral("--threads"), threads, QStringLiteral("--quiet"), names});
+    std::printf("memory, name search of %s (%d empty files, %lld rows):\n", qPrintable(names), o.nameFiles, listed);
+    std::printf("  window resident %.0f MB (goal <= 300 MB); search_bench peak %.0f MB, ratio window/search_bench "
+                "%.2f\n",
+                named, peerNames, peerNames > 0 ? named / peerNames : -1.0);
+    std::fflush(stdout);
+    selectFolder(w, o.root);
+    return listed == o.nameFiles ? 0 : 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options o;
     if (!parseArgs(argc, argv, o)) {
-        std::fputs("usage: bench_gui_search [--root DIR] [--expr TERM] [--threads N] [--rounds R] [--files N]\n",
+        std::fputs("usage: bench_gui_search [--root DIR] [--expr TERM] [--threads N] [--rounds R] [--files N]\n"
+                   "                        [--dense TERM] [--name-files N] [--part all|time|memory]\n",
                    stderr);
         return 1;
     }
@@ -292,69 +454,71 @@ int main(int argc, char** argv)
     w->setUp(QString());
     w->resize(1200, 700);
     w->show();
-    w->treeView->selectFile(o.root, false);
-    QElapsedTimer wait;
-    wait.start();
-    while (w->currentFile().absoluteFilePath() != o.root && wait.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (w->currentFile().absoluteFilePath() != o.root) {
+    if (!selectFolder(*w, o.root)) {
         std::fprintf(stderr, "bench_gui_search: the window did not take the folder\n");
         return 1;
     }
     w->filterFlags.set_flags(troskar::WinTroskar::FLAG_CONTENT, true);
     w->comboScope->select(orv::dadi::XContentFilter::Paragraph);
 
-    // one run of each to warm the page cache, then the measured rounds alternate
-    runPeer(o);
-    runGui(*w, o);
-    std::vector<double> peerMs, peerWallMs, guiMs, delays, peerCpu, guiCpu, peerFaults, guiFaults;
-    long long peerMatched = -1;
-    long long guiRows = -1;
-    for (int i = 0; i < o.rounds; ++i) {
-        const PeerRun p = runPeer(o);
-        const GuiRun g = runGui(*w, o);
-        peerMs.push_back(p.ms);
-        peerWallMs.push_back(p.wallMs);
-        guiMs.push_back(g.ms);
-        delays.push_back(g.firstRowDelayMs);
-        peerCpu.push_back(p.usage.cpuMs);
-        guiCpu.push_back(g.usage.cpuMs);
-        peerFaults.push_back(static_cast<double>(p.usage.faults));
-        guiFaults.push_back(static_cast<double>(g.usage.faults));
-        peerMatched = p.matched;
-        guiRows = g.rows;
-        std::printf(
-            "round %d: gui %.1f ms (cpu %.0f ms, %lld faults), search_bench %.1f ms (process %.1f ms, cpu %.0f ms, "
-            "%lld faults), first row %.1f ms after the first hit\n",
-            i + 1, g.ms, g.usage.cpuMs, g.usage.faults, p.ms, p.wallMs, p.usage.cpuMs, p.usage.faults,
-            g.firstRowDelayMs);
+    int result = 0;
+    if (o.time) {
+        // one run of each to warm the page cache, then the measured rounds alternate
+        runPeer(o);
+        runGui(*w, o);
+        std::vector<double> peerMs, peerWallMs, guiMs, delays, peerCpu, guiCpu, peerFaults, guiFaults;
+        long long peerMatched = -1;
+        long long guiRows = -1;
+        for (int i = 0; i < o.rounds; ++i) {
+            const PeerRun p = runPeer(o);
+            const GuiRun g = runGui(*w, o);
+            peerMs.push_back(p.ms);
+            peerWallMs.push_back(p.wallMs);
+            guiMs.push_back(g.ms);
+            delays.push_back(g.firstRowDelayMs);
+            peerCpu.push_back(p.usage.cpuMs);
+            guiCpu.push_back(g.usage.cpuMs);
+            peerFaults.push_back(static_cast<double>(p.usage.faults));
+            guiFaults.push_back(static_cast<double>(g.usage.faults));
+            peerMatched = p.matched;
+            guiRows = g.rows;
+            std::printf(
+                "round %d: gui %.1f ms (cpu %.0f ms, %lld faults), search_bench %.1f ms (process %.1f ms, cpu %.0f ms, "
+                "%lld faults), first row %.1f ms after the first hit\n",
+                i + 1, g.ms, g.usage.cpuMs, g.usage.faults, p.ms, p.wallMs, p.usage.cpuMs, p.usage.faults,
+                g.firstRowDelayMs);
+        }
+        const double gui = median(guiMs);
+        const double peer = median(peerMs);
+        std::printf("tree: %s, expression '%s', %u threads\n", qPrintable(o.root), qPrintable(o.expr), o.threads);
+        std::printf("files with hits: gui %lld, search_bench %lld%s\n", guiRows, peerMatched,
+                    guiRows == peerMatched ? "" : "  MISMATCH");
+        std::printf("gui search:   %.1f ms (median of %d)\n", gui, o.rounds);
+        std::printf("search_bench: %.1f ms (its own time; whole process %.1f ms)\n", peer, median(peerWallMs));
+        std::printf("ratio gui/search_bench: %.2f (goal <= 1.2)\n", peer > 0 ? gui / peer : -1.0);
+        const double cpuGui = median(guiCpu);
+        const double cpuPeer = median(peerCpu);
+        std::printf("cpu (user+sys): gui %.0f ms, search_bench %.0f ms (whole process), ratio %.2f\n", cpuGui, cpuPeer,
+                    cpuPeer > 0 ? cpuGui / cpuPeer : -1.0);
+        std::printf("minor page faults: gui %.0f, search_bench %.0f (whole process)\n", median(guiFaults),
+                    median(peerFaults));
+        std::printf("first row after first hit: %.1f ms median, %.1f ms worst (goal <= 100 ms)\n", median(delays),
+                    *std::max_element(delays.begin(), delays.end()));
+        struct rusage self
+        {
+        }, children{};
+        ::getrusage(RUSAGE_SELF, &self);
+        ::getrusage(RUSAGE_CHILDREN, &children);
+        std::printf("peak RSS: window's process %.0f MB, search_bench %.0f MB (its largest run)\n",
+                    static_cast<double>(self.ru_maxrss) / 1024, static_cast<double>(children.ru_maxrss) / 1024);
+        std::fflush(stdout);
+        result = guiRows == peerMatched ? 0 : 3;
     }
-    const double gui = median(guiMs);
-    const double peer = median(peerMs);
-    std::printf("tree: %s, expression '%s', %u threads\n", qPrintable(o.root), qPrintable(o.expr), o.threads);
-    std::printf("files with hits: gui %lld, search_bench %lld%s\n", guiRows, peerMatched,
-                guiRows == peerMatched ? "" : "  MISMATCH");
-    std::printf("gui search:   %.1f ms (median of %d)\n", gui, o.rounds);
-    std::printf("search_bench: %.1f ms (its own time; whole process %.1f ms)\n", peer, median(peerWallMs));
-    std::printf("ratio gui/search_bench: %.2f (goal <= 1.2)\n", peer > 0 ? gui / peer : -1.0);
-    const double cpuGui = median(guiCpu);
-    const double cpuPeer = median(peerCpu);
-    std::printf("cpu (user+sys): gui %.0f ms, search_bench %.0f ms (whole process), ratio %.2f\n", cpuGui, cpuPeer,
-                cpuPeer > 0 ? cpuGui / cpuPeer : -1.0);
-    std::printf("minor page faults: gui %.0f, search_bench %.0f (whole process)\n", median(guiFaults),
-                median(peerFaults));
-    std::printf("first row after first hit: %.1f ms median, %.1f ms worst (goal <= 100 ms)\n", median(delays),
-                *std::max_element(delays.begin(), delays.end()));
-    struct rusage self
-    {
-    }, children{};
-    ::getrusage(RUSAGE_SELF, &self);
-    ::getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("peak RSS: window's process %.0f MB, search_bench %.0f MB (its largest run)\n",
-                static_cast<double>(self.ru_maxrss) / 1024, static_cast<double>(children.ru_maxrss) / 1024);
+    if (o.memory && result == 0)
+        result = memoryPart(*w, o);
     std::fflush(stdout);
     w->close();
     delete w;
     kernel.setNodeApp(nullptr);
-    return guiRows == peerMatched ? 0 : 3;
+    return result;
 }

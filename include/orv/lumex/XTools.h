@@ -1,6 +1,7 @@
 #ifndef ORV_LUMEX_XTOOLS_H
 #define ORV_LUMEX_XTOOLS_H
 
+#include <orv/lumex/XTranslate.h>
 #include <orv/lumex/lumex_export.h>
 
 #include <QColor>
@@ -252,9 +253,6 @@ public:
     // The environment as an HTML table, every name and value escaped, secrets masked.
     static QString environmentHtml();
 };
-
-// The text of the current language for an English text.
-ORV_LUMEX_EXPORT QString xt(const QString& text);
 
 ORV_LUMEX_EXPORT void colorToNode(XNode* n, const QString& key, const QColor& c);
 ORV_LUMEX_EXPORT QColor colorFromNode(XNode* n, const QString& key, const QColor& def);

@@ -227,6 +227,27 @@ TEST_F(ResultModelTest, TakesTheListsOverAndKeepsTheOtherMode)
     EXPECT_TRUE(model.fromRow(3).filePath().isEmpty());
 }
 
+// A list another takes the place of is freed, also one of the other mode: a name search of a
+// large tree followed by content searches does not keep the files of the name search.
+TEST_F(ResultModelTest, ANewListFreesTheListsBeforeInBothModes)
+{
+    std::vector<QFileInfo> many(5000, QFileInfo(QStringLiteral("/tmp/x.txt")));
+    model.set_file_infos(std::move(many));
+    auto list = results();
+    const std::size_t count = list.size();
+    model.set_results(std::move(list));
+    EXPECT_EQ(model.held(), count) << "the files of the name search are gone";
+    EXPECT_EQ(model.size(), count);
+
+    std::vector<FileResult> dense(5000, results().front());
+    model.set_results(std::move(dense));
+    auto files = infos();
+    files.resize(2);
+    model.set_file_infos(std::move(files));
+    EXPECT_EQ(model.held(), 2u) << "the results of the content search are gone";
+    EXPECT_EQ(model.size(), 2u);
+}
+
 TEST_F(ResultModelTest, WrongRowsAndModesGiveEmptyRecordsAndErrorLines)
 {
     LogCapture log;

@@ -14,6 +14,7 @@
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XAction.h>
+#include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XDateEdit.h>
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -391,6 +393,29 @@ TEST_F(Search, NameOnlySearchHidesHitsAndSortsByPath)
     EXPECT_EQ(w->comboPattern->item_index(QStringLiteral("*.txt")), 0);
 }
 
+// The rows of a name search are held by the table alone, and a content search after it frees them.
+TEST_F(Search, NameSearchFilesAreHeldByTheTableOnly)
+{
+    write(QStringLiteral("a.txt"), "needle\n");
+    write(QStringLiteral("b.txt"), "x\n");
+    write(QStringLiteral("sub/c.txt"), "x\n");
+    WinTroskar* w = openWindow();
+    ASSERT_TRUE(selectAndWait(w, dir.path()));
+    fill(w, kPattern, QStringLiteral("*.txt"), QString());
+    w->on_dadi();
+    ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+    ASSERT_EQ(w->panelResults->resultModel().rowCount(), 3);
+    const orv::XDirInfo& scanned = w->searchFlow().scanThread().dirInfo;
+    EXPECT_TRUE(scanned.arFile.empty());
+    EXPECT_TRUE(scanned.ar_filtered_files.empty());
+    EXPECT_EQ(w->labelScanDir_result->text(), QStringLiteral("files: total:3, files match:3"));
+
+    fill(w, kContent, QString(), QStringLiteral("needle"));
+    w->on_dadi();
+    ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+    EXPECT_EQ(w->panelResults->resultModel().held(), 1u);
+}
+
 TEST_F(Search, ResultsStayWhileTheShownFolderIsReadAgain)
 {
     write(QStringLiteral("a.txt"), "needle\n");
@@ -516,6 +541,69 @@ TEST_F(Search, NewSearchStopsTheRunningOne)
         60000));
     EXPECT_EQ(rowNames(w), (QStringList{"b2.txt", "b1.txt"}));
     EXPECT_FALSE(w->labelDadiContents_result->text().startsWith(QStringLiteral("CANCELLED")));
+}
+
+
+TEST_F(Search, ContentBarShowsTheFilesAndBytesSearchedSoFar)
+{
+    troskar::cfg.countThreads = 1;
+    WinTroskar* w = openWindow();
+    ASSERT_TRUE(selectAndWait(w, dir.path()));
+    fill(w, kContent, QString(), QStringLiteral("needle"));
+    const QRegularExpression form(QStringLiteral("^searched: ([0-9.]+) of ([0-9.]+) files, [0-9.,]+ [KMG]?B$"));
+    const auto number = [](const QString& text) { return QString(text).remove(QLatin1Char('.')).toULongLong(); };
+    // a loaded machine can finish a small workload before its bar shows: grow it and search again
+    QString seen;
+    for (int round = 0; round < 3 && seen.isEmpty(); ++round) {
+        writeWorkload(400 << (2 * round), "needle");
+        w->on_dadi();
+        processUntil(
+            [&]() {
+                const QString text = w->labelDadiContents->text();
+                const QRegularExpressionMatch m = form.match(text);
+                if (w->searchFlow().state() == WinTroskar::DADI_CONTENT && w->stackDadi->currentIndex() == 3
+                    && m.hasMatch() && number(m.captured(1)) > 0 && number(m.captured(1)) <= number(m.captured(2)))
+                    seen = text;
+                return !seen.isEmpty() || finished(w);
+            },
+            60000);
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 60000));
+    }
+    EXPECT_FALSE(seen.isEmpty()) << "the bar said: " << w->labelDadiContents->text().toStdString();
+}
+
+TEST_F(Search, NewSearchClearsTheLastSearchsReportAndFile)
+{
+    write(QStringLiteral("one.txt"), "a needle here\n");
+    write(QStringLiteral("two.txt"), "needle needle\n");
+    WinTroskar* w = openWindow();
+    ASSERT_TRUE(selectAndWait(w, dir.path()));
+    const auto summaryShown = [w]() {
+        const QWidget* shown = w->panelResults->detail()->currentWidget();
+        return shown && shown->objectName() == QStringLiteral("resultSummary");
+    };
+    const struct
+    {
+        const char* name;
+        unsigned int flags;
+        const char* pattern;
+        const char* content;
+    } cases[] = {{"after a name search", kPattern, "*.txt", ""}, {"after a content search", kContent, "", "needle"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(w, c.flags, QString::fromUtf8(c.pattern), QString::fromUtf8(c.content));
+        w->on_dadi();
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        processUntil([]() { return false; }, 100);
+        // the report of the name search, or the first result of the content search, is shown
+        ASSERT_TRUE(!w->panelResults->summary()->toPlainText().isEmpty() || !summaryShown());
+        fill(w, kContent, QString(), QStringLiteral("needle"));
+        w->on_dadi();
+        EXPECT_TRUE(w->panelResults->summary()->toPlainText().isEmpty())
+            << w->panelResults->summary()->toPlainText().toStdString();
+        EXPECT_TRUE(summaryShown()) << "the detail area shows no file of the last search";
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+    }
 }
 
 TEST_F(Search, ClosingTheWindowMidSearchIsClean)

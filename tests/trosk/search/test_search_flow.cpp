@@ -31,6 +31,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         flow.listenerScanned += [this]() { ++scanned; };
         flow.listenerDone += [this]() { ++done; };
+        flow.listenerRestart += [this]() { ++restarted; };
     }
 
     void TearDown() override
@@ -74,6 +75,7 @@ protected:
     SearchFlow flow;
     int scanned = 0;
     int done = 0;
+    int restarted = 0;
 };
 
 } // namespace
@@ -172,19 +174,39 @@ TEST_F(SearchFlowTest, CancelIsIdleAtOnceAndTheScanEndsCancelled)
     EXPECT_FALSE(flow.restartDue());
 }
 
-TEST_F(SearchFlowTest, StopForRestartDropsThePartialResults)
+TEST_F(SearchFlowTest, StopForRestartTellsOnceWhenScanAndEngineHaveEnded)
 {
     QByteArray block(64 * 1024, 'x');
     for (int i = 0; i < 200; ++i)
-        put(QStringLiteral("f%1.txt").arg(i), block + "needle\n" + block);
+        put(QStringLiteral("d%1/f%1.txt").arg(i), block + "needle\n" + block);
+    const struct
+    {
+        const char* name;
+        SearchFlow::Form form;
+    } cases[] = {{"content", content("needle")}, {"names", names("*.txt")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scanned = done = restarted = 0;
+        ASSERT_NO_FATAL_FAILURE(start(c.form));
+        flow.stop_for_restart();
+        EXPECT_TRUE(flow.restartDue());
+        ASSERT_TRUE(processUntil([this]() { return restarted != 0; }));
+        EXPECT_FALSE(flow.isBusy()) << "told only when nothing of the stopped search runs";
+        processUntil([]() { return false; }, 100);
+        EXPECT_EQ(restarted, 1);
+        EXPECT_EQ(done, 0) << "the stopped search's end is no end of a search to show";
+        EXPECT_FALSE(flow.restartDue());
+        EXPECT_TRUE(flow.engine().results().empty());
+        EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
+        EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_CANCELLED));
+    }
+    // a cancel after a stop for a new search: no new search is due
     ASSERT_NO_FATAL_FAILURE(start(content("needle")));
     flow.stop_for_restart();
-    EXPECT_TRUE(flow.restartDue());
-    ASSERT_TRUE(processUntil([this]() { return done == 1 && !flow.isBusy(); }));
-    EXPECT_TRUE(flow.restartDue()) << "the caller starts the next search";
-    EXPECT_TRUE(flow.engine().results().empty());
-    EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
-    EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_CANCELLED));
+    flow.cancel();
+    ASSERT_TRUE(processUntil([this]() { return !flow.isBusy(); }));
+    processUntil([]() { return false; }, 100);
+    EXPECT_EQ(restarted, 1);
 }
 
 TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)

@@ -59,6 +59,27 @@ void ThreadControllerDadi::appendResult(FileResult&& result)
     arResults.push_back(std::move(result));
 }
 
+size_t ThreadControllerDadi::copyResults(size_t from, std::vector<FileResult>& out) const
+{
+    size_t end = 0;
+    {
+        QMutexLocker lock(&mutexResults);
+        end = arResults.size();
+    }
+    if (end <= from)
+        return 0;
+    out.reserve(out.size() + (end - from));
+    // a piece at a time: a worker that adds a result waits no longer than one piece is copied
+    for (size_t at = from; at < end;) {
+        const size_t next = std::min(end, at + kCopyPiece);
+        QMutexLocker lock(&mutexResults);
+        out.insert(out.end(), arResults.begin() + static_cast<std::ptrdiff_t>(at),
+                   arResults.begin() + static_cast<std::ptrdiff_t>(next));
+        at = next;
+    }
+    return end - from;
+}
+
 void ThreadControllerDadi::requestStop()
 {
     stopRequested.store(true);

@@ -37,6 +37,9 @@ public:
     void ini(Trosk& engine);
 
     void appendResult(FileResult&& result);
+    // Appends copies of the results from index from on to out, a piece under each hold of the
+    // lock; returns how many.
+    size_t copyResults(size_t from, std::vector<FileResult>& out) const;
     // A stop request that also holds when it comes before the controller runs.
     void requestStop();
     bool isStopRequested() const { return stopRequested.load(); }
@@ -58,6 +61,8 @@ protected:
 
 private:
     static constexpr size_t kResultsReserved = 1 << 16;
+    // results copied under one hold of the results lock
+    static constexpr size_t kCopyPiece = 512;
     void runWorkers();
 
     std::vector<std::unique_ptr<WorkerTask>> tasks;

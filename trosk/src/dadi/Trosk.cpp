@@ -234,6 +234,11 @@ std::vector<FileResult>& Trosk::results()
     return controller->arResults;
 }
 
+size_t Trosk::takeResults(size_t from, std::vector<FileResult>& out) const
+{
+    return controller->copyResults(from, out);
+}
+
 const QFileInfo* Trosk::nextFile()
 {
     QMutexLocker lock(&mutexNextFile);

@@ -134,6 +134,9 @@ struct Trosk
     unsigned long long countFilesUnread() const;
     unsigned long long countFilesIncomplete() const;
     std::vector<FileResult>& results();
+    // Appends to out copies of the results from index from on: those found since a caller took
+    // the first from of them. Returns how many; workers may add results meanwhile.
+    size_t takeResults(size_t from, std::vector<FileResult>& out) const;
 
     // The next file of the running search, each exactly once; null when none is left.
     const QFileInfo* nextFile();

@@ -13,6 +13,8 @@
 #include <QIcon>
 #include <QPalette>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <iterator>
 #include <system_error>
@@ -75,11 +77,12 @@ struct RowList
     {
         items = std::move(list);
         list.clear();
-        order.resize(items.size());
+        // made anew: the room of a longer list before is given back
+        std::vector<RowIndex>(items.size()).swap(order);
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = RowIndex(i);
         sorter.clear();
-        iconSlots.assign(items.size(), -1);
+        std::vector<int>(items.size(), -1).swap(iconSlots);
     }
 
     void append(std::vector<T>&& list)
@@ -190,7 +193,11 @@ public:
         if (disposer.joinable())
             disposer.join();
         try {
-            disposer = std::thread([gone = std::move(old)]() mutable { std::vector<T>().swap(gone); });
+            disposer = std::thread([gone = std::move(old)]() mutable {
+                std::vector<T>().swap(gone);
+                // the heap keeps what a list of this size freed: it goes back to the system
+                ::malloc_trim(0);
+            });
         } catch (const std::system_error&) {
             // no thread: the list the thread would have taken is freed here
         }
@@ -219,6 +226,9 @@ QVariant FileResultModel::data(const QModelIndex& index, int role) const
 
 void FileResultModel::set_results(std::vector<FileResult>&& results)
 {
+    // the files of a name search shown before go as well
+    d->dispose(std::move(d->infos.items));
+    d->infos.assign({});
     d->dispose(std::move(d->results.items));
     d->results.assign(std::move(results));
     d->basicMode = false;
@@ -235,6 +245,9 @@ void FileResultModel::append_results(std::vector<FileResult>&& results)
 
 void FileResultModel::set_file_infos(std::vector<QFileInfo>&& files)
 {
+    // the results of a content search shown before go as well
+    d->dispose(std::move(d->results.items));
+    d->results.assign({});
     d->dispose(std::move(d->infos.items));
     d->infos.assign(std::move(files));
     d->basicMode = true;
@@ -253,6 +266,11 @@ bool FileResultModel::isBasicMode() const
 std::size_t FileResultModel::size() const
 {
     return d->basicMode ? d->infos.items.size() : d->results.items.size();
+}
+
+std::size_t FileResultModel::held() const
+{
+    return d->infos.items.size() + d->results.items.size();
 }
 
 const FileResult& FileResultModel::fileResultFromRow(int row) const

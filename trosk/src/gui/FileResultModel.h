@@ -34,7 +34,7 @@ public:
     // Full mode: adds results after those of the list (taken over); the sort keys are built
     // anew at the next sort, and the row count is the caller's to set.
     void append_results(std::vector<FileResult>&& results);
-    // Basic mode; takes the files over.
+    // Basic mode; takes the files over. Each of the two frees the other mode's list.
     void set_file_infos(std::vector<QFileInfo>&& files);
 
     // Frees a list of results off the calling thread (the caller's vector is left empty).
@@ -43,6 +43,9 @@ public:
     bool isBasicMode() const;
     // Entries of the current list.
     std::size_t size() const;
+    // Entries held in both modes: a list that another took the place of is freed, so these
+    // are those of the current list.
+    std::size_t held() const;
 
     const FileResult& fileResultFromRow(int row) const;
     QFileInfo fromRow(int row) const;

@@ -194,6 +194,17 @@ void PanelResults::set_right_view(int view)
         stackedDetail->setCurrentWidget(containerPreviews);
 }
 
+void PanelResults::clear_detail()
+{
+    containerPreviews->cancel_loading();
+    if (QWidget* shown = containerPreviews->currentWidget()) {
+        if (orv::Preview* preview = containerPreviews->previewByWidget(shown))
+            preview->close_preview();
+    }
+    browserSummary->setText(QString());
+    set_right_view(VIEW_SUMMARY);
+}
+
 void PanelResults::on_jump_to_result(int row)
 {
     stackedDetail->setCurrentWidget(containerPreviews);

@@ -60,6 +60,8 @@ public:
     void on_jump_to_result_simple(int row);
     void onTableHeaderSelected(int column);
     void set_right_view(int view);
+    // A new search starts: the summary of the last one goes, and so does the file it showed.
+    void clear_detail();
 
     // startMicroseconds: getMicrosecondsSteady() at the start of the search.
     void create_html_search_summary(quint64 startMicroseconds, const orv::XDadiStats& stats, const QString& folder,

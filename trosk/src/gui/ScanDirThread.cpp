@@ -52,6 +52,16 @@ void ScanDirThread::launch()
     pool.start(this);
 }
 
+void ScanDirThread::launch(const QString& folder, bool hiddenFiles, const orv::XFileFilter& filter, Trosk* feed)
+{
+    startTime = orv::getMicrosecondsSteady();
+    dirInfo.root = folder;
+    dirInfo.setHiddenFiles(hiddenFiles);
+    pFilterCurrent = &filter;
+    feedEngine = feed;
+    launch();
+}
+
 bool ScanDirThread::wait_done(int ms)
 {
     const unsigned long long deadline = orv::getMillisecondsSteady() + static_cast<unsigned long long>(ms);

@@ -31,6 +31,9 @@ public:
 
     // starts the scan on a pool of its own; wait_done waits at most ms (-1: no limit)
     void launch();
+    // scans folder for the files that pass filter (which must outlive the scan), fed to feed
+    // when set; startTime is now
+    void launch(const QString& folder, bool hiddenFiles, const orv::XFileFilter& filter, Trosk* feed);
     // stops the walk early; the scan then counts as cancelled, however far it got
     void cancel();
     bool isCancelled() const { return cancelled.load(); }

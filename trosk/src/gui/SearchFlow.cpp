@@ -1,14 +1,11 @@
 #include "gui/SearchFlow.h"
 
-#include "dadi/ThreadControllerDadi.h"
-
 #include <orv/Log.h>
 #include <orv/StringTools.h>
 #include <orv/TimeTools.h>
-#include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 
 #include <QDateTime>
-#include <QMutexLocker>
 #include <QStringList>
 #include <QTime>
 
@@ -17,9 +14,6 @@
 namespace troskar {
 
 namespace {
-
-// results copied under one hold of the results lock
-constexpr size_t kFlowCopyPiece = 512;
 
 // a translated format filled like xprintF
 template <typename... Args>
@@ -184,14 +178,10 @@ void SearchFlow::start(const QString& folder, orv::dadi::XFilter filter, bool hi
     stopRequested = false;
     dadiStartTime = orv::getMicrosecondsSteady();
     filterCurrent = std::move(filter);
-    scan.startTime = orv::getMicrosecondsSteady();
     liveTaken = 0;
     liveHits = 0;
     dadiState = DADI_SCAN;
-    scan.dirInfo.root = folder;
-    scan.dirInfo.setHiddenFiles(hiddenFiles);
-    scan.pFilterCurrent = &filterCurrent.fileFilter;
-    scan.feedEngine = nullptr;
+    Trosk* feed = nullptr;
     if (filterCurrent.has_content_filter()) {
         // the engine searches the files while the scan still finds more
         trosk.max_thread = threads;
@@ -202,10 +192,10 @@ void SearchFlow::start(const QString& folder, orv::dadi::XFilter filter, bool hi
         trosk.infoForResults = false;
         trosk.prepareFiles(std::vector<const QFileInfo*>());
         trosk.start_search_stream();
-        scan.feedEngine = &trosk;
+        feed = &trosk;
     }
     scanRunning = true;
-    scan.launch();
+    scan.launch(folder, hiddenFiles, filterCurrent.fileFilter, feed);
 }
 
 void SearchFlow::stop_for_restart()
@@ -252,15 +242,27 @@ void SearchFlow::on_scan_finished()
         lastScanEnd = SCAN_LISTED;
     }
     listenerScanned.fire();
+    restart_when_idle();
 }
 
 void SearchFlow::on_engine_done()
 {
-    if (restart)
-        trosk.results().clear(); // stopped for a new search: its partial results are of no interest
-    else
-        dadiState = stopRequested ? DADI_CANCELLED : DADI_DONE;
+    if (restart) {
+        // stopped for a new search: its partial results are of no interest
+        std::vector<FileResult>().swap(trosk.results());
+        restart_when_idle();
+        return;
+    }
+    dadiState = stopRequested ? DADI_CANCELLED : DADI_DONE;
     listenerDone.fire();
+}
+
+void SearchFlow::restart_when_idle()
+{
+    if (!restart || isBusy())
+        return;
+    restart = false;
+    listenerRestart.fire();
 }
 
 // ---------------------------------------------------------------- a name-only scan
@@ -287,6 +289,14 @@ QString SearchFlow::scan_end_text(unsigned long long kept) const
            + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()) + left_out_note(leftOut, parts);
 }
 
+void SearchFlow::drop_listing()
+{
+    orv::XDirInfo& d = scan.dirInfo;
+    std::vector<const QFileInfo*>().swap(d.ar_filtered_files);
+    std::vector<const QFileInfo*>().swap(d.arTextFiles);
+    std::vector<QFileInfo>().swap(d.arFile);
+}
+
 // ---------------------------------------------------------------- while it runs
 
 QString SearchFlow::scan_progress_text() const
@@ -302,6 +312,12 @@ QString SearchFlow::scan_progress_text() const
         text += flowFillIn(orv::xt(QStringLiteral(" - searched:$, found in:$")), flowCount(trosk.countFilesSearched()),
                            flowCount(trosk.countResults()));
     return text;
+}
+
+QString SearchFlow::content_progress_text() const
+{
+    return flowFillIn(orv::xt(QStringLiteral("searched: $ of $ files, $")), flowCount(trosk.countFilesSearched()),
+                      flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())));
 }
 
 int SearchFlow::content_percent() const
@@ -327,26 +343,9 @@ std::vector<FileResult> SearchFlow::take_fresh_results(bool* first)
     std::vector<FileResult> fresh;
     if (first)
         *first = liveTaken == 0;
-    if (!trosk.isSearching() || !trosk.controller)
+    if (!trosk.isSearching())
         return fresh;
-    ThreadControllerDadi& c = *trosk.controller;
-    size_t end = 0;
-    {
-        QMutexLocker lock(&c.mutexResults);
-        end = c.arResults.size();
-    }
-    if (end <= liveTaken)
-        return fresh;
-    fresh.reserve(end - liveTaken);
-    // a piece at a time: a worker that adds a result waits no longer than one piece is copied
-    for (size_t at = liveTaken; at < end;) {
-        const size_t next = std::min(end, at + kFlowCopyPiece);
-        QMutexLocker lock(&c.mutexResults);
-        fresh.insert(fresh.end(), c.arResults.begin() + static_cast<std::ptrdiff_t>(at),
-                     c.arResults.begin() + static_cast<std::ptrdiff_t>(next));
-        at = next;
-    }
-    liveTaken += fresh.size();
+    liveTaken += trosk.takeResults(liveTaken, fresh);
     for (const FileResult& r : fresh)
         liveHits += r.countHits();
     return fresh;

@@ -94,7 +94,8 @@ public:
     // starts a search of folder; a content expression in filter feeds the engine from the scan
     void start(const QString& folder, orv::dadi::XFilter filter, bool hiddenFiles, unsigned int threads,
                unsigned long long markBudget = Trosk::kDefaultMarkBudget);
-    // stops the running search; the caller starts the new one when restartDue after its end
+    // stops the running search for a new one: listenerRestart fires once when it has ended,
+    // and listenerDone does not
     void stop_for_restart();
     // the user ends or leaves the search: idle at once, the threads stop soon after
     void cancel();
@@ -116,10 +117,14 @@ public:
     orv::XDadiStats listed_stats(unsigned long long kept) const;
     // "files: total:$, files match:$" with the unread folders and the files the filter left out
     QString scan_end_text(unsigned long long kept) const;
+    // the listed files have been handed over: the scan's own list of them goes
+    void drop_listing();
 
     // ---- while it runs ----
     // "Dirs:$, Files:$, Bytes:$", with what the content search has searched and found
     QString scan_progress_text() const;
+    // the content search's files and bytes searched so far, of the files handed to it
+    QString content_progress_text() const;
     // the bytes searched in percent of those to search; -1 while that total is unknown
     int content_percent() const;
     // the status line's files, bytes and hits; empty without a content expression
@@ -147,10 +152,14 @@ public:
 
     orv::XEventListener<std::function<void()>> listenerScanned;
     orv::XEventListener<std::function<void()>> listenerDone;
+    // a search stopped by stop_for_restart has ended (scan and engine): start the new one
+    orv::XEventListener<std::function<void()>> listenerRestart;
 
 private:
     void on_scan_finished();
     void on_engine_done();
+    // fires listenerRestart once a restart is due and nothing runs any more
+    void restart_when_idle();
 
     Trosk trosk;
     ScanDirThread scan;

@@ -276,6 +276,8 @@ void WinTroskar::on_progress_timer()
         const int percent = flow.content_percent();
         if (percent >= 0 && progressDadiContents)
             progressDadiContents->setValue(percent);
+        if (labelDadiContents)
+            labelDadiContents->setText(flow.content_progress_text());
     }
     if (flow.state() == DADI_SCAN)
         show_scan_progress();

@@ -2,7 +2,6 @@
 // appear while it runs, cancelling, and the bars that tell how a search ended.
 #include "gui/WinTroskar.h"
 
-#include "dadi/ThreadControllerDadi.h"
 #include "gui/PanelResults.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -26,7 +25,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QTimer>
 
@@ -181,6 +179,12 @@ void WinTroskar::setup_thread_scan_dir()
         on_dadi_dir_scanned();
     };
     flow.listenerDone += [this]() { on_dadi_done(); };
+    // the search asked for while another ran: that one has ended now
+    flow.listenerRestart += [this]() {
+        timer.stop();
+        timerLive.stop();
+        QTimer::singleShot(0, this, [this]() { on_dadi(); });
+    };
 }
 
 void WinTroskar::on_dadi()
@@ -232,6 +236,8 @@ void WinTroskar::on_dadi()
         comboContent->add_to_history(contentText, Qt::MatchCaseSensitive);
 
     const bool content = filter.has_content_filter();
+    // the detail area shows nothing of the last search's report or files
+    panelResults->clear_detail();
     if (content) {
         // the table shows this search's rows only, from its first
         std::vector<FileResult> none;
@@ -257,8 +263,6 @@ void WinTroskar::on_dadi_dir_scanned()
     switch (flow.scanEnd()) {
     case SearchFlow::SCAN_CANCELLED:
         orv::logDebug("WinTroskar_dadi::on_dadi_dir_scanned - CANCEL");
-        if (flow.restartDue() && !isDadiBusy())
-            QTimer::singleShot(0, this, [this]() { on_dadi(); });
         return;
     case SearchFlow::SCAN_FED:
         orv::logDebug("WinTroskar::on_dadi_dir_scanned within $ sec",
@@ -291,9 +295,11 @@ void WinTroskar::show_listed_results()
     // no content expression: the summary names the folder and the files, no pattern found "0 times"
     panelResults->create_html_dadi_summary(scan.startTime, flow.listed_stats(kept), scan.dirInfo.root);
     panelResults->set_right_view(PanelResults::VIEW_SUMMARY);
-    panelResults->setFileResultsSimple(files);
     setLabel(labelScanDir_result, flow.scan_end_text(kept));
     setLabel(labelScanDir_resultRight, flow.filter().toString(false));
+    // the table alone holds the files: its sort reads them without a copy of each
+    flow.drop_listing();
+    panelResults->setFileResultsSimple(files);
     stacked->setCurrentWidget(panelResults);
     show_dadi_page(PAGE_SCAN_RESULT);
     // the used patterns joined the combos' histories when the search started
@@ -303,7 +309,7 @@ void WinTroskar::show_listed_results()
 
 void WinTroskar::show_live_results()
 {
-    if (!flow.engine().isSearching() || !flow.engine().controller) {
+    if (!flow.engine().isSearching()) {
         timerLive.stop();
         return;
     }
@@ -344,11 +350,6 @@ void WinTroskar::on_dadi_done()
     orv::logDebug("*****************************************************");
     orv::logDebug("*** DONE ********************************************");
     orv::logDebug("*****************************************************");
-    if (flow.restartDue()) {
-        if (!isDadiBusy())
-            QTimer::singleShot(0, this, [this]() { on_dadi(); });
-        return;
-    }
     buttonScope->setText(flow.filter().contentFilter.scope_as_string());
     editPattern->setText(flow.filter().contentFilter.dadiString);
     update_dadi_counters();
