@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -252,8 +253,13 @@ QString readAsciiFile(const QString& path)
         logError("orv::readAsciiFile, '$' open problem", path);
         return QString();
     }
-    const QByteArray bytes = f.readAll();
-    return QString(bytes.constData()); // UTF-8 up to the first NUL
+    try {
+        const QByteArray bytes = f.readAll();
+        return QString(bytes.constData()); // UTF-8 up to the first NUL
+    } catch (const std::bad_alloc&) {
+        logError("orv::readAsciiFile, '$' of $ bytes does not fit into memory", path, f.size());
+        return QString();
+    }
 }
 
 QByteArray readAsciiFileByteArray(const QString& path)
@@ -264,7 +270,12 @@ QByteArray readAsciiFileByteArray(const QString& path)
         logError("orv::readAsciiFileByteArray, '$' open problem", path);
         return QByteArray();
     }
-    return f.readAll();
+    try {
+        return f.readAll();
+    } catch (const std::bad_alloc&) {
+        logError("orv::readAsciiFileByteArray, '$' of $ bytes does not fit into memory", path, f.size());
+        return QByteArray();
+    }
 }
 
 bool writeByteArrayToFile(const QByteArray& bytes, const QString& path)
