@@ -70,7 +70,7 @@ public:
     XRamInfo createRamInfo() const;
 
     void set_string_array(const std::vector<QString>& list);
-    // Empty when the block does not hold a complete string array.
+    // Empty when the block does not hold exactly one complete string array (nothing left over).
     std::vector<QString> get_string_array() const;
 
     bool loadFromFileAsString(const QString& path);

@@ -499,8 +499,11 @@ std::vector<QString> XMem::get_string_array() const
     qint64 count = 0;
     std::memcpy(&count, m_data, sizeof(count));
     quint64 pos = sizeof(count);
-    if (count <= 0)
+    if (count <= 0) {
+        if (count < 0 || pos != m_size)
+            logError("XMem::get_string_array, count $ with $ bytes after it", count, m_size - pos);
         return result;
+    }
     // every entry needs at least its 8-byte length
     if (quint64(count) > (m_size - pos) / sizeof(qint64)) {
         logError("XMem::get_string_array, count $ does not fit into $ bytes", count, m_size);
@@ -521,6 +524,11 @@ std::vector<QString> XMem::get_string_array() const
         }
         result.push_back(QString::fromUtf8(m_data + pos, int(n)));
         pos += quint64(n);
+    }
+    // a list is the whole block: bytes left over mean it is not the list that was stored
+    if (pos != m_size) {
+        logError("XMem::get_string_array, $ bytes left over after $ entries", m_size - pos, count);
+        return {};
     }
     return result;
 }
