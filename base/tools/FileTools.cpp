@@ -17,10 +17,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orv {
 
@@ -240,6 +242,79 @@ QString keepNumberedCopy(const QString& path, const QString& suffix, int keep)
     const QString target = numberedCopyName(path, suffix, slot);
     if (!QFile::rename(path, target)) {
         logError("orv::keepNumberedCopy, cannot move '$' aside as '$'", path, target);
+        return QString();
+    }
+    return target;
+}
+
+namespace {
+
+bool sameContents(const QString& a, const QString& b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!QFileInfo(b).isFile() || fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly)
+        || !fb.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 chunk = 1 << 16;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(chunk);
+        if (x.isEmpty() || x != fb.read(chunk))
+            return false;
+    }
+    return fb.atEnd();
+}
+
+// the numbers of the copies path+suffix (1) and path+suffix.N beside path
+std::vector<int> copyNumbers(const QString& path, const QString& suffix)
+{
+    const QFileInfo info(path);
+    const QString stem = info.fileName() + suffix;
+    std::vector<int> numbers;
+    const QStringList names =
+        info.absoluteDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (name == stem) {
+            numbers.push_back(1);
+        } else if (name.startsWith(stem + QLatin1Char('.'))) {
+            bool ok = false;
+            const int n = name.mid(stem.size() + 1).toInt(&ok);
+            if (ok && n >= 2 && name.mid(stem.size() + 1) == QString::number(n))
+                numbers.push_back(n);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+QString keepDistinctCopy(const QString& path, const QString& suffix)
+{
+    if (!isPresent(path)) {
+        logError("orv::keepDistinctCopy, '$' not found", path);
+        return QString();
+    }
+    const std::vector<int> numbers = copyNumbers(path, suffix);
+    if (QFileInfo(path).isFile()) {
+        for (int n : numbers) {
+            const QString copy = numberedCopyName(path, suffix, n);
+            if (!sameContents(path, copy))
+                continue;
+            if (!QFile::remove(path)) {
+                logError("orv::keepDistinctCopy, cannot remove '$'", path);
+                return QString();
+            }
+            return copy;
+        }
+    }
+    if (!numbers.empty() && numbers.back() == std::numeric_limits<int>::max()) {
+        logError("orv::keepDistinctCopy, no number left for a copy of '$'", path);
+        return QString();
+    }
+    const QString target = numberedCopyName(path, suffix, numbers.empty() ? 1 : numbers.back() + 1);
+    if (!QFile::rename(path, target)) {
+        logError("orv::keepDistinctCopy, cannot move '$' aside as '$'", path, target);
         return QString();
     }
     return target;
