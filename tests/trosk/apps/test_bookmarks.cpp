@@ -306,3 +306,29 @@ TEST_F(BookmarkStore, EveryDistinctDamagedVersionIsKept)
     removeKeptAside(dir.path());
     LoadNotice::clear();
 }
+
+// A folder in the file's place is left alone and told at the start; the list in memory stays, and
+// it is not taken as saved.
+TEST_F(BookmarkStore, FolderInPlaceOfTheFileIsTold)
+{
+    LoadNotice::clear();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("trosk-bookmarks.bin/inside")));
+    Bookmarks::to_tree(tree, {{"keep", "/k"}});
+    EXPECT_FALSE(Bookmarks::load(tree));
+    EXPECT_EQ(Bookmarks::from_tree(tree).size(), 1u);
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    EXPECT_TRUE(keptAside(dir.path()).isEmpty());
+    EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+    EXPECT_TRUE(LoadNotice::text().contains(path));
+    EXPECT_TRUE(LoadNotice::text().startsWith(QStringLiteral("These are not files")))
+        << LoadNotice::text().toStdString();
+
+    EXPECT_TRUE(Bookmarks::isSettled(tree));
+    Bookmarks::add_bookmark(tree, {QStringLiteral("new"), QStringLiteral("/n")});
+    EXPECT_FALSE(Bookmarks::isSettled(tree));
+    EXPECT_FALSE(Bookmarks::save(tree));
+    EXPECT_FALSE(Bookmarks::isSettled(tree));
+    Bookmarks::settle(tree);
+    EXPECT_TRUE(Bookmarks::isSettled(tree));
+    LoadNotice::clear();
+}
