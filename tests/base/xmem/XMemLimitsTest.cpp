@@ -3,6 +3,7 @@
 #include <orv/FileTools.h>
 #include <orv/XByteArray.h>
 #include <orv/XFileMapper.h>
+#include <orv/XFileReader.h>
 #include <orv/XMem.h>
 #include <orv/XMemFile.h>
 
@@ -92,6 +93,11 @@ int copiesUnderLimit(const QString& path)
         },
         [&] { return orv::readAsciiFileByteArray(path).isEmpty(); },
         [&] { return orv::readAsciiFile(path).isEmpty(); },
+        [&] {
+            qint64 length = -1;
+            return orv::FileReader::readBufferFromFile(path, length, kFileBytes) == nullptr && length == 0;
+        },
+        [&] { return orv::FileReader::readXByteArrayFromFile(path, kFileBytes).isEmpty(); },
     };
     // the number of the first case that did not fail cleanly
     int failed = 0;
