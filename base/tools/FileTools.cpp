@@ -17,9 +17,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orv {
 
@@ -244,6 +247,79 @@ QString keepNumberedCopy(const QString& path, const QString& suffix, int keep)
     return target;
 }
 
+namespace {
+
+bool sameContents(const QString& a, const QString& b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!QFileInfo(b).isFile() || fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly)
+        || !fb.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 chunk = 1 << 16;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(chunk);
+        if (x.isEmpty() || x != fb.read(chunk))
+            return false;
+    }
+    return fb.atEnd();
+}
+
+// the numbers of the copies path+suffix (1) and path+suffix.N beside path
+std::vector<int> copyNumbers(const QString& path, const QString& suffix)
+{
+    const QFileInfo info(path);
+    const QString stem = info.fileName() + suffix;
+    std::vector<int> numbers;
+    const QStringList names =
+        info.absoluteDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (name == stem) {
+            numbers.push_back(1);
+        } else if (name.startsWith(stem + QLatin1Char('.'))) {
+            bool ok = false;
+            const int n = name.mid(stem.size() + 1).toInt(&ok);
+            if (ok && n >= 2 && name.mid(stem.size() + 1) == QString::number(n))
+                numbers.push_back(n);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+QString keepDistinctCopy(const QString& path, const QString& suffix)
+{
+    if (!isPresent(path)) {
+        logError("orv::keepDistinctCopy, '$' not found", path);
+        return QString();
+    }
+    const std::vector<int> numbers = copyNumbers(path, suffix);
+    if (QFileInfo(path).isFile()) {
+        for (int n : numbers) {
+            const QString copy = numberedCopyName(path, suffix, n);
+            if (!sameContents(path, copy))
+                continue;
+            if (!QFile::remove(path)) {
+                logError("orv::keepDistinctCopy, cannot remove '$'", path);
+                return QString();
+            }
+            return copy;
+        }
+    }
+    if (!numbers.empty() && numbers.back() == std::numeric_limits<int>::max()) {
+        logError("orv::keepDistinctCopy, no number left for a copy of '$'", path);
+        return QString();
+    }
+    const QString target = numberedCopyName(path, suffix, numbers.empty() ? 1 : numbers.back() + 1);
+    if (!QFile::rename(path, target)) {
+        logError("orv::keepDistinctCopy, cannot move '$' aside as '$'", path, target);
+        return QString();
+    }
+    return target;
+}
+
 QString readAsciiFile(const QString& path)
 {
     logDebug("orv::readAsciiFile, strFile:'$'", path);
@@ -252,8 +328,13 @@ QString readAsciiFile(const QString& path)
         logError("orv::readAsciiFile, '$' open problem", path);
         return QString();
     }
-    const QByteArray bytes = f.readAll();
-    return QString(bytes.constData()); // UTF-8 up to the first NUL
+    try {
+        const QByteArray bytes = f.readAll();
+        return QString(bytes.constData()); // UTF-8 up to the first NUL
+    } catch (const std::bad_alloc&) {
+        logError("orv::readAsciiFile, '$' of $ bytes does not fit into memory", path, f.size());
+        return QString();
+    }
 }
 
 QByteArray readAsciiFileByteArray(const QString& path)
@@ -264,7 +345,12 @@ QByteArray readAsciiFileByteArray(const QString& path)
         logError("orv::readAsciiFileByteArray, '$' open problem", path);
         return QByteArray();
     }
-    return f.readAll();
+    try {
+        return f.readAll();
+    } catch (const std::bad_alloc&) {
+        logError("orv::readAsciiFileByteArray, '$' of $ bytes does not fit into memory", path, f.size());
+        return QByteArray();
+    }
 }
 
 bool writeByteArrayToFile(const QByteArray& bytes, const QString& path)

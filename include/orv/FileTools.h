@@ -18,6 +18,9 @@ ORV_BASE_EXPORT bool isRegularFile(const QString& path); // no FIFO, device or s
 // Moves an unusable file aside as path+suffix; earlier copies move on to path+suffix.2 .. path+suffix.keep
 // (the lowest number the oldest, dropped when all are taken). Gives the name kept, or "" when the move failed.
 ORV_BASE_EXPORT QString keepNumberedCopy(const QString& path, const QString& suffix, int keep = 5);
+// Moves an unusable file aside as the next free path+suffix, path+suffix.2, ... and drops no earlier
+// copy; a file equal to an earlier copy is removed and that copy's name given. "" when that failed.
+ORV_BASE_EXPORT QString keepDistinctCopy(const QString& path, const QString& suffix);
 ORV_BASE_EXPORT QString ensureNativePath(const QString& path);
 ORV_BASE_EXPORT QString getFileExtension(const QString& path, bool lower);
 ORV_BASE_EXPORT QString getFileExtension(const QFileInfo& fi, bool lower);

@@ -70,7 +70,7 @@ public:
     XRamInfo createRamInfo() const;
 
     void set_string_array(const std::vector<QString>& list);
-    // Empty when the block does not hold a complete string array.
+    // Empty when the block does not hold exactly one complete string array (nothing left over).
     std::vector<QString> get_string_array() const;
 
     bool loadFromFileAsString(const QString& path);
@@ -80,10 +80,14 @@ public:
 
 protected:
     void _assign(const XMem& other);
+    // Sizes the block for size bytes read from path; false, with an ERROR line and ENOMEM in the
+    // error word, when that much memory cannot be had.
+    bool resizeForLoad(quint64 size, const QString& path);
 
 private:
     void resizeTo(quint64 size);
     void reserveFor(quint64 size);
+    bool tryReserve(quint64 size);
     void releaseAll();
     static unsigned int nextSerial();
 

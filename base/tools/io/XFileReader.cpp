@@ -9,8 +9,9 @@
 #include <QMutexLocker>
 
 #include <cerrno>
-#include <limits>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <vector>
 
 namespace orv {
@@ -278,7 +279,11 @@ char* FileReader::readBufferFromFile(const QString& path, qint64& length, qint64
         return nullptr;
     }
     FileReader reader(path);
-    char* buffer = new char[size_t(real) + 1];
+    char* buffer = new (std::nothrow) char[size_t(real) + 1];
+    if (!buffer) {
+        logError("FileReader::readBufferFromFile, '$' of $ bytes does not fit into memory", path, real);
+        return nullptr;
+    }
     if (reader.readBytes(buffer, quint64(real)) != quint64(real)) {
         delete[] buffer;
         return nullptr;
@@ -299,7 +304,13 @@ XByteArray FileReader::readXByteArrayFromFile(const QString& path, qint64 maxLen
         return XByteArray();
     }
     FileReader reader(path);
-    XByteArray result(int(real), '\0');
+    XByteArray result;
+    try {
+        result = XByteArray(int(real), '\0');
+    } catch (const std::bad_alloc&) {
+        logError("FileReader::readXByteArrayFromFile, '$' of $ bytes does not fit into memory", path, real);
+        return XByteArray();
+    }
     if (reader.readBytes(result.data(), quint64(real)) != quint64(real))
         return XByteArray();
     return result;

@@ -10,6 +10,7 @@
 #include <QBuffer>
 
 #include <cstring>
+#include <new>
 
 namespace orv {
 
@@ -152,7 +153,11 @@ const char* AbstractMemory::memCopy() const
         logError("AbstractMemory::memCopy, length() == 0");
         return nullptr;
     }
-    char* copy = new char[length()];
+    char* copy = new (std::nothrow) char[length()];
+    if (!copy) {
+        logError("AbstractMemory::memCopy, $ bytes do not fit into memory", length());
+        return nullptr;
+    }
     if (!XFileMapper::copyGuarded(copy, p, length())) {
         logError("AbstractMemory::memCopy, memory became unreadable");
         delete[] copy;
@@ -175,7 +180,12 @@ bool AbstractMemory::writeToQBuffer(QBuffer& buffer) const
         logError("AbstractMemory::writeToQBuffer, $ bytes are too many for a buffer", length());
         return false;
     }
-    buffer.setData(p, int(length()));
+    try {
+        buffer.setData(p, int(length()));
+    } catch (const std::bad_alloc&) {
+        logError("AbstractMemory::writeToQBuffer, $ bytes do not fit into memory", length());
+        return false;
+    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace orv {
 
@@ -294,7 +295,13 @@ bool XByteArray::loadFromFile(const QString& path, quint64 maxBytes)
         setOrvError(ORV_ERROR_NUMBER_TOO_BIG);
         return false;
     }
-    resize(int(count));
+    try {
+        resize(int(count));
+    } catch (const std::bad_alloc&) {
+        logError("XMem::loadFromFile, $ bytes of '$' do not fit into memory", count, path);
+        setErrno(ENOMEM);
+        return false;
+    }
     const quint64 got = reader.readBytes(data(), count);
     if (got != count) {
         resize(int(got));

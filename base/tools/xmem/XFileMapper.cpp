@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <unistd.h>
 
 namespace orv {
@@ -237,7 +238,14 @@ XByteArray XFileMapper::createByteArray() const
                  m_mappedLength);
         return XByteArray();
     }
-    XByteArray result(int(m_mappedLength), '\0');
+    XByteArray result;
+    try {
+        result = XByteArray(int(m_mappedLength), '\0');
+    } catch (const std::bad_alloc&) {
+        logError("XFileMapper::createByteArray, file '$' of $ bytes does not fit into memory", m_file.fileName(),
+                 m_mappedLength);
+        return XByteArray();
+    }
     if (!copyGuarded(result.data(), m_map, m_mappedLength)) {
         logError("XFileMapper::createByteArray, file '$' shrank while mapped", m_file.fileName());
         return XByteArray();

@@ -20,6 +20,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace orv {
 
@@ -190,18 +192,43 @@ void XMem::_assign(const XMem& other)
     AbstractMemory::operator=(other);
 }
 
-void XMem::reserveFor(quint64 size)
+bool XMem::tryReserve(quint64 size)
 {
     if (size <= m_capacity)
-        return;
+        return true;
+    if (size > quint64(std::numeric_limits<size_t>::max()))
+        return false;
     const quint64 grown = m_capacity + m_capacity / 2;
-    const quint64 capacity = grown > size ? grown : size;
-    char* p = static_cast<char*>(std::realloc(m_data, capacity));
+    quint64 capacity = grown > size ? grown : size;
+    char* p = static_cast<char*>(std::realloc(m_data, size_t(capacity)));
+    if (!p && capacity > size) {
+        // the growth margin may be what does not fit
+        capacity = size;
+        p = static_cast<char*>(std::realloc(m_data, size_t(capacity)));
+    }
     if (!p)
-        nullPointerHandling(SOURCE, __LINE__, "realloc == NULL");
+        return false;
     std::memset(p + m_capacity, 0, capacity - m_capacity);
     m_data = p;
     m_capacity = capacity;
+    return true;
+}
+
+void XMem::reserveFor(quint64 size)
+{
+    if (!tryReserve(size))
+        nullPointerHandling(SOURCE, __LINE__, "realloc == NULL");
+}
+
+bool XMem::resizeForLoad(quint64 size, const QString& path)
+{
+    if (!tryReserve(size)) {
+        logError("XMem::loadFromFile, $ bytes of '$' do not fit into memory", size, path);
+        setErrno(ENOMEM);
+        return false;
+    }
+    resizeTo(size);
+    return true;
 }
 
 void XMem::resizeTo(quint64 size)
@@ -244,7 +271,12 @@ XByteArray XMem::createByteArray() const
         logError("XMem::createByteArray, $ bytes are too many for a byte array", m_size);
         return XByteArray();
     }
-    return XByteArray(m_data, int(m_size));
+    try {
+        return XByteArray(m_data, int(m_size));
+    } catch (const std::bad_alloc&) {
+        logError("XMem::createByteArray, $ bytes do not fit into memory", m_size);
+        return XByteArray();
+    }
 }
 
 bool XMem::setMem(const void* data, quint64 size)
@@ -467,8 +499,11 @@ std::vector<QString> XMem::get_string_array() const
     qint64 count = 0;
     std::memcpy(&count, m_data, sizeof(count));
     quint64 pos = sizeof(count);
-    if (count <= 0)
+    if (count <= 0) {
+        if (count < 0 || pos != m_size)
+            logError("XMem::get_string_array, count $ with $ bytes after it", count, m_size - pos);
         return result;
+    }
     // every entry needs at least its 8-byte length
     if (quint64(count) > (m_size - pos) / sizeof(qint64)) {
         logError("XMem::get_string_array, count $ does not fit into $ bytes", count, m_size);
@@ -490,6 +525,11 @@ std::vector<QString> XMem::get_string_array() const
         result.push_back(QString::fromUtf8(m_data + pos, int(n)));
         pos += quint64(n);
     }
+    // a list is the whole block: bytes left over mean it is not the list that was stored
+    if (pos != m_size) {
+        logError("XMem::get_string_array, $ bytes left over after $ entries", m_size - pos, count);
+        return {};
+    }
     return result;
 }
 
@@ -504,7 +544,8 @@ bool XMem::loadFromFile(const QString& path, quint64 maxBytes)
     }
     const quint64 fileSize = quint64(file.size());
     const quint64 count = (maxBytes == 0 || maxBytes > fileSize) ? fileSize : maxBytes;
-    reAlloc(count, -1);
+    if (!resizeForLoad(count, path))
+        return false;
     const qint64 got = count ? file.read(m_data, qint64(count)) : 0;
     if (got >= 0 && quint64(got) < count)
         resizeTo(quint64(got));
@@ -520,7 +561,8 @@ bool XMem::loadFromFileAsString(const QString& path)
         return false;
     }
     const quint64 fileSize = quint64(file.size());
-    reAlloc(fileSize + 1, -1);
+    if (!resizeForLoad(fileSize + 1, path))
+        return false;
     const qint64 got = fileSize ? file.read(m_data, qint64(fileSize)) : 0;
     const quint64 kept = got > 0 ? quint64(got) : 0;
     resizeTo(kept + 1);
@@ -547,7 +589,8 @@ bool XMem::loadMem(const QString& path)
     const qint64 fileLength = openFileForLoad(reader, path, *this);
     if (fileLength < 0)
         return false;
-    resizeTo(quint64(fileLength));
+    if (!resizeForLoad(quint64(fileLength), path))
+        return false;
     const quint64 got = reader.readBytes(m_data, quint64(fileLength));
     if (got != quint64(fileLength)) {
         resizeTo(got);

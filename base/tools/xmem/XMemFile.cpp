@@ -73,7 +73,8 @@ bool XMemFile::loadFromFile(const QString& path, quint64 maxBytes)
     }
     const quint64 fileSize = quint64(file.size());
     const quint64 count = (maxBytes == 0 || maxBytes > fileSize) ? fileSize : maxBytes;
-    reAlloc(count, -1);
+    if (!resizeForLoad(count, path))
+        return false;
     const qint64 got = count ? file.read(mem(), qint64(count)) : 0;
     if (got >= 0 && quint64(got) < count)
         reAlloc(quint64(got), -1);

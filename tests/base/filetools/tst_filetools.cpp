@@ -212,3 +212,52 @@ TEST(FileTools, UnusableFilesKeepNumberedCopiesOldestDropped)
     EXPECT_EQ(keepNumberedCopy(dir.filePath(QStringLiteral("missing.xml")), QStringLiteral(".bak"), 3), QString());
     EXPECT_EQ(read(path + QStringLiteral(".bak")), QByteArray("version 4"));
 }
+
+TEST(FileTools, DistinctCopiesAreAllKeptEqualOnesOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.bin"));
+    auto read = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    const QString bad = QStringLiteral(".bad");
+    struct Row
+    {
+        const char* contents;
+        const char* kept; // the name given, after the path
+    };
+    const Row rows[] = {
+        {"v0", ".bad"},    {"v1", ".bad.2"}, {"v2", ".bad.3"}, {"v3", ".bad.4"},
+        {"v4", ".bad.5"},  {"v5", ".bad.6"}, {"v6", ".bad.7"}, {"v1", ".bad.2"}, // kept before: once
+        {"v1 ", ".bad.8"},                                                       // same start, another length
+        {"", ".bad.9"},    {"", ".bad.9"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.contents);
+        writeFile(path, QByteArray(row.contents));
+        EXPECT_EQ(keepDistinctCopy(path, bad), path + QString::fromLatin1(row.kept));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(read(path + QString::fromLatin1(row.kept)), QByteArray(row.contents));
+    }
+    EXPECT_EQ(read(path + QStringLiteral(".bad")), QByteArray("v0"));
+    EXPECT_EQ(read(path + QStringLiteral(".bad.7")), QByteArray("v6"));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bad.10")));
+
+    // the next number follows the highest one, gaps and other names aside
+    writeFile(path + QStringLiteral(".bad.40"), "user's");
+    writeFile(path + QStringLiteral(".bad.x"), "not a copy");
+    writeFile(path + QStringLiteral(".bad.041"), "not a copy");
+    writeFile(path, "v7");
+    EXPECT_EQ(keepDistinctCopy(path, bad), path + QStringLiteral(".bad.41"));
+
+    // a folder in the way is moved like a file and never taken for an equal copy
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    EXPECT_EQ(keepDistinctCopy(path, bad), path + QStringLiteral(".bad.42"));
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral(".bad.42/inside")).isDir());
+    writeFile(path, "v8");
+    EXPECT_EQ(keepDistinctCopy(path, bad), path + QStringLiteral(".bad.43"));
+
+    EXPECT_EQ(keepDistinctCopy(dir.filePath(QStringLiteral("missing.bin")), bad), QString());
+}

@@ -172,9 +172,16 @@ TEST(XMem, StringArrayRefusesBrokenInput)
     QByteArray negativeLength = golden;
     negativeLength[17 + 7] = char(0xff);
     const Case cases[] = {
-        {"5 bytes", QByteArray(5, '\1')},           {"truncated in last string", golden.left(26)},
-        {"truncated in a length", golden.left(20)}, {"count larger than entries", hugeCount},
-        {"length beyond the end", hugeLength},      {"negative length", negativeLength},
+        {"5 bytes", QByteArray(5, '\1')},
+        {"truncated in last string", golden.left(26)},
+        {"truncated in a length", golden.left(20)},
+        {"count larger than entries", hugeCount},
+        {"length beyond the end", hugeLength},
+        {"negative length", negativeLength},
+        // a list is its whole block: what follows its entries would be lost at the next save
+        {"an entry left over after the count", golden + QByteArray("\x01\0\0\0\0\0\0\0z", 9)},
+        {"one byte left over", golden + QByteArray(1, '\0')},
+        {"bytes after an empty list", QByteArray(8, '\0') + QByteArray("\x01\0\0\0\0\0\0\0z", 9)},
     };
     for (const Case& c : cases) {
         XMem m(c.bytes);

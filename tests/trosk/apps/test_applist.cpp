@@ -340,11 +340,10 @@ TEST_F(AppList, EachDamagedFileKeepsItsOwnCopy)
 TEST_F(AppList, NoSaveOverAFileThatCouldNotBeMovedAside)
 {
     const QByteArray damaged(64, 'z');
-    ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-apps.bin"), damaged).isEmpty());
-    // folders in the way of every kept copy "<name>.bad", "<name>.bad.2" .. make the move fail
-    for (const char* kept : {".bad", ".bad.2", ".bad.3", ".bad.4", ".bad.5"})
-        ASSERT_TRUE(QDir(dir.path())
-                        .mkpath(QStringLiteral("trosk-apps.bin") + QLatin1String(kept) + QStringLiteral("/inside")));
+    // a name with no room for the suffix of a kept copy ("<name>.bad" is longer than a name may be)
+    path = orvtest::writeFile(dir, QString(250, QLatin1Char('a')) + QStringLiteral(".bin"), damaged);
+    ASSERT_FALSE(path.isEmpty());
+    XAppManager::set_file(QFileInfo(path));
 
     EXPECT_FALSE(XAppManager::load());
     EXPECT_TRUE(XAppManager::isSaveRefused());

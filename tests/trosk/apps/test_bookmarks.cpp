@@ -154,17 +154,17 @@ TEST_F(BookmarkStore, UnreadableFileIsKeptAsBad)
 TEST_F(BookmarkStore, NoSaveOverAFileThatCouldNotBeMovedAside)
 {
     const QByteArray damaged("garbage that is not a tree");
-    ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), damaged).isEmpty());
-    // folders in the way of every kept copy "<name>.bad", "<name>.bad.2" .. make the move fail
-    for (const char* kept : {".bad", ".bad.2", ".bad.3", ".bad.4", ".bad.5"})
-        ASSERT_TRUE(
-            QDir(dir.path())
-                .mkpath(QStringLiteral("trosk-bookmarks.bin") + QLatin1String(kept) + QStringLiteral("/inside")));
+    // a name with no room for the suffix of a kept copy ("<name>.bad" is longer than a name may be)
+    const QString name = QString(250, QLatin1Char('b')) + QStringLiteral(".bin");
+    const QString longPath = orvtest::writeFile(dir, name, damaged);
+    ASSERT_FALSE(longPath.isEmpty());
+    Bookmarks::set_file(QFileInfo(longPath));
     EXPECT_FALSE(Bookmarks::load(tree));
     EXPECT_TRUE(Bookmarks::isSaveRefused());
     Bookmarks::add_bookmark(tree, {QStringLiteral("new"), QStringLiteral("/n")});
     EXPECT_FALSE(Bookmarks::save(tree));
-    EXPECT_EQ(orvtest::readFile(path), damaged);
+    EXPECT_EQ(orvtest::readFile(longPath), damaged);
+    LoadNotice::clear();
 }
 
 TEST_F(BookmarkStore, ElementsWithMissingKeys)
@@ -273,4 +273,62 @@ TEST_F(BookmarkStore, ImpossibleValuesAreADamagedFile)
     ASSERT_TRUE(Bookmarks::load(loaded));
     EXPECT_EQ(Bookmarks::from_tree(loaded), (std::vector<BookmarkPair>{{"", "/no-title"}, {"no path", ""}}));
     EXPECT_TRUE(LoadNotice::pending().isEmpty());
+}
+
+// Each start with another damaged file keeps another copy: none is dropped, whatever their number;
+// a version kept before is kept once.
+TEST_F(BookmarkStore, EveryDistinctDamagedVersionIsKept)
+{
+    LoadNotice::clear();
+    const int versions = 8;
+    for (int i = 0; i < versions; ++i) {
+        SCOPED_TRACE(i);
+        Bookmarks::set_file(QFileInfo(path));
+        ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"),
+                                        QByteArray("damaged ") + QByteArray::number(i))
+                         .isEmpty());
+        EXPECT_FALSE(Bookmarks::load(tree));
+        EXPECT_FALSE(Bookmarks::isSaveRefused());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(keptAside(dir.path()).size(), i + 1);
+    }
+    for (int i = 0; i < versions; ++i) {
+        const QString kept = path + (i == 0 ? QStringLiteral(".bad") : QStringLiteral(".bad.%1").arg(i + 1));
+        EXPECT_EQ(orvtest::readFile(kept), QByteArray("damaged ") + QByteArray::number(i)) << i;
+    }
+    // the same damaged bytes again: moved out of the way, already kept
+    ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), QByteArray("damaged 2")).isEmpty());
+    EXPECT_FALSE(Bookmarks::load(tree));
+    EXPECT_FALSE(Bookmarks::isSaveRefused());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(keptAside(dir.path()).size(), versions);
+    EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+    removeKeptAside(dir.path());
+    LoadNotice::clear();
+}
+
+// A folder in the file's place is left alone and told at the start; the list in memory stays, and
+// it is not taken as saved.
+TEST_F(BookmarkStore, FolderInPlaceOfTheFileIsTold)
+{
+    LoadNotice::clear();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("trosk-bookmarks.bin/inside")));
+    Bookmarks::to_tree(tree, {{"keep", "/k"}});
+    EXPECT_FALSE(Bookmarks::load(tree));
+    EXPECT_EQ(Bookmarks::from_tree(tree).size(), 1u);
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    EXPECT_TRUE(keptAside(dir.path()).isEmpty());
+    EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+    EXPECT_TRUE(LoadNotice::text().contains(path));
+    EXPECT_TRUE(LoadNotice::text().startsWith(QStringLiteral("These are not files")))
+        << LoadNotice::text().toStdString();
+
+    EXPECT_TRUE(Bookmarks::isSettled(tree));
+    Bookmarks::add_bookmark(tree, {QStringLiteral("new"), QStringLiteral("/n")});
+    EXPECT_FALSE(Bookmarks::isSettled(tree));
+    EXPECT_FALSE(Bookmarks::save(tree));
+    EXPECT_FALSE(Bookmarks::isSettled(tree));
+    Bookmarks::settle(tree);
+    EXPECT_TRUE(Bookmarks::isSettled(tree));
+    LoadNotice::clear();
 }

@@ -1,4 +1,5 @@
 #include "gui/apps/Bookmarks.h"
+#include "gui/apps/LoadNotice.h"
 #include "gui/dia/BookmarkActions.h"
 #include "gui/dia/DiaBookmark.h"
 #include "gui/dia/DiaEditBookmarks.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -177,4 +179,50 @@ TEST_F(BookmarkDialogs, AddAndRetitleFromTheMainWindow)
 
     BookmarkActions::remove_bookmark(file);
     EXPECT_FALSE(Bookmarks::contains(Bookmarks::get_tree(), file.absoluteFilePath()));
+}
+
+// A folder in the store file's place: what is added then cannot be saved, and the user is told once
+// for each list that could not be saved, not again for the same list (as at quit).
+TEST_F(BookmarkDialogs, FailedSaveIsToldOncePerList)
+{
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    EXPECT_FALSE(Bookmarks::load(Bookmarks::get_tree()));
+    EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+    LoadNotice::clear();
+
+    QString title;
+    QString text;
+    bool unexpected = false;
+    ModalDriver driver;
+    driver.then([](QWidget* w) { click(w, "btOK"); })
+        .then([&](QWidget* w) {
+            title = w->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                text = box->text();
+            ModalDriver::press(QMessageBox::Ok)(w);
+        })
+        .then([&](QWidget* w) {
+            unexpected = true;
+            ModalDriver::press(QMessageBox::Ok)(w);
+        });
+    // the list as loaded: nothing is lost, nothing to tell
+    EXPECT_FALSE(BookmarkActions::save(nullptr));
+    EXPECT_EQ(driver.handled(), 0);
+    EXPECT_TRUE(BookmarkActions::add_bookmark(nullptr, QFileInfo(dir.filePath(QStringLiteral("new")))));
+    EXPECT_EQ(driver.handled(), 2);
+    EXPECT_EQ(title, QStringLiteral("Bookmark"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The bookmarks could not be saved."))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(path)) << text.toStdString();
+    // the same list again, as the quit saves it: told already
+    EXPECT_FALSE(BookmarkActions::save(nullptr));
+    EXPECT_EQ(driver.handled(), 2);
+    EXPECT_FALSE(unexpected);
+
+    // the folder moved away: the list is saved
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    EXPECT_TRUE(BookmarkActions::save(nullptr));
+    orv::XTree reread;
+    ASSERT_TRUE(Bookmarks::load(reread));
+    EXPECT_EQ(Bookmarks::from_tree(reread).size(), 4u);
 }

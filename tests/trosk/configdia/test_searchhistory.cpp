@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <orv/XMem.h>
 #include <orv/XNode.h>
 #include <orv/lumex/XComboBox.h>
 
@@ -153,7 +154,17 @@ TEST(SearchHistory, BrokenListGivesAnEmptyBox)
     QByteArray huge(16, '\0');
     huge[0] = '\x7f';
     huge[7] = '\x7f';
-    for (const QString& stored : {QString::fromLatin1(huge.toBase64()), QStringLiteral("%%not base64%%")}) {
+    // lists that do not use their whole block: the entries after the count would be lost
+    orv::XMem one;
+    one.set_string_array({QStringLiteral("a")});
+    const QByteArray oneEntry(one.mem(), int(one.size()));
+    const QByteArray entry = oneEntry.mid(8);
+    const QByteArray leftOver = oneEntry + entry;
+    const QByteArray afterEmpty = QByteArray(8, '\0') + entry;
+    for (const QString& stored :
+         {QString::fromLatin1(huge.toBase64()), QStringLiteral("%%not base64%%"),
+          QString::fromLatin1(leftOver.toBase64()), QString::fromLatin1(afterEmpty.toBase64())}) {
+        SCOPED_TRACE(stored.toStdString());
         auto node = windowNode();
         node->getCreateNode(QStringLiteral("SearchHistory"), QString())
             ->getCreateNode(QStringLiteral("Content"), QString())
@@ -164,6 +175,13 @@ TEST(SearchHistory, BrokenListGivesAnEmptyBox)
         EXPECT_EQ(p.content.count(), 0);
         // the user is told, not only the log
         EXPECT_EQ(troskar::LoadNotice::pending(), QStringList{QStringLiteral("search history \"Content\"")});
+        // the stored text is kept aside: the next save does not lose it
+        p.content.addItem(QStringLiteral("new"));
+        SearchHistory::save(node.get(), p.combos());
+        const orv::XNode* n = node->query(QStringLiteral("SearchHistory/Content"));
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->getString(QStringLiteral("patternDamaged"), QString()), stored);
+        EXPECT_EQ(n->get_string_array(QStringLiteral("pattern")), std::vector<QString>{QStringLiteral("new")});
     }
     // an empty list is no damage
     troskar::LoadNotice::clear();

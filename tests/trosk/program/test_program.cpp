@@ -207,6 +207,31 @@ TEST_F(Program, DamagedStoredFilesAreToldOnceAtTheStart)
     EXPECT_FALSE(out2.contains(QStringLiteral("Damaged files"))) << out2.toStdString();
 }
 
+// A folder in place of the bookmark file is told at the start and left as it is; the quit tells
+// nothing more when no bookmark changed.
+TEST_F(Program, FolderInPlaceOfTheBookmarksIsToldAtTheStart)
+{
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    int code = -2;
+    {
+        auto first = start(e);
+        const QString out = finish(*first, &code);
+        ASSERT_EQ(code, 0) << out.toStdString();
+    }
+    const QDir folder = QFileInfo(configFile()).absoluteDir();
+    const QString store = folder.filePath(QStringLiteral("trosk-bookmarks.bin"));
+    QFile::remove(store);
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("/inside")));
+    auto p = start(e);
+    const QString out = finish(*p, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("closing dialog 'Damaged files'")), 1) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("closing dialog 'Bookmark'"))) << out.toStdString();
+    EXPECT_TRUE(QFileInfo(store + QStringLiteral("/inside")).isDir());
+}
+
 // An unknown run-context name is named, with the contexts there are.
 TEST_F(Program, AnUnknownContextIsNamedWithTheList)
 {

@@ -18,6 +18,7 @@ namespace {
 
 const QString kHistory = QStringLiteral("SearchHistory");
 const QString kPattern = QStringLiteral("pattern");
+const QString kPatternDamaged = QStringLiteral("patternDamaged");
 const QString kCurrIndex = QStringLiteral("currIndex");
 const QString kScopeIndex = QStringLiteral("scopeIndex");
 
@@ -56,7 +57,8 @@ void setIndex(QComboBox* combo, int index)
     combo->setCurrentIndex(index);
 }
 
-// A list that does not decode reads as empty; an empty list is stored as its zero count.
+// A list that does not decode, or does not use its whole block, reads as empty; an empty list is
+// stored as its zero count alone.
 bool isDamagedList(const orv::XNode* n, const std::vector<QString>& texts)
 {
     if (!texts.empty() || !n->hasAttribute(kPattern))
@@ -65,7 +67,7 @@ bool isDamagedList(const orv::XNode* n, const std::vector<QString>& texts)
     if (block.size() == 0)
         return false;
     qint64 count = -1;
-    if (block.size() >= sizeof(count))
+    if (block.size() == sizeof(count))
         std::memcpy(&count, block.mem(), sizeof(count));
     return count != 0;
 }
@@ -106,6 +108,8 @@ void SearchHistory::restore(orv::XNode* nWin, const SearchHistoryCombos& combos,
         const std::vector<QString> texts = n->get_string_array(kPattern);
         if (isDamagedList(n, texts)) {
             orv::logError("SearchHistory::restore, the stored list of '$' is damaged, dropped", e.type);
+            // the next save writes the list anew: the stored text stays beside it
+            n->setString(kPatternDamaged, n->getString(kPattern, QString()));
             LoadNotice::addDropped(QStringLiteral("search history \"%1\"").arg(QString::fromLatin1(e.type)));
         }
         for (const QString& text : texts)

@@ -10,6 +10,7 @@
 #include "dir/XContainerPreviews.h"
 #include "gui/apps/Bookmarks.h"
 #include "gui/config/WinTroskarConfig.h"
+#include "gui/dia/BookmarkActions.h"
 #include "gui/dia/DiaBookmark.h"
 #include "gui/dia/DiaEditBookmarks.h"
 #include "gui/dia/DiaHistory.h"
@@ -176,7 +177,7 @@ void WinTroskar::on_add_bookmark(const QFileInfo& fi)
         return;
     orv::logDebug("WinTroskar::on_add_bookmark, aha");
     Bookmarks::add_bookmark(Bookmarks::get_tree(), dialog.bookmark());
-    Bookmarks::save(Bookmarks::get_tree());
+    BookmarkActions::save(this);
 }
 
 void WinTroskar::on_edit_bookmark(const std::pair<QString, QString>& bookmark)
@@ -194,7 +195,7 @@ void WinTroskar::on_edit_bookmark(const std::pair<QString, QString>& bookmark)
     if (edited.first.trimmed().isEmpty())
         return;
     Bookmarks::set_bookmark(Bookmarks::get_tree(), edited);
-    Bookmarks::save(Bookmarks::get_tree());
+    BookmarkActions::save(this);
 }
 
 void WinTroskar::on_remove_bookmark(const QFileInfo& fi)

@@ -9,6 +9,7 @@
 #include "gui/apps/XAppManager.h"
 #include "gui/config/DiaFirstMessage.h"
 #include "gui/config/WinTroskarConfig.h"
+#include "gui/dia/BookmarkActions.h"
 
 #include <orv/EnvTools.h>
 #include <orv/Log.h>
@@ -164,7 +165,7 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
 
     kernel.listenerAboutToQuit.add([nConfig]() {
         cfg.toNode(nConfig);
-        Bookmarks::save(Bookmarks::get_tree());
+        BookmarkActions::save(nullptr);
         FirstWindow::deleteTray();
     });
 

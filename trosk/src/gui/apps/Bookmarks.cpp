@@ -29,6 +29,8 @@ struct FileState
     QFileInfo file;
     bool fileSet = false;
     bool saveRefused = false;
+    // the written form of the list as stored, or as the user was told it could not be stored
+    QByteArray settled;
 };
 
 FileState& fileState()
@@ -95,6 +97,8 @@ bool isSane(const orv::XTree& tree)
     return true;
 }
 
+bool loadFile(orv::XTree& tree);
+
 // The bytes save writes for a tree; empty when it writes none.
 QByteArray writtenForm(const orv::XTree& tree)
 {
@@ -138,8 +142,34 @@ bool ini()
 
 bool load(orv::XTree& tree)
 {
+    const bool loaded = loadFile(tree);
+    fileState().settled = writtenForm(tree);
+    return loaded;
+}
+
+bool isSettled(const orv::XTree& tree)
+{
+    return writtenForm(tree) == fileState().settled;
+}
+
+void settle(const orv::XTree& tree)
+{
+    fileState().settled = writtenForm(tree);
+}
+
+namespace {
+
+bool loadFile(orv::XTree& tree)
+{
     orv::logDebug("Bookmarks::load");
     const QString path = file().absoluteFilePath();
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !info.isFile()) {
+        // a folder (or the like) in the file's place: it is not moved, and every save fails until it is gone
+        orv::logError("Bookmarks::load, '$' is not a file: no bookmarks are read from it or saved to it", path);
+        LoadNotice::addNotAFile(path);
+        return false;
+    }
     QFile f(path);
     if (!f.exists() || f.size() == 0 || !f.open(QIODevice::ReadOnly)) {
         orv::logDebug("Bookmarks::load - empty ?");
@@ -174,6 +204,8 @@ bool load(orv::XTree& tree)
     return true;
 }
 
+} // namespace
+
 bool save(orv::XTree& tree)
 {
     orv::logDebug("Bookmarks::save");
@@ -192,6 +224,7 @@ bool save(orv::XTree& tree)
         orv::logDebug("Bookmarks::save <<<$>>>", orv::qt::toString(target));
         return false;
     }
+    fileState().settled = bytes;
     return true;
 }
 

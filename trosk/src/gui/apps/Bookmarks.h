@@ -30,13 +30,19 @@ QFileInfo file();
 
 // load of the process-wide store
 bool ini();
-// A missing or empty file: false, the tree unchanged. A file that cannot be read as a tree:
-// false, the file is renamed to "<name>.bad" and the tree emptied; when the rename fails the
-// store is never saved over that file during this run.
+// A missing or empty file: false, the tree unchanged. A folder (anything but a file) in its place:
+// false, the tree unchanged, noted for the start's message. A file that cannot be read as a tree:
+// false, the file is kept aside as "<name>.bad" (or "<name>.bad.N") and the tree emptied; when that
+// fails the store is never saved over that file during this run.
 bool load(orv::XTree& tree);
 // Writes the tree atomically; an empty tree is never written. false when nothing was written.
 bool save(orv::XTree& tree);
 bool isSaveRefused();
+// Whether the tree is the list last loaded, saved or settled: a failed save of it loses nothing
+// the user was not told about.
+bool isSettled(const orv::XTree& tree);
+// The user was told that the tree could not be saved.
+void settle(const orv::XTree& tree);
 
 bool contains(const orv::XTree& tree, const QString& path);
 std::vector<BookmarkPair> from_tree(const orv::XTree& tree);

@@ -15,6 +15,7 @@ struct Notes
 {
     QStringList keptAside;
     QStringList dropped;
+    QStringList notFiles;
 };
 
 Notes& notes()
@@ -41,9 +42,14 @@ void addDropped(const QString& what)
     addOnce(notes().dropped, what);
 }
 
+void addNotAFile(const QString& path)
+{
+    addOnce(notes().notFiles, path);
+}
+
 QStringList pending()
 {
-    return notes().keptAside + notes().dropped;
+    return notes().keptAside + notes().dropped + notes().notFiles;
 }
 
 QString text()
@@ -55,6 +61,10 @@ QString text()
                      + n.keptAside.join(QLatin1Char('\n'));
     if (!n.dropped.isEmpty())
         parts << QStringLiteral("These damaged entries were dropped:\n") + n.dropped.join(QLatin1Char('\n'));
+    if (!n.notFiles.isEmpty())
+        parts << QStringLiteral("These are not files and were left as they are; nothing is read from them or saved "
+                                "to them until they are moved away:\n")
+                     + n.notFiles.join(QLatin1Char('\n'));
     return parts.join(QStringLiteral("\n\n"));
 }
 

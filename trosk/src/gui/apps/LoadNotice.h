@@ -18,6 +18,8 @@ extern const QString TITLE;
 void addKeptAside(const QString& path);
 // A stored entry that was damaged and dropped, named for the user.
 void addDropped(const QString& what);
+// A stored file whose place something else takes (a folder): left as it is, nothing read or saved.
+void addNotAFile(const QString& path);
 
 QStringList pending();
 // The message text of the pending notes; empty when there is none.

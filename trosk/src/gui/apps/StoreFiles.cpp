@@ -32,8 +32,9 @@ bool writeAtomic(const QString& path, const QByteArray& bytes)
 
 bool keepAsBad(const QString& path)
 {
-    // earlier copies stay: the user's data of every bad version can still be recovered
-    const QString bad = orv::keepNumberedCopy(path, QStringLiteral(".bad"));
+    // no earlier copy is dropped: the user's data of every bad version can still be recovered (a
+    // version kept before is kept once)
+    const QString bad = orv::keepDistinctCopy(path, QStringLiteral(".bad"));
     if (bad.isEmpty()) {
         orv::logError("StoreFiles::keepAsBad, cannot move '$' aside", path);
         return false;

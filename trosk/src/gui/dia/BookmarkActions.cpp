@@ -4,6 +4,7 @@
 #include "DiaEditBookmarks.h"
 
 #include <orv/Log.h>
+#include <orv/lumex/XBox.h>
 #include <orv/lumex/XTools.h>
 
 namespace troskar {
@@ -19,7 +20,7 @@ bool add_bookmark(QWidget* parent, const QFileInfo& file)
         return false;
     orv::logDebug("WinTroskar::on_add_bookmark, aha");
     Bookmarks::add_bookmark(Bookmarks::get_tree(), dialog.bookmark());
-    Bookmarks::save(Bookmarks::get_tree());
+    save(parent);
     return true;
 }
 
@@ -34,8 +35,22 @@ bool edit_bookmark(QWidget* parent, const BookmarkPair& pair)
     if (result.first.trimmed().isEmpty())
         return false;
     Bookmarks::set_bookmark(Bookmarks::get_tree(), result);
-    Bookmarks::save(Bookmarks::get_tree());
+    save(parent);
     return true;
+}
+
+bool save(QWidget* parent)
+{
+    orv::XTree& tree = Bookmarks::get_tree();
+    if (Bookmarks::save(tree))
+        return true;
+    if (Bookmarks::isSettled(tree))
+        return false;
+    Bookmarks::settle(tree);
+    orv::XBox::warn(parent, orv::xt(QStringLiteral("Bookmark")),
+                    orv::xt(QStringLiteral("The bookmarks could not be saved.")) + QStringLiteral("\n\n")
+                        + Bookmarks::file().absoluteFilePath());
+    return false;
 }
 
 void remove_bookmark(const QFileInfo& file)

@@ -20,6 +20,9 @@ bool edit_bookmark(QWidget* parent, const BookmarkPair& pair);
 void remove_bookmark(const QFileInfo& file);
 // the list editor, modal; true when accepted
 bool edit_bookmarks(QWidget* parent);
+// Saves the store; when that fails and loses bookmarks the user was not yet told about, a message
+// box says so. false when nothing was written.
+bool save(QWidget* parent);
 
 } // namespace BookmarkActions
 

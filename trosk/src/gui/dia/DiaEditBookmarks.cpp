@@ -1,5 +1,6 @@
 #include "DiaEditBookmarks.h"
 
+#include "BookmarkActions.h"
 #include "DiaBookmark.h"
 #include "ListEditorPanels.h"
 #include "ListModelBookmarks.h"
@@ -111,7 +112,7 @@ void DiaEditBookmarks::on_accept()
     if (model == nullptr)
         nullPointerHandling(__FILE__, __LINE__, QStringLiteral("model == NULL"));
     Bookmarks::to_tree(Bookmarks::get_tree(), model->bookmarks());
-    Bookmarks::save(Bookmarks::get_tree());
+    BookmarkActions::save(this);
     accept();
 }
 
