@@ -84,8 +84,7 @@ QString XContentFilter::parse_problem_text(ParseProblem problem)
     case BracketsUnbalanced:
         return QStringLiteral("Brackets open/close must be symmetric +( -) => 0, but we have:%1");
     case QuoteNotClosed:
-        return QStringLiteral("the double quote at position %1 is not closed: a phrase stands between two "
-                              "double quotes and cannot hold one");
+        return QStringLiteral("the double quote at position %1 is not closed");
     }
     return QString();
 }

@@ -76,8 +76,8 @@ TEST_F(MenuWindow, CopyToContentSearchFindsExactlyTheSelectionOrSaysWhyNot)
         {"say \"hi\" (1+1)", true, nullptr, "say hi (1+1), say \"hi\" 11", nullptr},
         {"a.b*", true, nullptr, "axb, a.bbb", nullptr},
         // no search finds text over a line end
-        {"disk\nfull", false, nullptr, "", "more than one line"},
-        {"disk\nfull", true, nullptr, "", "more than one line"},
+        {"disk\nfull", false, nullptr, "", "line end"},
+        {"disk\nfull", true, nullptr, "", "line end"},
     };
     for (const Case& c : cases) {
         const QString selected = QString::fromUtf8(c.selected);

@@ -302,7 +302,7 @@ TEST_F(SearchFeedback, ParsersReasonIsShownInTheWindowsLanguage)
     } table;
     ASSERT_NE(orv::XTools::nGUI, nullptr);
     const std::pair<const char*, const char*> cases[] = {
-        {"\"abc", "Fehler im Ausdruck: das doppelte Anführungszeichen an Stelle 1 wird nicht geschlossen"},
+        {"\"abc", "Fehler im Ausdruck: das Anführungszeichen an Stelle 1 wird nicht geschlossen"},
         {"a b", "Fehler im Ausdruck: 2 Troskar-Begriffe nebeneinander sind nicht erlaubt"},
         {"(a", "Fehler im Ausdruck: Klammern auf/zu müssen sich ausgleichen +( -) => 0, hier aber:1"},
         {"x{q}", "Fehler im Ausdruck: Zeichen 'q' in { } ist nicht erlaubt"},

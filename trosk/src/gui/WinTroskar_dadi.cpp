@@ -96,11 +96,11 @@ void WinTroskar::search_content_for_selection(const QString& selected)
     // hits lie within one line, and a phrase ends at the next double quote
     QString problem;
     if (selected.contains(QLatin1Char('\n')))
-        problem = orv::xt(QStringLiteral("the selection runs over more than one line, and a search finds text "
-                                         "within one line only"));
+        problem = orv::xt(QStringLiteral("the selection runs over a line end, and a search finds text within one "
+                                         "line only"));
     else if (!regEx.get() && selected.contains(QLatin1Char('"')))
-        problem = orv::xt(QStringLiteral("the selection holds a double quote, which a simple expression cannot "
-                                         "hold: switch on Regular Expressions and copy it again"));
+        problem = orv::xt(QStringLiteral("a simple expression cannot hold a double quote: switch on Regular "
+                                         "Expressions and copy again"));
     if (problem.isEmpty()) {
         // a pattern that matches the text itself, or the text as a phrase in double quotes
         set_search_content(regEx.get() ? QRegularExpression::escape(selected)
