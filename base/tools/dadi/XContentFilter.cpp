@@ -38,24 +38,105 @@ bool parseCount(const QStringRef& token, int& count)
     return true;
 }
 
+// The position of the first double quote that no later one closes, or -1. Quotes pair from the
+// left: each one opens a phrase that the next one closes.
+int unclosedQuote(const QString& text)
+{
+    const QChar quote = QLatin1Char('"');
+    for (int open = text.indexOf(quote); open >= 0;) {
+        const int close = text.indexOf(quote, open + 1);
+        if (close < 0)
+            return open;
+        open = text.indexOf(quote, close + 1);
+    }
+    return -1;
+}
+
+QString fillIn(const QString& format, const QStringList& arguments)
+{
+    switch (arguments.size()) {
+    case 0:
+        return format;
+    case 1:
+        return format.arg(arguments.at(0));
+    default:
+        return format.arg(arguments.at(0), arguments.at(1));
+    }
+}
+
 } // namespace
+
+QString XContentFilter::parse_problem_text(ParseProblem problem)
+{
+    switch (problem) {
+    case NoProblem:
+    case ParseProblemCount:
+        break;
+    case RegExInvalid:
+        return QStringLiteral("regular expression: %1, offset %2");
+    case OptionForbidden:
+        return QStringLiteral("symbol '%1' inside { } is forbidden: i, w or a number");
+    case EmptyTerm:
+        return QStringLiteral("empty search term is not allowed");
+    case AdjacentTerms:
+        return QStringLiteral("2 Troskar tokens not allowed: & or | between two terms, "
+                              "\"quotes\" around a phrase with blanks");
+    case BracketsUnbalanced:
+        return QStringLiteral("Brackets open/close must be symmetric +( -) => 0, but we have:%1");
+    case QuoteNotClosed:
+        return QStringLiteral("the double quote at position %1 is not closed");
+    }
+    return QString();
+}
+
+void XContentFilter::set_problem(ParseProblem problem, const QStringList& arguments)
+{
+    parseProblem = problem;
+    parseArguments = arguments;
+    parseMessage = fillIn(parse_problem_text(problem), arguments);
+}
+
+QString XContentFilter::parse_message(const std::function<QString(const QString&)>& translate) const
+{
+    const QString english = parse_problem_text(parseProblem);
+    if (english.isEmpty())
+        return parseMessage;
+    const QString format = translate ? translate(english) : QString();
+    return fillIn(format.isEmpty() ? english : format, parseArguments);
+}
+
+QString XContentFilter::phrase_expression(const QString& text)
+{
+    // hits lie within one line: a line feed is never found
+    if (text.isEmpty() || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')))
+        return QString();
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
 {
     clear();
     parseMessage.clear();
+    parseProblem = NoProblem;
+    parseArguments.clear();
     dadiString = text;
     flagRegEx = regularExpression;
 
     if (flagRegEx) {
         regEx = QRegularExpression(text);
         if (!regEx.isValid()) {
-            parseMessage = QStringLiteral("regular expression: %1, offset %2")
-                               .arg(regEx.errorString())
-                               .arg(regEx.patternErrorOffset());
+            set_problem(RegExInvalid, {regEx.errorString(), QString::number(regEx.patternErrorOffset())});
             return false;
         }
         return true;
+    }
+
+    // the tokenizer drops the rest of the text after a quote that is not closed
+    const int quote = unclosedQuote(text);
+    if (quote >= 0) {
+        set_problem(QuoteNotClosed, {QString::number(quote + 1)});
+        logError(QStringLiteral("XContentFilter::createSymbols, ") + parseMessage);
+        return false;
     }
 
     XTokenizer tokens(text, expressionDelimiters(), true, true);
@@ -90,8 +171,7 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
                     } else if (parseCount(option, n)) {
                         term.countMinimum = n;
                     } else {
-                        parseMessage = QStringLiteral("symbol '%1' inside { } is forbidden: i, w or a number")
-                                           .arg(option.toString());
+                        set_problem(OptionForbidden, {option.toString()});
                         logError(QStringLiteral("XContentFilter::createSymbols, ") + parseMessage);
                         return false;
                     }
@@ -109,7 +189,7 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
     if (ok) {
         for (const XSymbol& s : arSymbols) {
             if (s.isDadi() && s.text.isEmpty()) {
-                parseMessage = QStringLiteral("empty search term is not allowed");
+                set_problem(EmptyTerm);
                 logError(QStringLiteral("XContentFilter::createSymbols, ") + parseMessage);
                 ok = false;
                 break;
@@ -138,8 +218,7 @@ bool XContentFilter::checkSyntaxExt()
             break;
         case XSymbol::DADI:
             if (previousWasTerm) {
-                parseMessage = QStringLiteral("2 Troskar tokens not allowed: & or | between two terms, "
-                                              "\"quotes\" around a phrase with blanks");
+                set_problem(AdjacentTerms);
                 logDebug(QStringLiteral("XContentFilter::checkSyntax - ") + parseMessage);
                 seekHome();
                 return false;
@@ -153,7 +232,7 @@ bool XContentFilter::checkSyntaxExt()
     }
     seekHome();
     if (balance != 0) {
-        parseMessage = QStringLiteral("Brackets open/close must be symmetric +( -) => 0, but we have:%1").arg(balance);
+        set_problem(BracketsUnbalanced, {QString::number(balance)});
         logError(parseMessage);
         return false;
     }

@@ -7,7 +7,9 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace orv {
@@ -22,6 +24,17 @@ class ORV_BASE_EXPORT XContentFilter
 {
 public:
     enum Scope : int { File = 0, Paragraph = 1, Sentence = 2 };
+    // Why createSymbols refused an expression.
+    enum ParseProblem : int {
+        NoProblem = 0,
+        RegExInvalid,       // arguments: Qt's reason, the offset in the pattern
+        OptionForbidden,    // argument: the token inside { }
+        EmptyTerm,          // a pair of double quotes with nothing between
+        AdjacentTerms,      // two terms without an operator between them
+        BracketsUnbalanced, // argument: the count of "(" minus the count of ")"
+        QuoteNotClosed,     // argument: the position of the quote, counted from 1
+        ParseProblemCount
+    };
 
     std::vector<XSymbol> arSymbols;
     QString dadiString;
@@ -30,6 +43,8 @@ public:
     int index = 0; // symbol cursor
     bool flagRegEx = false;
     QString parseMessage; // why the last createSymbols returned false, empty otherwise
+    ParseProblem parseProblem = NoProblem;
+    QStringList parseArguments; // filled into the reason's %1, %2
     // Marks kept of one search; further hits are counted in the layer's hitsNotMarked.
     static constexpr unsigned long long kDefaultMarkLimit = 200000;
     unsigned long long markLimit = kDefaultMarkLimit;
@@ -56,6 +71,15 @@ public:
     unsigned long long size() const { return arSymbols.size(); }
     bool is_reg_ex() const { return flagRegEx; }
     const QString& parse_message() const { return parseMessage; }
+    // The reason in another language: translate gets the English form (parse_problem_text).
+    QString parse_message(const std::function<QString(const QString&)>& translate) const;
+    ParseProblem parse_problem() const { return parseProblem; }
+    // The English form of a reason with %1, %2 for its arguments; empty for NoProblem.
+    static QString parse_problem_text(ParseProblem problem);
+    // An expression of one term that finds exactly text, or a null text when none can: for an
+    // empty text, a double quote (a quoted phrase ends at the next one) or a line feed (hits lie
+    // within one line).
+    static QString phrase_expression(const QString& text);
 
     static QString scope_to_string(Scope s);
     QString scope_as_string() const { return scope_to_string(scope); }
@@ -76,6 +100,7 @@ public:
 
 protected:
     void remove_Char34_from_DadiString();
+    void set_problem(ParseProblem problem, const QStringList& arguments = QStringList());
     // The symbol at the cursor (the cursor moves on), or a shared read-only INVALID symbol.
     const XSymbol& next_symbol();
     // The symbol at cursor + offset, or a shared read-only INVALID symbol.

@@ -551,3 +551,45 @@ TEST(ContentSearch, CountingWithoutMarksGivesTheHitsOfMarking)
         }
     }
 }
+
+// The expression made of a selection finds exactly the selected text: blanks, operator signs and
+// braces included, nothing that merely resembles it.
+TEST(ContentSearchPhrase, PhraseOfASelectionFindsExactlyThatText)
+{
+    struct Case
+    {
+        const char* selected;
+        const char* text;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"disk full", "disk  full\ndisk full\nthe disk full?\n", "11-20 25-34"},
+        {"a|b (c)", "a|b c\na | b (c)\nx a|b (c) y\n", "18-25"},
+        {"x{i}", "X{I}\nx\nx{i}\n", "7-11"},
+        {"~a & !b, c+d", "~a & !b, c+d\n~a & b\n", "0-12"},
+        {" lead and trail ", "lead and trail\n( lead and trail )\n", "16-32"},
+        {"Disk", "disk DISK Disk\n", "10-14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        const QString expression = XContentFilter::phrase_expression(QString::fromUtf8(c.selected));
+        ASSERT_FALSE(expression.isNull());
+        // not Sentence: the "!" of one selection ends a sentence
+        for (const XContentFilter::Scope scope : {P, F}) {
+            XContentFilter f;
+            f.scope = scope;
+            ASSERT_TRUE(f.createSymbols(expression, false)) << f.parse_message().toStdString();
+            ASSERT_EQ(f.size(), 1u);
+            EXPECT_EQ(f.arSymbols[0].text, QString::fromUtf8(c.selected));
+            const QByteArray text(c.text);
+            EXPECT_EQ(
+                marksOf(f.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false)),
+                c.marks)
+                << "scope " << int(scope);
+        }
+    }
+    // a quoted phrase ends at the next double quote, and hits lie within one line: such a text has
+    // no expression
+    for (const char* selected : {"say \"hi\"", "\"", "a\"b", "", "disk\nfull", "\n"})
+        EXPECT_TRUE(XContentFilter::phrase_expression(QString::fromUtf8(selected)).isNull()) << selected;
+}

@@ -82,7 +82,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"(a & b", false, "", "symmetric +( -) => 0, but we have:1"},
                       ParseCase{"a & (", false, "", "but we have:1"}, ParseCase{"a ) )", false, "", "but we have:-2"},
                       ParseCase{"\"\"", false, "", "empty search term"},
-                      ParseCase{"a | \"\"", false, "", "empty search term"}));
+                      ParseCase{"a | \"\"", false, "", "empty search term"},
+                      // a quote that is never closed is refused, never searched as what is left of the text
+                      ParseCase{"\"abc", false, "", "double quote at position 1 is not closed"},
+                      ParseCase{"\"abc def", false, "", "double quote at position 1 is not closed"},
+                      ParseCase{"abc\"", false, "", "double quote at position 4 is not closed"},
+                      ParseCase{"class=\"hljs-p", false, "", "double quote at position 7 is not closed"},
+                      ParseCase{"a & \"b c\" & \"d", false, "", "double quote at position 13 is not closed"},
+                      ParseCase{"\"a\" | b\" | c", false, "", "double quote at position 8 is not closed"},
+                      ParseCase{"\"", false, "", "double quote at position 1 is not closed"},
+                      ParseCase{"\"\"\"", false, "", "double quote at position 3 is not closed"},
+                      // closed phrases still work, with blanks, operators and braces inside
+                      ParseCase{"\"abc\" & \"d e\"", true, "abc & d e", ""},
+                      ParseCase{"\"a|b (c)\"", true, "a|b (c)", ""}, ParseCase{"\"x{i}\"{w}", true, "x{i}{w}", ""},
+                      ParseCase{"class=\"hljs-p\"", false, "", "2 Troskar tokens not allowed"}));
 
 TEST(ContentFilterParse, EmptyTextIsAcceptedButHasNoContents)
 {
@@ -195,4 +208,45 @@ TEST(ContentFilterCursor, EatToCloseBracketSkipsNestedGroups)
     f.next_symbol();
     EXPECT_TRUE(f.eat_symbols_to_close_bracket()); // top level: everything
     EXPECT_FALSE(f.has_more_symbols());
+}
+
+TEST(ContentFilterParse, EveryReasonHasAnEnglishFormThatTranslationsReplace)
+{
+    for (int p = XContentFilter::NoProblem + 1; p < XContentFilter::ParseProblemCount; ++p)
+        EXPECT_FALSE(XContentFilter::parse_problem_text(XContentFilter::ParseProblem(p)).isEmpty()) << p;
+    EXPECT_TRUE(XContentFilter::parse_problem_text(XContentFilter::NoProblem).isEmpty());
+
+    struct Case
+    {
+        const char* input;
+        bool regularExpression;
+        XContentFilter::ParseProblem problem;
+    };
+    const Case cases[] = {
+        {"a(", true, XContentFilter::RegExInvalid},        {"x{q%1}", false, XContentFilter::OptionForbidden},
+        {"\"\"", false, XContentFilter::EmptyTerm},        {"a b", false, XContentFilter::AdjacentTerms},
+        {"(a", false, XContentFilter::BracketsUnbalanced}, {"\"a", false, XContentFilter::QuoteNotClosed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        XContentFilter f;
+        ASSERT_FALSE(f.createSymbols(QString::fromUtf8(c.input), c.regularExpression));
+        EXPECT_EQ(f.parse_problem(), c.problem);
+        const QString english = XContentFilter::parse_problem_text(c.problem);
+        // the English form filled in is the message; without a translation it stays
+        EXPECT_EQ(f.parse_message([](const QString&) { return QString(); }), f.parse_message());
+        EXPECT_EQ(f.parse_message(nullptr), f.parse_message());
+        // a translation of the form gets the same arguments
+        const QString translated = f.parse_message([&english](const QString& key) {
+            return key == english ? QStringLiteral("<%1|%2>") : QStringLiteral("wrong key");
+        });
+        QStringList arguments = f.parseArguments;
+        while (arguments.size() < 2)
+            arguments << QStringLiteral("%") + QString::number(arguments.size() + 1);
+        EXPECT_EQ(translated.toStdString(),
+                  QStringLiteral("<%1|%2>").arg(arguments.at(0), arguments.at(1)).toStdString());
+    }
+    XContentFilter good;
+    ASSERT_TRUE(good.createSymbols("a", false));
+    EXPECT_EQ(good.parse_problem(), XContentFilter::NoProblem);
+    EXPECT_TRUE(good.parse_message([](const QString&) { return QStringLiteral("x"); }).isEmpty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <orv/XNode.h>
+#include <orv/dadi/XContentFilter.h>
 #include <orv/lumex/XTools.h>
 
 #include <QDirIterator>
@@ -104,6 +105,23 @@ TEST(Translations, EveryKeyOfTheSourcesHasEnglishGermanAndRussian)
             for (const QString& mark : {QStringLiteral("$"), QStringLiteral("%1"), QStringLiteral("\n")})
                 EXPECT_EQ(text.count(mark), key.first.count(mark))
                     << lang.toStdString() << " '" << text.toStdString() << "' for '" << key.first.toStdString() << "'";
+        }
+    }
+}
+
+// The reasons of the expression parser come as a variable key, out of reach of the scan above.
+TEST(Translations, EveryReasonOfTheExpressionParserHasGermanAndRussian)
+{
+    using orv::dadi::XContentFilter;
+    std::unique_ptr<orv::XNode> table(orv::XNode::parseFile(kRoot + QStringLiteral("/trosk/res/tro/lang/lang.xml")));
+    ASSERT_NE(table, nullptr);
+    for (int p = XContentFilter::NoProblem + 1; p < XContentFilter::ParseProblemCount; ++p) {
+        const QString key = XContentFilter::parse_problem_text(XContentFilter::ParseProblem(p));
+        for (const QString& lang : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ru")}) {
+            const QString text = lookUp(*table, key, lang);
+            EXPECT_FALSE(text.isEmpty()) << lang.toStdString() << " missing for '" << key.toStdString() << "'";
+            for (const QString& mark : {QStringLiteral("%1"), QStringLiteral("%2")})
+                EXPECT_EQ(text.count(mark), key.count(mark)) << lang.toStdString() << " '" << text.toStdString() << "'";
         }
     }
 }

@@ -20,6 +20,7 @@
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XPanelStacked.h>
+#include <orv/lumex/XTools.h>
 #include <orv/lumex/XTypedComboBox.h>
 #include <orv/lumex/table/XTableViewClassic.h>
 #include <orv/lumex/viewText/XTextView.h>
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using orvtest::processUntil;
 using troskar::WinTroskar;
@@ -90,6 +92,11 @@ TEST_F(SearchFeedback, BadExpressionShowsTheParsersReasonBesideTheFieldUntilItsT
         {"x{q}", false, "symbol 'q' inside { } is forbidden"},
         {"a | \"\"", false, "empty search term is not allowed"},
         {"a(", true, "regular expression:"},
+        // a quote that is never closed: refused, not searched as what is left of the text
+        {"\"abc", false, "the double quote at position 1 is not closed"},
+        {"\"abc def", false, "the double quote at position 1 is not closed"},
+        {"abc\"", false, "the double quote at position 4 is not closed"},
+        {" class=\"hljs-p", false, "the double quote at position 7 is not closed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -270,4 +277,43 @@ TEST_F(SearchFeedback, ResultWhoseFileIsGoneShowsCannotOpenAndAnEmptyView)
     w->panelResults->table()->selectRow(0);
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(text->get_XTextView().count_real_lines(), 3);
+}
+
+TEST_F(SearchFeedback, ParsersReasonIsShownInTheWindowsLanguage)
+{
+    write(QStringLiteral("a.txt"), "say \"abc\n");
+    WinTroskar* w = open();
+    // the program's own language table, in German, for this test only
+    struct TableInUse
+    {
+        TableInUse() : old(orv::XTools::nGUI), oldLang(orv::XTools::lang)
+        {
+            orv::XTools::nGUI = orv::XNode::parseFile(QStringLiteral(":/tro/lang/lang.xml"));
+            orv::XTools::lang = QStringLiteral("de");
+        }
+        ~TableInUse()
+        {
+            delete orv::XTools::nGUI;
+            orv::XTools::nGUI = old;
+            orv::XTools::lang = oldLang;
+        }
+        orv::XNode* old;
+        QString oldLang;
+    } table;
+    ASSERT_NE(orv::XTools::nGUI, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"abc", "Fehler im Ausdruck: das Anführungszeichen an Stelle 1 wird nicht geschlossen"},
+        {"a b", "Fehler im Ausdruck: 2 Troskar-Begriffe nebeneinander sind nicht erlaubt"},
+        {"(a", "Fehler im Ausdruck: Klammern auf/zu müssen sich ausgleichen +( -) => 0, hier aber:1"},
+        {"x{q}", "Fehler im Ausdruck: Zeichen 'q' in { } ist nicht erlaubt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        w->filterFlags.set_flags(WinTroskar::FLAG_CONTENT, true);
+        w->comboContent->setEditText(QString::fromUtf8(c.first));
+        w->on_dadi();
+        EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
+        EXPECT_TRUE(w->labelContentProblem->text().startsWith(QString::fromUtf8(c.second)))
+            << w->labelContentProblem->text().toStdString();
+    }
 }

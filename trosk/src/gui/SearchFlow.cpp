@@ -159,7 +159,7 @@ orv::dadi::XFilter SearchFlow::filter_from_form(const Form& form, bool* contentR
             } else {
                 if (contentRefused)
                     *contentRefused = true;
-                filter.problem = content.parse_message();
+                filter.problem = content.parse_message([](const QString& key) { return orv::xt(key); });
                 orv::logWarning("WinTroskar::filter_from_GUI, problems with expression '$'", text);
             }
         }

@@ -94,7 +94,7 @@ void WinTroskar::ini(orv::XNode* n)
     PreviewDir::setStandAloneOpener([](const QFileInfo& fi) { open_stand_alone_preview(fi); });
     ContextPreviews::setSearchContentHook([](QWidget* top, const QString& text) {
         if (auto* win = dynamic_cast<WinTroskar*>(top))
-            win->set_search_content(text);
+            win->search_content_for_selection(text);
     });
     WinDetails::setNewWindowHook([](const QString& path) { new_win(path); });
     setHtmlHelpPage(QStringLiteral(":html/en.index.html"), QStringLiteral(":/html/en.index.html"));

@@ -185,6 +185,9 @@ public:
     void fill_filter_menu(orv::XMenu& menu);
     // the content-search field takes the text ("Copy \u2192 Content Search")
     void set_search_content(const QString& text);
+    // "Copy \u2192 Content Search" of a selection: the field takes an expression that finds exactly
+    // the selected text, or the reason beside it why none can
+    void search_content_for_selection(const QString& selected);
     void on_filter_flags_changed(orv::AtomicBits& flags);
     // the folder scan or the content search is still at work
     bool isDadiBusy() const;
