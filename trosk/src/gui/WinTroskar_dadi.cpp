@@ -48,8 +48,11 @@ void setLabel(orv::XLabel* label, const QString& text)
     QPointer<orv::XLabel> target(label);
     orv::qt::run_in_Gui_Thread(
         [target, text]() {
-            if (target)
-                target->setText(text);
+            if (!target)
+                return;
+            target->setText(text);
+            // a label too narrow for its text shows it whole in the tool tip
+            target->setToolTip(text);
         },
         0);
 }
