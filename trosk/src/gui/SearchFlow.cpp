@@ -21,12 +21,23 @@ namespace {
 // results copied under one hold of the results lock
 constexpr size_t kFlowCopyPiece = 512;
 
-// a translated format filled like xprintF
+// a translated format filled like xprintF; the format stays text (xprintF reads its bytes as Latin-1)
 template <typename... Args>
 QString flowFillIn(const QString& format, const Args&... args)
 {
-    const QByteArray bytes = format.toUtf8();
-    return orv::xprintF(bytes.constData(), args...);
+    QString out;
+    int from = 0;
+    auto one = [&](const auto& arg) {
+        const int at = format.indexOf(QLatin1Char('$'), from);
+        if (at < 0)
+            return;
+        out += format.mid(from, at - from);
+        out += orv::xprintF("$", arg);
+        from = at + 1;
+    };
+    (one(args), ...);
+    out += format.mid(from);
+    return out;
 }
 
 QString flowCount(unsigned long long n)
