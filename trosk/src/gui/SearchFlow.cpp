@@ -294,7 +294,8 @@ QString SearchFlow::scan_end_text(unsigned long long kept) const
     unsigned long long leftOut = 0;
     for (const auto& part : parts)
         leftOut += part.second;
-    return orv::xprintF("files: total:$, files match:$", flowCount(scan.stats.filesTotal.load()), flowCount(kept))
+    return flowFillIn(orv::xt(QStringLiteral("files: total:$, files match:$")), flowCount(scan.stats.filesTotal.load()),
+                      flowCount(kept))
            + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()) + left_out_note(leftOut, parts);
 }
 

@@ -352,7 +352,7 @@ void WinTroskar::on_dadi_done()
             QTimer::singleShot(0, this, [this]() { on_dadi(); });
         return;
     }
-    buttonScope->setText(flow.filter().contentFilter.scope_as_string());
+    buttonScope->setText(orv::xt(flow.filter().contentFilter.scope_as_string()));
     editPattern->setText(flow.filter().contentFilter.dadiString);
     update_dadi_counters();
     show_dadi_page(PAGE_CONTENT_RESULT);
