@@ -5,6 +5,10 @@
 #include <orv/lumex/XTools.h>
 
 #include <QIcon>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -22,6 +26,62 @@ bool XLabel::event(QEvent* e)
     if (propagateEvent(e))
         return true;
     return QLabel::event(e);
+}
+
+XLabel* XLabel::setElideMode(Qt::TextElideMode mode)
+{
+    modeElide = mode;
+    if (mode != Qt::ElideNone) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(false);
+    }
+    updateGeometry();
+    update();
+    return this;
+}
+
+QRect XLabel::textRect() const
+{
+    const int m = margin();
+    QRect r = contentsRect().adjusted(m, m, -m, -m);
+    // QLabel's indent of a framed label
+    const int in =
+        indent() >= 0 ? indent() : (frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    if (alignment() & Qt::AlignLeft)
+        r.setLeft(r.left() + in);
+    else if (alignment() & Qt::AlignRight)
+        r.setRight(r.right() - in);
+    return r;
+}
+
+QString XLabel::shownText() const
+{
+    if (modeElide == Qt::ElideNone)
+        return text();
+    return fontMetrics().elidedText(text(), modeElide, textRect().width());
+}
+
+QSize XLabel::minimumSizeHint() const
+{
+    const QSize full = QLabel::minimumSizeHint();
+    if (modeElide == Qt::ElideNone)
+        return full;
+    // room for the ellipsis alone, whatever the text: a new text never widens the window
+    const int frame = width() - textRect().width();
+    const int least = fontMetrics().horizontalAdvance(QStringLiteral("...")) + std::max(0, frame);
+    return QSize(least, std::max(full.height(), fontMetrics().height()));
+}
+
+void XLabel::paintEvent(QPaintEvent* e)
+{
+    if (modeElide == Qt::ElideNone || text().isEmpty()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    style()->drawItemText(&painter, textRect(), int(align), palette(), isEnabled(), shownText(), foregroundRole());
 }
 
 XLabel* XLabel::set_args(const QString& text, bool growable, bool centred)

@@ -8,8 +8,12 @@
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +71,31 @@ void keepBrokenCopy(const QString& path)
                                        path, bad);
     logError("XTools::lang_ini, $", note);
     LumexTesting::addStartupWarning(note);
+}
+
+// Qt's own texts (the buttons of message boxes and standard dialogs) in the interface language,
+// from the translations installed with Qt; English, or a language Qt has none for, keeps Qt's.
+void loadQtTranslation(const QString& code)
+{
+    static QPointer<QTranslator> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    if (code == kEnglish)
+        return;
+    const QString dir = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(app);
+    if (!translator->load(QStringLiteral("qtbase_") + code, dir)) {
+        logDebug("XTools::set_lang, no Qt translation 'qtbase_$' in '$'", code, dir);
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
 }
 
 } // namespace
@@ -191,6 +220,7 @@ bool XTools::set_lang(const QString& code)
     const QLocale locale(code);
     if (locale.language() != QLocale::C)
         QLocale::setDefault(locale);
+    loadQtTranslation(code);
     return true;
 }
 

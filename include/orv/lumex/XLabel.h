@@ -33,8 +33,22 @@ public:
     bool setPixMap16x16_byIcon(const QIcon& icon);
     bool setPixMap(const QString& iconPath, const QSize& size);
 
+    // Shows a plain text on one line, cut with "..." where it does not fit: a long text then
+    // never widens the window that holds the label. Qt::ElideNone shows the text as QLabel does.
+    XLabel* setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return modeElide; }
+    // the text as it is shown at the label's width
+    QString shownText() const;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QRect textRect() const;
+
+    Qt::TextElideMode modeElide = Qt::ElideNone;
 };
 
 } // namespace orv

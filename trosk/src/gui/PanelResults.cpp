@@ -24,15 +24,36 @@
 #include <orv/lumex/viewText/XTextView.h>
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace troskar {
 
 namespace {
 
 constexpr int kScrollDelayMs = 200;
+// beside a header's title: its left offset, the sort arrow and a gap
+constexpr int kHeaderTitleRoom = 40;
+
+// a translated format with each "$" filled by the next text in turn
+QString summaryFillIn(const QString& format, std::initializer_list<QString> args)
+{
+    QString out;
+    int from = 0;
+    for (const QString& arg : args) {
+        const int at = format.indexOf(QLatin1Char('$'), from);
+        if (at < 0)
+            break;
+        out += format.mid(from, at - from) + arg;
+        from = at + 1;
+    }
+    return out + format.mid(from);
+}
 
 // the summary's common head: document, body colours, title and the time line
 QString summaryHead(quint64 startMicroseconds)
@@ -42,20 +63,27 @@ QString summaryHead(quint64 startMicroseconds)
         html += QStringLiteral("<body style=\"background-color:#2d3339;color:white;\">\n");
     else
         html += orv::xprintF("<body style=\"background-color:$;\">\n", QColor(222, 222, 222).name());
-    html += QStringLiteral("<h3>Search Results</h3><p style=\"font-size:18px;\">");
+    html += QStringLiteral("<h3>") + orv::xt(QStringLiteral("Search Results")).toHtmlEscaped()
+            + QStringLiteral("</h3><p style=\"font-size:18px;\">");
     const quint64 now = orv::getMicrosecondsSteady();
-    html += orv::xprintF("Time:$ sec <br/>",
-                         orv::formatMicrosecond_as_Sec(now > startMicroseconds ? now - startMicroseconds : 0));
+    html += summaryFillIn(orv::xt(QStringLiteral("Time:$ sec")),
+                          {orv::formatMicrosecond_as_Sec(now > startMicroseconds ? now - startMicroseconds : 0)})
+            + QStringLiteral(" <br/>");
     return html;
 }
 
 QString filesLine(const orv::XDadiStats& stats, bool shortForm)
 {
-    const long long total = static_cast<long long>(stats.filesTotal.load());
+    const QString total = orv::format1000(static_cast<long long>(stats.filesTotal.load()));
     const long long found = static_cast<long long>(stats.files.load());
     if (shortForm && found == 0)
-        return orv::xprintF("Files total:$", orv::format1000(total));
-    return orv::xprintF("Files total:$, found in files:$", orv::format1000(total), orv::format1000(found));
+        return summaryFillIn(orv::xt(QStringLiteral("Files total:$")), {total});
+    return summaryFillIn(orv::xt(QStringLiteral("Files total:$, found in files:$")), {total, orv::format1000(found)});
+}
+
+QString pathLine(const QString& path)
+{
+    return summaryFillIn(orv::xt(QStringLiteral("Path:$")), {path.toHtmlEscaped()}) + QStringLiteral(" <br/>");
 }
 
 const QString kTail = QStringLiteral("</p></body>\n</html>\n");
@@ -114,10 +142,15 @@ void PanelResults::setHeader(int sortColumn, bool descending)
         labels.push_back({orv::xt(QString::fromLatin1(text)), true});
     tableResult->setHeaderLabelsExt(labels);
     QHeaderView* h = tableResult->horizontalHeader();
-    h->resizeSection(FileResultModel::COLUMN_HITS, 80);
-    h->resizeSection(FileResultModel::COLUMN_DATE, 160);
-    h->resizeSection(FileResultModel::COLUMN_SIZE, 100);
-    h->resizeSection(FileResultModel::COLUMN_NAME, 240);
+    // a column is at least as wide as its title and the sort arrow beside it
+    const QFontMetrics fm(h->font());
+    const auto fit = [&](int column, int width) {
+        h->resizeSection(column, std::max(width, fm.horizontalAdvance(labels[size_t(column)].text) + kHeaderTitleRoom));
+    };
+    fit(FileResultModel::COLUMN_HITS, 80);
+    fit(FileResultModel::COLUMN_DATE, 160);
+    fit(FileResultModel::COLUMN_SIZE, 100);
+    fit(FileResultModel::COLUMN_NAME, 240);
     h->setSectionResizeMode(FileResultModel::COLUMN_PATH, QHeaderView::Stretch);
     h->show();
     // a narrow Path column keeps both the start and the last folders of a path in sight
@@ -353,9 +386,10 @@ void PanelResults::create_html_search_summary(quint64 startMicroseconds, const o
                                               const QString& folder, const QString& pattern)
 {
     QString html = summaryHead(startMicroseconds);
-    html += orv::xprintF("Path:$ <br/>", folder.toHtmlEscaped());
-    html += orv::xprintF("Pattern <b>'$'</b> found $ times<br/>", pattern.toHtmlEscaped(),
-                         orv::format1000(static_cast<long long>(stats.hits.load())));
+    html += pathLine(folder);
+    html += summaryFillIn(orv::xt(QStringLiteral("Pattern <b>'$'</b> found $ times")),
+                          {pattern.toHtmlEscaped(), orv::format1000(static_cast<long long>(stats.hits.load()))})
+            + QStringLiteral("<br/>");
     html += filesLine(stats, true);
     html += kTail;
     browserSummary->setText(html);
@@ -365,7 +399,7 @@ void PanelResults::create_html_dadi_summary(quint64 startMicroseconds, const orv
                                             const QString& path)
 {
     QString html = summaryHead(startMicroseconds);
-    html += orv::xprintF("Path:$ <br/>", path.toHtmlEscaped());
+    html += pathLine(path);
     html += filesLine(stats, false);
     html += kTail;
     browserSummary->setText(html);

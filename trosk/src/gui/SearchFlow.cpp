@@ -15,12 +15,23 @@ namespace troskar {
 
 namespace {
 
-// a translated format filled like xprintF
+// a translated format filled like xprintF; the format stays text (xprintF reads its bytes as Latin-1)
 template <typename... Args>
 QString flowFillIn(const QString& format, const Args&... args)
 {
-    const QByteArray bytes = format.toUtf8();
-    return orv::xprintF(bytes.constData(), args...);
+    QString out;
+    int from = 0;
+    auto one = [&](const auto& arg) {
+        const int at = format.indexOf(QLatin1Char('$'), from);
+        if (at < 0)
+            return;
+        out += format.mid(from, at - from);
+        out += orv::xprintF("$", arg);
+        from = at + 1;
+    };
+    (one(args), ...);
+    out += format.mid(from);
+    return out;
 }
 
 QString flowCount(unsigned long long n)
@@ -285,7 +296,8 @@ QString SearchFlow::scan_end_text(unsigned long long kept) const
     unsigned long long leftOut = 0;
     for (const auto& part : parts)
         leftOut += part.second;
-    return orv::xprintF("files: total:$, files match:$", flowCount(scan.stats.filesTotal.load()), flowCount(kept))
+    return flowFillIn(orv::xt(QStringLiteral("files: total:$, files match:$")), flowCount(scan.stats.filesTotal.load()),
+                      flowCount(kept))
            + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()) + left_out_note(leftOut, parts);
 }
 

@@ -105,12 +105,12 @@ void WinDetails::setup(orv::XNode* nView, bool deleteOnClose)
     tabs = content->createTabWidget();
     orv::XPanel::setGrowable(tabs);
 
-    panelText = addTab<PanPreviewAsc>(QStringLiteral("Text"), QStringLiteral("text.svg"));
+    panelText = addTab<PanPreviewAsc>(orv::xt(QStringLiteral("Text")), QStringLiteral("text.svg"));
     panelText->from_node(nView->getCreateNode(QStringLiteral("PreviewAsc"), QString()));
     panelXml = addTab<PanPreviewXml>(QStringLiteral("XML"), QStringLiteral("xml.svg"));
-    panelImage = addTab<PanPreviewImg>(QStringLiteral("Image"), QStringLiteral("picture.svg"));
+    panelImage = addTab<PanPreviewImg>(orv::xt(QStringLiteral("Image")), QStringLiteral("picture.svg"));
     panelHex = addTab<PanPreviewHex>(QStringLiteral("HEX"), QStringLiteral("bin.svg"));
-    panelStats = addTab<PanStats>(QStringLiteral("Stats"), QString());
+    panelStats = addTab<PanStats>(orv::xt(QStringLiteral("Stats")), QString());
 
     tabs->listenerPanelActivated += [this](orv::XPanel* panel) { on_tab_changed(panel); };
     tabs->listenerCurrentChanged = [this](int index) {

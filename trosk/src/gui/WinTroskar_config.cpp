@@ -88,7 +88,7 @@ void WinTroskar::on_config()
 
     orv::Orvane::setFontScale(static_cast<int>(dia.get_font_scale()));
 
-    if (orv::XBox::ask_yes_no(this, QStringLiteral("Restart"), restart_question()) == orv::XBox::YES) {
+    if (orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Restart")), restart_question()) == orv::XBox::YES) {
         // bound to this window: closing it first drops the restart
         QTimer::singleShot(1000, this, [] { restart_action()(); });
     }

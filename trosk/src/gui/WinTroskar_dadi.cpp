@@ -47,8 +47,11 @@ void setLabel(orv::XLabel* label, const QString& text)
     QPointer<orv::XLabel> target(label);
     orv::qt::run_in_Gui_Thread(
         [target, text]() {
-            if (target)
-                target->setText(text);
+            if (!target)
+                return;
+            target->setText(text);
+            // a label too narrow for its text shows it whole in the tool tip
+            target->setToolTip(text);
         },
         0);
 }
@@ -377,7 +380,7 @@ void WinTroskar::on_dadi_done()
     orv::logDebug("*****************************************************");
     orv::logDebug("*** DONE ********************************************");
     orv::logDebug("*****************************************************");
-    buttonScope->setText(flow.filter().contentFilter.scope_as_string());
+    buttonScope->setText(orv::xt(flow.filter().contentFilter.scope_as_string()));
     editPattern->setText(flow.filter().contentFilter.dadiString);
     update_dadi_counters();
     show_dadi_page(PAGE_CONTENT_RESULT);

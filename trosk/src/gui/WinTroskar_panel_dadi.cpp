@@ -291,6 +291,7 @@ void WinTroskar::setup_panel_scanDir()
     *buttonCancelScan += [this]() { on_escape_key(); };
     labelScanDir = panelScanDir->createLabel(QString(), false);
     labelScanDir->setObjectName(QStringLiteral("labelScanDir"));
+    labelScanDir->setElideMode(Qt::ElideRight);
     panelScanDir->createSpacer();
 }
 
@@ -305,10 +306,12 @@ void WinTroskar::setup_panel_scanDir_result()
     };
     labelScanDir_result = panelScanDir_result->createLabel(QString(), false);
     labelScanDir_result->setObjectName(QStringLiteral("labelScanDir_result"));
+    labelScanDir_result->setElideMode(Qt::ElideRight);
     panelScanDir_result->createSpacer();
     labelScanDir_resultRight = panelScanDir_result->createLabel(QString(), false);
     labelScanDir_resultRight->setObjectName(QStringLiteral("labelScanDir_resultRight"));
     labelScanDir_resultRight->setAlignmentRightV();
+    labelScanDir_resultRight->setElideMode(Qt::ElideRight);
 }
 
 void WinTroskar::setup_panel_dadiContents()
@@ -324,6 +327,7 @@ void WinTroskar::setup_panel_dadiContents()
     progressDadiContents->setSizePolicy(p);
     labelDadiContents = panelDadiContents->createLabel(orv::xt(QStringLiteral("...dadi contents")), false);
     labelDadiContents->setObjectName(QStringLiteral("labelDadiContents"));
+    labelDadiContents->setElideMode(Qt::ElideRight);
 }
 
 void WinTroskar::setup_panel_dadiContents_result()
@@ -339,6 +343,7 @@ void WinTroskar::setup_panel_dadiContents_result()
     };
     labelDadiContents_result = page->createLabel(QString(), false);
     labelDadiContents_result->setObjectName(QStringLiteral("labelDadiContents_result"));
+    labelDadiContents_result->setElideMode(Qt::ElideRight);
     page->createSpacer();
     buttonScope = page->createButton(orv::xt(QStringLiteral("Paragraph")), QString());
     buttonScope->setEnabled(false);
