@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <orv/LogLevel.h>
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XButton.h>
@@ -787,6 +788,40 @@ TEST_F(MainWin, HotKeysStillActAfterTheViewKeysSwitchBackAndForth)
     EXPECT_TRUE(w->filterFlags.isFlag(128)) << "Alt+C";
     typeKey(w, Qt::Key_Up, Qt::AltModifier);
     EXPECT_TRUE(processUntil([this, w]() { return w->currentFile() == QFileInfo(dir.path()); }, 10000)) << "Alt+Up";
+}
+
+// Over the results of a search, Ctrl+1 shows the folder's thumbnails rather than pressing the button
+// alone; the view keys write no trace of the button to the log.
+TEST_F(MainWin, ThumbnailKeyOverTheResultsShowsTheThumbnails)
+{
+    WinTroskar* w = openWindow(dir.path());
+    ASSERT_TRUE(processUntil([this, w]() { return w->currentFile() == QFileInfo(dir.path()); }, 10000));
+    // a content search: its results replace the folder listing
+    w->filterFlags.set_flags(WinTroskar::FLAG_PATTERN | WinTroskar::FLAG_CONTENT, true);
+    w->comboPattern->setCurrentText(QStringLiteral("*.txt"));
+    w->comboContent->setCurrentText(QStringLiteral("xx"));
+    w->on_dadi();
+    ASSERT_TRUE(processUntil(
+        [w]() {
+            return !w->isDadiBusy() && w->searchFlow().state() == WinTroskar::DADI_DONE
+                   && w->stacked->isCurrentWidget(w->panelResults);
+        },
+        30000))
+        << w->searchFlow().state();
+
+    LogCapture log;
+    typeKey(w, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(w->navigationBar->buttonThumbs->isChecked());
+    EXPECT_TRUE(w->stacked->isCurrentWidget(w->containerPreview)) << "the result table stayed in front";
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_THUMB);
+    typeKey(w, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_FALSE(w->navigationBar->buttonThumbs->isChecked());
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
+    for (const orvtest::LogLine& line : log.lines()) {
+        if (line.text.contains(QStringLiteral("testAnimSinus"))) {
+            EXPECT_EQ(line.level & orv::mapToLogLevelFlags(orv::SIMPLE_LOG_LEVEL_INFO), 0u) << line.text.toStdString();
+        }
+    }
 }
 
 // Ctrl+2 lists the folder at once, while its Control is counted: listing it must not take the path
