@@ -824,6 +824,57 @@ TEST_F(MainWin, ThumbnailKeyOverTheResultsShowsTheThumbnails)
     }
 }
 
+// The bottom bar's filter and tree-view buttons show the icons of the window's style: light ones on
+// the dark style's dark bar, dark ones on the standard style's light bar.
+TEST_F(MainWin, BottomBarIconsFollowTheStyle)
+{
+    // the mean grey of the icon's drawn pixels
+    const auto grey = [](const QIcon& icon) {
+        const QImage img = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        long sum = 0;
+        long count = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb px = img.pixel(x, y);
+                if (qAlpha(px) > 128) {
+                    sum += qGray(px);
+                    ++count;
+                }
+            }
+        }
+        return count ? int(sum / count) : -1;
+    };
+    for (const char* style : {"dark", "standard"}) {
+        const bool dark = QLatin1String(style) == QLatin1String("dark");
+        orv::KernelGUI::strOrvStyle = QString::fromLatin1(style);
+        WinTroskar* w = openWindow(dir.path());
+        auto* trees = w->findChild<orv::XButton*>(QStringLiteral("buttonTreeViews"));
+        ASSERT_NE(trees, nullptr);
+        for (const QAbstractButton* b :
+             {static_cast<QAbstractButton*>(w->buttonFilter), static_cast<QAbstractButton*>(trees)}) {
+            const int g = grey(b->icon());
+            ASSERT_GE(g, 0) << style << " " << b->objectName().toStdString() << ": no icon";
+            if (dark) {
+                EXPECT_GT(g, 140) << style << " " << b->objectName().toStdString();
+            } else {
+                EXPECT_LT(g, 140) << style << " " << b->objectName().toStdString();
+            }
+        }
+        // on and off, the text-files filter keeps an icon of the style
+        for (int i = 0; i < 2; ++i) {
+            w->filterFlags.set_flags(w->filterFlags.flags() ^ WinTroskar::FLAG_TEXT_FILES, true);
+            const int g = grey(w->buttonFilter->icon());
+            EXPECT_GE(g, 0) << style << ": the filter lost its icon";
+            if (dark) {
+                EXPECT_GT(g, 100) << style;
+            }
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    orv::KernelGUI::strOrvStyle = QString();
+}
+
 // Ctrl+2 lists the folder at once, while its Control is counted: listing it must not take the path
 // of a Ctrl-click (a drag of the folder, whose loop holds every key until a click on X11).
 TEST_F(MainWin, TableViewKeyStartsNoDragOfTheFolder)
