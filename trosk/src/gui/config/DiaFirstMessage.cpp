@@ -66,6 +66,8 @@ DiaFirstMessage::DiaFirstMessage()
     choiceLine->setTextFormat(Qt::RichText);
     choiceLine->setWordWrap(true);
     choiceLine->setContentsMargins(12, 6, 12, 6);
+    // room for the line wrapped once, as the longer languages need
+    choiceLine->setMinimumHeight(2 * choiceLine->fontMetrics().lineSpacing() + 12);
 
     orv::XPanel* row = main.createPanelHorizontal(false);
     for (int id = 0; id < kLangCount; ++id) {
