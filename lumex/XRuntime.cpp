@@ -41,6 +41,7 @@ std::function<bool(KernelGUI&)> KernelGUIConfig::extraInitialization = [](Kernel
 std::function<bool()> KernelGUIConfig::askShowConfigInfo;
 std::function<bool(KernelGUI&)> KernelGUIConfig::lang_ini;
 std::function<int(KernelGUI&)> KernelGUIConfig::callBackBeforeTest;
+std::function<void(const ArgsEnv&)> KernelGUIConfig::restartProgram;
 
 bool XLibLumex::flagInitialized = false;
 

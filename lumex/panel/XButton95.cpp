@@ -15,7 +15,8 @@ XButton95::~XButton95() = default;
 void XButton95::setChecked(bool on)
 {
     QAbstractButton::setChecked(on);
-    logInfo("testAnimSinus::set_checked, flag:$", on ? "true" : "false");
+    // a trace for debugging only: view toggles happen at every hot key
+    logDebug("testAnimSinus::set_checked, flag:$", on ? "true" : "false");
     setBackground(on ? colChecked : colUnchecked);
 }
 

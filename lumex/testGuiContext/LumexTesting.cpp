@@ -397,8 +397,12 @@ int LumexTesting::mainTest(int argc, char** argv, char** envp, bool askConfigInf
         KernelGUIConfig::flagLoggerExit = kernel.getBool(QStringLiteral("logExit"), false);
         KernelGUIConfig::flagLoggerApplicationQuit = kernel.getBool(QStringLiteral("logQuit"), false);
         result = mainTest(kernel, askConfigInfo, headerLines);
-        if (Kernel::isRebootProgram())
-            Kernel::rebootProgram();
+        if (Kernel::isRebootProgram()) {
+            if (KernelGUIConfig::restartProgram)
+                KernelGUIConfig::restartProgram(Kernel::getArgsEnv());
+            else
+                Kernel::rebootProgram();
+        }
     }
     return result;
 }

@@ -585,8 +585,10 @@ void XTreeViewFiles::openDir_sel_File(const QString& path, bool select, bool exp
     const QModelIndex again = proxy.indexFromDir(target);
     if (!again.isValid() || !selectionModel())
         return;
+    // the keyboard's current row goes with the selection: left behind in a busy folder, it would be
+    // moved there as rows come and go, and take the selection and the view with it
     if (select)
-        selectionModel()->select(again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (QObject* follower = findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly))
         static_cast<SelectionFollower*>(follower)->follow(target);
     async_scrollToPath(target, 50);

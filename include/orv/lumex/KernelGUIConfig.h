@@ -10,6 +10,7 @@
 namespace orv {
 
 class KernelGUI;
+struct ArgsEnv;
 
 // Start-up settings and hooks of a GUI program, shared by the runtime, the runner and the kernel.
 struct ORV_LUMEX_EXPORT KernelGUIConfig
@@ -24,6 +25,9 @@ struct ORV_LUMEX_EXPORT KernelGUIConfig
     static std::function<bool()> askShowConfigInfo;
     static std::function<bool(KernelGUI&)> lang_ini;
     static std::function<int(KernelGUI&)> callBackBeforeTest;
+    // Called by the runner instead of re-executing the program when a restart was requested (a test
+    // hook); gets the arguments and environment the restart would use.
+    static std::function<void(const ArgsEnv&)> restartProgram;
 };
 
 } // namespace orv

@@ -20,8 +20,11 @@ struct XHeaderView::Section
 
 XHeaderView::XHeaderView(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent),
-      iconSortDown(QStringLiteral(":/res/icons/arrow-down.png")),
-      iconSortUp(QStringLiteral(":/res/icons/arrow-up.png"))
+      // the dark style's arrows are light: the standard ones vanish on its dark header
+      iconSortDown(KernelGUI::isOrvStyleDark() ? QStringLiteral(":/res/style/qdarkstyle/sort_down.svg")
+                                               : QStringLiteral(":/res/icons/arrow-down.png")),
+      iconSortUp(KernelGUI::isOrvStyleDark() ? QStringLiteral(":/res/style/qdarkstyle/sort_up.svg")
+                                             : QStringLiteral(":/res/icons/arrow-up.png"))
 {}
 
 XHeaderView::~XHeaderView() = default;

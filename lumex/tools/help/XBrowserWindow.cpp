@@ -34,6 +34,8 @@ XAtomic<bool> XBrowserWindow::atomicFlagDebug(false);
 namespace {
 
 const QSize kIconSize(16, 16);
+// the page's distance from the browser's edges, in pixels
+constexpr int kHelpPageMargin = 12;
 
 std::mutex& templateMutex()
 {
@@ -140,7 +142,8 @@ void XBrowserWindow::setupGui(BUTTONS_CONFIG buttons)
     browser = content->createBrowser(true);
     browser->setOpenExternalLinks(false);
     browser->setOpenLinks(false);
-    browser->setDocMargin(0);
+    // the text keeps off the window's edges
+    browser->setDocMargin(kHelpPageMargin);
 
     if (buttons == BUTTONS_OK) {
         panelButtons = content->createPanelHorizontal(false);

@@ -378,3 +378,58 @@ TEST_F(FsTree, SelectionInSightStaysInSightWhenTheTreeShrinks)
     QCoreApplication::processEvents();
     EXPECT_TRUE(inSight());
 }
+
+// A folder selected by the program (the history, a path typed) takes the keyboard's current row
+// with it: rows that come and go in a busy folder where the current row was left do not move the
+// view there, and the selection stays in sight.
+TEST_F(FsTree, BusyFolderElsewhereDoesNotMoveTheViewFromTheSelection)
+{
+    QDir dir(root);
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(dir.mkdir(QStringLiteral("many%1").arg(i, 2, 10, QLatin1Char('0'))));
+    const QString busy = path("A");
+    for (int i = 0; i < 5; ++i)
+        touch(QDir(busy).filePath(QStringLiteral("n%1.log").arg(i)));
+    view->resize(300, 300);
+    view->show();
+    ASSERT_TRUE(processUntil([this] { return rootNames().size() == 66; }));
+    // the user had clicked a file in the busy folder
+    view->selectFile(QDir(busy).filePath(QStringLiteral("n0.log")), true);
+    ASSERT_TRUE(processUntil([this] { return view->selectedFile().fileName() == QLatin1String("n0.log"); }));
+    // (a click leaves the keyboard's current row there)
+    const QModelIndex clicked = view->selected_ModelIndex();
+    view->selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(view->currentIndex(), clicked);
+
+    // then the program selects a folder far below
+    const QString target = path("many50");
+    view->selectFile(target, false);
+    ASSERT_TRUE(processUntil([this, target] { return view->selectedFile().absoluteFilePath() == target; }));
+    const auto inSight = [this] {
+        return view->viewport()->rect().contains(view->visualRect(view->selected_ModelIndex()));
+    };
+    ASSERT_TRUE(processUntil(inSight));
+
+    // the busy folder's files come and go
+    int step = 0;
+    QTimer writer;
+    writer.setInterval(20);
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        QFile::remove(QDir(busy).filePath(QStringLiteral("n%1.log").arg(step)));
+        touch(QDir(busy).filePath(QStringLiteral("n%1.log").arg(step + 5)));
+        ++step;
+    });
+    writer.start();
+    bool stayed = true;
+    processUntil(
+        [&] {
+            stayed = stayed && inSight();
+            return step >= 40;
+        },
+        30000);
+    writer.stop();
+    processUntil([] { return false; }, 500);
+    EXPECT_TRUE(stayed) << "the view left the selection for the busy folder";
+    EXPECT_TRUE(inSight());
+    EXPECT_EQ(view->selectedFile().absoluteFilePath(), target);
+}

@@ -233,6 +233,19 @@ TEST_F(HelpWindow, LinksBackForwardAndHomeFollowTheHistory)
     EXPECT_TRUE(gone.isNull());
 }
 
+// the page's text keeps off the window's edges, on the first page and on every page followed to
+TEST_F(HelpWindow, PagesKeepAMarginFromTheEdges)
+{
+    XBrowserWindow* w =
+        XBrowserWindow::showHelp(nullptr, kA, QString(), QString(), XBrowserWindow::BUTTONS_NAV_BOTTOM_CLOSE, true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->getBrowser(), nullptr);
+    EXPECT_GE(w->getBrowser()->document()->documentMargin(), 8.0);
+    follow(w, QStringLiteral("b.html"));
+    EXPECT_EQ(w->title(), QStringLiteral("Page B"));
+    EXPECT_GE(w->getBrowser()->document()->documentMargin(), 8.0);
+}
+
 TEST_F(HelpWindow, HomePageReplacesTheHistory)
 {
     XBrowserWindow* w = XBrowserWindow::showHelp(nullptr, kB, kD, QString(), XBrowserWindow::BUTTONS_NAV_TOP, true);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 
 #include <functional>
@@ -127,4 +128,31 @@ TEST(FirstMessage, ChoosingALanguageShowsItsPage)
     EXPECT_TRUE(dia.browser->toPlainText().contains(QStringLiteral("Willkommen")));
     // no answer before a button was pressed
     EXPECT_EQ(dia.answer(), std::make_pair(QString(), 0));
+}
+
+// The pages are also F3's help page, shown without the dialog's controls: the line about choosing a
+// language and the buttons stands in the dialog, in the language chosen there.
+TEST(FirstMessage, TheLineAboutTheControlsBelongsToTheDialog)
+{
+    troskar::initResources();
+    DiaFirstMessage dia;
+    auto* line = dia.findChild<QLabel*>(QStringLiteral("labelChoice"));
+    ASSERT_NE(line, nullptr);
+    struct Row
+    {
+        const char* code;
+        QString words; // the line in that language
+    };
+    const Row rows[] = {{"en", QStringLiteral("Choose your language below")},
+                        {"de", QStringLiteral("Wählen Sie unten Ihre Sprache")},
+                        {"ru", QStringLiteral("Выберите язык ниже")}};
+    for (const Row& row : rows) {
+        radio(&dia, row.code)->click();
+        EXPECT_TRUE(line->text().contains(row.words)) << row.code;
+        EXPECT_TRUE(line->text().contains(QStringLiteral("OK + save"))) << row.code;
+        EXPECT_FALSE(dia.browser->toPlainText().contains(row.words)) << row.code;
+        QFile page(dia.currentPage);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << row.code;
+        EXPECT_FALSE(QString::fromUtf8(page.readAll()).contains(row.words)) << row.code;
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <orv/LogLevel.h>
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XButton.h>
@@ -787,6 +788,91 @@ TEST_F(MainWin, HotKeysStillActAfterTheViewKeysSwitchBackAndForth)
     EXPECT_TRUE(w->filterFlags.isFlag(128)) << "Alt+C";
     typeKey(w, Qt::Key_Up, Qt::AltModifier);
     EXPECT_TRUE(processUntil([this, w]() { return w->currentFile() == QFileInfo(dir.path()); }, 10000)) << "Alt+Up";
+}
+
+// Over the results of a search, Ctrl+1 shows the folder's thumbnails rather than pressing the button
+// alone; the view keys write no trace of the button to the log.
+TEST_F(MainWin, ThumbnailKeyOverTheResultsShowsTheThumbnails)
+{
+    WinTroskar* w = openWindow(dir.path());
+    ASSERT_TRUE(processUntil([this, w]() { return w->currentFile() == QFileInfo(dir.path()); }, 10000));
+    // a content search: its results replace the folder listing
+    w->filterFlags.set_flags(WinTroskar::FLAG_PATTERN | WinTroskar::FLAG_CONTENT, true);
+    w->comboPattern->setCurrentText(QStringLiteral("*.txt"));
+    w->comboContent->setCurrentText(QStringLiteral("xx"));
+    w->on_dadi();
+    ASSERT_TRUE(processUntil(
+        [w]() {
+            return !w->isDadiBusy() && w->searchFlow().state() == WinTroskar::DADI_DONE
+                   && w->stacked->isCurrentWidget(w->panelResults);
+        },
+        30000))
+        << w->searchFlow().state();
+
+    LogCapture log;
+    typeKey(w, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(w->navigationBar->buttonThumbs->isChecked());
+    EXPECT_TRUE(w->stacked->isCurrentWidget(w->containerPreview)) << "the result table stayed in front";
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_THUMB);
+    typeKey(w, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_FALSE(w->navigationBar->buttonThumbs->isChecked());
+    EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
+    for (const orvtest::LogLine& line : log.lines()) {
+        if (line.text.contains(QStringLiteral("testAnimSinus"))) {
+            EXPECT_EQ(line.level & orv::mapToLogLevelFlags(orv::SIMPLE_LOG_LEVEL_INFO), 0u) << line.text.toStdString();
+        }
+    }
+}
+
+// The bottom bar's filter and tree-view buttons show the icons of the window's style: light ones on
+// the dark style's dark bar, dark ones on the standard style's light bar.
+TEST_F(MainWin, BottomBarIconsFollowTheStyle)
+{
+    // the mean grey of the icon's drawn pixels
+    const auto grey = [](const QIcon& icon) {
+        const QImage img = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        long sum = 0;
+        long count = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb px = img.pixel(x, y);
+                if (qAlpha(px) > 128) {
+                    sum += qGray(px);
+                    ++count;
+                }
+            }
+        }
+        return count ? int(sum / count) : -1;
+    };
+    for (const char* style : {"dark", "standard"}) {
+        const bool dark = QLatin1String(style) == QLatin1String("dark");
+        orv::KernelGUI::strOrvStyle = QString::fromLatin1(style);
+        WinTroskar* w = openWindow(dir.path());
+        auto* trees = w->findChild<orv::XButton*>(QStringLiteral("buttonTreeViews"));
+        ASSERT_NE(trees, nullptr);
+        for (const QAbstractButton* b :
+             {static_cast<QAbstractButton*>(w->buttonFilter), static_cast<QAbstractButton*>(trees)}) {
+            const int g = grey(b->icon());
+            ASSERT_GE(g, 0) << style << " " << b->objectName().toStdString() << ": no icon";
+            if (dark) {
+                EXPECT_GT(g, 140) << style << " " << b->objectName().toStdString();
+            } else {
+                EXPECT_LT(g, 140) << style << " " << b->objectName().toStdString();
+            }
+        }
+        // on and off, the text-files filter keeps an icon of the style
+        for (int i = 0; i < 2; ++i) {
+            w->filterFlags.set_flags(w->filterFlags.flags() ^ WinTroskar::FLAG_TEXT_FILES, true);
+            const int g = grey(w->buttonFilter->icon());
+            EXPECT_GE(g, 0) << style << ": the filter lost its icon";
+            if (dark) {
+                EXPECT_GT(g, 100) << style;
+            }
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    orv::KernelGUI::strOrvStyle = QString();
 }
 
 // Ctrl+2 lists the folder at once, while its Control is counted: listing it must not take the path

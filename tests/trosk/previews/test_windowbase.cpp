@@ -7,7 +7,9 @@
 #include "common/LogCapture.h"
 #include "common/ProcessUntil.h"
 
+#include <orv/Kernel.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/Orvane.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XMenu.h>
 #include <orv/lumex/XTools.h>
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -171,6 +174,28 @@ TEST_F(WindowBaseTest, ResetRunsOnlyWhenConfirmed)
     tray->confirmReset();
     EXPECT_TRUE(processUntil([&]() { return resets > 0; }, 5000, PostedDeletes::Run));
     EXPECT_EQ(resets, 1);
+}
+
+// The confirmed reset marks the configuration for its initial state and restarts through the quit
+// path, as the user's quit: the windows and the exit saver write what they hold first.
+TEST_F(WindowBaseTest, ResetRestartsThroughTheQuitPath)
+{
+    auto root = std::make_unique<orv::Orvane>();
+    root->setType(QStringLiteral("Orvane"));
+    root->setName(orv::Orvane::strConfigName);
+    orv::KernelGUI::kernelGui().setNodeApp(root->getCreateNode(QStringLiteral("troskar"), QString()));
+    int quits = 0;
+    bool rebootWhenQuitting = false;
+    troskar::WinTray::commands().quitTheApp = [&]() {
+        ++quits;
+        rebootWhenQuitting = orv::Kernel::isRebootProgram();
+    };
+    troskar::WinTray::resetAndRestart();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(rebootWhenQuitting);
+    EXPECT_TRUE(root->is_initial_state());
+    orv::Kernel::setRebootProgram(false);
+    orv::KernelGUI::kernelGui().setNodeApp(nullptr);
 }
 
 TEST_F(WindowBaseTest, IconPathFollowsTheStyleAtEveryCall)

@@ -95,6 +95,15 @@ TEST_F(Program, SecondStartWhileTheFirstRunsExitsZero)
     EXPECT_TRUE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: closing dialog 'Troskar'"))) << out.toStdString();
     EXPECT_FALSE(out.contains(SHOWN)) << out.toStdString();
+    // the running instance was asked to bring its window forward
+    const QString called = QStringLiteral("InstanceCall, called by a later start");
+    EXPECT_TRUE(orvtest::processUntil(
+        [&] {
+            firstOut += QString::fromUtf8(first->readAll());
+            return firstOut.contains(called);
+        },
+        10000))
+        << firstOut.toStdString();
 
     QFile(quitFile).open(QIODevice::WriteOnly);
     firstOut += finish(*first, &code);

@@ -169,9 +169,10 @@ void WinTray::confirmReset()
 
 void WinTray::resetAndRestart()
 {
+    // the mark makes the next start begin from the initial configuration; the quit path saves as usual
     orv::Orvane::set_config_to_initial_state();
     orv::Kernel::setRebootProgram(true);
-    QCoreApplication::exit(0);
+    runQuitTheApp();
 }
 
 } // namespace troskar

@@ -210,8 +210,10 @@ public:
     void on_config();
     // the text of the restart question asked after an accepted dialog
     static QString restart_question();
-    // what a restart does: the reboot request and the end of the event loop (replaceable for tests)
+    // what a restart does: restart_the_app (replaceable for tests)
     static std::function<void()>& restart_action();
+    // the reboot request, then the quit path: the program starts again once its state is saved
+    static void restart_the_app();
     // opens the language editor, one at a time
     static void on_lang_editor();
     // the search panel's histories in the window node

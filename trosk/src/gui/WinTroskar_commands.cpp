@@ -267,6 +267,9 @@ void WinTroskar::on_view_mode(int flags)
         return;
     if (PreviewDir* dir = get_preview_dir())
         dir->setView(flags == 2 ? PreviewDir::VIEW_THUMB : PreviewDir::VIEW_TABLE);
+    // the thumbnails are the directory preview's: asked for over the result table, it comes forward
+    if (flags == 2 && stacked && panelResults && stacked->isCurrentWidget(panelResults))
+        stacked->setCurrentWidget(containerPreview);
     viewFlags.set_flags(static_cast<unsigned int>(flags), true);
 }
 

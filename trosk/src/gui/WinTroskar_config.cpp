@@ -15,7 +15,6 @@
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace troskar {
@@ -27,11 +26,16 @@ QString WinTroskar::restart_question()
 
 std::function<void()>& WinTroskar::restart_action()
 {
-    static std::function<void()> action = [] {
-        orv::Kernel::setRebootProgram(true);
-        QCoreApplication::exit(0);
-    };
+    static std::function<void()> action = [] { restart_the_app(); };
     return action;
+}
+
+void WinTroskar::restart_the_app()
+{
+    // the quit path: windows write their state, the exit saver the record, the runner the file;
+    // the runner then starts the program again
+    orv::Kernel::setRebootProgram(true);
+    quit_the_app();
 }
 
 void WinTroskar::connect_config_commands()

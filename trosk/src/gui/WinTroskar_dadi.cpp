@@ -2,6 +2,7 @@
 // appear while it runs, cancelling, and the bars that tell how a search ended.
 #include "gui/WinTroskar.h"
 
+#include "gui/IconPath.h"
 #include "gui/PanelResults.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -177,8 +178,8 @@ void WinTroskar::on_filter_flags_changed(orv::AtomicBits& flags)
         if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
             combo->lineEdit()->selectAll();
     }
-    buttonFilter->setImageIcon(flags.isFlag(FLAG_TEXT_FILES) ? QStringLiteral(":/tro/icons/filter_plus_green.svg")
-                                                             : QStringLiteral(":/tro/icons/filter_plus.svg"),
+    buttonFilter->setImageIcon(iconPath(flags.isFlag(FLAG_TEXT_FILES) ? QStringLiteral("filter_plus_green.svg")
+                                                                      : QStringLiteral("filter_plus.svg")),
                                QSize(16, 16));
 }
 

@@ -157,7 +157,7 @@ void WinTroskar::setup_content_row(orv::XPanel* rows)
 
 void WinTroskar::setup_pattern_rows(orv::XPanel* filterRow)
 {
-    buttonFilter = filterRow->createButtonImageIcon(QStringLiteral(":/tro/icons/filter_plus.svg"),
+    buttonFilter = filterRow->createButtonImageIcon(iconPath(QStringLiteral("filter_plus.svg")),
                                                     QStringLiteral("Filter [ Alt+F ]"), kIconSize);
     buttonFilter->setObjectName(QStringLiteral("buttonFilter"));
     *buttonFilter += [this]() { on_filter_menu(); };
@@ -260,7 +260,7 @@ void WinTroskar::setup_tool_strip(orv::XPanel* filterRow)
         if (treeView)
             treeView->collapse_all_except_root();
     };
-    orv::XButton* treeViews = tool(QStringLiteral(":/tro/icons/tree3.svg"), "Tree Views (Normal, Details, No Tree)");
+    orv::XButton* treeViews = tool(QStringLiteral("tree3.svg"), "Tree Views (Normal, Details, No Tree)");
     treeViews->setObjectName(QStringLiteral("buttonTreeViews"));
     *treeViews += [this]() { on_tree_views(); };
     orv::XButton* apps = tool(QStringLiteral("app.svg"), "Custom Applications");

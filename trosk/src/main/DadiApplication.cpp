@@ -1,6 +1,7 @@
 #include "DadiApplication.h"
 
 #include "FirstWindow.h"
+#include "InstanceCall.h"
 #include "InstanceLock.h"
 #include "TestHook.h"
 
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
@@ -76,6 +78,23 @@ void showFirstStartHint(orv::KernelGUI& kernel)
     }
 }
 
+// A later start asked for the running window: the first main window while it is open, else any shown
+// window; the window manager decides whether it really comes forward.
+void bringForward(QWidget* first)
+{
+    QWidget* target = first && first->isVisible() ? first : nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!target && w->isVisible() && w->isWindow() && !w->windowFlags().testFlag(Qt::Popup))
+            target = w;
+    }
+    if (!target)
+        return;
+    if (target->isMinimized())
+        target->showNormal();
+    target->raise();
+    target->activateWindow();
+}
+
 void loadLists()
 {
     Bookmarks::ini();
@@ -114,6 +133,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
 
     if (!claimInstance()) {
         orv::logError("ONE-INSTANCE-ONLY!");
+        if (!InstanceCall::call(KEY))
+            orv::logWarning("DadiApplication::trosk, the running instance did not answer");
         // started from a menu there is no console: the user reads why nothing opens
         orv::XBox::warn(nullptr, QStringLiteral("Troskar"),
                         QStringLiteral("ONE-INSTANCE-ONLY!\n\n")
@@ -168,6 +189,10 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
         BookmarkActions::save(nullptr);
         FirstWindow::deleteTray();
     });
+
+    // later starts bring this instance's window forward
+    InstanceCall calls;
+    calls.listen(KEY, [first = QPointer<QWidget>(win)] { bringForward(first); });
 
     TestHook::watch(win);
     win->show();

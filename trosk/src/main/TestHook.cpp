@@ -5,8 +5,10 @@
 #include "gui/WinTroskar.h"
 #include "gui/config/DiaFirstMessage.h"
 
+#include <orv/ArgsEnv.h>
 #include <orv/Kernel.h>
 #include <orv/Logger.h>
+#include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTreeViewFiles.h>
@@ -22,6 +24,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace troskar {
 
 namespace {
@@ -33,24 +37,45 @@ void say(const QString& text)
     orv::Logger::printToCout(QString::fromLatin1(kPrefix) + text);
 }
 
-// TROSKAR_TEST_SEARCH=<folder>|<name patterns>|<content expression> selects the folder once the
-// window is shown and starts that search (the empty parts take no part in it).
+// TROSKAR_TEST_SEARCH=<folder>|<name patterns>|<content expression>[;...] selects each folder once the
+// window is shown and starts that search (the empty parts take no part in it), each after the one before
+// has ended; with TROSKAR_TEST_CONFIG set the configuration command runs after the last.
 class SearchHook : public QObject
 {
 public:
-    SearchHook(WinTroskar* w, const QStringList& parts) : window(w), request(parts)
+    SearchHook(WinTroskar* w, const QStringList& searches, bool config)
+        : window(w), requests(searches), openConfig(config)
     {
         connect(&poll, &QTimer::timeout, this, [this] { step(); });
         poll.start(50);
     }
 
 private:
+    bool searching() const
+    {
+        const unsigned int state = window->searchFlow().state();
+        return state == SearchFlow::DADI_SCAN || state == SearchFlow::DADI_CONTENT;
+    }
+
     void step()
     {
         if (!window) {
             poll.stop();
             return;
         }
+        if (started && searching())
+            return;
+        if (next >= requests.size()) {
+            poll.stop();
+            if (started)
+                say(QStringLiteral("searches done"));
+            if (openConfig) {
+                say(QStringLiteral("configuration"));
+                window->on_config();
+            }
+            return;
+        }
+        const QStringList request = requests[next].split(QLatin1Char('|'));
         const QFileInfo folder(request.value(0));
         if (!selected) {
             selected = true;
@@ -59,7 +84,9 @@ private:
         }
         if (window->currentFile() != folder)
             return;
-        poll.stop();
+        ++next;
+        selected = false;
+        started = true;
         const QString pattern = request.value(1);
         const QString content = request.value(2);
         unsigned int flags = window->filterFlags.flags() & ~(WinTroskar::FLAG_PATTERN | WinTroskar::FLAG_CONTENT);
@@ -75,9 +102,12 @@ private:
     }
 
     QPointer<WinTroskar> window;
-    const QStringList request;
+    const QStringList requests;
+    const bool openConfig;
     QTimer poll;
+    int next = 0;
     bool selected = false;
+    bool started = false;
 };
 
 class QuitHook : public QObject
@@ -124,9 +154,14 @@ private:
                     .arg(area.width())
                     .arg(area.height())
                     .arg(m_window->windowTitle()));
-            const QStringList search = qEnvironmentVariable("TROSKAR_TEST_SEARCH").split(QLatin1Char('|'));
-            if (auto* main = dynamic_cast<WinTroskar*>(m_window.data()); main && search.size() == 3)
-                (new SearchHook(main, search))->setParent(this);
+            QStringList searches =
+                qEnvironmentVariable("TROSKAR_TEST_SEARCH").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            searches.erase(std::remove_if(searches.begin(), searches.end(),
+                                          [](const QString& r) { return r.count(QLatin1Char('|')) != 2; }),
+                           searches.end());
+            const bool config = qEnvironmentVariableIsSet("TROSKAR_TEST_CONFIG");
+            if (auto* main = dynamic_cast<WinTroskar*>(m_window.data()); main && (!searches.isEmpty() || config))
+                (new SearchHook(main, searches, config))->setParent(this);
             if (m_quitFile.isEmpty()) {
                 QTimer::singleShot(m_delayMs, this, [this] { quit(); });
                 return;
@@ -246,6 +281,13 @@ void install()
         delay = 0;
     hook() = new QuitHook(delay, quitFile);
     hook()->setParent(QCoreApplication::instance());
+    // a restart started again with this environment would run the same steps again: it is told instead
+    orv::KernelGUIConfig::restartProgram = [](const orv::ArgsEnv& args) {
+        QStringList words;
+        for (int i = 0; i < args.argc && args.argv; ++i)
+            words << QString::fromLocal8Bit(args.argv[i]);
+        say(QStringLiteral("restart %1").arg(words.join(QLatin1Char(' '))));
+    };
     say(QStringLiteral("on"));
 }
 

@@ -13,9 +13,11 @@ namespace troskar {
 // While on, every modal dialog is rejected as it opens (the first-start hint counts as closed), and
 // lines starting with "TROSKAR-TEST-HOOK:" go to standard output. Quitting is the user's quit without
 // its question. TROSKAR_TEST_HINT=<language 0..2>,<1 OK|2 OK + save> answers the first-start
-// hint instead of closing it. TROSKAR_TEST_SEARCH=<folder>|<name patterns>|<content expression> starts
-// that search in the main window once it is shown. TROSKAR_TEST_ACCEPT=<title>[,<title>...] accepts
-// the dialogs of those titles as they stand instead of closing them.
+// hint instead of closing it. TROSKAR_TEST_SEARCH=<folder>|<name patterns>|<content expression>[;...]
+// starts those searches in the main window once it is shown, each after the one before has ended;
+// TROSKAR_TEST_CONFIG=1 then runs the configuration command. TROSKAR_TEST_ACCEPT=<title>[,<title>...]
+// accepts the dialogs of those titles as they stand instead of closing them. A requested restart prints
+// "restart" with the program's arguments instead of starting the program again.
 namespace TestHook {
 
 // Starts the hook when the environment asks for it; needs the application object.

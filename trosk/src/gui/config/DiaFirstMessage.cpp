@@ -6,6 +6,7 @@
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XButtonGroup.h>
+#include <orv/lumex/XLabel.h>
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XRadioButton.h>
@@ -20,12 +21,19 @@ struct LangRow
     const char* radio;
     const char* code;
     const char* logText;
+    const char* choice; // the line about the controls below the page (UTF-8)
 };
 
 const LangRow kLangs[] = {
-    {"English", "en", "english"},
-    {"German", "de", "deutsch"},
-    {"Russian", "ru", "russisch"},
+    {"English", "en", "english",
+     "Choose your language below. <b>OK + save</b> keeps the choice and does not show this hint again; "
+     "<b>OK</b> shows it again at the next start."},
+    {"German", "de", "deutsch",
+     "Wählen Sie unten Ihre Sprache. <b>OK + save</b> merkt sich die Wahl und zeigt diesen Hinweis nicht mehr; "
+     "<b>OK</b> zeigt ihn beim nächsten Start wieder."},
+    {"Russian", "ru", "russisch",
+     "Выберите язык ниже. <b>OK + save</b> сохраняет выбор, и эта подсказка больше не появится; "
+     "<b>OK</b> покажет её снова при следующем запуске."},
 };
 
 constexpr int kLangCount = static_cast<int>(sizeof(kLangs) / sizeof(kLangs[0]));
@@ -48,9 +56,18 @@ DiaFirstMessage::DiaFirstMessage()
     browser->setObjectName(QStringLiteral("browserHint"));
     browser->setOpenExternalLinks(false);
     browser->setOpenLinks(false);
-    browser->setDocMargin(0);
+    browser->setDocMargin(12); // the text keeps off the dialog's edges
     browser->setMinimumSize(960, 500);
     browser->setResourceHTML(pagePath(ENGLISH), false);
+
+    // the page is also the help page of F3: the line about the controls belongs to the dialog
+    choiceLine = main.createLabel(QString(), false);
+    choiceLine->setObjectName(QStringLiteral("labelChoice"));
+    choiceLine->setTextFormat(Qt::RichText);
+    choiceLine->setWordWrap(true);
+    choiceLine->setContentsMargins(12, 6, 12, 6);
+    // room for the line wrapped once, as the longer languages need
+    choiceLine->setMinimumHeight(2 * choiceLine->fontMetrics().lineSpacing() + 12);
 
     orv::XPanel* row = main.createPanelHorizontal(false);
     for (int id = 0; id < kLangCount; ++id) {
@@ -110,6 +127,7 @@ void DiaFirstMessage::on_lang(int id)
     orv::logDebug(kLangs[id].logText);
     currentPage = pagePath(id);
     browser->setResourceHTML(currentPage, false);
+    choiceLine->setText(QString::fromUtf8(kLangs[id].choice));
 }
 
 std::pair<QString, int> DiaFirstMessage::answer() const

@@ -9,6 +9,7 @@
 
 namespace orv {
 class XBrowser;
+class XLabel;
 class XButton;
 class XButtonGroup;
 } // namespace orv
@@ -43,6 +44,7 @@ public:
     int result = CANCEL;
     QString currentPage;
     orv::XBrowser* browser = nullptr;
+    orv::XLabel* choiceLine = nullptr; // the line about the language choice and the buttons
     orv::XButtonGroup* groupLang = nullptr;
     orv::XButton* btOkSave = nullptr;
     orv::XButton* btOk = nullptr;
