@@ -2,13 +2,14 @@
 #define ORV_XSCHEDULERACTION_H
 
 #include <orv/TimeTools.h>
+#include <orv/base_export.h>
 
 namespace orv {
 
 class XCalendarUTC;
 
 // Called by XScheduler in its own thread whenever a new period begins.
-class XSchedulerAction
+class ORV_BASE_EXPORT XSchedulerAction
 {
 public:
     virtual void schedule(SCHEDULE period, const XCalendarUTC& now) = 0;
