@@ -154,7 +154,7 @@ TEST(XmlSiblingChain, DumpsShowTopLevelElementsAtOneLevel)
 // child's initialisation still ends the walk.
 TEST(XmlSiblingChain, ChecksReachEveryElementOfTheChain)
 {
-    QString doc = QString(QStringLiteral("<e/>")).repeated(50000);
+    QString doc = QString(QStringLiteral("<e/>")).repeated(300000);
     doc += QStringLiteral("<f><x name=\"n\"/><x name=\"n\"/></f>");
     std::unique_ptr<XNode> root(XNode::parseString(doc));
     ASSERT_TRUE(root);
