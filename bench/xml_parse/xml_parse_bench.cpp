@@ -1,7 +1,10 @@
-// XML parse speed against `xmllint --noout` on the same generated configuration-like files, in
-// the same run. Usage: bench_xml_parse [--sizes 5,20,50] [--repeat N] [--dir FOLDER]
+// XML parse speed against `xmllint --noout` on the same generated files, in the same run.
+// Usage: bench_xml_parse [--sizes 5,20,50] [--repeat N] [--dir FOLDER] [--kind config|small]
+// config: configuration-like application blocks; small: one root with many small elements of two
+// short attributes each (the case where the tree outweighs the text most).
 // Our time covers reading the file, decoding, scanning, building the tree and deleting it. The
-// tree's memory is the heap in use while the finished tree lives, less what was in use before.
+// tree's memory is the heap in use while the finished tree lives, less what was in use before;
+// peak RSS is the process's largest resident size so far (the text, the tree and the file).
 #include <orv/XNode.h>
 
 #include <QCoreApplication>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +41,13 @@ void appendApp(QByteArray& out, int i)
     out += "    </App>\n";
 }
 
-bool makeFile(const QString& path, qint64 bytes)
+// One small element: two short attributes.
+void appendSmall(QByteArray& out, int i)
+{
+    out += "    <item id=\"" + QByteArray::number(i) + "\" v=\"" + QByteArray::number(i % 1000) + "\"/>\n";
+}
+
+bool makeFile(const QString& path, qint64 bytes, bool small)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -46,7 +56,10 @@ bool makeFile(const QString& path, qint64 bytes)
         "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!--\ngenerated\n-->\n\n<Orvane name=\"Tiska\" version=\"1\" >\n";
     qint64 written = 0;
     for (int i = 0; written + out.size() < bytes; ++i) {
-        appendApp(out, i);
+        if (small)
+            appendSmall(out, i);
+        else
+            appendApp(out, i);
         if (out.size() > (1 << 20)) {
             written += f.write(out);
             out.clear();
@@ -60,6 +73,12 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+double peakRssMb()
+{
+    struct rusage u;
+    return getrusage(RUSAGE_SELF, &u) == 0 ? static_cast<double>(u.ru_maxrss) / 1000.0 : 0.0;
 }
 
 std::size_t heapInUse()
@@ -98,6 +117,7 @@ int main(int argc, char** argv)
     QList<int> sizes{5, 20, 50};
     int repeat = 3;
     QString base;
+    bool small = false;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--sizes")) {
@@ -108,6 +128,8 @@ int main(int argc, char** argv)
             repeat = std::max(1, args[i + 1].toInt());
         } else if (args[i] == QLatin1String("--dir")) {
             base = args[i + 1];
+        } else if (args[i] == QLatin1String("--kind")) {
+            small = args[i + 1] == QLatin1String("small");
         }
     }
     QTemporaryDir dir(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench_xml_XXXXXX")
@@ -116,11 +138,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    std::printf("%8s %10s %12s %12s %12s %12s %8s %10s %10s\n", "MB", "nodes", "ours s", "ours MB/s", "xmllint s",
-                "xmllint MB/s", "ratio", "tree MB", "tree/file");
+    std::printf("%8s %10s %12s %12s %12s %12s %8s %10s %10s %12s\n", "MB", "nodes", "ours s", "ours MB/s", "xmllint s",
+                "xmllint MB/s", "ratio", "tree MB", "tree/file", "peak RSS MB");
     for (int mb : sizes) {
         const QString path = dir.filePath(QStringLiteral("config_%1mb.xml").arg(mb));
-        if (!makeFile(path, static_cast<qint64>(mb) * 1000 * 1000)) {
+        if (!makeFile(path, static_cast<qint64>(mb) * 1000 * 1000, small)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
@@ -139,8 +161,8 @@ int main(int argc, char** argv)
         const double o = median(ours);
         const double l = median(lint);
         const double treeMb = static_cast<double>(treeBytes) / 1e6;
-        std::printf("%8.1f %10u %12.3f %12.1f %12.3f %12.1f %8.2f %10.1f %10.2f%s\n", megabytes, nodes, o,
-                    megabytes / o, l, megabytes / l, o / l, treeMb, treeMb / megabytes,
+        std::printf("%8.1f %10u %12.3f %12.1f %12.3f %12.1f %8.2f %10.1f %10.2f %12.1f%s\n", megabytes, nodes, o,
+                    megabytes / o, l, megabytes / l, o / l, treeMb, treeMb / megabytes, peakRssMb(),
                     lintOk ? "" : "  (xmllint failed)");
         QFile::remove(path);
     }

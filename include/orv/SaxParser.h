@@ -11,6 +11,7 @@
 namespace orv {
 
 struct XNode_Parse_Control;
+class NameCache;
 
 // The character scanner of the XML reader over one text held in memory: start tags,
 // empty-element tags, end tags (names not compared), attributes in either quote, element text
@@ -56,7 +57,7 @@ private:
         const QChar* at = nullptr;
     };
 
-    bool parseElement(XNode_Parse_Control& control);
+    bool parseElement(XNode_Parse_Control& control, NameCache& names);
     bool readElementText(int depth);
     void readCommend(int depth);
     void skipCdata();

@@ -10,6 +10,7 @@
 #include <QStack>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,9 +74,9 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     void setType(const QString& type) { m_type = type; }
     bool isType(const QString& type) const { return m_type == type; }
     bool isSameType(const XNode* other) const { return other && other->m_type == m_type; }
-    QString getText() const { return m_text; }
-    void setText(const QString& text) { m_text = text; }
-    bool hasText() const { return !m_text.isEmpty(); }
+    QString getText() const;
+    void setText(const QString& text);
+    bool hasText() const;
     bool isText(const QString& other) const;
     bool isTypeName(const QString& typeAndName) const;
     QString getFile() const;
@@ -192,8 +193,8 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     static void moveChildren(XNode* dest, XNode* src);
 
     // A pointer kept beside the node; never written, never read from a file.
-    void* pointer() const { return m_pointer; }
-    void set_pointer(const void* p) { m_pointer = const_cast<void*>(p); }
+    void* pointer() const;
+    void set_pointer(const void* p);
     void remove_all_pointer();
 
     // ---- walks, digests ----
@@ -212,12 +213,17 @@ protected:
 private:
     friend class XNodeBuilder;
 
+    void linkChildren(XNode*& head);
+    XNodeExtra* extra() const;
+    XNodeExtra& makeExtra();
+    const QString& textRef() const;
+
     std::vector<XNode*> m_children;
     QString m_type;
     XNode* m_parent = nullptr;
-    QString m_text;
-    void* m_pointer = nullptr;
-    XNodeExtra* m_extra = nullptr; // owned; made only for a document's file or a top-level sibling
+    // What few nodes carry (file, text, pointer), owned, made when first needed; the lowest bit
+    // marks a top-level sibling.
+    std::uintptr_t m_extra = 0;
 };
 
 // Index walk over the children of one node.

@@ -30,6 +30,8 @@ struct ORV_BASE_EXPORT XNode_Parse_Control
     std::atomic<unsigned long long> timeLast{0};
     std::atomic<unsigned long long> charsDone{0};
     std::atomic<unsigned long long> charsTotal{0};
+    // Set when the parse failed for want of memory (the document is too large for it).
+    std::atomic<bool> outOfMemory{false};
     // The root of a finished parse; not owned.
     std::atomic<XNode*> result{nullptr};
     XEventListener<Listener> listeners;

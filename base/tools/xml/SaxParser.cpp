@@ -13,6 +13,27 @@
 
 namespace orv {
 
+// Names repeat throughout a document: equal element names, attribute keys and short values
+// share one text, across all its top-level elements.
+class NameCache
+{
+public:
+    QString get(const QChar* b, const QChar* e)
+    {
+        const QStringView view(b, e - b);
+        const auto it = m_names.constFind(view);
+        if (it != m_names.constEnd())
+            return it.value();
+        QString name(b, static_cast<int>(e - b));
+        if (m_names.size() < 4096)
+            m_names.insert(QStringView(name), name);
+        return name;
+    }
+
+private:
+    QHash<QStringView, QString> m_names;
+};
+
 namespace {
 
 inline bool isAsciiAlnum(ushort u)
@@ -159,26 +180,6 @@ const QChar* decodeOne(const QChar* p, const QChar* end, QString& out)
     }
     return semi + 1;
 }
-
-// Names repeat throughout a document: equal element names and attribute keys share one text.
-class NameCache
-{
-public:
-    QString get(const QChar* b, const QChar* e)
-    {
-        const QStringView view(b, e - b);
-        const auto it = m_names.constFind(view);
-        if (it != m_names.constEnd())
-            return it.value();
-        QString name(b, static_cast<int>(e - b));
-        if (m_names.size() < 4096)
-            m_names.insert(QStringView(name), name);
-        return name;
-    }
-
-private:
-    QHash<QStringView, QString> m_names;
-};
 
 constexpr int SHARED_VALUE_LENGTH = 16;
 
@@ -334,6 +335,7 @@ bool AbstractSaxHelper::parse(XNode_Parse_Control& control)
     }
     control.charsTotal = static_cast<unsigned long long>(end - pos);
     nextReport = static_cast<unsigned long long>(pos - begin) + XNode_Parse_Control::BYTES_BETWEEN_TIME_CALLS;
+    NameCache names;
     while (pos < end) {
         const QChar* lt = findChar(pos, end, '<');
         if (!lt)
@@ -346,7 +348,7 @@ bool AbstractSaxHelper::parse(XNode_Parse_Control& control)
         pos = lt + 1;
         if (isNameStart(pos, end)) {
             state = 3;
-            if (!parseElement(control)) {
+            if (!parseElement(control, names)) {
                 logDebug("!parseTag");
                 return false;
             }
@@ -480,12 +482,11 @@ bool AbstractSaxHelper::readElementText(int depth)
     return true;
 }
 
-bool AbstractSaxHelper::parseElement(XNode_Parse_Control& control)
+bool AbstractSaxHelper::parseElement(XNode_Parse_Control& control, NameCache& names)
 {
     // pos at the first character of a top-level element's name
     int depth = 1;
     std::map<QString, QString> attributes;
-    NameCache names;
     for (;;) {
         // start tag
         const QChar* name = pos;

@@ -6,6 +6,9 @@
 #include <orv/XmlNodeCreator.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -20,8 +23,14 @@ const QString KEY_NID = QStringLiteral("NID");
 struct XNodeExtra
 {
     QString file;
-    bool topSibling = false;
+    QString text;
+    void* pointer = nullptr;
 };
+
+namespace {
+constexpr std::uintptr_t TOP_SIBLING_BIT = 1;
+const QString NO_TEXT;
+} // namespace
 
 // ---- construction ----
 
@@ -32,56 +41,114 @@ XNode::XNode() : m_type(QStringLiteral("XNode"))
 }
 
 namespace {
-// Nodes waiting for deletion while a tree is deleted on this thread; null outside a deletion.
-thread_local std::vector<XNode*>* t_pendingDeletes = nullptr;
+// Head of the nodes waiting for deletion while a tree is deleted on this thread (linked through
+// their parent pointers); null outside a deletion.
+thread_local XNode** t_pendingDeletes = nullptr;
 } // namespace
+
+// Puts the children in front of the list at head, first child first (deletion in document order).
+void XNode::linkChildren(XNode*& head)
+{
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+        (*it)->m_parent = head;
+        head = *it;
+    }
+}
 
 XNode::~XNode()
 {
     if (atomicFlagDebug)
         logTest("XNode::~XNode()");
-    delete m_extra;
-    // iterative: a chain of any length is deleted without growing the stack
+    delete extra();
+    // iterative and without allocating: a chain of any length is deleted without growing the
+    // stack, and so is a tree whose parse ran out of memory. The waiting nodes are linked
+    // through their parent pointers, which nothing reads any more.
     if (t_pendingDeletes) {
-        t_pendingDeletes->insert(t_pendingDeletes->end(), m_children.begin(), m_children.end());
+        linkChildren(*t_pendingDeletes);
         return;
     }
-    std::vector<XNode*> pending(m_children.begin(), m_children.end());
-    t_pendingDeletes = &pending;
-    while (!pending.empty()) {
-        XNode* node = pending.back();
-        pending.pop_back();
+    XNode* head = nullptr;
+    linkChildren(head);
+    t_pendingDeletes = &head;
+    while (head) {
+        XNode* node = head;
+        head = node->m_parent;
         delete node;
     }
     t_pendingDeletes = nullptr;
 }
 
+XNodeExtra* XNode::extra() const
+{
+    return reinterpret_cast<XNodeExtra*>(m_extra & ~TOP_SIBLING_BIT);
+}
+
+XNodeExtra& XNode::makeExtra()
+{
+    if (XNodeExtra* e = extra())
+        return *e;
+    auto* e = new XNodeExtra;
+    m_extra = reinterpret_cast<std::uintptr_t>(e) | (m_extra & TOP_SIBLING_BIT);
+    return *e;
+}
+
+const QString& XNode::textRef() const
+{
+    const XNodeExtra* e = extra();
+    return e ? e->text : NO_TEXT;
+}
+
+QString XNode::getText() const
+{
+    return textRef();
+}
+
+void XNode::setText(const QString& text)
+{
+    if (text.isEmpty() && !extra())
+        return;
+    makeExtra().text = text;
+}
+
+bool XNode::hasText() const
+{
+    return !textRef().isEmpty();
+}
+
+void* XNode::pointer() const
+{
+    const XNodeExtra* e = extra();
+    return e ? e->pointer : nullptr;
+}
+
+void XNode::set_pointer(const void* p)
+{
+    if (!p && !extra())
+        return;
+    makeExtra().pointer = const_cast<void*>(p);
+}
+
 QString XNode::getFile() const
 {
-    return m_extra ? m_extra->file : QString();
+    const XNodeExtra* e = extra();
+    return e ? e->file : QString();
 }
 
 void XNode::setOwnFile(const QString& file)
 {
-    if (!m_extra && file.isEmpty())
+    if (file.isEmpty() && !extra())
         return;
-    if (!m_extra)
-        m_extra = new XNodeExtra;
-    m_extra->file = file;
+    makeExtra().file = file;
 }
 
 bool XNode::isTopLevelSibling() const
 {
-    return m_extra && m_extra->topSibling;
+    return (m_extra & TOP_SIBLING_BIT) != 0;
 }
 
 void XNode::setTopLevelSibling(bool on)
 {
-    if (!m_extra && !on)
-        return;
-    if (!m_extra)
-        m_extra = new XNodeExtra;
-    m_extra->topSibling = on;
+    m_extra = on ? (m_extra | TOP_SIBLING_BIT) : (m_extra & ~TOP_SIBLING_BIT);
 }
 
 QString XNode::realTypeAsString() const
@@ -99,9 +166,21 @@ void XNode::clear()
 
 bool XNode::initializeContents()
 {
-    for (XNode* child : m_children)
-        if (!child->initializeContents())
-            return false;
+    // top-level siblings hang under the element before them: their chain is followed here, only
+    // the real children are asked in turn
+    std::vector<XNode*> chain{this};
+    while (!chain.empty()) {
+        XNode* n = chain.back();
+        chain.pop_back();
+        const std::size_t mark = chain.size();
+        for (XNode* child : n->m_children) {
+            if (child->isTopLevelSibling())
+                chain.push_back(child);
+            else if (!child->initializeContents())
+                return false;
+        }
+        std::reverse(chain.begin() + static_cast<std::ptrdiff_t>(mark), chain.end());
+    }
     return true;
 }
 
@@ -114,14 +193,15 @@ void XNode::adoptAttributes(std::map<QString, QString>& attributes)
 
 bool XNode::isText(const QString& other) const
 {
-    if (m_text.isEmpty() || other.isEmpty())
+    const QString& text = textRef();
+    if (text.isEmpty() || other.isEmpty())
         return false;
     if (!other.contains(QLatin1Char('\n')))
-        return m_text == other;
+        return text == other;
     QString norm;
-    norm.reserve(m_text.size());
+    norm.reserve(text.size());
     bool afterLineFeed = false;
-    for (QChar c : m_text) {
+    for (QChar c : text) {
         if (c == QLatin1Char('\r'))
             continue;
         if (afterLineFeed && c.isSpace())
@@ -223,9 +303,18 @@ bool XNode::containsNode(const XNode* node) const
 
 bool XNode::containsNodeRecursive(const XNode* node) const
 {
-    for (const XNode* child : m_children)
-        if (child == node || child->containsNodeRecursive(node))
-            return true;
+    // without recursion: a chain of top-level siblings is as deep as it is long
+    std::vector<const XNode*> todo{this};
+    while (!todo.empty()) {
+        const XNode* n = todo.back();
+        todo.pop_back();
+        for (const XNode* child : n->m_children) {
+            if (child == node)
+                return true;
+            if (child->hasChildren())
+                todo.push_back(child);
+        }
+    }
     return false;
 }
 
@@ -255,10 +344,17 @@ XNode* XNode::nodeBefore(XNode* child, bool sameType)
 
 unsigned int XNode::sizeRecursive(bool includeSelf) const
 {
-    unsigned int n = includeSelf ? 1 : 0;
-    for (const XNode* child : m_children)
-        n += child->sizeRecursive(true);
-    return n;
+    std::size_t count = 0;
+    std::vector<const XNode*> todo{this};
+    while (!todo.empty()) {
+        const XNode* n = todo.back();
+        todo.pop_back();
+        count += n->m_children.size();
+        for (const XNode* child : n->m_children)
+            if (child->hasChildren())
+                todo.push_back(child);
+    }
+    return static_cast<unsigned int>(count + (includeSelf ? 1 : 0));
 }
 
 QStack<XNode*> XNode::getStackToRoot() const
@@ -620,12 +716,16 @@ XNode* XNode::getCreateNode(const QString& type, const QString& name, const XmlN
 
 bool XNode::isEqualTree(const XNode& other) const
 {
-    if (m_type != other.m_type || m_text != other.m_text || getAttributes() != other.getAttributes()
-        || m_children.size() != other.m_children.size())
-        return false;
-    for (std::size_t i = 0; i < m_children.size(); ++i)
-        if (!m_children[i]->isEqualTree(*other.m_children[i]))
+    std::vector<std::pair<const XNode*, const XNode*>> todo{{this, &other}};
+    while (!todo.empty()) {
+        const auto [a, b] = todo.back();
+        todo.pop_back();
+        if (a->m_type != b->m_type || a->textRef() != b->textRef() || a->getAttributes() != b->getAttributes()
+            || a->m_children.size() != b->m_children.size())
             return false;
+        for (std::size_t i = 0; i < a->m_children.size(); ++i)
+            todo.emplace_back(a->m_children[i], b->m_children[i]);
+    }
     return true;
 }
 

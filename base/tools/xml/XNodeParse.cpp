@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -36,9 +38,11 @@ const QString TYPE_INCLUDE = QStringLiteral("INCLUDE");
 const QString MARK_MEMORY = QStringLiteral(":MEMORY");
 
 // The text of a regular file, decoded as UTF-8 straight from a read-only mapping. Files past
-// XNode::MAX_FILE_BYTES are refused: their text would not fit one string.
-QString readTextFile(const QString& path)
+// XNode::MAX_FILE_BYTES are refused: their text would not fit one string. noMemory tells when
+// the text did not fit into memory.
+QString readTextFile(const QString& path, bool& noMemory)
 {
+    noMemory = false;
     if (!isRegularFile(path))
         return QString();
     QFile f(path);
@@ -54,9 +58,10 @@ QString readTextFile(const QString& path)
         const QByteArray bytes = f.readAll();
         return QString::fromUtf8(bytes.constData(), std::max(0, bytes.size()));
     } catch (const std::bad_alloc&) {
-        logError("XNode::parseFile, no memory for the text of '$'", path);
-        return QString();
+        noMemory = true;
     }
+    logError("XNode::parseFile, no memory for the text of '$'", path);
+    return QString();
 }
 
 XNode* parseFileRun(const QString& path, ParseRun run);
@@ -75,8 +80,10 @@ public:
     {
         XNode* r = m_root;
         m_root = nullptr;
+        for (XNode* open : m_stack)
+            fitChildren(open);
         if (r)
-            r->m_children.shrink_to_fit(); // documents often have one long list at the top
+            fitChildren(r); // documents often have one long list at the top
         return r;
     }
     bool hasRoot() const { return m_root != nullptr; }
@@ -95,6 +102,11 @@ protected:
 
 private:
     void include(XNode* parent, std::map<QString, QString>& attributes);
+    static void fitChildren(XNode* node)
+    {
+        if (node && node->m_children.capacity() > node->m_children.size())
+            node->m_children.shrink_to_fit();
+    }
 
     ParseRun m_run;
     std::shared_ptr<XNode_Parse_Control> m_shared;
@@ -106,8 +118,13 @@ private:
 bool XNodeBuilder::inspectTypeAttribs(const QString& type, std::map<QString, QString>& attributes, int depth)
 {
     const std::size_t level = static_cast<std::size_t>(depth - 1);
-    if (m_stack.size() > level)
+    if (m_stack.size() > level) {
+        // closed elements keep no spare room in their child lists; a top-level element still
+        // takes the next one as its last child
+        for (std::size_t i = std::max<std::size_t>(level, 1); i < m_stack.size(); ++i)
+            fitChildren(m_stack[i]);
         m_stack.resize(level);
+    }
     XNode* parent = depth == 1 ? m_lastTop : m_stack.back();
     if (depth > 1 && !parent) {
         m_stack.push_back(nullptr); // inside a skipped element
@@ -145,8 +162,11 @@ bool XNodeBuilder::inspectTypeAttribs(const QString& type, std::map<QString, QSt
         node->setTopLevelSibling(depth == 1);
     }
     node->adoptAttributes(attributes);
-    if (depth == 1)
+    if (depth == 1) {
+        if (m_lastTop)
+            fitChildren(m_lastTop);
         m_lastTop = node;
+    }
     m_stack.push_back(node);
     return true;
 }
@@ -227,6 +247,7 @@ void XNode_Parse_Control::reset()
     percent = 0;
     timeStart = 0;
     timeLast = 0;
+    outOfMemory = false;
     result = nullptr;
 }
 
@@ -259,26 +280,34 @@ namespace {
 bool scanText(const QString& text, const QString& file, const ParseRun& run,
               const std::shared_ptr<XNode_Parse_Control>& control, XNode*& root)
 {
-    XNodeBuilder builder(run, control);
-    builder.setText(text);
-    builder.setFile(file);
     bool ok = false;
+    bool partial = false;
     try {
+        XNodeBuilder builder(run, control);
+        builder.setText(text);
+        builder.setFile(file);
         ok = builder.scan(*control);
+        partial = !ok && builder.hasRoot();
+        root = ok ? builder.takeRoot() : nullptr;
     } catch (const std::bad_alloc&) {
+        // the builder and its partial tree are gone by now: there is memory for the message
+        root = nullptr;
+        control->outOfMemory = true;
         logError("XNode::parseFile, no memory for the tree of '$'", file);
+        return false;
     }
-    if (!ok && builder.hasRoot())
+    if (partial)
         logDebug("XNode::parseFile,3, delete nRoot ( partial parsed stuff )");
-    root = ok ? builder.takeRoot() : nullptr;
     return ok;
 }
 
 XNode* parseFileRun(const QString& path, ParseRun run)
 {
-    const QString text = readTextFile(path);
+    bool noMemory = false;
+    const QString text = readTextFile(path, noMemory);
     if (text.isEmpty()) {
-        logError("XNode::parseFile,  file '$' does not exist", path);
+        if (!noMemory)
+            logError("XNode::parseFile,  file '$' does not exist", path);
         return nullptr;
     }
     auto control = XNode_Parse_Control::create();
@@ -289,6 +318,18 @@ XNode* parseFileRun(const QString& path, ParseRun run)
     if (!ok)
         logError("XNode::parseFile,2, cannot parse file '$'", path);
     return root;
+}
+
+// Runs a parse; running out of memory fails it with an ERROR line instead of ending the process.
+template <typename Parse>
+XNode* failingOnNoMemory(const char* where, Parse parse)
+{
+    try {
+        return parse();
+    } catch (const std::bad_alloc&) {
+        logError("$, out of memory", where);
+        return nullptr;
+    }
 }
 
 XNode* parseMemory(const QString& text, const XmlNodeCreator* creator, XmlTrust trust, const char* emptyMessage,
@@ -313,6 +354,13 @@ XNode* parseMemory(const QString& text, const XmlNodeCreator* creator, XmlTrust 
 
 } // namespace
 
+namespace {
+
+XNode* parseFileChecked(const QString& file, const XmlNodeCreator* creator,
+                        const std::shared_ptr<XNode_Parse_Control>& control, XmlTrust trust);
+
+} // namespace
+
 XNode* XNode::parseFile(const QString& file, const XmlNodeCreator* creator,
                         std::shared_ptr<XNode_Parse_Control> control, XmlTrust trust)
 {
@@ -320,8 +368,26 @@ XNode* XNode::parseFile(const QString& file, const XmlNodeCreator* creator,
         logError("XNode::parseFile, s.length() == 0 !, no file ?");
         return nullptr;
     }
-    if (!control)
-        control = XNode_Parse_Control::create();
+    try {
+        if (!control)
+            control = XNode_Parse_Control::create();
+        control->outOfMemory = false;
+        return parseFileChecked(file, creator, control, trust);
+    } catch (const std::bad_alloc&) {
+        if (control) {
+            control->outOfMemory = true;
+            control->percent = 100;
+        }
+        logError("XNode::parseFile, out of memory reading '$'", file);
+        return nullptr;
+    }
+}
+
+namespace {
+
+XNode* parseFileChecked(const QString& file, const XmlNodeCreator* creator,
+                        const std::shared_ptr<XNode_Parse_Control>& control, XmlTrust trust)
+{
     // a cancel given before the parse began stays: the caller resets the control for a new parse
     const bool cancelled = control->cancel.load();
     control->reset();
@@ -351,7 +417,14 @@ XNode* XNode::parseFile(const QString& file, const XmlNodeCreator* creator,
         return nullptr;
     }
     if (text.isEmpty()) {
-        text = readTextFile(name);
+        bool noMemory = false;
+        text = readTextFile(name, noMemory);
+        if (noMemory) {
+            control->outOfMemory = true;
+            control->percent = 100;
+            XNode_Parse_Control::notify(control);
+            return nullptr;
+        }
         if (text.isEmpty()) {
             logError("XNode::parseFile,  file '$' does not exist", name);
             return nullptr;
@@ -387,6 +460,8 @@ XNode* XNode::parseFile(const QString& file, const XmlNodeCreator* creator,
     return nullptr;
 }
 
+} // namespace
+
 XNode* XNode::parseFile(const QFileInfo& info, const XmlNodeCreator* creator,
                         std::shared_ptr<XNode_Parse_Control> control, XmlTrust trust)
 {
@@ -403,8 +478,10 @@ XNode* XNode::parseFile(const QFileInfo& info, const XmlNodeCreator* creator,
 
 XNode* XNode::parseString(const QString& xml, const XmlNodeCreator* creator, XmlTrust trust)
 {
-    return parseMemory(xml, creator, trust, "XNode::parseString, strXmlInMemory.length() == 0",
-                       "XNode::parseString, cannot parse memory !");
+    return failingOnNoMemory("XNode::parseString", [&] {
+        return parseMemory(xml, creator, trust, "XNode::parseString, strXmlInMemory.length() == 0",
+                           "XNode::parseString, cannot parse memory !");
+    });
 }
 
 XNode* XNode::parseQByteArray(const QByteArray& bytes, const XmlNodeCreator* creator, XmlTrust trust)
@@ -413,34 +490,44 @@ XNode* XNode::parseQByteArray(const QByteArray& bytes, const XmlNodeCreator* cre
         logError("XNode::parseQByteArray, ar.size() == 0");
         return nullptr;
     }
-    return parseMemory(QString::fromUtf8(bytes.constData(), std::max(0, bytes.size())), creator, trust,
-                       "XNode::parseQByteArray, ar.size() == 0", "XNode::parseQByteArray, cannot parse memory !");
+    return failingOnNoMemory("XNode::parseQByteArray", [&] {
+        return parseMemory(QString::fromUtf8(bytes.constData(), std::max(0, bytes.size())), creator, trust,
+                           "XNode::parseQByteArray, ar.size() == 0", "XNode::parseQByteArray, cannot parse memory !");
+    });
 }
 
 XNode* XNode::parseXMem(const XMem& block, const XmlNodeCreator* creator, XmlTrust trust)
 {
-    const QString text = QString::fromUtf8(block.mem(), static_cast<int>(block.size()));
-    return parseMemory(text, creator, trust, "XNode::parseString, strXmlInMemory.length() == 0",
-                       "XNode::parseString, cannot parse memory !");
+    return failingOnNoMemory("XNode::parseXMem", [&] {
+        return parseMemory(QString::fromUtf8(block.mem(), static_cast<int>(block.size())), creator, trust,
+                           "XNode::parseString, strXmlInMemory.length() == 0",
+                           "XNode::parseString, cannot parse memory !");
+    });
 }
 
 // ---- copies and moves ----
 
 namespace {
 
-void fillCopy(XNode* copy, const XNode& from, const XmlNodeCreator& f)
+// Without recursion: a chain of top-level siblings is as deep as it is long.
+void fillCopy(XNode* top, const XNode& source, const XmlNodeCreator& f)
 {
-    from.copyAttributesTo(copy);
-    if (from.hasText())
-        copy->setText(from.getText());
-    for (const XNode* child : from.children()) {
-        XNode* c = f.create(child->getType());
-        if (!copy->addNode(c, false)) {
-            delete c;
-            continue;
+    std::vector<std::pair<XNode*, const XNode*>> todo{{top, &source}};
+    while (!todo.empty()) {
+        const auto [copy, from] = todo.back();
+        todo.pop_back();
+        from->copyAttributesTo(copy);
+        if (from->hasText())
+            copy->setText(from->getText());
+        for (const XNode* child : from->children()) {
+            XNode* c = f.create(child->getType());
+            if (!copy->addNode(c, false)) {
+                delete c;
+                continue;
+            }
+            c->setTopLevelSibling(child->isTopLevelSibling());
+            todo.emplace_back(c, child);
         }
-        c->setTopLevelSibling(child->isTopLevelSibling());
-        fillCopy(c, *child, f);
     }
 }
 
@@ -469,7 +556,7 @@ bool XNode::parseCustomType(const QString& file, const XmlNodeCreator& creator)
         return false;
     }
     setOwnFile(n->getFile());
-    m_text = n->m_text;
+    setText(n->textRef());
     moveAttributes(this, n);
     moveChildren(this, n);
     delete n;

@@ -177,7 +177,7 @@ const XNode* XNode::appendElement(QString& out, const XNode& node, int indent)
         }
         out += QLatin1String(">\n");
         if (node.hasText())
-            appendText(out, node.m_text);
+            appendText(out, node.textRef());
         for (const XNode* child : node.m_children)
             if (!child->isTopLevelSibling())
                 appendToString(out, *child, indent + 4);
@@ -190,7 +190,7 @@ const XNode* XNode::appendElement(QString& out, const XNode& node, int indent)
         }
         if (node.hasText()) {
             out += QLatin1Char('>');
-            appendText(out, node.m_text);
+            appendText(out, node.textRef());
             appendEndTag(out, node.m_type);
         } else if (node.hasAttributes() || !atomicWriteFullEmptyTags) {
             out += QLatin1String("/>\n");

@@ -3,6 +3,8 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 
+#include <QSet>
+
 namespace orv {
 
 XMLFlatNode::XMLFlatNode(XNode* n) : node(n), state(0)
@@ -85,16 +87,22 @@ void ModelXMLFlatNodes::expand(XMLFlatNode* fNode)
     const int i = indexOf(fNode);
     if (i < 0)
         return;
+    expandAt(i);
+}
+
+void ModelXMLFlatNodes::expandAt(int i)
+{
+    XMLFlatNode* fNode = m_nodes[static_cast<std::size_t>(i)];
     fNode->setCollapsed(false);
-    std::vector<XMLFlatNode*> lines;
-    lines.reserve(fNode->node->size());
-    for (XNode* child : fNode->node->children()) {
+    const std::vector<XNode*>& children = fNode->node->children();
+    for (XNode* child : children)
         if (!child)
             nullPointerHandling("XTreeImpl", __LINE__, "n == NULL");
-        lines.push_back(new XMLFlatNode(child));
-    }
-    // one range insert: opening a node of many children stays linear
-    m_nodes.insert(m_nodes.begin() + i + 1, lines.begin(), lines.end());
+    // one range insert, filled in place: opening a node of many children stays linear
+    const std::size_t first = static_cast<std::size_t>(i) + 1;
+    m_nodes.insert(m_nodes.begin() + static_cast<std::ptrdiff_t>(first), children.size(), nullptr);
+    for (std::size_t k = 0; k < children.size(); ++k)
+        m_nodes[first + k] = new XMLFlatNode(children[k]);
 }
 
 void ModelXMLFlatNodes::expand(XNode* n)
@@ -104,12 +112,23 @@ void ModelXMLFlatNodes::expand(XNode* n)
         return;
     }
     QStack<XNode*> chain = n->getStackToRoot();
-    // the stack holds n first and the root last: walk from the root down
+    // the stack holds n first and the root last: walk from the root down; each line lies after
+    // its parent's, so the search goes on from there (a chain of any depth opens in linear time)
+    int from = 0;
     for (int i = chain.size() - 1; i >= 0; --i) {
-        XMLFlatNode* f = dadi(chain.at(i));
-        if (!f)
+        const XNode* wanted = chain.at(i);
+        int at = -1;
+        for (std::size_t k = static_cast<std::size_t>(from); k < m_nodes.size(); ++k) {
+            if (m_nodes[k]->node == wanted) {
+                at = static_cast<int>(k);
+                break;
+            }
+        }
+        if (at < 0)
             return;
-        expand(f);
+        if (m_nodes[static_cast<std::size_t>(at)]->isCollapsed())
+            expandAt(at);
+        from = at + 1;
     }
 }
 
@@ -132,10 +151,16 @@ void ModelXMLFlatNodes::collapseAt(int index)
     XMLFlatNode* line = getAt(index);
     if (!line)
         return;
-    const unsigned int depth = line->node->getDepth();
+    // the lines below form one run: each one's parent is the line or a line of the run already
+    QSet<const XNode*> inside{line->node};
     int end = index + 1;
-    while (end < count() && m_nodes[static_cast<std::size_t>(end)]->node->getDepth() > depth) {
-        delete m_nodes[static_cast<std::size_t>(end)];
+    while (end < count()) {
+        XMLFlatNode* f = m_nodes[static_cast<std::size_t>(end)];
+        if (!inside.contains(f->node->parent()))
+            break;
+        if (f->node->hasChildren() && !f->isCollapsed())
+            inside.insert(f->node);
+        delete f;
         ++end;
     }
     m_nodes.erase(m_nodes.begin() + index + 1, m_nodes.begin() + end);

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+
 using namespace orv;
 
 namespace {
@@ -135,6 +139,98 @@ TEST_F(XmlPreview, FileOverTheLimitShowsAMessage)
 
     EXPECT_TRUE(preview.open_file(QFileInfo(small)));
     EXPECT_FALSE(preview.isTooLargeShown());
+}
+
+// A file of 1,000,000 top-level elements (each hangs under the one before) is parsed in the
+// background and shown; the shown tree holds the whole chain.
+TEST_F(XmlPreview, MillionTopLevelElementsAreShown)
+{
+    const int count = 1000000;
+    const QString path = dir.filePath(QStringLiteral("chain.xml"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray doc = QByteArray("<e/>").repeated(count);
+        ASSERT_EQ(f.write(doc), doc.size());
+    }
+    EXPECT_FALSE(preview.open_file(QFileInfo(path)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 120000));
+    EXPECT_FALSE(preview.isLoadingPageShown());
+    XMLTreeComponent& tree = preview.get_XMLTree();
+    ASSERT_NE(tree.rootNode(), nullptr);
+    EXPECT_EQ(tree.rootNode()->sizeRecursive(true), static_cast<unsigned int>(count));
+    EXPECT_EQ(tree.getRows(), 2);
+    const XNode* bottom = tree.rootNode();
+    while (bottom->hasChildren())
+        bottom = bottom->children().back();
+    EXPECT_TRUE(tree.containsNodeRecursive(bottom));
+    EXPECT_FALSE(preview.widget_preview()->grab().isNull());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The address space in use now, in bytes (0 when unknown).
+unsigned long long addressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toULongLong() << 10;
+    return 0;
+}
+
+// A file whose tree does not fit into the memory left: the background parse fails, the preview
+// says the file is too large for that memory, and the program goes on (the worker's parse ended
+// it with std::bad_alloc). The child process of the death test tells by its exit code.
+TEST(XmlPreviewDeathTest, TreeLargerThanTheMemoryLeftShowsAMessage)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("many.xml"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray doc = "<r>";
+        for (int i = 0; i < 1000000; ++i)
+            doc += "<item id=\"" + QByteArray::number(i) + "\" v=\"" + QByteArray::number(i * 7) + "\"/>\n";
+        doc += "</r>";
+        for (int i = 0; i < 4; ++i) // 120 MB: a tree of more than 500 MB
+            ASSERT_EQ(f.write(doc), doc.size());
+    }
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            PreviewXml preview;
+            preview.ini();
+            const unsigned long long inUse = addressSpaceInUse();
+            struct rlimit lim;
+            lim.rlim_cur = lim.rlim_max = rlim_t(inUse + (512ull << 20));
+            if (inUse == 0 || ::setrlimit(RLIMIT_AS, &lim) != 0)
+                std::_Exit(3);
+            preview.open_file(QFileInfo(path));
+            const bool finished = QTest::qWaitFor(
+                [&] { return preview.isTooLargeShown() || !preview.isBackgroundParseRunning(); }, 120000);
+            static_cast<void>(QTest::qWaitFor([&] { return preview.isTooLargeShown(); }, 2000));
+            auto* label = preview.widget_preview()->findChild<QLabel*>(QStringLiteral("xml_too_large"));
+            const bool told = finished && preview.isTooLargeShown() && label
+                              && label->text().startsWith(QStringLiteral("XML file too large for the memory"));
+            std::_Exit(told ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // Closing the preview mid-parse cancels and waits for the worker.

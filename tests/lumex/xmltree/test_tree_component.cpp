@@ -230,6 +230,47 @@ TEST_F(Tree, RendererPlacesSignAndIconByDepth)
     EXPECT_EQ(icons[1].y(), 40);
 }
 
+// 300,000 top-level elements hang one under the other: the tree finds the deepest, opens the
+// whole chain down to it, selects and shows it, and closes it again, without recursion (the
+// search overflowed the stack) and in linear time (opening searched every line for every level).
+// Not a million: every open line is an object of its own, twice over here, which takes seconds.
+TEST(TreeSiblingChain, OpensShowsAndClosesThreeHundredThousandLevels)
+{
+    const int count = 300000;
+    std::unique_ptr<XNode> doc(XNode::parseQByteArray(QByteArray("<e/>").repeated(count)));
+    ASSERT_TRUE(doc);
+    XNode* bottom = doc.get();
+    while (bottom->hasChildren())
+        bottom = bottom->children().back();
+    auto* tree = new XMLTreeComponent;
+    XScrollPane pane(tree);
+    std::unique_ptr<XNode> cfg(XMLTreeConfig::createDefaultConfig());
+    tree->configFromXML(cfg.get());
+    pane.resize(300, 200);
+    pane.show();
+    tree->showXMLNode(doc.get());
+    tree->expand(doc.get(), true);
+    EXPECT_EQ(tree->getRows(), 2);
+    EXPECT_TRUE(tree->containsNodeRecursive(bottom));
+    EXPECT_TRUE(tree->hasNode(bottom));
+
+    tree->saveSelectedNode(bottom);
+    tree->restoreSelectedNode(); // opens every level down to the bottom and selects it
+    EXPECT_EQ(tree->getRows(), count);
+    EXPECT_EQ(tree->getSelectedNode(), bottom);
+    EXPECT_EQ(tree->getModel().indexOfNode(bottom), count - 1);
+    tree->scrollTo(bottom);
+    EXPECT_FALSE(pane.grab().isNull());
+
+    tree->collapseRoot();
+    EXPECT_EQ(tree->getRows(), 1);
+    tree->expand(bottom->parent(), true);
+    EXPECT_EQ(tree->getRows(), count);
+    tree->expand(doc->nodeAt(0), false); // closes all but the first two lines
+    EXPECT_EQ(tree->getRows(), 2);
+    tree->showXMLNode(nullptr);
+}
+
 TEST(TreeSelection, TextOfASelectionEvent)
 {
     std::unique_ptr<XNode> doc(XNode::parseString(QStringLiteral("<r><Item name=\"first\"/><Item/></r>")));

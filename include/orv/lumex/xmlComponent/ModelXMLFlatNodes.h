@@ -64,6 +64,8 @@ public:
     void collapseAt(int index);
 
 private:
+    void expandAt(int index);
+
     std::vector<XMLFlatNode*> m_nodes;
 };
 

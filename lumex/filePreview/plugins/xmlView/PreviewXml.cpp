@@ -21,6 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 namespace orv {
 
@@ -141,9 +142,12 @@ public:
             return false;
         }
         if (info.size() < BACKGROUND_SIZE) {
-            std::unique_ptr<XNode> root(XNode::parseFile(info));
+            auto control = XNode_Parse_Control::create();
+            std::unique_ptr<XNode> root(XNode::parseFile(info, nullptr, control));
             if (!root) {
                 logError("PreviewXml::Impl::load_xml, problems with <<<$>>>", info.absoluteFilePath());
+                if (control->outOfMemory)
+                    showNoMemory(info);
                 return false;
             }
             show(std::move(root));
@@ -163,13 +167,21 @@ public:
         });
         running = job;
         QThreadPool::globalInstance()->start(QRunnable::create([job, alive, this] {
-            logDebug("PreviewXml::Impl::on_background_work, fi:$", job->info.absoluteFilePath());
-            XNode* root = job->cancelled ? nullptr : XNode::parseFile(job->info, nullptr, job->control);
-            if (job->cancelled) {
+            XNode* root = nullptr;
+            try {
+                logDebug("PreviewXml::Impl::on_background_work, fi:$", job->info.absoluteFilePath());
+                root = job->cancelled ? nullptr : XNode::parseFile(job->info, nullptr, job->control);
+                if (job->cancelled) {
+                    delete root;
+                    root = nullptr;
+                }
+                logDebug("PreviewXml::Impl::on_background_work, done");
+            } catch (const std::bad_alloc&) {
+                // nothing may leave a worker: the whole program would end
                 delete root;
                 root = nullptr;
+                job->control->outOfMemory = true;
             }
-            logDebug("PreviewXml::Impl::on_background_work, done");
             {
                 std::lock_guard<std::mutex> lock(job->mutex);
                 job->root.reset(root);
@@ -184,6 +196,16 @@ public:
                 0);
         }));
         return false;
+    }
+
+    // the document's tree would take more memory than there is
+    void showNoMemory(const QFileInfo& info)
+    {
+        tree->showXMLNode(nullptr);
+        document.reset();
+        tooLarge->setText(
+            QStringLiteral("XML file too large for the memory its tree would take: %1 MB").arg(info.size() / 1000000));
+        stack->setCurrentWidget(tooLarge);
     }
 
     void onProgress(XNode_Parse_Control& c)
@@ -208,6 +230,11 @@ public:
                 root = std::move(job->root);
         }
         if (!root) {
+            if (job->control->outOfMemory && !job->cancelled) {
+                logError("PreviewXml::Impl::load_xml, problems with <<<$>>>", job->info.absoluteFilePath());
+                showNoMemory(job->info);
+                return;
+            }
             logDebug("Cancelled");
             return;
         }
