@@ -265,8 +265,7 @@ void WinTroskar::on_view_mode(int flags)
 {
     if (!ContextPreviews::currentPreview())
         return;
-    if (PreviewDir* dir = get_preview_dir())
-        dir->setView(flags == 2 ? PreviewDir::VIEW_THUMB : PreviewDir::VIEW_TABLE);
+    PreviewDir::on_active_win_view(this, flags == 2 ? PreviewDir::VIEW_THUMB : PreviewDir::VIEW_TABLE);
     viewFlags.set_flags(static_cast<unsigned int>(flags), true);
 }
 
