@@ -415,6 +415,25 @@ TEST(QtClient, ConnectFailuresGiveNull)
     EXPECT_TRUE(log.anyContains(lines, QStringLiteral("port '-1'")));
 }
 
+TEST(QtClient, PeerThatDoesNotReadTimesOutTheFlushAndCloseSaysWhatWasLost)
+{
+    ScopedLog log;
+    QtPair pair;
+    ASSERT_TRUE(pair.open());
+    // far more than the socket buffers of both ends hold, and the client reads nothing
+    const QByteArray block(32 * 1024 * 1024, 'x');
+    ASSERT_EQ(pair.peer->getSocket()->write(block), block.size());
+    const long long t0 = steadyMs();
+    EXPECT_FALSE(pair.peer->flushWrite(300));
+    const long long took = steadyMs() - t0;
+    EXPECT_GE(took, 250);
+    EXPECT_LT(took, 5000);
+    EXPECT_GT(pair.peer->getSocket()->bytesToWrite(), 0);
+    pair.peer->close(100);
+    EXPECT_FALSE(pair.peer->isOpen());
+    EXPECT_TRUE(log.anyContains(log.lines(), QStringLiteral("BasicSocket::close, ")));
+}
+
 TEST(QtClient, PlainRoundTripAndLineEnds)
 {
     ScopedLog log;
