@@ -13,12 +13,12 @@
 # The builds compile sources in batches (ORV_UNITY) and the tests' own code at -O0
 # (ORV_QUICK_TEST_CODE). The next leg builds at the lowest priority while the tests of the one
 # before run, so it takes only the time they leave idle. Extra arguments go to every ctest run.
-# Each step's time is printed at the end.
+# Every leg runs even when one before it failed; each leg's result and each step's time are printed
+# at the end, and the run fails then when any leg failed.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --test
-# the sources' layout first: it takes seconds
-./scripts/check-format.sh
+set +e
 export JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # compiler-cache hits across clones in other folders
 export CCACHE_BASEDIR="$(pwd)"
@@ -28,8 +28,28 @@ COMMON="-G Ninja -DORV_WERROR=ON -DORV_UNITY=ON -DORV_QUICK_TEST_CODE=ON -DORV_B
 TSAN_TESTS="test_trosk_engine;test_base_thread;test_base_worker"
 T_START=$(date +%s)
 TIMES=""
+RESULTS=""
+FAILED=0
 step() { TIMES="$TIMES$(printf '%-44s %5d s (ended at %5d s)' "$1" "$(( $(date +%s) - $2 ))" "$(( $(date +%s) - T_START ))")
 "; }
+# result LEG TEXT: one line of the final report; any text but "passed" fails the run
+result() {
+    RESULTS="$RESULTS$(printf '%-20s %s' "$1" "$2")
+"
+    [ "$2" = "passed" ] || FAILED=1
+    echo "=== $1: $2"
+}
+# tests LEG DIR TIMEOUT ARGS...: the leg's tests, when its build passed
+run_tests() {
+    leg=$1; dir=$2; timeout=$3; shift 3
+    t=$(date +%s)
+    if (cd "$dir" && ctest --output-on-failure -j "$JOBS" --timeout "$timeout" "$@"); then
+        result "$leg" passed
+    else
+        result "$leg" "FAILED (tests)"
+    fi
+    step "$leg: tests" "$t"
+}
 
 BG=""
 trap '[ -n "$BG" ] && kill -- "-$BG" 2>/dev/null; true' EXIT
@@ -39,6 +59,7 @@ trap '[ -n "$BG" ] && kill -- "-$BG" 2>/dev/null; true' EXIT
 # hold against the tests' group)
 bg_build() {
     BG_NAME=$1; BG_DIR=$2; shift 2
+    rm -f "$BG_DIR.time"
     # shellcheck disable=SC2016
     setsid sh -c 'echo 19 > /proc/self/autogroup 2>/dev/null; t0=$(date +%s); dir=$1; shift
         cmake -S . -B "$dir" "$@" >/dev/null && nice -n 19 cmake --build "$dir" -j "$JOBS" $BG_TARGETS
@@ -46,46 +67,68 @@ bg_build() {
         sh "$BG_DIR" $COMMON "$@" > "$BG_DIR.log" 2>&1 &
     BG=$!
 }
+# waits for the background build; false when it failed (its output's end is shown)
 bg_wait() {
-    if ! wait "$BG"; then
+    wait "$BG"
+    rc=$?
+    BG=""
+    TIMES="$TIMES$(printf '%-44s %5s s (in the background)' "$BG_NAME" "$(cat "$BG_DIR.time" 2>/dev/null || echo '?')")
+"
+    if [ "$rc" -ne 0 ]; then
         tail -n 60 "$BG_DIR.log"
         echo "$BG_NAME failed (whole output in $BG_DIR.log)"
-        exit 1
+        return 1
     fi
-    BG=""
-    TIMES="$TIMES$(printf '%-44s %5d s (in the background)' "$BG_NAME" "$(cat "$BG_DIR.time")")
-"
+    return 0
 }
+
+# the sources' layout first: it takes seconds
+t=$(date +%s)
+if ./scripts/check-format.sh; then result "format" passed; else result "format" FAILED; fi
+step "format" "$t"
 
 t=$(date +%s)
 # shellcheck disable=SC2086
 cmake -S . -B build-test $COMMON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-      -DORV_SANITIZE=ON -DORV_TESTS_WHOLE=ON >/dev/null
-cmake --build build-test -j "$JOBS"
+      -DORV_SANITIZE=ON -DORV_TESTS_WHOLE=ON >/dev/null && cmake --build build-test -j "$JOBS"
+SAN_BUILT=$?
 step "sanitizers: build" "$t"
 
 export BG_TARGETS=""
 bg_build "release: build" build-release -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON
-t=$(date +%s)
 # a test that needs an X server runs under xvfb-run on its own
-(cd build-test && ctest --output-on-failure -j "$JOBS" --timeout 300 "$@")
-step "sanitizers: tests" "$t"
+if [ "$SAN_BUILT" -eq 0 ]; then
+    run_tests sanitizers build-test 300 "$@"
+else
+    result sanitizers "FAILED (build; tests not run)"
+fi
 t=$(date +%s)
 bg_wait
+REL_BUILT=$?
 step "release: rest of the build" "$t"
 
 export BG_TARGETS="--target $(echo "$TSAN_TESTS" | tr ';' ' ')"
 bg_build "thread sanitizer: build" build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
     -DORV_TSAN=ON -DORV_TESTS_ONLY="$TSAN_TESTS"
-t=$(date +%s)
-(cd build-release && ctest --output-on-failure -j "$JOBS" --timeout 300 "$@")
-step "release: tests" "$t"
+if [ "$REL_BUILT" -eq 0 ]; then
+    run_tests release build-release 300 "$@"
+else
+    result release "FAILED (build; tests not run)"
+fi
 t=$(date +%s)
 bg_wait
+TSAN_BUILT=$?
 step "thread sanitizer: rest of the build" "$t"
-t=$(date +%s)
-(cd build-tsan && ctest --output-on-failure -j "$JOBS" --timeout 600 "$@")
-step "thread sanitizer: tests" "$t"
+if [ "$TSAN_BUILT" -eq 0 ]; then
+    run_tests "thread sanitizer" build-tsan 600 "$@"
+else
+    result "thread sanitizer" "FAILED (build; tests not run)"
+fi
 
 printf '%s' "$TIMES"
+printf '%s' "$RESULTS"
+if [ "$FAILED" -ne 0 ]; then
+    echo "some legs failed, after $(( $(date +%s) - T_START )) s"
+    exit 1
+fi
 echo "all legs passed in $(( $(date +%s) - T_START )) s"

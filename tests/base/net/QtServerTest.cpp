@@ -20,6 +20,12 @@
 #include <memory>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 using orv::BasicSocket;
 using orv::HttpHeader;
 using orv::XServer;
@@ -68,8 +74,8 @@ std::unique_ptr<QProcess> startCurl(const QString& url, const QString& caFile = 
     return p;
 }
 
-// Takes one connection, reads its header and answers with 200 and a short text.
-bool serveOne(XServer& server, QString* resource = nullptr)
+// Takes one connection, reads its header and answers with 200 and a text (by default a short one).
+bool serveOne(XServer& server, QString* resource = nullptr, const QByteArray& body = "hello\n")
 {
     std::unique_ptr<BasicSocket> s(server.pollForNextSocket(15000));
     if (!s)
@@ -80,7 +86,6 @@ bool serveOne(XServer& server, QString* resource = nullptr)
         return false;
     if (resource)
         *resource = request.getResource();
-    const QByteArray body = "hello\n";
     HttpHeader answer(200, QStringLiteral("OK"), 1);
     answer.setContenType(QStringLiteral("text/plain; charset=utf-8"));
     answer.setContenLen(body.size());
@@ -105,6 +110,63 @@ TEST(XServer, PlainServerAnswersCurl)
     ASSERT_TRUE(curl->waitForFinished(30000));
     EXPECT_EQ(curl->exitCode(), 0);
     EXPECT_EQ(curl->readAllStandardOutput(), QByteArray("hello\n|200"));
+}
+
+namespace {
+
+// A plain client that sends the whole request, ends its sending side (shutdown SHUT_WR) and reads
+// the answer to the end.
+QByteArray requestHalfClosed(quint16 port, const QByteArray& request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return QByteArray();
+    timeval tv{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0
+        && ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) == request.size()
+        && ::shutdown(fd, SHUT_WR) == 0) {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+            if (n <= 0)
+                break;
+            answer.append(buf, static_cast<int>(n));
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+} // namespace
+
+TEST(XServer, HalfClosedRequestIsAnswered)
+{
+    // a short answer goes out at once; a long one fills the socket's buffers and waits for room
+    const int sizes[] = {6, 4 * 1024 * 1024};
+    for (const int size : sizes) {
+        ScopedLog log;
+        XServer server;
+        ASSERT_TRUE(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        QByteArray answer;
+        std::thread client([&answer, port = server.serverPort()]() {
+            answer = requestHalfClosed(port, "GET /half HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        });
+        QByteArray body(size, 'b');
+        body[size - 1] = '\n';
+        QString resource;
+        const bool served = serveOne(server, &resource, body);
+        client.join();
+        EXPECT_TRUE(served) << size;
+        EXPECT_EQ(resource, QStringLiteral("/half"));
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n")) << size << " bytes: " << answer.size();
+        EXPECT_TRUE(answer.endsWith("\r\n\r\n" + body)) << size << " bytes: " << answer.size();
+    }
 }
 
 TEST(XServer, TlsServerAnswersCurl)
@@ -351,6 +413,25 @@ TEST(QtClient, ConnectFailuresGiveNull)
     const auto lines = log.lines();
     EXPECT_TRUE(log.anyContains(lines, QStringLiteral("CONNECTION REFUSED")));
     EXPECT_TRUE(log.anyContains(lines, QStringLiteral("port '-1'")));
+}
+
+TEST(QtClient, PeerThatDoesNotReadTimesOutTheFlushAndCloseSaysWhatWasLost)
+{
+    ScopedLog log;
+    QtPair pair;
+    ASSERT_TRUE(pair.open());
+    // far more than the socket buffers of both ends hold, and the client reads nothing
+    const QByteArray block(32 * 1024 * 1024, 'x');
+    ASSERT_EQ(pair.peer->getSocket()->write(block), block.size());
+    const long long t0 = steadyMs();
+    EXPECT_FALSE(pair.peer->flushWrite(300));
+    const long long took = steadyMs() - t0;
+    EXPECT_GE(took, 250);
+    EXPECT_LT(took, 5000);
+    EXPECT_GT(pair.peer->getSocket()->bytesToWrite(), 0);
+    pair.peer->close(100);
+    EXPECT_FALSE(pair.peer->isOpen());
+    EXPECT_TRUE(log.anyContains(log.lines(), QStringLiteral("BasicSocket::close, ")));
 }
 
 TEST(QtClient, PlainRoundTripAndLineEnds)

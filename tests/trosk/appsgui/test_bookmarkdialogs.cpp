@@ -110,17 +110,30 @@ TEST_F(BookmarkDialogs, EditorAcceptWritesTheStore)
     EXPECT_EQ(Bookmarks::from_tree(reread), expected);
 }
 
-TEST_F(BookmarkDialogs, MoveUpLogsItsOwnName)
+TEST_F(BookmarkDialogs, MoveUpLogsTheSelectedRow)
 {
-    LogCapture log;
-    DiaEditBookmarks dialog;
-    dialog.setup();
-    ListViewTools::selectRow(dialog.listView(), 1);
-    click(&dialog, "btUp");
-    EXPECT_EQ(ListViewTools::selectedRow(dialog.listView()), 0);
-    const std::vector<LogCapture::Line> lines = log.lines();
-    EXPECT_TRUE(log.find(lines, QStringLiteral("DiaEditBookmarks::on_move_up, row:1")));
-    EXPECT_FALSE(log.anyContains(lines, QStringLiteral("DiaEditBookmarks::setup, up")));
+    struct Case
+    {
+        int selected;
+        int after;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, 0, "DiaEditBookmarks::setup, up, row:1"},
+        {-1, -1, "DiaEditBookmarks::setup, up, row:-1"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        DiaEditBookmarks dialog;
+        dialog.setup();
+        if (c.selected >= 0)
+            ListViewTools::selectRow(dialog.listView(), c.selected);
+        click(&dialog, "btUp");
+        EXPECT_EQ(ListViewTools::selectedRow(dialog.listView()), c.after);
+        const std::vector<LogCapture::Line> lines = log.lines();
+        EXPECT_TRUE(log.find(lines, QString::fromLatin1(c.line))) << c.line;
+        EXPECT_FALSE(log.anyContains(lines, QStringLiteral("on_move_up"))) << c.line;
+    }
 }
 
 TEST_F(BookmarkDialogs, CancelLeavesStoreAndFile)

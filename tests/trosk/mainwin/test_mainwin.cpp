@@ -731,6 +731,46 @@ TEST_F(MainWin, ViewKeysSwitchTheDirectoryPreviewOnceAPreviewIsOpen)
     EXPECT_EQ(w->get_preview_dir()->view(), troskar::PreviewDir::VIEW_TABLE);
 }
 
+TEST_F(MainWin, ActiveWindowViewSwitchNamesTheViewAndRelists)
+{
+    WinTroskar* w = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    ASSERT_TRUE(processUntil([w]() { return WinTroskar::get_active_win() == w; }, 5000));
+    troskar::PreviewDir* dir = w->get_preview_dir();
+    ASSERT_NE(dir, nullptr);
+    struct Case
+    {
+        int view;
+        int shown;
+        const char* named;
+        const char* switched;
+    };
+    const Case cases[] = {
+        {troskar::PreviewDir::VIEW_THUMB, troskar::PreviewDir::VIEW_THUMB, "dView:THUMB", "da thumb"},
+        {7, troskar::PreviewDir::VIEW_THUMB, "dView:UNKNOWN_VIEW", nullptr},
+        {troskar::PreviewDir::VIEW_TABLE, troskar::PreviewDir::VIEW_TABLE, "dView:TABLE", "da table"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        troskar::PreviewDir::on_active_win_view(w, c.view);
+        const std::vector<LogCapture::Line> lines = log.lines();
+        EXPECT_EQ(dir->view(), c.shown) << c.named;
+        EXPECT_TRUE(log.find(lines, QStringLiteral("PreviewDir::on_active_win_view, ") + QLatin1String(c.named)))
+            << c.named;
+        if (c.switched) {
+            EXPECT_TRUE(
+                log.find(lines, QStringLiteral("private_PreviewDir::on_active_win_view, ") + QLatin1String(c.switched)))
+                << c.named;
+        }
+        EXPECT_TRUE(log.anyContains(lines, QStringLiteral("PreviewDir::Impl::setFilepath"))) << c.named;
+    }
+    // the view keys go through the same switch
+    LogCapture log;
+    QTest::keyClick(w, Qt::Key_1, Qt::ControlModifier);
+    const std::vector<LogCapture::Line> lines = log.lines();
+    EXPECT_TRUE(log.find(lines, QStringLiteral("PreviewDir::on_active_win_view, dView:THUMB")));
+}
+
 // Keys typed as a user types them: through the window to whatever has the focus.
 static void typeKey(WinTroskar* w, Qt::Key key, Qt::KeyboardModifiers mods)
 {

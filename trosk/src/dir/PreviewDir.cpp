@@ -149,6 +149,33 @@ void PreviewDir::setView(int v)
     d->setFilepath(d->window, d->folderPath);
 }
 
+namespace {
+
+PreviewDir::ActiveWinLookup& activeWinLookup()
+{
+    static PreviewDir::ActiveWinLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
+void PreviewDir::setActiveWinLookup(ActiveWinLookup lookup)
+{
+    activeWinLookup() = std::move(lookup);
+}
+
+void PreviewDir::on_active_win_view(WinTroskar* window, int view)
+{
+    const ActiveWinLookup& lookup = activeWinLookup();
+    const ActiveWin active = lookup ? lookup(window) : ActiveWin();
+    if (!active.preview)
+        return;
+    const char* name = view == VIEW_TABLE ? "TABLE" : view == VIEW_THUMB ? "THUMB" : "UNKNOWN_VIEW";
+    orv::logDebug("PreviewDir::on_active_win_view, dView:$", name);
+    active.preview->d->showView(view);
+    active.preview->setFilepath(active.window, active.preview->d->folderPath);
+}
+
 void PreviewDir::setStandAloneOpener(StandAloneOpener opener)
 {
     Impl::standAloneOpener() = std::move(opener);

@@ -18,6 +18,7 @@ namespace troskar {
 
 class LimitedPreviewContainer;
 class PanelThumbs;
+class WinTroskar;
 
 // A folder as a sortable table (name, size, date) beside a limited preview container that
 // previews the entry selected in the table.
@@ -57,6 +58,20 @@ public:
     // the table or the thumbnail view; re-lists the current folder
     void setView(int view);
     int view() const;
+
+    // switches the directory preview of the active main window between its two views and lists
+    // its folder again for the given window
+    static void on_active_win_view(WinTroskar* window, int view);
+
+    // the active main window's directory preview, and the given main window as a widget; set by
+    // the main window's code, nothing is switched while it is empty
+    struct ActiveWin
+    {
+        PreviewDir* preview = nullptr;
+        QWidget* window = nullptr;
+    };
+    using ActiveWinLookup = std::function<ActiveWin(WinTroskar* window)>;
+    static void setActiveWinLookup(ActiveWinLookup lookup);
 
     // opens a file in a window of its own (a double click on the entry's preview); set by the
     // main window's code, nothing is done while it is empty

@@ -92,6 +92,10 @@ void WinTroskar::ini(orv::XNode* n)
     connect_tray_commands();
     ContextPreviews::setStatusBarHook([](QWidget* w, const QFileInfo& fi) { set_status_bar_file(w, fi); });
     PreviewDir::setStandAloneOpener([](const QFileInfo& fi) { open_stand_alone_preview(fi); });
+    PreviewDir::setActiveWinLookup([](WinTroskar* window) {
+        WinTroskar* active = get_active_win();
+        return PreviewDir::ActiveWin{active ? active->get_preview_dir() : nullptr, window};
+    });
     ContextPreviews::setSearchContentHook([](QWidget* top, const QString& text) {
         if (auto* win = dynamic_cast<WinTroskar*>(top))
             win->search_content_for_selection(text);

@@ -265,8 +265,7 @@ void WinTroskar::on_view_mode(int flags)
 {
     if (!ContextPreviews::currentPreview())
         return;
-    if (PreviewDir* dir = get_preview_dir())
-        dir->setView(flags == 2 ? PreviewDir::VIEW_THUMB : PreviewDir::VIEW_TABLE);
+    PreviewDir::on_active_win_view(this, flags == 2 ? PreviewDir::VIEW_THUMB : PreviewDir::VIEW_TABLE);
     // the thumbnails are the directory preview's: asked for over the result table, it comes forward
     if (flags == 2 && stacked && panelResults && stacked->isCurrentWidget(panelResults))
         stacked->setCurrentWidget(containerPreview);

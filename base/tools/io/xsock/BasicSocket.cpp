@@ -6,9 +6,15 @@
 #include <orv/net/HttpHeader.h>
 #include <orv/net/XSocket.h>
 
+#include <QDeadlineTimer>
 #include <QHostInfo>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <cerrno>
+#include <climits>
+
+#include <poll.h>
 
 #define ORV_CHECK_SOCK()                                                                                               \
     do {                                                                                                               \
@@ -17,6 +23,38 @@
     } while (0)
 
 namespace orv {
+
+namespace {
+
+// Writes what the socket still buffers, waiting only for room to write. Qt's own wait reads as
+// well, and a peer that has ended its sending side (a half-closed request) makes that read end
+// the whole connection with the answer unsent.
+bool writeBuffered(QTcpSocket* sock, int ms)
+{
+    const QDeadlineTimer deadline(ms < 0 ? -1 : ms);
+    while (sock->bytesToWrite() > 0) {
+        if (sock->state() != QAbstractSocket::ConnectedState)
+            return false;
+        if (sock->flush())
+            continue;
+        if (sock->bytesToWrite() == 0)
+            break;
+        if (sock->state() != QAbstractSocket::ConnectedState || sock->socketDescriptor() < 0)
+            return false;
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
+            return false;
+        pollfd p{static_cast<int>(sock->socketDescriptor()), POLLOUT, 0};
+        const int r = ::poll(&p, 1, left < 0 ? -1 : static_cast<int>(left > INT_MAX ? INT_MAX : left));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0 || (p.revents & POLLOUT) == 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 XAtomic<bool> BasicSocket::atomicFlagDebug{false};
 
@@ -147,7 +185,10 @@ bool BasicSocket::flushWrite(int ms)
     // nothing pending counts as written
     if (m_socket->bytesToWrite() == 0)
         return true;
-    return m_socket->waitForBytesWritten(ms);
+    // TLS reads while it writes (handshake, renegotiation): Qt's wait does both
+    if (isSSL())
+        return m_socket->waitForBytesWritten(ms);
+    return writeBuffered(m_socket, ms);
 }
 
 void BasicSocket::close(int ms)
@@ -155,8 +196,14 @@ void BasicSocket::close(int ms)
     ORV_CHECK_SOCK();
     if (!m_socket->isOpen())
         return;
-    if (ms >= 1 && m_socket->bytesToWrite() > 0)
-        m_socket->waitForBytesWritten(ms);
+    if (ms >= 1 && m_socket->bytesToWrite() > 0) {
+        if (isSSL())
+            m_socket->waitForBytesWritten(ms);
+        else
+            writeBuffered(m_socket, ms);
+        if (m_socket->bytesToWrite() > 0)
+            logWarning("BasicSocket::close, $ bytes not sent", m_socket->bytesToWrite());
+    }
     m_socket->close();
 }
 

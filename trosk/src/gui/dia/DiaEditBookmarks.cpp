@@ -53,7 +53,7 @@ void DiaEditBookmarks::on_move_up()
     if (m_rows.rowCount() < 2)
         return;
     const int r = selectedRow(m_listView);
-    orv::logDebug("DiaEditBookmarks::on_move_up, row:$", r);
+    orv::logDebug("DiaEditBookmarks::setup, up, row:$", r);
     m_rows.move(r, -1);
 }
 
