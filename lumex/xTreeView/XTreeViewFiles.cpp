@@ -508,6 +508,17 @@ void XTreeViewFiles::resizeEvent(QResizeEvent* event)
         scrollTo(selected, QAbstractItemView::EnsureVisible);
 }
 
+void XTreeViewFiles::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // single selection would select the next row in place of a removed current one: a file or
+    // folder deleted by another program would move the selection and the preview to its neighbour
+    const QModelIndex current = currentIndex();
+    if (selectionModel() && current.isValid() && current.parent() == parent && current.row() >= start
+        && current.row() <= end)
+        selectionModel()->setCurrentIndex(parent, QItemSelectionModel::NoUpdate);
+    XTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void XTreeViewFiles::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     XTreeView::drawRow(painter, option, index);

@@ -86,6 +86,8 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // a selection in sight stays in sight when the view gets smaller
     void resizeEvent(QResizeEvent* event) override;
+    // a removed current row hands the current row to its parent and selects nothing in its place
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     void setModel(QAbstractItemModel* model) override;

@@ -433,3 +433,25 @@ TEST_F(FsTree, BusyFolderElsewhereDoesNotMoveTheViewFromTheSelection)
     EXPECT_TRUE(inSight());
     EXPECT_EQ(view->selectedFile().absoluteFilePath(), target);
 }
+
+// A selected file that another program deletes leaves the selection empty: single selection
+// would select the next row in its place, and the preview would follow it there.
+TEST_F(FsTree, DeletedSelectedFileSelectsNoNeighbour)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        touch(path(name));
+    view->resize(300, 300);
+    view->show();
+    ASSERT_TRUE(processUntil([this] { return rootNames().contains(QStringLiteral("c.txt")); }));
+    view->selectFile(path("b.txt"), true);
+    ASSERT_TRUE(processUntil([this] { return view->selectedFile().fileName() == QLatin1String("b.txt"); }));
+    ASSERT_EQ(view->currentIndex(), view->selected_ModelIndex());
+    QStringList fired;
+    view->listenerSelectedFile += [&fired](const QFileInfo& info) { fired << info.fileName(); };
+
+    ASSERT_TRUE(QFile::remove(path("b.txt")));
+    ASSERT_TRUE(processUntil([this] { return !rootNames().contains(QStringLiteral("b.txt")); }, 10000));
+    processUntil([] { return false; }, 300);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(view->selected_ModelIndex().isValid()) << view->selectedFile().fileName().toStdString();
+}
