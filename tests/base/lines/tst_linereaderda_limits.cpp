@@ -1,5 +1,6 @@
 // The line reader at its limits: a file cut short while it is indexed, lengths past what a Qt
 // container holds, an index larger than the memory it may take, threads that cannot start.
+#include "common/AddressSpace.h"
 #include "common/LogCapture.h"
 
 #include <orv/XFileMapper.h>
@@ -24,18 +25,6 @@
 using orv::XLineReaderDA;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // count lines "line NNNNNNN of the log\n" of kLineBytes each, written to path
 constexpr unsigned int kLineBytes = 24;
@@ -202,7 +191,7 @@ TEST(LineIndexLimits, IndexOverItsMemoryLimitIsRefused)
 // without ending the program (the child's exit code tells).
 TEST(LineIndexLimitsDeathTest, OpenUnderAddressSpaceLimitIsNotFatal)
 {
-    if (kAddressSanitizer)
+    if (orvtest::kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -218,17 +207,7 @@ TEST(LineIndexLimitsDeathTest, OpenUnderAddressSpaceLimitIsNotFatal)
     EXPECT_EXIT(
         {
             // the address space in use now and 384 MiB more
-            QFile status(QStringLiteral("/proc/self/status"));
-            unsigned long long vmKiB = 0;
-            if (status.open(QIODevice::ReadOnly)) {
-                for (const QByteArray& line : status.readAll().split('\n')) {
-                    if (line.startsWith("VmSize:"))
-                        vmKiB = line.mid(7).trimmed().split(' ').first().toULongLong();
-                }
-            }
-            struct rlimit lim;
-            lim.rlim_cur = lim.rlim_max = rlim_t((vmKiB << 10) + (384ull << 20));
-            if (vmKiB == 0 || ::setrlimit(RLIMIT_AS, &lim) != 0) {
+            if (!orvtest::limitAddressSpace(384ull << 20)) {
                 dir.remove();
                 std::_Exit(3);
             }

@@ -7,6 +7,8 @@
 #include <orv/XMem.h>
 #include <orv/XMemFile.h>
 
+#include "common/AddressSpace.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -21,47 +23,15 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 constexpr qint64 kFileBytes = qint64(128) << 20;
-
-unsigned long long addressSpaceKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').first().toULongLong();
-    }
-    return 0;
-}
-
-// the address space in use now and 32 MiB more: no copy of the file fits
-bool limitAddressSpace()
-{
-    const unsigned long long vmKiB = addressSpaceKiB();
-    struct rlimit lim;
-    lim.rlim_cur = lim.rlim_max = rlim_t((vmKiB << 10) + (32ull << 20));
-    return vmKiB != 0 && ::setrlimit(RLIMIT_AS, &lim) == 0;
-}
 
 // In a child: the number of the first case that did not fail cleanly, 0 when all did.
 int copiesUnderLimit(const QString& path)
 {
     XFileMapper mapper(path);
     XMem block(quint64(kFileBytes), 'x');
-    if (!mapper.mapReadOnly() || !mapper.mem() || !limitAddressSpace())
+    // the address space in use now and 32 MiB more: no copy of the file fits
+    if (!mapper.mapReadOnly() || !mapper.mem() || !orvtest::limitAddressSpace(32ull << 20))
         return 100;
     const std::function<bool()> cases[] = {
         [&] { return mapper.createByteArray().isEmpty(); },
@@ -112,7 +82,7 @@ int copiesUnderLimit(const QString& path)
 
 TEST(XMemLimitsDeathTest, CopiesAndLoadsOfAFileFailWhenMemoryIsShort)
 {
-    if (kAddressSanitizer)
+    if (orvtest::kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

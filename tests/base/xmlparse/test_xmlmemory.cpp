@@ -1,6 +1,8 @@
 #include <orv/XNode.h>
 #include <orv/XNodeParseControl.h>
 
+#include "common/AddressSpace.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -17,30 +19,6 @@ using namespace orv;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-// The address space in use now, in bytes (0 when unknown).
-unsigned long long addressSpaceInUse()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').first().toULongLong() << 10;
-    return 0;
-}
-
 // One root with a million small elements: about 30 MB of text.
 QByteArray smallElements()
 {
@@ -56,7 +34,7 @@ QByteArray smallElements()
 // process). Memory and string parses fail the same way, and a small parse works afterwards.
 TEST(XmlMemoryDeathTest, ParseFailsWhenTheTreeDoesNotFit)
 {
-    if (kAddressSanitizer)
+    if (orvtest::kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -74,10 +52,7 @@ TEST(XmlMemoryDeathTest, ParseFailsWhenTheTreeDoesNotFit)
             LogCaptureScope log;
             const QByteArray big = doc.repeated(4);
             auto control = XNode_Parse_Control::create();
-            const unsigned long long inUse = addressSpaceInUse();
-            struct rlimit lim;
-            lim.rlim_cur = lim.rlim_max = rlim_t(inUse + (256ull << 20));
-            if (inUse == 0 || ::setrlimit(RLIMIT_AS, &lim) != 0)
+            if (!orvtest::limitAddressSpace(256ull << 20))
                 std::_Exit(3);
             const XNode* fromFile = XNode::parseFile(path, nullptr, control);
             const XNode* fromText = XNode::parseQByteArray(big);

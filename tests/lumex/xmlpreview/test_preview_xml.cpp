@@ -1,3 +1,5 @@
+#include "common/AddressSpace.h"
+
 #include <gtest/gtest.h>
 
 #include "common/LogCapture.h"
@@ -167,36 +169,12 @@ TEST_F(XmlPreview, MillionTopLevelElementsAreShown)
     EXPECT_FALSE(preview.widget_preview()->grab().isNull());
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-// The address space in use now, in bytes (0 when unknown).
-unsigned long long addressSpaceInUse()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').first().toULongLong() << 10;
-    return 0;
-}
-
 // A file whose tree does not fit into the memory left: the background parse fails, the preview
 // says the file is too large for that memory, and the program goes on (the worker's parse ended
 // it with std::bad_alloc). The child process of the death test tells by its exit code.
 TEST(XmlPreviewDeathTest, TreeLargerThanTheMemoryLeftShowsAMessage)
 {
-    if (kAddressSanitizer)
+    if (orvtest::kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -216,10 +194,7 @@ TEST(XmlPreviewDeathTest, TreeLargerThanTheMemoryLeftShowsAMessage)
         {
             PreviewXml preview;
             preview.ini();
-            const unsigned long long inUse = addressSpaceInUse();
-            struct rlimit lim;
-            lim.rlim_cur = lim.rlim_max = rlim_t(inUse + (512ull << 20));
-            if (inUse == 0 || ::setrlimit(RLIMIT_AS, &lim) != 0)
+            if (!orvtest::limitAddressSpace(512ull << 20))
                 std::_Exit(3);
             preview.open_file(QFileInfo(path));
             const bool finished = QTest::qWaitFor(
