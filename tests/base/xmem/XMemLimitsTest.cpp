@@ -94,5 +94,12 @@ TEST(XMemLimitsDeathTest, CopiesAndLoadsOfAFileFailWhenMemoryIsShort)
         ASSERT_TRUE(f.resize(kFileBytes));
     }
     testing::FLAGS_gtest_death_test_style = "threadsafe";
-    EXPECT_EXIT(std::_Exit(copiesUnderLimit(path)), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            const int failedCase = copiesUnderLimit(path);
+            // the child made a folder of its own: nothing else removes it
+            dir.remove();
+            std::_Exit(failedCase);
+        },
+        testing::ExitedWithCode(0), "");
 }

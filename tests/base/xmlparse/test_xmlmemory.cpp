@@ -52,14 +52,18 @@ TEST(XmlMemoryDeathTest, ParseFailsWhenTheTreeDoesNotFit)
             LogCaptureScope log;
             const QByteArray big = doc.repeated(4);
             auto control = XNode_Parse_Control::create();
-            if (!orvtest::limitAddressSpace(256ull << 20))
+            if (!orvtest::limitAddressSpace(256ull << 20)) {
+                dir.remove();
                 std::_Exit(3);
+            }
             const XNode* fromFile = XNode::parseFile(path, nullptr, control);
             const XNode* fromText = XNode::parseQByteArray(big);
             std::unique_ptr<XNode> small(XNode::parseString(QStringLiteral("<a><b/></a>")));
             const bool failed = !fromFile && !fromText && control->outOfMemory.load() && control->percent == 100;
             const bool told = log.has(QStringLiteral("XNode::parseFile, no memory for the"))
                               && log.has(QStringLiteral("XNode::parseQByteArray"));
+            // the child made a folder of its own: nothing else removes it
+            dir.remove();
             std::_Exit(failed && told && small && small->sizeRecursive(true) == 2 ? 0 : 4);
         },
         testing::ExitedWithCode(0), "");

@@ -194,8 +194,10 @@ TEST(XmlPreviewDeathTest, TreeLargerThanTheMemoryLeftShowsAMessage)
         {
             PreviewXml preview;
             preview.ini();
-            if (!orvtest::limitAddressSpace(512ull << 20))
+            if (!orvtest::limitAddressSpace(512ull << 20)) {
+                dir.remove();
                 std::_Exit(3);
+            }
             preview.open_file(QFileInfo(path));
             const bool finished = QTest::qWaitFor(
                 [&] { return preview.isTooLargeShown() || !preview.isBackgroundParseRunning(); }, 120000);
@@ -203,6 +205,8 @@ TEST(XmlPreviewDeathTest, TreeLargerThanTheMemoryLeftShowsAMessage)
             auto* label = preview.widget_preview()->findChild<QLabel*>(QStringLiteral("xml_too_large"));
             const bool told = finished && preview.isTooLargeShown() && label
                               && label->text().startsWith(QStringLiteral("XML file too large for the memory"));
+            // the child made a folder of its own: nothing else removes it
+            dir.remove();
             std::_Exit(told ? 0 : 4);
         },
         testing::ExitedWithCode(0), "");
