@@ -32,18 +32,22 @@ F qtOwn(const char* mangled)
 }
 
 char g_poolRunsEnded = 0;
+char g_poolHandOver = 0;
 
 // The function wrapped so that the pool thread acquires what the starting thread released
-// before it runs it, and tells the end of its run (acquired by waitForDone).
+// before it runs it, and tells the end of its run (acquired by waitForDone). The release comes
+// after the wrapper is built and on an address of its own: the pool thread reads the wrapper's
+// captures, so it must acquire before it touches them.
 std::function<void()> handedOver(std::function<void()>&& function)
 {
     auto handed = std::make_shared<std::function<void()>>(std::move(function));
-    __tsan_release(handed.get());
-    return [handed] {
-        __tsan_acquire(handed.get());
+    std::function<void()> run = [handed] {
+        __tsan_acquire(&g_poolHandOver);
         (*handed)();
         orv::tsanPoolRunEnded();
     };
+    __tsan_release(&g_poolHandOver);
+    return run;
 }
 
 } // namespace
