@@ -7,7 +7,9 @@
 #include <orv/KernelTerminal.h>
 #include <orv/Log.h>
 #include <orv/Logger.h>
+#include <orv/SaveFile.h>
 #include <orv/XErrorMap.h>
+#include <orv/lumex/ConfigFolderFailure.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/LumexTesting.h>
@@ -179,11 +181,11 @@ QString XRuntime::get_config_path(const QString& companyName)
     // the per-user local data folder itself, as before any application object exists
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString dir = base + QLatin1Char('/') + companyName + QLatin1Char('/') + application_name();
-    if (!QDir().mkpath(dir)) {
+    QString why;
+    if (!makeFolderPath(dir, &why)) {
         logError("XRuntime::get_config_path, problems creating <<<$>>>", dir);
         Logger::printToCout(xprintF("XRuntime::get_config_path, problems creating <<<$>>>", dir));
-        QThread::msleep(3000);
-        std::exit(1);
+        endForConfigFolder(dir, why);
     }
     return dir + QLatin1Char('/') + application_name() + QStringLiteral("-config.xml");
 }

@@ -27,7 +27,8 @@ public:
     qint64 tell() override;
     // Commits the file (see commit); the result is kept in hasError().
     void close() override;
-    // Flushes, syncs and renames the temporary file over the target; false on any failure so far.
+    // Flushes, syncs and checks the temporary file, then renames it over the target; false on any
+    // failure so far, and the target stays as it was.
     bool commit();
     // Drops the temporary file, leaving the target untouched.
     void discard();
@@ -48,7 +49,7 @@ public:
     void writeLineAscii(const QString& text);
 
 private:
-    void failLocked(const char* what);
+    void failLocked(const char* what, const QString& reason);
 
     std::unique_ptr<QSaveFile> m_file;
     bool m_error = false;

@@ -159,8 +159,10 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     static void appendToStream(XStringStream& stream, const XNode& node, int indent);
     static void appendToString(QString& out, const XNode& node, int indent);
     QString allAsString(unsigned int indent = 0) const;
-    // Writes a temporary file beside the target and renames it; a relative path is made absolute.
+    // Writes a temporary file beside the target and renames it once all bytes are on disk; a relative
+    // path is made absolute. On failure the old file stays as it was and why (when given) gets the reason.
     bool saveNodeToXml(const QString& path, const QString& comment) const;
+    bool saveNodeToXml(const QString& path, const QString& comment, QString* why) const;
     static QString saveNodeToString(const XNode& node);
     static void saveNodeToQByteArray(const XNode& node, QByteArray& out); // UTF-8
     static void saveNodeToXMem(const XNode& node, XMem& mem, unsigned int size);

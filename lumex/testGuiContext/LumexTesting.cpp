@@ -9,15 +9,18 @@
 #include <orv/Log.h>
 #include <orv/OrvTime.h>
 #include <orv/OrvVersion.h>
+#include <orv/SaveFile.h>
 #include <orv/StringTools.h>
 #include <orv/TestContextAdder.h>
 #include <orv/XCalendarUTC.h>
 #include <orv/XNode.h>
+#include <orv/lumex/ConfigFolderFailure.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 #include <orv/lumex/dialogs/DiaOrvState.h>
 #include <orv/lumex/log/AppenderGui.h>
 #include <orv/lumex/log/Config_XLogWindow.h>
@@ -115,18 +118,14 @@ bool isRegenerate()
     return v == "true" || v == "1" || v == "TRUE" || v == "True";
 }
 
-[[noreturn]] void dataFolderFailure(const QString& dir)
-{
-    printLine(xprintF("LumexTesting::getAppPath, '$'", dir));
-    QThread::msleep(3000);
-    std::exit(1);
-}
-
 QString writableAppData()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (!QDir().mkpath(dir))
-        dataFolderFailure(dir);
+    QString why;
+    if (!makeFolderPath(dir, &why)) {
+        printLine(xprintF("LumexTesting::getAppPath, '$'", dir));
+        endForConfigFolder(dir, why);
+    }
     return dir;
 }
 
@@ -525,8 +524,15 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         app->setBool(QStringLiteral("ORVDEBUG_EVENT"), KernelGUI::isDebugFlag());
         app->setBool(QStringLiteral("ORVDEBUG_DRAW_LAYOUT"), KernelGUI::isDrawLayout());
         app->setString(QStringLiteral("ORVSTYLE"), KernelGUI::orvStyleNew());
-        if (!root->saveNodeToXml(path, headerWritten()))
-            logError("LumexTesting::mainTest, configuration not written to '$'", path);
+        QString why;
+        if (!root->saveNodeToXml(path, headerWritten(), &why)) {
+            logError("LumexTesting::mainTest, configuration not written to '$': $", path, why);
+            // the program ends: the user hears of it now, before the settings of this run are gone
+            if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
+                XBox::warn(nullptr, QStringLiteral("Configuration"),
+                           xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + why
+                               + QStringLiteral("\n\n") + path);
+        }
     }
     const QByteArray showState = qgetenv("orvShowState");
     const bool always = showState == "1";

@@ -1,12 +1,13 @@
 #include <orv/lumex/XSearchMachines.h>
 
 #include <orv/Log.h>
+#include <orv/SaveFile.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XTools.h>
 
 #include <QFile>
+#include <QByteArray>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace orv {
 
@@ -136,15 +137,13 @@ XSearchMachines XSearchMachines::get_search_machines(bool noCopy)
     // a configuration without a folder gets no copy
     if (!haveCopy && !noCopy && Orvane::has_absolute_dir()) {
         const QString copy = XTools::get_absolute_config_dir().absoluteFilePath(QFileInfo(resourcePath()).fileName());
-        QFile out(copy);
-        if (!out.open(QIODevice::ReadWrite | QIODevice::Text | QIODevice::Truncate)) {
-            logError("cannot open file for writing '$'", copy);
-            return list;
-        }
-        QTextStream stream(&out);
-        stream.setCodec("UTF-8");
+        QByteArray bytes;
         for (const QString& line : lines)
-            stream << line << "\n";
+            bytes += line.toUtf8() + '\n';
+        // a copy that cannot be written whole is no copy: later reads take the resource again
+        QString reason;
+        if (!saveFileBytes(copy, bytes, &reason))
+            logError("cannot open file for writing '$': $", copy, reason);
     }
     return list;
 }

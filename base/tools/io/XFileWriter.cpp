@@ -2,6 +2,7 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/SaveFile.h>
 
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -53,10 +54,10 @@ qint64 FileWriter::tell()
     return m_file->pos();
 }
 
-void FileWriter::failLocked(const char* what)
+void FileWriter::failLocked(const char* what, const QString& reason)
 {
     const int e = errno;
-    logError("FileWriter::$, problems writing '$', err:$", what, m_name, m_file ? m_file->errorString() : QString());
+    logError("FileWriter::$, problems writing '$', err:$", what, m_name, reason);
     m_error = true;
     if (m_file) {
         m_file->cancelWriting();
@@ -76,9 +77,11 @@ void FileWriter::write(const char* data, quint64 count)
         nullPointerHandling(SOURCE, __LINE__, "values == NULL");
     if (count == 0)
         return;
+    errno = 0;
     const qint64 written = m_file->write(data, qint64(count));
+    // a short write sets no error on the device: errno tells why
     if (written != qint64(count))
-        failLocked("write");
+        failLocked("write", errno != 0 ? qt_error_string(errno) : m_file->errorString());
 }
 
 void FileWriter::write(const QByteArray& data)
@@ -91,8 +94,9 @@ bool FileWriter::commit()
     QMutexLocker lock(&m_mutex);
     if (!m_file)
         return !m_error && !m_name.isEmpty();
-    if (!m_file->commit()) {
-        failLocked("commit");
+    QString reason;
+    if (!commitSaveFile(*m_file, &reason)) {
+        failLocked("commit", reason);
         return false;
     }
     m_file.reset();

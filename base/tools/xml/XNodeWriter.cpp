@@ -2,13 +2,13 @@
 
 #include <orv/FileTools.h>
 #include <orv/Log.h>
+#include <orv/SaveFile.h>
 #include <orv/StringTools.h>
 #include <orv/XMem.h>
 #include <orv/XStringStream.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -253,19 +253,30 @@ void XNode::saveNodeToXMem(const XNode& node, XMem& mem, unsigned int size)
 
 bool XNode::saveNodeToXml(const QString& path, const QString& comment) const
 {
+    return saveNodeToXml(path, comment, nullptr);
+}
+
+bool XNode::saveNodeToXml(const QString& path, const QString& comment, QString* why) const
+{
     if (atomicFlagDebug)
         logDebug("XNode::saveNodeToXml, path '$'", path);
     if (path.isEmpty()) {
         logError("XNode::saveNodeToXml, cannot write file '$'", path);
+        if (why)
+            *why = QStringLiteral("no file name");
         return false;
     }
     const QString target = QFileInfo(path).absoluteFilePath();
     if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
         logError("XNode::saveNodeToXml, cannot mkDirPath path for file '$'", target);
+        if (why)
+            *why = QStringLiteral("the folder cannot be created");
         return false;
     }
     if (writtenDepth(*this) > MAX_DEPTH) {
         logError("XNode::saveNodeToXml, cannot write file '$': nested deeper than $ levels", target, MAX_DEPTH);
+        if (why)
+            *why = QStringLiteral("nested deeper than %1 levels").arg(MAX_DEPTH);
         return false;
     }
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
@@ -273,13 +284,11 @@ bool XNode::saveNodeToXml(const QString& path, const QString& comment) const
         text += QLatin1String("<!--\n") + comment + QLatin1String("\n-->\n\n");
     appendToString(text, *this, 0);
     const QByteArray bytes = text.toUtf8();
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logError("XNode::saveNodeToXml, cannot write file '$'", target);
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        logError("XNode::saveNodeToXml, cannot write file '$': $", target, file.errorString());
+    QString reason;
+    if (!saveFileBytes(target, bytes, &reason)) {
+        logError("XNode::saveNodeToXml, cannot write file '$': $", target, reason);
+        if (why)
+            *why = reason;
         return false;
     }
     return true;

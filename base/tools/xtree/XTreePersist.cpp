@@ -4,6 +4,7 @@
 #include <orv/FileTools.h>
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
+#include <orv/SaveFile.h>
 #include <orv/StringTools.h>
 #include <orv/XDataStream.h>
 #include <orv/XMemDevice.h>
@@ -219,8 +220,9 @@ bool XTree::saveAsFile(const QString& path, const XTypeSupporter& supporter)
         logError("XTree::saveAsFile, writing '$' failed, the file stays as it was", path);
         return false;
     }
-    if (!file.commit()) {
-        logError("XTree::saveAsFile, cannot replace '$': $", path, file.errorString());
+    QString reason;
+    if (!commitSaveFile(file, &reason)) {
+        logError("XTree::saveAsFile, cannot write '$', the file stays as it was: $", path, reason);
         return false;
     }
     m_filename = path;

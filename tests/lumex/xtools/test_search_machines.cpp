@@ -1,5 +1,6 @@
 #include "common/ConfigDirTest.h"
 
+#include "common/FileSizeLimit.h"
 #include "common/LogCapture.h"
 
 #include <orv/lumex/XSearchMachines.h>
@@ -10,6 +11,8 @@
 #include <QObject>
 #include <iterator>
 #include <QUrl>
+
+#include <cstdlib>
 
 using namespace orv;
 
@@ -77,6 +80,28 @@ TEST_F(SearchMachines, NoCopyWhenAsked)
 {
     EXPECT_FALSE(XSearchMachines::get_search_machines(true).machines.empty());
     EXPECT_FALSE(QFile::exists(copyPath()));
+}
+
+TEST_F(SearchMachines, ACopyThatCannotBeWrittenWholeIsNoCopy)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // the folder is made by the child, which removes it
+    EXPECT_EXIT(
+        {
+            bool listed = false;
+            const int bad = orvtest::checkSaveOnFullDisk(
+                copyPath(),
+                [&] {
+                    listed = !XSearchMachines::get_search_machines(false).machines.empty();
+                    return false;
+                },
+                16);
+            // a later call reads the resource again and still has the list
+            const bool again = !XSearchMachines::get_search_machines(true).machines.empty();
+            dir.remove();
+            std::_Exit(bad | (listed && again ? 0 : 32));
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SearchMachines, MissingResourceGivesEmptyList)

@@ -1,6 +1,8 @@
 #include "gui/apps/Bookmarks.h"
 #include "gui/apps/LoadNotice.h"
+#include "gui/apps/StoreFiles.h"
 
+#include "common/FileSizeLimit.h"
 #include "common/LogCapture.h"
 #include "common/TestFiles.h"
 
@@ -9,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdlib>
+#include <functional>
 
 using namespace troskar;
 
@@ -331,4 +336,36 @@ TEST_F(BookmarkStore, FolderInPlaceOfTheFileIsTold)
     Bookmarks::settle(tree);
     EXPECT_TRUE(Bookmarks::isSettled(tree));
     LoadNotice::clear();
+}
+
+TEST_F(BookmarkStore, AFullDiskKeepsTheStoredListByteForByte)
+{
+    Bookmarks::add_bookmark(tree, {QStringLiteral("tmp"), QStringLiteral("/u/tmp")});
+    ASSERT_TRUE(Bookmarks::save(tree));
+    const struct
+    {
+        const char* name;
+        std::function<bool()> save;
+    } writers[] = {
+        {"Bookmarks::save",
+         [this] {
+             Bookmarks::add_bookmark(tree, {QStringLiteral("more"), QStringLiteral("/u/more")});
+             // the reason is given for the box
+             QString why;
+             return Bookmarks::save(tree, &why) || !why.contains(QStringLiteral("File too large"));
+         }},
+        {"StoreFiles::writeAtomic", [this] { return StoreFiles::writeAtomic(path, QByteArray(4000, 'n')); }},
+    };
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    for (const auto& writer : writers) {
+        // the child's folder is its own: it removes it
+        EXPECT_EXIT(
+            {
+                const int bad = orvtest::checkSaveOnFullDisk(path, writer.save, 64);
+                dir.remove();
+                std::_Exit(bad);
+            },
+            testing::ExitedWithCode(0), "")
+            << writer.name;
+    }
 }

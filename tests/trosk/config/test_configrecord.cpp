@@ -1,6 +1,9 @@
 #include <gui/config/WinTroskarConfig.h>
 
+#include <orv/LogLevel.h>
 #include <orv/XNode.h>
+
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,34 @@ TEST_F(ConfigNode, MarkBudgetOutsideRangeBecomesTheDefault)
         WinTroskarConfig c;
         c.fromNode(node);
         EXPECT_EQ(c.markBudgetMB, row.expected) << "markBudgetMB=\"" << row.text << '"';
+    }
+}
+
+TEST_F(ConfigNode, FontSizesOutsideTheDialogsRangeBecomeTheDefaultWithAWarning)
+{
+    const struct
+    {
+        const char* text;
+        unsigned int expected;
+        bool warned;
+    } table[] = {
+        {"-3", 14, true},  {"100000", 14, true}, {"0", 14, true},   {"9", 14, true},     {"65", 14, true},
+        {"10", 10, false}, {"64", 64, false},    {"22", 22, false}, {"many", 14, false},
+    };
+    for (const auto& row : table) {
+        node->setString(QStringLiteral("fontSize"), QString::fromLatin1(row.text));
+        LogCapture log;
+        WinTroskarConfig c;
+        c.fontSize = 14;
+        c.fromNode(node);
+        EXPECT_EQ(c.fontSize, row.expected) << "fontSize=\"" << row.text << '"';
+        bool warned = false;
+        for (const LogCapture::Line& l : log.lines())
+            warned = warned || (l.level == orv::LOG_WARN && l.text.contains(QLatin1String("fontSize:")));
+        EXPECT_EQ(warned, row.warned) << "fontSize=\"" << row.text << '"';
+        // what is written back is what is used
+        c.toNode(node);
+        EXPECT_EQ(node->getString(QStringLiteral("fontSize")), QString::number(row.expected)) << row.text;
     }
 }
 

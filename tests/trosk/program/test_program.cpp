@@ -1,3 +1,4 @@
+#include "common/FileSizeLimit.h"
 #include "common/ProcessUntil.h"
 #include "common/RunProgram.h"
 
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -267,4 +269,100 @@ TEST_F(Program, AnUnknownContextIsNamedWithTheList)
             EXPECT_FALSE(out.contains(QString::fromLatin1(row.notListed))) << out.toStdString();
         }
     }
+}
+
+namespace {
+
+// every file of a folder with its bytes
+std::map<QString, QByteArray> folderFiles(const QDir& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile f(folder.filePath(name));
+        files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not a readable file>");
+    }
+    return files;
+}
+
+} // namespace
+
+// A disk that is full before the start: the stored configuration and bookmarks stay as they were, byte
+// for byte, no other file is left, and the user is told that the configuration could not be saved.
+TEST_F(Program, AFullDiskKeepsTheStoredFilesAndTellsTheUser)
+{
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    int code = -2;
+    {
+        auto first = start(e);
+        const QString out = finish(*first, &code);
+        ASSERT_EQ(code, 0) << out.toStdString();
+    }
+    const QDir folder = QFileInfo(configFile()).absoluteDir();
+    {
+        // one bookmark, title "tmp", path "/u/tmp"
+        QFile store(folder.filePath(QStringLiteral("trosk-bookmarks.bin")));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(QByteArray::fromHex(
+            "00000000000000055854726565000000010000000000000009626f6f6b6d61726b73030a58547265654172726179"
+            "0000000a00580054007200650065000000000000000100000002000000000000000470617468010751537472696e"
+            "6700000000000000062f752f746d7000000000000000057469746c65010751537472696e67000000000000000374"
+            "6d70"));
+    }
+    const std::map<QString, QByteArray> before = folderFiles(folder);
+    ASSERT_EQ(before.at(QStringLiteral("trosk-bookmarks.bin")).size(), 140);
+
+    orvtest::FileSizeLimitedProcess full(0);
+    full.setProcessEnvironment(e);
+    full.setProcessChannelMode(QProcess::MergedChannels);
+    full.setWorkingDirectory(tmp.path());
+    full.start(program, QStringList());
+    ASSERT_TRUE(full.waitForStarted(30000));
+    const QString out = finish(full, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("closing dialog 'Configuration'"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("box text 'The configuration could not be saved.\n\nFile too large\n\n")
+                             + configFile() + QLatin1Char('\'')))
+        << out.toStdString();
+    const std::map<QString, QByteArray> after = folderFiles(folder);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& file : before) {
+        const auto now = after.find(file.first);
+        ASSERT_NE(now, after.end()) << file.first.toStdString();
+        EXPECT_EQ(now->second, file.second) << file.first.toStdString();
+    }
+    for (const auto& file : after)
+        EXPECT_EQ(before.count(file.first), 1u) << "left behind: " << file.first.toStdString();
+}
+
+// A configuration folder that cannot be made (a file in the way): the reason and the folder are told,
+// on standard error and in a box, and the program ends with 1 before any window.
+TEST_F(Program, AConfigurationFolderThatCannotBeMadeIsToldInABox)
+{
+    const QString blocker = QDir(tmp.filePath(QStringLiteral("data"))).filePath(QStringLiteral("orvane"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a file, not a folder");
+    }
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    auto p = start(e);
+    int code = -2;
+    const QString out = finish(*p, &code);
+    EXPECT_EQ(code, 1) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("closing dialog 'Configuration'"))) << out.toStdString();
+    const QString folder = blocker + QStringLiteral("/troskar");
+    EXPECT_TRUE(out.contains(QStringLiteral("box text 'The configuration folder cannot be created, the program "
+                                            "ends.\n\n%1\n\n'%2': Not a directory'")
+                                 .arg(folder, blocker)))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(
+        QStringLiteral("the configuration folder '%1' cannot be created: '%2': Not a directory").arg(folder, blocker)))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(SHOWN)) << out.toStdString();
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a file, not a folder"));
 }

@@ -132,6 +132,8 @@ private:
             if (answerHint(modal) || answerYes(modal) || acceptDialog(modal))
                 return;
             say(QStringLiteral("closing dialog '%1'").arg(modal->windowTitle()));
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                say(QStringLiteral("box text '%1'").arg(box->text()));
             if (auto* dia = qobject_cast<QDialog*>(modal))
                 dia->reject();
             else
@@ -303,5 +305,18 @@ void watch(QWidget* mainWindow)
 }
 
 } // namespace TestHook
+
+namespace {
+
+// installed with every application object, so that a box shown before the runner's own start-up
+// (a configuration folder that cannot be made) is closed as well
+void installWithApplication()
+{
+    TestHook::install();
+}
+
+Q_COREAPP_STARTUP_FUNCTION(installWithApplication)
+
+} // namespace
 
 } // namespace troskar

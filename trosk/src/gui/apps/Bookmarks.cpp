@@ -206,13 +206,15 @@ bool loadFile(orv::XTree& tree)
 
 } // namespace
 
-bool save(orv::XTree& tree)
+bool save(orv::XTree& tree, QString* why)
 {
     orv::logDebug("Bookmarks::save");
     const QFileInfo target = file();
     if (fileState().saveRefused) {
         orv::logError("Bookmarks::save, '$' failed to load and was not moved aside: not overwritten",
                       target.absoluteFilePath());
+        if (why)
+            *why = QStringLiteral("the file failed to load and was not moved aside");
         return false;
     }
     const QByteArray bytes = writtenForm(tree);
@@ -220,7 +222,7 @@ bool save(orv::XTree& tree)
         orv::logDebug("Bookmarks::save, mem ?");
         return false;
     }
-    if (!StoreFiles::writeAtomic(target.absoluteFilePath(), bytes)) {
+    if (!StoreFiles::writeAtomic(target.absoluteFilePath(), bytes, why)) {
         orv::logDebug("Bookmarks::save <<<$>>>", orv::qt::toString(target));
         return false;
     }

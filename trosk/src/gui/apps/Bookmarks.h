@@ -35,8 +35,9 @@ bool ini();
 // false, the file is kept aside as "<name>.bad" (or "<name>.bad.N") and the tree emptied; when that
 // fails the store is never saved over that file during this run.
 bool load(orv::XTree& tree);
-// Writes the tree atomically; an empty tree is never written. false when nothing was written.
-bool save(orv::XTree& tree);
+// Writes the tree atomically; an empty tree is never written. false when nothing was written, and why
+// (when given) gets the reason.
+bool save(orv::XTree& tree, QString* why = nullptr);
 bool isSaveRefused();
 // Whether the tree is the list last loaded, saved or settled: a failed save of it loses nothing
 // the user was not told about.

@@ -2,32 +2,27 @@
 
 #include <orv/FileTools.h>
 #include <orv/Log.h>
+#include <orv/SaveFile.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace troskar {
 
 namespace StoreFiles {
 
-bool writeAtomic(const QString& path, const QByteArray& bytes)
+bool writeAtomic(const QString& path, const QByteArray& bytes, QString* why)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        orv::logError("StoreFiles::writeAtomic, cannot create the folder of '$'", path);
-        return false;
+    QString reason;
+    if (!orv::makeFolderPath(QFileInfo(path).absolutePath(), &reason)) {
+        orv::logError("StoreFiles::writeAtomic, cannot create the folder of '$': $", path, reason);
+    } else if (!orv::saveFileBytes(path, bytes, &reason)) {
+        orv::logError("StoreFiles::writeAtomic, cannot write '$': $", path, reason);
+    } else {
+        return true;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        orv::logError("StoreFiles::writeAtomic, cannot open '$': $", path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        orv::logError("StoreFiles::writeAtomic, cannot write '$': $", path, file.errorString());
-        return false;
-    }
-    return true;
+    if (why)
+        *why = reason;
+    return false;
 }
 
 bool keepAsBad(const QString& path)

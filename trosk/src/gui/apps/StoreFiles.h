@@ -9,8 +9,9 @@ namespace troskar {
 // File steps shared by the stored lists.
 namespace StoreFiles {
 
-// Replaces the file through a temporary file beside it; the old file stays on any failure.
-bool writeAtomic(const QString& path, const QByteArray& bytes);
+// Replaces the file through a temporary file beside it once all bytes are on disk; the old file stays on
+// any failure, and why (when given) gets the reason.
+bool writeAtomic(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 // Moves a file that failed to load aside as "<path>.bad" (an older one is replaced).
 bool keepAsBad(const QString& path);
 

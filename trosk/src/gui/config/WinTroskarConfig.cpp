@@ -130,6 +130,11 @@ void WinTroskarConfig::fromNode(orv::XNode* nConfig)
     countThreads = nConfig->getUInt(QStringLiteral("countThreads"), countThreads);
     fontSizeHexView = nConfig->getUInt(QStringLiteral("fontSizeHexView"), 14);
     fontSize = nConfig->getUInt(QStringLiteral("fontSize"), fontSize);
+    if (fontSize < MIN_FONT_SIZE || fontSize > MAX_FONT_SIZE) {
+        orv::logWarning("WinTroskarConfig::fromNode, fontSize:$, allowed range $...$, set to $", fontSize,
+                        MIN_FONT_SIZE, MAX_FONT_SIZE, DEFAULT_FONT_SIZE);
+        fontSize = DEFAULT_FONT_SIZE;
+    }
 
     if (countThreads < MIN_THREADS || countThreads > MAX_THREADS) {
         orv::logError("WinTroskarConfig::fromNode, countThreads:$, allowed range 1...64, set to 2", countThreads);

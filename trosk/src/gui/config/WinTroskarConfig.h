@@ -32,6 +32,10 @@ public:
     static constexpr unsigned int MAX_MARK_BUDGET_MB = 1u << 20;
     // Ctrl + Shift
     static constexpr unsigned int DEFAULT_HOTKEY_CYCLE_PREVIEWS = 0x6000000u;
+    // the text preview's font sizes the settings dialog offers; fontSize read outside them becomes the default
+    static constexpr unsigned int MIN_FONT_SIZE = 10;
+    static constexpr unsigned int MAX_FONT_SIZE = 64;
+    static constexpr unsigned int DEFAULT_FONT_SIZE = 14;
 
     WinTroskarConfig();
     WinTroskarConfig(const WinTroskarConfig&) = default;

@@ -42,13 +42,15 @@ bool edit_bookmark(QWidget* parent, const BookmarkPair& pair)
 bool save(QWidget* parent)
 {
     orv::XTree& tree = Bookmarks::get_tree();
-    if (Bookmarks::save(tree))
+    QString why;
+    if (Bookmarks::save(tree, &why))
         return true;
     if (Bookmarks::isSettled(tree))
         return false;
     Bookmarks::settle(tree);
     orv::XBox::warn(parent, orv::xt(QStringLiteral("Bookmark")),
                     orv::xt(QStringLiteral("The bookmarks could not be saved.")) + QStringLiteral("\n\n")
+                        + (why.isEmpty() ? QString() : why + QStringLiteral("\n\n"))
                         + Bookmarks::file().absoluteFilePath());
     return false;
 }
