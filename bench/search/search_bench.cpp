@@ -309,27 +309,32 @@ int main(int argc, char** argv)
         // the workers search the files while the scan still finds more, on half of the processors
         dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
         troskar::Trosk engine;
-        engine.max_thread = o.threads;
-        engine.contentFilter = contentFilter;
-        engine.markBudget = o.markBudget;
-        engine.infoForResults = false; // the results are printed by their path bytes
+        troskar::Trosk::Settings settings;
+        settings.threads = o.threads;
+        settings.contentFilter = contentFilter;
+        settings.markBudget = o.markBudget;
+        settings.infoForResults = false; // the results are printed by their path bytes
         QEventLoop loop;
         engine.listenerDone.add([&loop] { loop.quit(); });
-        engine.start_search_stream();
+        if (!engine.configure(settings) || !engine.start_search_stream()) {
+            std::fputs("search_bench: the search did not start\n", stderr);
+            return 1;
+        }
         // fed by bytes: no text is made of a file's path unless the file has hits
         dirInfo.scan_dir_names(o.root, fileFilter, [&engine](const QByteArray& folder, const std::string& names) {
             engine.feedNames(folder, names);
         });
         engine.endFeed();
         loop.exec();
-        lines.reserve(engine.results().size());
-        for (const troskar::FileResult& r : engine.results())
-            lines.push_back({r.encodedPath(), r.countHits()}); // fed paths: absolute
         filesPassed = engine.countFiles();
         hits = engine.countHits();
         bytes = engine.bytesRead();
         unread = engine.countFilesUnread();
         incomplete = engine.countFilesIncomplete();
+        const std::vector<troskar::FileResult> results = engine.takeResults();
+        lines.reserve(results.size());
+        for (const troskar::FileResult& r : results)
+            lines.push_back({r.encodedPath(), r.countHits()}); // fed paths: absolute
     }
     const unsigned long long unreadDirs = dirInfo.countDirsUnread.load();
     const unsigned long long repeatedDirs = dirInfo.countDirsRepeated.load();

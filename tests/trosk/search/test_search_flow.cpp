@@ -45,7 +45,7 @@ protected:
         bool refused = true;
         orv::dadi::XFilter filter = SearchFlow::filter_from_form(form, &refused);
         ASSERT_FALSE(refused);
-        flow.start(dir.path(), std::move(filter), false, 2);
+        ASSERT_TRUE(flow.start(dir.path(), std::move(filter), false, 2));
     }
 
     // writes a file below the folder, making its folders
@@ -196,7 +196,7 @@ TEST_F(SearchFlowTest, StopForRestartTellsOnceWhenScanAndEngineHaveEnded)
         EXPECT_EQ(restarted, 1);
         EXPECT_EQ(done, 0) << "the stopped search's end is no end of a search to show";
         EXPECT_FALSE(flow.restartDue());
-        EXPECT_TRUE(flow.engine().results().empty());
+        EXPECT_EQ(flow.engine().countResults(), 0u) << "nothing of the stopped search is kept";
         EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
         EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_CANCELLED));
     }
@@ -207,6 +207,33 @@ TEST_F(SearchFlowTest, StopForRestartTellsOnceWhenScanAndEngineHaveEnded)
     ASSERT_TRUE(processUntil([this]() { return !flow.isBusy(); }));
     processUntil([]() { return false; }, 100);
     EXPECT_EQ(restarted, 1);
+}
+
+TEST_F(SearchFlowTest, AStartBeforeTheLastSearchHasEndedIsRefusedAndLeavesTheFlowIdle)
+{
+    put(QStringLiteral("one.txt"), "needle\n");
+    put(QStringLiteral("two.txt"), "needle hay needle\n");
+    put(QStringLiteral("none.txt"), "hay\n");
+    ASSERT_NO_FATAL_FAILURE(start(content("needle")));
+    flow.cancel();
+    // the engine's end is told in this thread: until then the cancelled search still ends
+    ASSERT_TRUE(flow.isBusy());
+    for (const SearchFlow::Form& form : {content("hay"), names("*.txt")}) {
+        EXPECT_FALSE(flow.start(dir.path(), SearchFlow::filter_from_form(form), false, 2));
+        EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_IDLE));
+        EXPECT_FALSE(flow.restartDue());
+    }
+    ASSERT_TRUE(processUntil([this]() { return !flow.isBusy(); }));
+    EXPECT_EQ(scanned, 1) << "no second scan was started";
+    EXPECT_EQ(flow.filter().contentFilter.dadiString, QStringLiteral("needle"));
+
+    // once it has ended a new search starts and finds what it looks for
+    done = scanned = 0;
+    ASSERT_NO_FATAL_FAILURE(start(content("needle")));
+    ASSERT_TRUE(processUntil([this]() { return done == 1 && scanned == 1; }));
+    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
+    EXPECT_EQ(flow.engine().countHits(), 3u);
+    EXPECT_EQ(flow.hand_over_results().size(), 2u);
 }
 
 TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)
