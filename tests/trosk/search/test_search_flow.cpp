@@ -9,6 +9,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -132,7 +135,7 @@ TEST_F(SearchFlowTest, NameSearchListsTheKeptFiles)
     ASSERT_TRUE(processUntil([this]() { return scanned == 1; }));
     EXPECT_FALSE(flow.isBusy());
     EXPECT_EQ(flow.scanEnd(), SearchFlow::SCAN_LISTED);
-    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_SCAN)) << "a listing has no later stage";
+    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_IDLE)) << "a listing has no later stage";
     QStringList listed;
     for (const QFileInfo& fi : flow.listed_files())
         listed << fi.fileName();
@@ -159,6 +162,48 @@ TEST_F(SearchFlowTest, ContentSearchEndsDoneAndHandsOverItsResults)
     EXPECT_EQ(flow.hand_over_results().size(), 2u);
     bool first = false;
     EXPECT_TRUE(flow.take_fresh_results(&first).empty()) << "nothing runs any more";
+}
+
+TEST_F(SearchFlowTest, NameAndContentSearchesEndInEitherOrder)
+{
+    put(QStringLiteral("a.txt"), "needle\n");
+    put(QStringLiteral("sub/b.txt"), "hay\n");
+    put(QStringLiteral("c.md"), "needle needle\n");
+    const auto listed = [this]() {
+        QStringList names;
+        for (const QFileInfo& fi : flow.listed_files())
+            names << fi.fileName();
+        names.sort();
+        return names;
+    };
+    const auto found = [this]() {
+        QStringList names;
+        for (const troskar::FileResult& r : flow.hand_over_results())
+            names << QFileInfo(QFile::decodeName(r.encodedPath())).fileName() + QLatin1Char(' ')
+                         + QString::number(r.countHits());
+        names.sort();
+        return names;
+    };
+    const QStringList txt = {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
+    const QStringList needles = {QStringLiteral("a.txt 1"), QStringLiteral("c.md 2")};
+    for (const bool namesFirst : {true, false}) {
+        SCOPED_TRACE(namesFirst ? "names, then content" : "content, then names");
+        for (int round = 0; round < 2; ++round) {
+            const bool byName = (round == 0) == namesFirst;
+            scanned = done = 0;
+            ASSERT_NO_FATAL_FAILURE(start(byName ? names("*.txt") : content("needle")));
+            ASSERT_TRUE(processUntil([&]() { return scanned == 1 && (byName || done == 1); }));
+            EXPECT_FALSE(flow.isBusy());
+            if (byName) {
+                EXPECT_EQ(flow.scanEnd(), SearchFlow::SCAN_LISTED);
+                EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_IDLE));
+                EXPECT_EQ(listed(), txt);
+            } else {
+                EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
+                EXPECT_EQ(found(), needles);
+            }
+        }
+    }
 }
 
 TEST_F(SearchFlowTest, CancelIsIdleAtOnceAndTheScanEndsCancelled)

@@ -266,6 +266,8 @@ void SearchFlow::on_scan_finished()
             dadiState = DADI_CONTENT;
     } else {
         lastScanEnd = SCAN_LISTED;
+        // a listing has no later stage: the search has ended
+        dadiState = DADI_IDLE;
     }
     listenerScanned.fire();
     restart_when_idle();
