@@ -3,6 +3,7 @@
 //   search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--hidden]
 //                [--pattern P] [--not-pattern P] [--text-only] [--quiet] [--mark-budget MB]
 //                ROOT [EXPRESSION]
+// --threads: at most as many as the program's search runs with (64); more are cut to that.
 // --mark-budget: the memory the marks of the search may take (the engine's default without it).
 // Prints "HITS<TAB>ABSOLUTE-PATH" per matching file, sorted by path, and last on stderr
 // "files:N matched:M hits:H bytes:B ms:T". Without an expression it lists the files that pass
@@ -90,8 +91,14 @@ bool parseArgs(int argc, char** argv, Options& o)
         QString v;
         if (a == "--threads") {
             bool ok = false;
-            if (!value(v) || (o.threads = v.toUInt(&ok), !ok) || o.threads == 0)
+            unsigned int wanted = 0;
+            if (!value(v) || (wanted = v.toUInt(&ok), !ok) || wanted == 0)
                 return false;
+            // as many as the program's search runs with at most
+            o.threads = troskar::Trosk::thread_count(wanted);
+            if (o.threads != wanted)
+                std::fprintf(stderr, "search_bench: --threads %u is more than %u, %u used\n", wanted,
+                             troskar::Trosk::kMaxThreads, o.threads);
         } else if (a == "--scope") {
             if (!value(v))
                 return false;
