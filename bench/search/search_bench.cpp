@@ -340,8 +340,11 @@ int main(int argc, char** argv)
         incomplete = engine.countFilesIncomplete();
         const std::vector<troskar::FileResult> results = engine.takeResults();
         lines.reserve(results.size());
-        for (const troskar::FileResult& r : results)
-            lines.push_back({r.encodedPath(), r.countHits()}); // fed paths: absolute
+        for (const troskar::FileResult& r : results) {
+            // a file not searched to the end matches by its hits only; the not fully searched are counted apart
+            if (r.hasHits())
+                lines.push_back({r.encodedPath(), r.countHits()}); // fed paths: absolute
+        }
     }
     const unsigned long long unreadDirs = dirInfo.countDirsUnread.load();
     const unsigned long long repeatedDirs = dirInfo.countDirsRepeated.load();

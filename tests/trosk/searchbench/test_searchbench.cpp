@@ -62,3 +62,28 @@ TEST_F(SearchBench, ThreadsPastTheProgramsMostAreCutToIt)
         BENCH, {QStringLiteral("--threads"), QStringLiteral("0"), dir.path(), QStringLiteral("needle")});
     EXPECT_EQ(zero.exitCode, 1) << zero.out.toStdString();
 }
+
+TEST_F(SearchBench, AFileNotSearchedToTheEndIsMatchedOnlyByItsHits)
+{
+    // lines longer than a regular expression sees at once: searched in windows, not to the end
+    QByteArray longLine(9 << 20, 'x');
+    longLine.replace(100, 6, "needle");
+    const QString withHit = orvtest::writeFile(dir, QStringLiteral("long.txt"), longLine + "\n");
+    ASSERT_FALSE(withHit.isEmpty());
+    const QString withoutHit =
+        orvtest::writeFile(dir, QStringLiteral("nohit.txt"), QByteArray("needy ").repeated(3 << 19) + "\n");
+    ASSERT_FALSE(withoutHit.isEmpty());
+
+    const orvtest::RunResult run =
+        orvtest::runProgram(BENCH, {QStringLiteral("--threads"), QStringLiteral("2"), QStringLiteral("--regex"),
+                                    dir.path(), QStringLiteral("need+le")});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QStringList out = lines(run);
+    EXPECT_TRUE(out.contains(QStringLiteral("1\t") + withHit)) << run.out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("1\t") + plain)) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(withoutHit)) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("files:4 matched:2 hits:2 "))) << run.out.toStdString();
+    // named where what was left out is told
+    EXPECT_TRUE(out.contains(QStringLiteral("unread:0 unread-folders:0 not-fully-searched:2")))
+        << run.out.toStdString();
+}
