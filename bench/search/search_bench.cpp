@@ -3,6 +3,7 @@
 //   search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--hidden]
 //                [--pattern P] [--not-pattern P] [--text-only] [--quiet] [--mark-budget MB]
 //                ROOT [EXPRESSION]
+// --threads: at most as many as the program's search runs with (64); more are cut to that.
 // --mark-budget: the memory the marks of the search may take (the engine's default without it).
 // Prints "HITS<TAB>ABSOLUTE-PATH" per matching file, sorted by path, and last on stderr
 // "files:N matched:M hits:H bytes:B ms:T". Without an expression it lists the files that pass
@@ -90,8 +91,14 @@ bool parseArgs(int argc, char** argv, Options& o)
         QString v;
         if (a == "--threads") {
             bool ok = false;
-            if (!value(v) || (o.threads = v.toUInt(&ok), !ok) || o.threads == 0)
+            unsigned int wanted = 0;
+            if (!value(v) || (wanted = v.toUInt(&ok), !ok) || wanted == 0)
                 return false;
+            // as many as the program's search runs with at most
+            o.threads = troskar::Trosk::thread_count(wanted);
+            if (o.threads != wanted)
+                std::fprintf(stderr, "search_bench: --threads %u is more than %u, %u used\n", wanted,
+                             troskar::Trosk::kMaxThreads, o.threads);
         } else if (a == "--scope") {
             if (!value(v))
                 return false;
@@ -309,27 +316,35 @@ int main(int argc, char** argv)
         // the workers search the files while the scan still finds more, on half of the processors
         dirInfo.walkThreads = std::max(2u, std::thread::hardware_concurrency() / 2);
         troskar::Trosk engine;
-        engine.max_thread = o.threads;
-        engine.contentFilter = contentFilter;
-        engine.markBudget = o.markBudget;
-        engine.infoForResults = false; // the results are printed by their path bytes
+        troskar::Trosk::Settings settings;
+        settings.threads = o.threads;
+        settings.contentFilter = contentFilter;
+        settings.markBudget = o.markBudget;
+        settings.infoForResults = false; // the results are printed by their path bytes
         QEventLoop loop;
         engine.listenerDone.add([&loop] { loop.quit(); });
-        engine.start_search_stream();
+        if (!engine.configure(settings) || !engine.start_search_stream()) {
+            std::fputs("search_bench: the search did not start\n", stderr);
+            return 1;
+        }
         // fed by bytes: no text is made of a file's path unless the file has hits
         dirInfo.scan_dir_names(o.root, fileFilter, [&engine](const QByteArray& folder, const std::string& names) {
             engine.feedNames(folder, names);
         });
         engine.endFeed();
         loop.exec();
-        lines.reserve(engine.results().size());
-        for (const troskar::FileResult& r : engine.results())
-            lines.push_back({r.encodedPath(), r.countHits()}); // fed paths: absolute
         filesPassed = engine.countFiles();
         hits = engine.countHits();
         bytes = engine.bytesRead();
         unread = engine.countFilesUnread();
         incomplete = engine.countFilesIncomplete();
+        const std::vector<troskar::FileResult> results = engine.takeResults();
+        lines.reserve(results.size());
+        for (const troskar::FileResult& r : results) {
+            // a file not searched to the end matches by its hits only; the not fully searched are counted apart
+            if (r.hasHits())
+                lines.push_back({r.encodedPath(), r.countHits()}); // fed paths: absolute
+        }
     }
     const unsigned long long unreadDirs = dirInfo.countDirsUnread.load();
     const unsigned long long repeatedDirs = dirInfo.countDirsRepeated.load();

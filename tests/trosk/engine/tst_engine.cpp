@@ -100,12 +100,12 @@ TEST_F(EngineSearch, ResultsEqualTheSingleThreadedSearch)
         engine.contentFilter = filter;
         ASSERT_EQ(runSearch(engine, files, &done), 1);
 
-        EXPECT_EQ(describe(engine.results()), describe(expected));
         unsigned int hits = 0;
         for (const FileResult& r : expected)
             hits += static_cast<unsigned int>(r.ramLayer.size());
         EXPECT_EQ(engine.countHits(), hits);
         EXPECT_EQ(engine.countResults(), expected.size());
+        EXPECT_EQ(describe(engine.takeResults()), describe(expected));
         // every regular file of the list was looked at once; the folder is not counted
         EXPECT_EQ(filesSearched(engine), files.size() - 1);
         EXPECT_EQ(engine.bytesRead(), readableBytes());
@@ -144,7 +144,7 @@ TEST_F(EngineSearch, FinishesOnAPoolOfOneThread)
     engine.max_thread = 6;
     engine.contentFilter = filter;
     ASSERT_EQ(runSearch(engine, files, &done), 1);
-    EXPECT_EQ(describe(engine.results()), describe(expected));
+    EXPECT_EQ(describe(engine.takeResults()), describe(expected));
 }
 
 TEST_F(EngineFixture, EmptyListAndNoWorkersEndAtOnce)
@@ -225,7 +225,7 @@ TEST_F(EngineFixture, StopEndsWithinOneFilePerWorker)
     EXPECT_LT(atEnd, 3000u);
     // every searched file had hits, and none is reported twice
     EXPECT_EQ(engine.countResults(), atEnd);
-    std::vector<std::string> paths = describe(engine.results());
+    std::vector<std::string> paths = describe(engine.takeResults());
     EXPECT_EQ(std::unique(paths.begin(), paths.end()), paths.end());
     enginetest::deliverLateReports();
     EXPECT_EQ(done, 1);
@@ -296,7 +296,7 @@ TEST_F(EngineFixture, FilesChangedAfterListingAreSkipped)
         kept->absoluteFilePath().toStdString() + ": 0-5/10",
         shrunk->absoluteFilePath().toStdString() + ": 4-9/10",
     };
-    EXPECT_EQ(describe(engine.results()), expected);
+    EXPECT_EQ(describe(engine.takeResults()), expected);
 }
 
 TEST_F(EngineFixture, FileTruncatedWhileSearchedIsNeverACrash)
@@ -452,7 +452,7 @@ TEST_F(EngineFixture, LargeFilesAreSearchedInFull)
         grown->absoluteFilePath().toStdString() + " B: 0-5/10 " + std::to_string(large - 6) + "-"
             + std::to_string(large - 1) + "/10",
     };
-    EXPECT_EQ(describe(engine.results()), expected);
+    EXPECT_EQ(describe(engine.takeResults()), expected);
     EXPECT_EQ(engine.bytesRead(), 2ull * static_cast<unsigned long long>(large));
 }
 

@@ -93,9 +93,10 @@ TEST_F(FeedNamesTest, FedNamesGiveTheResultsOfTheListedSearch)
             const std::vector<FileResult> expected =
                 Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*>(files.data(), files.size()), filter);
             runFed(filter, threads);
-            EXPECT_EQ(describe(engine.results()), describe(expected));
+            const std::vector<FileResult> found = engine.takeResults();
+            EXPECT_EQ(describe(found), describe(expected));
             EXPECT_EQ(engine.countFiles(), files.size());
-            for (const FileResult& r : engine.results()) {
+            for (const FileResult& r : found) {
                 EXPECT_EQ(r.pathBytes, QFile::encodeName(r.fileInfo.absoluteFilePath()));
                 EXPECT_EQ(r.encodedPath(), r.pathBytes);
             }
@@ -112,7 +113,7 @@ TEST_F(FeedNamesTest, ResultsWithoutFileInformationKeepTheirPaths)
     engine.infoForResults = false;
     runFed(filterOf("alpha"), 2);
     std::vector<std::pair<QByteArray, unsigned long long>> got;
-    for (const FileResult& r : engine.results()) {
+    for (const FileResult& r : engine.takeResults()) {
         EXPECT_TRUE(r.fileInfo.filePath().isEmpty());
         got.emplace_back(r.encodedPath(), r.countHits());
     }

@@ -34,6 +34,8 @@ protected:
     }
     void TearDown() override { orvtest::cutDeepChain(root); }
 
+    unsigned long long hits = 0; // of the last streamed search
+
     // The files with hits of a streamed search of the tree, as the program runs it: sorted bytes.
     std::vector<QByteArray> streamed(const char* expression, Scope scope = XContentFilter::Paragraph)
     {
@@ -46,8 +48,9 @@ protected:
         info.scan_dir(root, filter, [this](std::vector<QString>&& paths) { engine.feedFiles(std::move(paths)); });
         engine.endFeed();
         EXPECT_TRUE(orvtest::processUntil([this] { return done > 0; }, 120000));
+        hits = engine.countHits(); // read before the results leave the engine
         std::vector<QByteArray> out;
-        for (const FileResult& r : engine.results())
+        for (const FileResult& r : engine.takeResults())
             out.push_back(QFile::encodeName(r.fileInfo.absoluteFilePath()));
         std::sort(out.begin(), out.end());
         return out;
@@ -69,8 +72,9 @@ protected:
         });
         engine.endFeed();
         EXPECT_TRUE(orvtest::processUntil([this] { return done > 0; }, 120000));
+        hits = engine.countHits(); // read before the results leave the engine
         std::vector<QByteArray> out;
-        for (const FileResult& r : engine.results()) {
+        for (const FileResult& r : engine.takeResults()) {
             EXPECT_EQ(QFile::encodeName(r.fileInfo.absoluteFilePath()), r.pathBytes);
             out.push_back(r.pathBytes);
         }
@@ -130,14 +134,14 @@ TEST_F(HostileSearchTest, LargeDeepFileIsMappedAndSearched)
     ASSERT_TRUE(orvtest::writeRawName(root, "small.txt", "no match\n"));
 
     EXPECT_EQ(streamed("needle", XContentFilter::File), std::vector<QByteArray>{deep});
-    EXPECT_EQ(engine.countHits(), 2u);
+    EXPECT_EQ(hits, 2u);
     EXPECT_EQ(engine.countFilesUnread(), 0u);
     EXPECT_EQ(listed("needle", XContentFilter::File), std::vector<QByteArray>{deep});
     EXPECT_EQ(streamedByNames("needle", XContentFilter::File), std::vector<QByteArray>{deep});
-    EXPECT_EQ(engine.countHits(), 2u);
+    EXPECT_EQ(hits, 2u);
     // chunk by chunk as well
     EXPECT_EQ(streamedByNames("needle", XContentFilter::Paragraph), std::vector<QByteArray>{deep});
-    EXPECT_EQ(engine.countHits(), 2u);
+    EXPECT_EQ(hits, 2u);
 }
 
 // Files fed by the names of a folder with several files are opened relative to that folder:

@@ -18,9 +18,9 @@ using troskar::Trosk;
 
 namespace {
 
-const FileResult* resultFor(Trosk& engine, const QString& path)
+const FileResult* resultFor(const std::vector<FileResult>& results, const QString& path)
 {
-    for (const FileResult& r : engine.results()) {
+    for (const FileResult& r : results) {
         if (r.fileInfo.absoluteFilePath() == path)
             return &r;
     }
@@ -109,15 +109,17 @@ TEST_F(EngineFixture, FilesAreSearchedInBoundedMemoryAndSayWhatWasLeftOut)
     engine.max_thread = 2;
     engine.contentFilter = filterOf("a", XContentFilter::Paragraph);
     ASSERT_EQ(runSearch(engine, list(), &done), 1);
+    EXPECT_EQ(engine.countHits(), size + (3ull << 20) + 1);
+    const std::vector<FileResult> found = engine.takeResults();
     const unsigned long long limit = XContentFilter::kDefaultMarkLimit;
-    const FileResult* r = resultFor(engine, many->absoluteFilePath());
+    const FileResult* r = resultFor(found, many->absoluteFilePath());
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->ramLayer.size(), limit);
     EXPECT_EQ(r->countHits(), size);
     EXPECT_EQ(r->ramLayer.hitsNotMarked, size - limit);
     EXPECT_EQ(r->hits_as_string(), QString::number(size));
     EXPECT_FALSE(r->isIncomplete());
-    r = resultFor(engine, chunked->absoluteFilePath());
+    r = resultFor(found, chunked->absoluteFilePath());
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->ramLayer.size(), limit);
     EXPECT_EQ(r->countHits(), 3ull << 20);
@@ -125,8 +127,7 @@ TEST_F(EngineFixture, FilesAreSearchedInBoundedMemoryAndSayWhatWasLeftOut)
     ASSERT_FALSE(r->ramLayer.arMarkRam.empty());
     for (size_t i : {size_t(0), size_t(1), size_t(limit / 2), size_t(limit - 1)})
         EXPECT_EQ(r->ramLayer.arMarkRam[i].start, static_cast<long long>(2 * i)) << i;
-    EXPECT_EQ(engine.countHits(), size + (3ull << 20) + 1);
-    ASSERT_NE(resultFor(engine, plain->absoluteFilePath()), nullptr);
+    ASSERT_NE(resultFor(found, plain->absoluteFilePath()), nullptr);
 
     // one line longer than a regular expression sees at once: searched in windows, not fully
     QByteArray line(9 << 20, 'x');
@@ -139,16 +140,17 @@ TEST_F(EngineFixture, FilesAreSearchedInBoundedMemoryAndSayWhatWasLeftOut)
     regex.max_thread = 2;
     regex.contentFilter = filterOf("need+le", XContentFilter::Paragraph, true);
     ASSERT_EQ(runSearch(regex, {longLine, noHit, clean}, &done), 1);
-    r = resultFor(regex, longLine->absoluteFilePath());
+    const std::vector<FileResult> windowed = regex.takeResults();
+    r = resultFor(windowed, longLine->absoluteFilePath());
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->isIncomplete());
     EXPECT_EQ(r->countHits(), 1u);
-    r = resultFor(regex, noHit->absoluteFilePath());
+    r = resultFor(windowed, noHit->absoluteFilePath());
     ASSERT_NE(r, nullptr) << "a file not fully searched is never a clean miss";
     EXPECT_TRUE(r->isIncomplete());
     EXPECT_FALSE(r->hasHits());
     EXPECT_EQ(r->hits_as_string(), QStringLiteral("not-valid"));
-    EXPECT_EQ(resultFor(regex, clean->absoluteFilePath()), nullptr);
+    EXPECT_EQ(resultFor(windowed, clean->absoluteFilePath()), nullptr);
     EXPECT_EQ(regex.countFilesIncomplete(), 2u);
 }
 
@@ -197,7 +199,7 @@ TEST_F(EngineFixture, MarksOfASearchStayWithinItsBudgetAndHitsStayExact)
             EXPECT_EQ(engine.countHits(), total);
             unsigned long long kept = 0;
             int counted = 0;
-            for (const FileResult& r : engine.results()) {
+            for (const FileResult& r : engine.takeResults()) {
                 size_t file = 0;
                 while (records[file].absoluteFilePath() != r.fileInfo.absoluteFilePath())
                     ++file;

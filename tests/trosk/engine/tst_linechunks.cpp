@@ -114,7 +114,7 @@ TEST_F(EngineFixture, LargeFilesReadInChunksGiveTheMarksOfTheWholeText)
                 continue;
             }
             ASSERT_EQ(engine.countResults(), 1u);
-            EXPECT_EQ(marksOf(engine.results()[0].ramLayer), marksOf(expected));
+            EXPECT_EQ(marksOf(engine.takeResults()[0].ramLayer), marksOf(expected));
             EXPECT_EQ(engine.bytesRead(), static_cast<unsigned long long>(bytes.size()));
             unsigned long long lines = 0;
             for (const troskar::DadiThread& w : engine.controller->arThreads)
@@ -155,7 +155,7 @@ TEST_F(EngineFixture, ScreenedOutChunksStillCountTheirLines)
         engine.contentFilter = filterOf(expression, XContentFilter::Paragraph, false);
         ASSERT_EQ(enginetest::runSearch(engine, {file}, &done), 1);
         ASSERT_EQ(engine.countResults(), 1u);
-        EXPECT_EQ(marksOf(engine.results()[0].ramLayer), marksOf(expected));
+        EXPECT_EQ(marksOf(engine.takeResults()[0].ramLayer), marksOf(expected));
         EXPECT_EQ(engine.controller->arThreads[0].stats.lines.load(),
                   static_cast<unsigned long long>(text.count('\n')) + 1);
     }
@@ -225,7 +225,7 @@ TEST_F(EngineFixture, ScreenedPiecesGiveTheMarksOfTheWholeText)
         engine.contentFilter = filterOf(c.expression, c.scope, c.regEx);
         ASSERT_EQ(enginetest::runSearch(engine, {file}, &done), 1);
         ASSERT_EQ(engine.countResults(), 1u);
-        EXPECT_EQ(marksOf(engine.results()[0].ramLayer), marksOf(expected));
+        EXPECT_EQ(marksOf(engine.takeResults()[0].ramLayer), marksOf(expected));
         EXPECT_EQ(engine.controller->arThreads[0].stats.lines.load(),
                   static_cast<unsigned long long>(text.count('\n')) + 1);
     }
@@ -370,7 +370,7 @@ TEST_F(EngineFixture, SharedRangesGiveTheMarksOfTheWholeText)
             engine.contentFilter.markLimit = c.markLimit;
             ASSERT_EQ(enginetest::runSearch(engine, searched, &done), 1);
             ASSERT_EQ(engine.countResults(), fileCount);
-            for (const FileResult& r : engine.results()) {
+            for (const FileResult& r : engine.takeResults()) {
                 EXPECT_EQ(marksOf(r.ramLayer), marksOf(expected));
                 EXPECT_EQ(r.ramLayer.hitsNotMarked, expected.hitsNotMarked);
                 EXPECT_FALSE(r.ramLayer.isIncomplete());
@@ -406,7 +406,7 @@ TEST_F(EngineFixture, StopWhileRangesAreSharedEnds)
         engine.stop_search();
         ASSERT_TRUE(orvtest::processUntil([&] { return done > 0; }, 120000));
         EXPECT_LE(engine.countResults(), 2u);
-        for (const FileResult& r : engine.results())
+        for (const FileResult& r : engine.takeResults())
             EXPECT_EQ(marksOf(r.ramLayer), marksOf(expected));
         enginetest::deliverLateReports();
         EXPECT_EQ(done, 1);
@@ -446,6 +446,7 @@ TEST_F(EngineFixture, TheReadBufferReusedAcrossFileSizesGivesEachFileItsOwnMarks
         engine.max_thread = 1; // one worker: one buffer for all files, in their order
         engine.contentFilter = filterOf(expression);
         ASSERT_EQ(enginetest::runSearch(engine, files, &done), 1);
+        const std::vector<FileResult> found = engine.takeResults();
         size_t at = 0;
         for (size_t i = 0; i < files.size(); ++i) {
             XContentFilter whole = filterOf(expression);
@@ -454,12 +455,12 @@ TEST_F(EngineFixture, TheReadBufferReusedAcrossFileSizesGivesEachFileItsOwnMarks
                 whole.dadi_in_memory(0, data.constData(), static_cast<unsigned long long>(data.size()), false);
             if (expected.arMarkRam.empty())
                 continue;
-            ASSERT_LT(at, engine.results().size()) << i;
-            const FileResult& result = engine.results()[at++];
+            ASSERT_LT(at, found.size()) << i;
+            const FileResult& result = found[at++];
             EXPECT_EQ(result.fileInfo.fileName(), files[i]->fileName());
             EXPECT_EQ(marksOf(result.ramLayer), marksOf(expected)) << i;
         }
-        EXPECT_EQ(at, engine.results().size());
+        EXPECT_EQ(at, found.size());
     }
 }
 

@@ -70,7 +70,8 @@ TEST_F(EngineFixture, AFileThatShrinksWhileSearchedIsNotFullySearched)
         ASSERT_EQ(QFileInfo(shrinking).size(), text.size() / 2);
         const FileResult* shrunk = nullptr;
         const FileResult* whole = nullptr;
-        for (const FileResult& r : engine.results())
+        const std::vector<FileResult> found = engine.takeResults();
+        for (const FileResult& r : found)
             (r.fileInfo.absoluteFilePath() == shrinking ? shrunk : whole) = &r;
         ASSERT_NE(shrunk, nullptr);
         ASSERT_NE(whole, nullptr);

@@ -76,7 +76,7 @@ TEST_F(StreamTest, FedFilesGiveTheResultsOfTheListedSearch)
         });
         ASSERT_TRUE(waitDone());
         feeder.join();
-        EXPECT_EQ(describe(engine.results()), describe(expected));
+        EXPECT_EQ(describe(engine.takeResults()), describe(expected));
         EXPECT_EQ(engine.countFiles(), files.size());
     }
 }
@@ -99,7 +99,7 @@ TEST_F(StreamTest, SearchWaitsForTheFeedToEndAndIgnoresLateFiles)
     engine.endFeed();
     ASSERT_TRUE(waitDone());
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(describe(engine.results()),
+    EXPECT_EQ(describe(engine.takeResults()),
               std::vector<std::string>({a->absoluteFilePath().toStdString() + ": 0-5/10",
                                         b->absoluteFilePath().toStdString() + ": 0-5/10 6-11/10"}));
 
@@ -240,7 +240,7 @@ TEST_F(EngineFixture, ScreenedReadFindsTermsAcrossBlockBorders)
         engine.max_thread = 3;
         engine.contentFilter = filter;
         ASSERT_EQ(runSearch(engine, files, &done), 1);
-        EXPECT_EQ(describe(engine.results()), describe(expected));
+        EXPECT_EQ(describe(engine.takeResults()), describe(expected));
         // a file screened out counts with all its bytes, as a searched one does
         EXPECT_EQ(engine.bytesRead(), engine.getBytesToRead());
     }

@@ -136,7 +136,7 @@ protected:
         engine.endFeed();
         EXPECT_TRUE(processUntil([&done] { return done > 0; }, 60000));
         std::vector<QByteArray> out;
-        for (const troskar::FileResult& r : engine.results())
+        for (const troskar::FileResult& r : engine.takeResults())
             out.push_back(QFile::encodeName(r.fileInfo.absoluteFilePath()));
         std::sort(out.begin(), out.end());
         return out;

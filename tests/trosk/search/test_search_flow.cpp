@@ -9,6 +9,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -45,7 +48,7 @@ protected:
         bool refused = true;
         orv::dadi::XFilter filter = SearchFlow::filter_from_form(form, &refused);
         ASSERT_FALSE(refused);
-        flow.start(dir.path(), std::move(filter), false, 2);
+        ASSERT_TRUE(flow.start(dir.path(), std::move(filter), false, 2));
     }
 
     // writes a file below the folder, making its folders
@@ -132,7 +135,7 @@ TEST_F(SearchFlowTest, NameSearchListsTheKeptFiles)
     ASSERT_TRUE(processUntil([this]() { return scanned == 1; }));
     EXPECT_FALSE(flow.isBusy());
     EXPECT_EQ(flow.scanEnd(), SearchFlow::SCAN_LISTED);
-    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_SCAN)) << "a listing has no later stage";
+    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_IDLE)) << "a listing has no later stage";
     QStringList listed;
     for (const QFileInfo& fi : flow.listed_files())
         listed << fi.fileName();
@@ -159,6 +162,48 @@ TEST_F(SearchFlowTest, ContentSearchEndsDoneAndHandsOverItsResults)
     EXPECT_EQ(flow.hand_over_results().size(), 2u);
     bool first = false;
     EXPECT_TRUE(flow.take_fresh_results(&first).empty()) << "nothing runs any more";
+}
+
+TEST_F(SearchFlowTest, NameAndContentSearchesEndInEitherOrder)
+{
+    put(QStringLiteral("a.txt"), "needle\n");
+    put(QStringLiteral("sub/b.txt"), "hay\n");
+    put(QStringLiteral("c.md"), "needle needle\n");
+    const auto listed = [this]() {
+        QStringList names;
+        for (const QFileInfo& fi : flow.listed_files())
+            names << fi.fileName();
+        names.sort();
+        return names;
+    };
+    const auto found = [this]() {
+        QStringList names;
+        for (const troskar::FileResult& r : flow.hand_over_results())
+            names << QFileInfo(QFile::decodeName(r.encodedPath())).fileName() + QLatin1Char(' ')
+                         + QString::number(r.countHits());
+        names.sort();
+        return names;
+    };
+    const QStringList txt = {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
+    const QStringList needles = {QStringLiteral("a.txt 1"), QStringLiteral("c.md 2")};
+    for (const bool namesFirst : {true, false}) {
+        SCOPED_TRACE(namesFirst ? "names, then content" : "content, then names");
+        for (int round = 0; round < 2; ++round) {
+            const bool byName = (round == 0) == namesFirst;
+            scanned = done = 0;
+            ASSERT_NO_FATAL_FAILURE(start(byName ? names("*.txt") : content("needle")));
+            ASSERT_TRUE(processUntil([&]() { return scanned == 1 && (byName || done == 1); }));
+            EXPECT_FALSE(flow.isBusy());
+            if (byName) {
+                EXPECT_EQ(flow.scanEnd(), SearchFlow::SCAN_LISTED);
+                EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_IDLE));
+                EXPECT_EQ(listed(), txt);
+            } else {
+                EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
+                EXPECT_EQ(found(), needles);
+            }
+        }
+    }
 }
 
 TEST_F(SearchFlowTest, CancelIsIdleAtOnceAndTheScanEndsCancelled)
@@ -196,7 +241,7 @@ TEST_F(SearchFlowTest, StopForRestartTellsOnceWhenScanAndEngineHaveEnded)
         EXPECT_EQ(restarted, 1);
         EXPECT_EQ(done, 0) << "the stopped search's end is no end of a search to show";
         EXPECT_FALSE(flow.restartDue());
-        EXPECT_TRUE(flow.engine().results().empty());
+        EXPECT_EQ(flow.engine().countResults(), 0u) << "nothing of the stopped search is kept";
         EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
         EXPECT_NE(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_CANCELLED));
     }
@@ -207,6 +252,33 @@ TEST_F(SearchFlowTest, StopForRestartTellsOnceWhenScanAndEngineHaveEnded)
     ASSERT_TRUE(processUntil([this]() { return !flow.isBusy(); }));
     processUntil([]() { return false; }, 100);
     EXPECT_EQ(restarted, 1);
+}
+
+TEST_F(SearchFlowTest, AStartBeforeTheLastSearchHasEndedIsRefusedAndLeavesTheFlowIdle)
+{
+    put(QStringLiteral("one.txt"), "needle\n");
+    put(QStringLiteral("two.txt"), "needle hay needle\n");
+    put(QStringLiteral("none.txt"), "hay\n");
+    ASSERT_NO_FATAL_FAILURE(start(content("needle")));
+    flow.cancel();
+    // the engine's end is told in this thread: until then the cancelled search still ends
+    ASSERT_TRUE(flow.isBusy());
+    for (const SearchFlow::Form& form : {content("hay"), names("*.txt")}) {
+        EXPECT_FALSE(flow.start(dir.path(), SearchFlow::filter_from_form(form), false, 2));
+        EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_IDLE));
+        EXPECT_FALSE(flow.restartDue());
+    }
+    ASSERT_TRUE(processUntil([this]() { return !flow.isBusy(); }));
+    EXPECT_EQ(scanned, 1) << "no second scan was started";
+    EXPECT_EQ(flow.filter().contentFilter.dadiString, QStringLiteral("needle"));
+
+    // once it has ended a new search starts and finds what it looks for
+    done = scanned = 0;
+    ASSERT_NO_FATAL_FAILURE(start(content("needle")));
+    ASSERT_TRUE(processUntil([this]() { return done == 1 && scanned == 1; }));
+    EXPECT_EQ(flow.state(), static_cast<unsigned int>(SearchFlow::DADI_DONE));
+    EXPECT_EQ(flow.engine().countHits(), 3u);
+    EXPECT_EQ(flow.hand_over_results().size(), 2u);
 }
 
 TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)

@@ -59,6 +59,15 @@ void ThreadControllerDadi::appendResult(FileResult&& result)
     arResults.push_back(std::move(result));
 }
 
+std::vector<FileResult> ThreadControllerDadi::takeResults()
+{
+    std::vector<FileResult> taken;
+    QMutexLocker lock(&mutexResults);
+    taken.swap(arResults);
+    resultsBacked = 0;
+    return taken;
+}
+
 size_t ThreadControllerDadi::copyResults(size_t from, std::vector<FileResult>& out) const
 {
     size_t end = 0;

@@ -37,6 +37,8 @@ public:
     void ini(Trosk& engine);
 
     void appendResult(FileResult&& result);
+    // Moves all results out under their lock; the list is empty afterwards.
+    std::vector<FileResult> takeResults();
     // Appends copies of the results from index from on to out, a piece under each hold of the
     // lock; returns how many.
     size_t copyResults(size_t from, std::vector<FileResult>& out) const;

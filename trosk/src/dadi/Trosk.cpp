@@ -34,6 +34,24 @@ Trosk::~Trosk()
     }
 }
 
+unsigned int Trosk::thread_count(unsigned int wanted)
+{
+    return std::min(std::max(wanted, 1u), kMaxThreads);
+}
+
+bool Trosk::configure(const Settings& settings)
+{
+    if (searching.load()) {
+        orv::logWarning("Trosk::configure - a search runs, its settings stay");
+        return false;
+    }
+    max_thread = thread_count(settings.threads);
+    contentFilter = settings.contentFilter;
+    markBudget = settings.markBudget;
+    infoForResults = settings.infoForResults;
+    return true;
+}
+
 void Trosk::prepareFiles(std::vector<const QFileInfo*>&& files)
 {
     std::vector<const QFileInfo*> taken(std::move(files));
@@ -229,12 +247,12 @@ unsigned long long Trosk::countFilesIncomplete() const
     return controller->filesIncomplete();
 }
 
-std::vector<FileResult>& Trosk::results()
+std::vector<FileResult> Trosk::takeResults()
 {
-    return controller->arResults;
+    return controller->takeResults();
 }
 
-size_t Trosk::takeResults(size_t from, std::vector<FileResult>& out) const
+size_t Trosk::copyResults(size_t from, std::vector<FileResult>& out) const
 {
     return controller->copyResults(from, out);
 }

@@ -95,12 +95,29 @@ struct Trosk
     // count and no marks (lacksMarks): they are found again when its file is shown.
     static constexpr unsigned long long kDefaultMarkBudget = 64ull << 20;
     unsigned long long markBudget = kDefaultMarkBudget;
+    // The most worker threads a search runs with.
+    static constexpr unsigned int kMaxThreads = 64;
+
+    // What the next search runs with, handed over in one call (configure).
+    struct Settings
+    {
+        unsigned int threads = 8;
+        orv::dadi::XContentFilter contentFilter;
+        unsigned long long markBudget = kDefaultMarkBudget;
+        bool infoForResults = true;
+    };
 
     Trosk();
     Trosk(const Trosk&) = delete;
     Trosk& operator=(const Trosk&) = delete;
     // Stops a running search and waits until its threads have left.
     virtual ~Trosk();
+
+    // The number of workers wanted comes to: at least 1, at most kMaxThreads.
+    static unsigned int thread_count(unsigned int wanted);
+    // Takes the settings of the next search, its threads by thread_count. False, and nothing is
+    // changed, while a search runs: its workers read them.
+    bool configure(const Settings& settings);
 
     void prepareFiles(std::vector<const QFileInfo*>&& files);
     void start_search();
@@ -133,10 +150,12 @@ struct Trosk
     // were not fully searched (these are also results, with or without hits).
     unsigned long long countFilesUnread() const;
     unsigned long long countFilesIncomplete() const;
-    std::vector<FileResult>& results();
+    // Moves the results out, under their lock: the engine holds none afterwards (the counts
+    // above read 0). Workers of a running search may add more meanwhile.
+    std::vector<FileResult> takeResults();
     // Appends to out copies of the results from index from on: those found since a caller took
     // the first from of them. Returns how many; workers may add results meanwhile.
-    size_t takeResults(size_t from, std::vector<FileResult>& out) const;
+    size_t copyResults(size_t from, std::vector<FileResult>& out) const;
 
     // The next file of the running search, each exactly once; null when none is left.
     const QFileInfo* nextFile();

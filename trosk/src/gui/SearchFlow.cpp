@@ -182,9 +182,36 @@ orv::dadi::XFilter SearchFlow::filter_from_form(const Form& form, bool* contentR
 
 // ---------------------------------------------------------------- starting and stopping
 
-void SearchFlow::start(const QString& folder, orv::dadi::XFilter filter, bool hiddenFiles, unsigned int threads,
+bool SearchFlow::start(const QString& folder, orv::dadi::XFilter filter, bool hiddenFiles, unsigned int threads,
                        unsigned long long markBudget)
 {
+    if (isBusy()) {
+        orv::logWarning("SearchFlow::start - the last search has not ended, no new one starts");
+        return false;
+    }
+    Trosk* feed = nullptr;
+    if (filter.has_content_filter()) {
+        // the engine searches the files while the scan still finds more
+        Trosk::Settings settings;
+        settings.threads = threads;
+        settings.contentFilter = filter.contentFilter;
+        settings.markBudget = markBudget;
+        // results come with the bytes of their paths only: the result table makes the file
+        // information of a row when it shows, sorts or opens it
+        settings.infoForResults = false;
+        if (!trosk.configure(settings)) {
+            orv::logError("SearchFlow::start - the content search cannot start");
+            cancel();
+            return false;
+        }
+        trosk.prepareFiles(std::vector<const QFileInfo*>());
+        if (!trosk.start_search_stream()) {
+            orv::logError("SearchFlow::start - the content search did not start");
+            cancel();
+            return false;
+        }
+        feed = &trosk;
+    }
     restart = false;
     stopRequested = false;
     dadiStartTime = orv::getMicrosecondsSteady();
@@ -192,21 +219,9 @@ void SearchFlow::start(const QString& folder, orv::dadi::XFilter filter, bool hi
     liveTaken = 0;
     liveHits = 0;
     dadiState = DADI_SCAN;
-    Trosk* feed = nullptr;
-    if (filterCurrent.has_content_filter()) {
-        // the engine searches the files while the scan still finds more
-        trosk.max_thread = threads;
-        trosk.markBudget = markBudget;
-        trosk.contentFilter = filterCurrent.contentFilter;
-        // results come with the bytes of their paths only: the result table makes the file
-        // information of a row when it shows, sorts or opens it
-        trosk.infoForResults = false;
-        trosk.prepareFiles(std::vector<const QFileInfo*>());
-        trosk.start_search_stream();
-        feed = &trosk;
-    }
     scanRunning = true;
     scan.launch(folder, hiddenFiles, filterCurrent.fileFilter, feed);
+    return true;
 }
 
 void SearchFlow::stop_for_restart()
@@ -251,6 +266,8 @@ void SearchFlow::on_scan_finished()
             dadiState = DADI_CONTENT;
     } else {
         lastScanEnd = SCAN_LISTED;
+        // a listing has no later stage: the search has ended
+        dadiState = DADI_IDLE;
     }
     listenerScanned.fire();
     restart_when_idle();
@@ -260,7 +277,7 @@ void SearchFlow::on_engine_done()
 {
     if (restart) {
         // stopped for a new search: its partial results are of no interest
-        std::vector<FileResult>().swap(trosk.results());
+        trosk.takeResults();
         restart_when_idle();
         return;
     }
@@ -357,17 +374,17 @@ std::vector<FileResult> SearchFlow::take_fresh_results(bool* first)
         *first = liveTaken == 0;
     if (!trosk.isSearching())
         return fresh;
-    liveTaken += trosk.takeResults(liveTaken, fresh);
+    liveTaken += trosk.copyResults(liveTaken, fresh);
     for (const FileResult& r : fresh)
         liveHits += r.countHits();
     return fresh;
 }
 
-std::vector<FileResult>& SearchFlow::hand_over_results()
+std::vector<FileResult> SearchFlow::hand_over_results()
 {
     liveTaken = 0;
     liveHits = 0;
-    return trosk.results();
+    return trosk.takeResults();
 }
 
 // ---------------------------------------------------------------- the end of a content search

@@ -91,8 +91,10 @@ public:
     static orv::dadi::XFilter filter_from_form(const Form& form, bool* contentRefused = nullptr);
 
     // ---- a search ----
-    // starts a search of folder; a content expression in filter feeds the engine from the scan
-    void start(const QString& folder, orv::dadi::XFilter filter, bool hiddenFiles, unsigned int threads,
+    // starts a search of folder; a content expression in filter feeds the engine from the scan.
+    // False while the last search has not ended (nothing starts), or when the engine does not
+    // start (then all of it is cancelled: idle)
+    bool start(const QString& folder, orv::dadi::XFilter filter, bool hiddenFiles, unsigned int threads,
                unsigned long long markBudget = Trosk::kDefaultMarkBudget);
     // stops the running search for a new one: listenerRestart fires once when it has ended,
     // and listenerDone does not
@@ -131,8 +133,8 @@ public:
     QString counters_text() const;
     // the results that came since the last call; first: they are the first of this search
     std::vector<FileResult> take_fresh_results(bool* first);
-    // the engine's results take the place of those taken while it ran
-    std::vector<FileResult>& hand_over_results();
+    // the engine's results, moved out of it: they take the place of those taken while it ran
+    std::vector<FileResult> hand_over_results();
 
     // ---- after the content search (listenerDone) ----
     bool wasCancelled() const { return dadiState == DADI_CANCELLED; }

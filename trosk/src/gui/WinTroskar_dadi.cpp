@@ -11,6 +11,7 @@
 #include <orv/ThreadTools.h>
 #include <orv/TimeTools.h>
 #include <orv/lumex/XAction.h>
+#include <orv/lumex/XBox.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XLabel.h>
@@ -279,7 +280,14 @@ void WinTroskar::on_dadi()
     labelScanDir->setText(QString());
     timer.start();
     const bool hidden = treeView ? treeView->is_hidden_files() : filterFlags.isFlag(FLAG_HIDDEN);
-    flow.start(folder, std::move(filter), hidden, cfg.countThreads, cfg.markBudgetBytes());
+    if (!flow.start(folder, std::move(filter), hidden, cfg.countThreads, cfg.markBudgetBytes())) {
+        // nothing was started: the form comes back and says why
+        timer.stop();
+        show_dadi_page(PAGE_FORM);
+        orv::XBox::warn(this, orv::xt(QStringLiteral("Error")),
+                        orv::xt(QStringLiteral("The search could not start: the last search has not ended yet.")));
+        return;
+    }
     if (content) {
         timerLive.setInterval(kFirstRowsIntervalMs);
         timerLive.start();
@@ -405,7 +413,8 @@ void WinTroskar::show_all_results()
 {
     // the engine's list takes the place of the copies shown while it ran: no entry is moved,
     // and the copies are freed off this thread
-    panelResults->setFileResults(flow.hand_over_results());
+    std::vector<FileResult> results = flow.hand_over_results();
+    panelResults->setFileResults(results);
 }
 
 // ---------------------------------------------------------------- cancelling
