@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <orv/XNode.h>
+#include <orv/dadi/XFilter.h>
 #include <orv/dadi/XRamLayer.h>
 #include <orv/dadi/XRamLayerGroup.h>
 #include <orv/lumex/PreviewAscii.h>
@@ -26,6 +27,8 @@
 #include <orv/lumex/viewText/XTextView.h>
 #include <orv/lumex/viewText/XTextViewModel.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -315,5 +318,60 @@ TEST_F(SearchFeedback, ParsersReasonIsShownInTheWindowsLanguage)
         EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
         EXPECT_TRUE(w->labelContentProblem->text().startsWith(QString::fromUtf8(c.second)))
             << w->labelContentProblem->text().toStdString();
+    }
+}
+
+// The history is offered below a field while typing; Return searches what was typed, in its case.
+TEST_F(SearchFeedback, ReturnSearchesTheTypedTextNotAnItemOfTheHistory)
+{
+    write(QStringLiteral("a.txt"), "error\n");
+    write(QStringLiteral("b.rst"), "x\n");
+    WinTroskar* w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    struct Case
+    {
+        unsigned int flag;
+        const char* history; // searched first
+        const char* typed;
+        bool offered; // the history's item is listed below the field
+    };
+    const Case cases[] = {
+        {WinTroskar::FLAG_CONTENT, "error", "e", true},      {WinTroskar::FLAG_CONTENT, "error", "ERRO", false},
+        {WinTroskar::FLAG_CONTENT, "error", "ERROR", false}, {WinTroskar::FLAG_CONTENT, "error", "erro", true},
+        {WinTroskar::FLAG_PATTERN, "*.rst", "*.r", true},    {WinTroskar::FLAG_PATTERN, "*.rst", "*.RS", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const bool content = c.flag == WinTroskar::FLAG_CONTENT;
+        orv::XComboBox* combo = content ? w->comboContent : w->comboPattern;
+        const auto searched = [w, content]() {
+            const orv::dadi::XFilter& f = w->searchFlow().filter();
+            return content ? f.contentFilter.dadiString : f.fileFilter.pattern(false);
+        };
+        w->on_escape_key();
+        w->filterFlags.set_flags(c.flag, true);
+        combo->setEditText(QString::fromUtf8(c.history));
+        w->on_dadi();
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        ASSERT_EQ(searched(), QString::fromUtf8(c.history));
+        w->on_escape_key();
+
+        // typed as a user types: the keys go where the focus (or an open list) is
+        combo->setFocus();
+        ASSERT_TRUE(processUntil([combo]() { return combo->hasFocus(); }, 5000));
+        combo->lineEdit()->clear();
+        QTest::keyClicks(nullptr, QString::fromUtf8(c.typed));
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.typed)) << "nothing filled in";
+        auto* list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        EXPECT_EQ(list != nullptr, c.offered);
+        if (list) {
+            EXPECT_EQ(list->model()->rowCount(), 1);
+            EXPECT_EQ(list->model()->index(0, 0).data().toString(), QString::fromUtf8(c.history));
+        }
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        EXPECT_EQ(searched(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
     }
 }
