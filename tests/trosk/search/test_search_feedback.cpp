@@ -100,6 +100,16 @@ TEST_F(SearchFeedback, BadExpressionShowsTheParsersReasonBesideTheFieldUntilItsT
         {"\"abc def", false, "the double quote at position 1 is not closed"},
         {"abc\"", false, "the double quote at position 4 is not closed"},
         {" class=\"hljs-p", false, "the double quote at position 7 is not closed"},
+        // what cannot be read as written: never a false "Nothing found", never another search
+        {"& GPL", false, "the operator & has no term to work on"},
+        {"GPL ~", false, "the operator ~ has no term to work on"},
+        {"error & | GPL", false, "operators & | in a row"},
+        {"~~e", false, "operators ~ ~ in a row"},
+        {") error (", false, "a closing bracket ) comes before its opening ("},
+        {"( )", false, "empty brackets ( ) are not allowed"},
+        {"error & (GPL | )", false, "the operator | has no term to work on"},
+        {"GPL{", false, "the option list { after 'GPL' is not closed with }"},
+        {"{w}", false, "an option list { } must follow a search term"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -309,6 +319,10 @@ TEST_F(SearchFeedback, ParsersReasonIsShownInTheWindowsLanguage)
         {"a b", "Fehler im Ausdruck: 2 Troskar-Begriffe nebeneinander sind nicht erlaubt"},
         {"(a", "Fehler im Ausdruck: Klammern auf/zu müssen sich ausgleichen +( -) => 0, hier aber:1"},
         {"x{q}", "Fehler im Ausdruck: Zeichen 'q' in { } ist nicht erlaubt"},
+        {"~~e", "Fehler im Ausdruck: Operatoren ~ ~ hintereinander"},
+        {"GPL &", "Fehler im Ausdruck: der Operator & hat keinen Begriff"},
+        {"()", "Fehler im Ausdruck: leere Klammern ( ) sind nicht erlaubt"},
+        {"GPL{", "Fehler im Ausdruck: die Optionsliste { nach 'GPL' wird nicht mit } geschlossen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
