@@ -2,6 +2,7 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/lumex/HistoryCompleter.h>
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/event/XOrvKeyEvent.h>
@@ -113,6 +114,8 @@ XComboBox* XComboBox::set_args(int growable, bool editable, const std::vector<QS
 void XComboBox::setEditable(bool editable)
 {
     QComboBox::setEditable(editable);
+    // the history is offered as a list; what was typed stays as typed
+    HistoryCompleter::install(this);
     QLineEdit* edit = lineEdit();
     // one connection per editor, however often this is called
     if (edit && edit != enterConnected) {
@@ -131,6 +134,7 @@ XComboBox* XComboBox::set_XLineEdit(bool on)
     QComboBox::setEditable(true);
     auto* edit = new XLineEdit(QString(), QString());
     setLineEdit(edit);
+    HistoryCompleter::install(this);
     xLineEdit = edit;
     enterConnected = edit;
     edit->listenerReturn += [this](const QString& trimmed) { fireEnter(trimmed); };

@@ -3,6 +3,7 @@
 #include <orv/Log.h>
 #include <orv/SaveFile.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/WebOpener.h>
 #include <orv/lumex/XTools.h>
 
 #include <QFile>
@@ -73,21 +74,42 @@ QUrl XSearchMachine::createURL(const QString& phrase) const
     return QUrl(text, QUrl::TolerantMode);
 }
 
-bool XSearchMachine::trigger_search_machine(const QString& phrase) const
+namespace {
+
+// The URL of the phrase when it is a valid web address; else logs why not and gives an empty URL.
+QUrl webTarget(const XSearchMachine& machine, const QString& phrase)
 {
     // the phrase may be a secret selected in a file: never above DEBUG
     logDebug("XSearchMachines::trigger_search_machine, phrase : '$'", phrase);
-    const QUrl target = createURL(phrase);
+    const QUrl target = machine.createURL(phrase);
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || target.host().isEmpty()
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         logError("XSearchMachines::trigger_search_machine, URL not valid");
-        logError(4, "Title:'$'", title);
-        logError(4, "URL  :'$'", url);
-        return false;
+        logError(4, "Title:'$'", machine.title);
+        logError(4, "URL  :'$'", machine.url);
+        return QUrl();
     }
     logDebug("XSearchMachines::trigger_search_machine, url '$'", target.toString(QUrl::FullyEncoded));
-    return XTools::openUrl(target);
+    return target;
+}
+
+} // namespace
+
+bool XSearchMachine::trigger_search_machine(const QString& phrase) const
+{
+    const QUrl target = webTarget(*this, phrase);
+    return !target.isEmpty() && XTools::openUrl(target);
+}
+
+bool XSearchMachine::trigger_search_machine(const QString& phrase,
+                                            const std::function<void(const QString&)>& failed) const
+{
+    const QUrl target = webTarget(*this, phrase);
+    if (target.isEmpty())
+        return false;
+    openWebUrl(target, failed);
+    return true;
 }
 
 QString XSearchMachines::resource_file()

@@ -16,6 +16,8 @@
 #include <orv/lumex/XMainWindow.h>
 #include <orv/lumex/log/XLogWindow.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/WebOpener.h>
+#include <orv/lumex/XTranslate.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -335,6 +337,28 @@ bool XTools::openUrl(const QUrl& url)
         opener = urlOpener();
     }
     return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
+void openWebUrl(const QUrl& url, const OpenFailure& failed)
+{
+    const auto fail = [failed](const QString& reason) {
+        // the reason may hold the address, and the address a secret phrase
+        logError("openWebUrl, the address could not be opened");
+        logDebug(4, "$", reason);
+        if (failed)
+            failed(reason);
+    };
+    XTools::UrlOpener opener;
+    {
+        std::lock_guard<std::mutex> lock(seamMutex());
+        opener = urlOpener();
+    }
+    if (!opener) {
+        startWebOpener(url, fail);
+        return;
+    }
+    if (!opener(url))
+        fail(xt(QStringLiteral("the desktop did not take the address")));
 }
 
 bool XTools::open_file_with_default_program(const QString& path)

@@ -85,6 +85,18 @@ QString XContentFilter::parse_problem_text(ParseProblem problem)
         return QStringLiteral("Brackets open/close must be symmetric +( -) => 0, but we have:%1");
     case QuoteNotClosed:
         return QStringLiteral("the double quote at position %1 is not closed");
+    case OperandMissing:
+        return QStringLiteral("the operator %1 has no term to work on");
+    case OperatorsInARow:
+        return QStringLiteral("operators %1 %2 in a row: only & ~ and | ~ may follow each other");
+    case BracketsOutOfOrder:
+        return QStringLiteral("a closing bracket ) comes before its opening (");
+    case BracketsEmpty:
+        return QStringLiteral("empty brackets ( ) are not allowed");
+    case OptionsNotClosed:
+        return QStringLiteral("the option list { after '%1' is not closed with }");
+    case OptionsWithoutTerm:
+        return QStringLiteral("an option list { } must follow a search term");
     }
     return QString();
 }
@@ -154,14 +166,22 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
             arSymbols.emplace_back(XSymbol::AND);
         } else if (isSingle(token, '~')) {
             arSymbols.emplace_back(XSymbol::NOT);
+        } else if (isSingle(token, '{')) {
+            // options of no term: a term's own list was read with the term
+            set_problem(OptionsWithoutTerm);
+            logError(QStringLiteral("XContentFilter::createSymbols, ") + parseMessage);
+            return false;
         } else {
             XSymbol term(XSymbol::DADI, token.toString());
             if (i + 1 < count && isSingle(tokens.tokenAt(i + 1), '{')) {
+                bool closed = false;
                 for (i += 2; i < count; ++i) {
                     const QStringRef option = tokens.tokenAt(i);
                     int n = 0;
-                    if (isSingle(option, '}'))
+                    if (isSingle(option, '}')) {
+                        closed = true;
                         break;
+                    }
                     if (isSingle(option, ','))
                         continue;
                     if (isSingle(option, 'i')) {
@@ -176,13 +196,18 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
                         return false;
                     }
                 }
+                if (!closed) {
+                    set_problem(OptionsNotClosed, {term.text});
+                    logError(QStringLiteral("XContentFilter::createSymbols, ") + parseMessage);
+                    return false;
+                }
             }
             arSymbols.push_back(term);
         }
     }
 
     seekHome();
-    bool ok = checkSyntaxExt();
+    bool ok = checkSyntaxExt() && check_operands();
     seekHome();
     remove_Char34_from_DadiString();
     seekHome();
@@ -236,6 +261,52 @@ bool XContentFilter::checkSyntaxExt()
         logError(parseMessage);
         return false;
     }
+    return true;
+}
+
+bool XContentFilter::check_operands()
+{
+    int depth = 0;
+    const XSymbol* previous = nullptr;
+    const auto refuse = [this](ParseProblem problem, const QStringList& arguments) {
+        set_problem(problem, arguments);
+        logError(QStringLiteral("XContentFilter::createSymbols, ") + parseMessage);
+        return false;
+    };
+    for (const XSymbol& s : arSymbols) {
+        // at the start, after "(" and after an operator a term, "(" or "~" must come
+        const bool operandDue = !previous || previous->isOperator() || previous->isBracketOpen();
+        switch (s.type) {
+        case XSymbol::AND:
+        case XSymbol::OR:
+            if (operandDue && previous && previous->isOperator())
+                return refuse(OperatorsInARow, {previous->toString(), s.toString()});
+            if (operandDue)
+                return refuse(OperandMissing, {s.toString()});
+            break;
+        case XSymbol::NOT:
+            if (previous && previous->is_op_NOT())
+                return refuse(OperatorsInARow, {previous->toString(), s.toString()});
+            break;
+        case XSymbol::BRACKET_OPEN:
+            ++depth;
+            break;
+        case XSymbol::BRACKET_CLOSE:
+            if (depth == 0)
+                return refuse(BracketsOutOfOrder, {});
+            if (previous->isBracketOpen())
+                return refuse(BracketsEmpty, {});
+            if (previous->isOperator())
+                return refuse(OperandMissing, {previous->toString()});
+            --depth;
+            break;
+        default:
+            break;
+        }
+        previous = &s;
+    }
+    if (previous && previous->isOperator())
+        return refuse(OperandMissing, {previous->toString()});
     return true;
 }
 

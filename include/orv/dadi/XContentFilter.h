@@ -33,6 +33,12 @@ public:
         AdjacentTerms,      // two terms without an operator between them
         BracketsUnbalanced, // argument: the count of "(" minus the count of ")"
         QuoteNotClosed,     // argument: the position of the quote, counted from 1
+        OperandMissing,     // argument: the operator
+        OperatorsInARow,    // arguments: the two operators
+        BracketsOutOfOrder, // a ")" before its "("
+        BracketsEmpty,      // "(" directly followed by ")"
+        OptionsNotClosed,   // argument: the term of the list
+        OptionsWithoutTerm, // a "{" that follows no term
         ParseProblemCount
     };
 
@@ -58,6 +64,9 @@ public:
     // Parses the expression (or compiles it as a regular expression); true when usable.
     bool createSymbols(const QString& text, bool regularExpression);
     bool checkSyntaxExt();
+    // Every operator between its operands ("~" before one, also after "&" or "|"), every ")"
+    // after its "(", no empty brackets; false with the problem set otherwise.
+    bool check_operands();
     void clear();
 
     bool isValid() const;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 #include <vector>
 
 namespace orv {
@@ -22,6 +24,9 @@ public:
     QUrl createURL(const QString& phrase) const;
     // Opens the URL of the phrase through XTools::openUrl; false for an invalid or non-web URL.
     bool trigger_search_machine(const QString& phrase) const;
+    // The same with the desktop's opener program: false for an invalid or non-web URL; a failure to open a
+    // valid one goes to failed with its reason, maybe later.
+    bool trigger_search_machine(const QString& phrase, const std::function<void(const QString&)>& failed) const;
     // Whether a template leads to an http or https address.
     static bool isWebTemplate(const QString& pattern);
 };

@@ -89,7 +89,8 @@ TEST(ExpressionRobustness, RandomExpressionsStayInsideTheText)
     const QByteArray text = "a b c\nb c\n\na a. b! c\r\nc\xC3\xA4 a";
     std::mt19937 rng(777);
     int parsed = 0;
-    for (int round = 0; round < 600; ++round) {
+    // most random lists of tokens are refused: enough rounds that many are searched
+    for (int round = 0; round < 2000; ++round) {
         QStringList parts;
         const int n = 1 + static_cast<int>(rng() % 9);
         for (int i = 0; i < n; ++i)

@@ -159,7 +159,8 @@ TEST(ContentPrefilter, NeverRulesOutATextWithMarks)
     std::mt19937 rng(31337);
     int withMarks = 0;
     int ruledOut = 0;
-    for (int round = 0; round < 3000; ++round) {
+    // many random lists of tokens are refused expressions: enough rounds that many are searched
+    for (int round = 0; round < 5000; ++round) {
         QByteArray text;
         const int n = static_cast<int>(rng() % 24);
         for (int i = 0; i < n; ++i)

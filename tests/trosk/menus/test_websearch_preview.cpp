@@ -8,8 +8,10 @@
 #include <orv/lumex/viewText/XTextView.h>
 
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -107,4 +109,78 @@ TEST_F(MenuWindow, WebSearchFromTheTextPreviewOpensTheBrowserOrShowsWhyNot)
         EXPECT_TRUE(processUntil([&box] { return box.isNull() || !box->isVisible(); }, 5000));
     }
     orv::XTools::setUrlOpener({});
+}
+
+// Without a program that opens the address the box says so; a program that fails is named with its
+// error. PATH holds only what a case puts there, BROWSER is unset.
+TEST_F(MenuWindow, WebSearchFailureNamesTheCause)
+{
+    orv::XTools::setUrlOpener({});
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    struct Pinned
+    {
+        Pinned(const QString& path)
+            : oldPath(qgetenv("PATH")), hadBrowser(qEnvironmentVariableIsSet("BROWSER")), oldBrowser(qgetenv("BROWSER"))
+        {
+            qputenv("PATH", path.toLocal8Bit());
+            qunsetenv("BROWSER");
+        }
+        ~Pinned()
+        {
+            qputenv("PATH", oldPath);
+            if (hadBrowser)
+                qputenv("BROWSER", oldBrowser);
+        }
+        QByteArray oldPath;
+        bool hadBrowser;
+        QByteArray oldBrowser;
+    } pinned(bin.path());
+    const auto writeOpener = [&bin](const QByteArray& script) {
+        QFile f(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(script);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+
+    WinTroskar* w = openWindow();
+    struct Case
+    {
+        const char* what;
+        QByteArray opener; // the script of xdg-open; none when empty
+        std::vector<const char*> told;
+    };
+    const QString xdgOpen = bin.filePath(QStringLiteral("xdg-open"));
+    const Case cases[] = {
+        {"no program", QByteArray(), {"no program found to open the address", "xdg-open"}},
+        {"the program fails",
+         "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n",
+         {"the command", "xdg-open ended with exit code 3: xdg-open: no method available for opening "
+                         "'https://duckduckgo.com/"}},
+        {"the program cannot start", "#!/nonexistent/interpreter\n", {"the command", "xdg-open could not be started"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(xdgOpen);
+        if (!c.opener.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(writeOpener(c.opener));
+        }
+        QMenu menu(w);
+        troskar::add_web_search_menu(menu, QStringLiteral("Web Search"), QStringLiteral("a phrase"));
+        QMenu* web = findSubMenu(menu, QStringLiteral("Web Search"));
+        ASSERT_NE(web, nullptr);
+        QAction* entry = findEntry(*web, QStringLiteral("DuckDuckGo"));
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        ASSERT_TRUE(processUntil([w] { return shownWebSearchFailure(w) != nullptr; }, 30000));
+        QPointer<QMessageBox> box = shownWebSearchFailure(w);
+        const QString text = box->text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The web search 'DuckDuckGo' could not be opened.\n")))
+            << text.toStdString();
+        for (const char* part : c.told)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << " not in: " << text.toStdString();
+        QTimer::singleShot(0, box, &QWidget::close);
+        EXPECT_TRUE(processUntil([&box] { return box.isNull() || !box->isVisible(); }, 5000));
+    }
 }

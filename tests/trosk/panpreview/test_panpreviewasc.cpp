@@ -447,3 +447,70 @@ TEST(PanPreviewAscInfo, SliderStyleSheetCarriesTheHandleColour)
     EXPECT_TRUE(css.contains(QStringLiteral("background: #123456")));
     EXPECT_FALSE(css.contains(QStringLiteral("$(")));
 }
+
+// Copy → Search Field puts in what the main window's Copy → Content Search puts in, or says in the
+// bar why nothing can; a refused expression typed into the bar says why as well.
+TEST_F(PanPreviewAscTest, CopyToSearchFieldFindsExactlyTheSelectionOrSaysWhyInTheBar)
+{
+    const QString quoted = orvtest::writeFile(dir, QStringLiteral("quoted.c"),
+                                              "#include \"bfad.h\"\n#include \"bfad_drv.h\"\n#include bfad_drv.h\n");
+    ASSERT_TRUE(panel->preview().open_file(QFileInfo(quoted)));
+    PanelSearch* bar = panel->get_panel_search(0);
+    bar->regexButton->setVisible(true);
+    const auto copy = [this](const QString& selected) {
+        QMenu menu;
+        panel->add_context_menu_entries(menu, selected);
+        for (QAction* a : menu.actions()) {
+            if (a->text() == QStringLiteral("Copy → Search Field &1"))
+                a->trigger();
+        }
+    };
+    struct Case
+    {
+        const char* selected;
+        bool regularExpression;
+        const char* refused; // part of the reason, null when the field gets the expression
+        int hits;            // of the search with the field's text
+    };
+    const Case cases[] = {
+        {"include \"bfad_drv.h\"", false, "a simple expression cannot hold a double quote", 0},
+        {"include \"bfad_drv.h\"", true, nullptr, 1},
+        {"bfad_drv.h", false, nullptr, 2},
+        {"drv.h\"\n#include", true, "the selection runs over a line end", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        bar->regexButton->setChecked(c.regularExpression);
+        bar->patternCombo->setCurrentText(QString()); // a change: the last reason goes
+        bar->patternCombo->setCurrentText(QStringLiteral("before"));
+        ASSERT_TRUE(bar->problemLabel->text().isEmpty());
+        copy(QString::fromUtf8(c.selected));
+        if (c.refused) {
+            ASSERT_TRUE(processUntil([bar] { return !bar->problemLabel->text().isEmpty(); }));
+            EXPECT_TRUE(bar->problemLabel->text().contains(QString::fromUtf8(c.refused)))
+                << bar->problemLabel->text().toStdString();
+            EXPECT_TRUE(bar->problemLabel->isVisible());
+            EXPECT_EQ(bar->patternCombo->currentText(), QStringLiteral("before"));
+            continue;
+        }
+        ASSERT_TRUE(processUntil([bar] { return bar->patternCombo->currentText() != QStringLiteral("before"); }));
+        EXPECT_FALSE(bar->problemLabel->isVisible());
+        panel->on_search(bar);
+        EXPECT_FALSE(bar->problemLabel->isVisible());
+        ASSERT_NE(layer(1000), nullptr);
+        EXPECT_EQ(bar->hitsLabel->text(), QString::number(c.hits)) << bar->patternCombo->currentText().toStdString();
+    }
+
+    // a refused expression typed into the bar: the reason in words, the marks stay
+    bar->regexButton->setChecked(false);
+    search(0, QStringLiteral("bfad"));
+    const auto before = layer(1000)->size();
+    ASSERT_GT(before, 0u);
+    search(0, QStringLiteral("~~bfad"));
+    EXPECT_EQ(layer(1000)->size(), before);
+    EXPECT_TRUE(bar->problemLabel->isVisible());
+    EXPECT_TRUE(bar->problemLabel->text().contains(QStringLiteral("operators ~ ~ in a row")))
+        << bar->problemLabel->text().toStdString();
+    bar->patternCombo->setCurrentText(QStringLiteral("bfad"));
+    EXPECT_FALSE(bar->problemLabel->isVisible());
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <orv/XNode.h>
+#include <orv/dadi/XFilter.h>
 #include <orv/dadi/XRamLayer.h>
 #include <orv/dadi/XRamLayerGroup.h>
 #include <orv/lumex/PreviewAscii.h>
@@ -26,6 +27,8 @@
 #include <orv/lumex/viewText/XTextView.h>
 #include <orv/lumex/viewText/XTextViewModel.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -97,6 +100,16 @@ TEST_F(SearchFeedback, BadExpressionShowsTheParsersReasonBesideTheFieldUntilItsT
         {"\"abc def", false, "the double quote at position 1 is not closed"},
         {"abc\"", false, "the double quote at position 4 is not closed"},
         {" class=\"hljs-p", false, "the double quote at position 7 is not closed"},
+        // what cannot be read as written: never a false "Nothing found", never another search
+        {"& GPL", false, "the operator & has no term to work on"},
+        {"GPL ~", false, "the operator ~ has no term to work on"},
+        {"error & | GPL", false, "operators & | in a row"},
+        {"~~e", false, "operators ~ ~ in a row"},
+        {") error (", false, "a closing bracket ) comes before its opening ("},
+        {"( )", false, "empty brackets ( ) are not allowed"},
+        {"error & (GPL | )", false, "the operator | has no term to work on"},
+        {"GPL{", false, "the option list { after 'GPL' is not closed with }"},
+        {"{w}", false, "an option list { } must follow a search term"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -306,6 +319,10 @@ TEST_F(SearchFeedback, ParsersReasonIsShownInTheWindowsLanguage)
         {"a b", "Fehler im Ausdruck: 2 Troskar-Begriffe nebeneinander sind nicht erlaubt"},
         {"(a", "Fehler im Ausdruck: Klammern auf/zu müssen sich ausgleichen +( -) => 0, hier aber:1"},
         {"x{q}", "Fehler im Ausdruck: Zeichen 'q' in { } ist nicht erlaubt"},
+        {"~~e", "Fehler im Ausdruck: Operatoren ~ ~ hintereinander"},
+        {"GPL &", "Fehler im Ausdruck: der Operator & hat keinen Begriff"},
+        {"()", "Fehler im Ausdruck: leere Klammern ( ) sind nicht erlaubt"},
+        {"GPL{", "Fehler im Ausdruck: die Optionsliste { nach 'GPL' wird nicht mit } geschlossen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -315,5 +332,60 @@ TEST_F(SearchFeedback, ParsersReasonIsShownInTheWindowsLanguage)
         EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_IDLE));
         EXPECT_TRUE(w->labelContentProblem->text().startsWith(QString::fromUtf8(c.second)))
             << w->labelContentProblem->text().toStdString();
+    }
+}
+
+// The history is offered below a field while typing; Return searches what was typed, in its case.
+TEST_F(SearchFeedback, ReturnSearchesTheTypedTextNotAnItemOfTheHistory)
+{
+    write(QStringLiteral("a.txt"), "error\n");
+    write(QStringLiteral("b.rst"), "x\n");
+    WinTroskar* w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    struct Case
+    {
+        unsigned int flag;
+        const char* history; // searched first
+        const char* typed;
+        bool offered; // the history's item is listed below the field
+    };
+    const Case cases[] = {
+        {WinTroskar::FLAG_CONTENT, "error", "e", true},      {WinTroskar::FLAG_CONTENT, "error", "ERRO", false},
+        {WinTroskar::FLAG_CONTENT, "error", "ERROR", false}, {WinTroskar::FLAG_CONTENT, "error", "erro", true},
+        {WinTroskar::FLAG_PATTERN, "*.rst", "*.r", true},    {WinTroskar::FLAG_PATTERN, "*.rst", "*.RS", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const bool content = c.flag == WinTroskar::FLAG_CONTENT;
+        orv::XComboBox* combo = content ? w->comboContent : w->comboPattern;
+        const auto searched = [w, content]() {
+            const orv::dadi::XFilter& f = w->searchFlow().filter();
+            return content ? f.contentFilter.dadiString : f.fileFilter.pattern(false);
+        };
+        w->on_escape_key();
+        w->filterFlags.set_flags(c.flag, true);
+        combo->setEditText(QString::fromUtf8(c.history));
+        w->on_dadi();
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        ASSERT_EQ(searched(), QString::fromUtf8(c.history));
+        w->on_escape_key();
+
+        // typed as a user types: the keys go where the focus (or an open list) is
+        combo->setFocus();
+        ASSERT_TRUE(processUntil([combo]() { return combo->hasFocus(); }, 5000));
+        combo->lineEdit()->clear();
+        QTest::keyClicks(nullptr, QString::fromUtf8(c.typed));
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.typed)) << "nothing filled in";
+        auto* list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        EXPECT_EQ(list != nullptr, c.offered);
+        if (list) {
+            EXPECT_EQ(list->model()->rowCount(), 1);
+            EXPECT_EQ(list->model()->index(0, 0).data().toString(), QString::fromUtf8(c.history));
+        }
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        EXPECT_EQ(searched(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
     }
 }

@@ -26,14 +26,18 @@ constexpr int kEntryDelayMs = 200;
 void open_web_search(const QPointer<QWidget>& owner, const orv::XSearchMachine& machine, const QString& phrase)
 {
     orv::logInfo("WebSearchMenu, '$'", machine.title);
-    if (machine.trigger_search_machine(phrase))
-        return;
-    orv::logError("WebSearchMenu, '$' could not be opened", machine.title);
-    // without an owner the program has no window to show it beside: the log tells it
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        DesktopHandOver::showFailure(
-            owner ? owner->window() : nullptr,
-            orv::xt(QStringLiteral("The web search '%1' could not be opened.")).arg(machine.title));
+    const QString title = machine.title;
+    const auto failed = [owner, title](const QString& reason) {
+        orv::logError("WebSearchMenu, '$' could not be opened", title);
+        // without an owner the program has no window to show it beside: the log tells it
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        DesktopHandOver::showFailure(owner ? owner->window() : nullptr,
+                                     orv::xt(QStringLiteral("The web search '%1' could not be opened.")).arg(title)
+                                         + QLatin1Char('\n') + reason);
+    };
+    if (!machine.trigger_search_machine(phrase, failed))
+        failed(orv::xt(QStringLiteral("its address is not a valid web address")));
 }
 
 } // namespace

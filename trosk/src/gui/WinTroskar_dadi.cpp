@@ -4,6 +4,7 @@
 
 #include "gui/IconPath.h"
 #include "gui/PanelResults.h"
+#include "gui/SelectionExpression.h"
 #include "gui/config/WinTroskarConfig.h"
 
 #include <orv/Log.h>
@@ -28,7 +29,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -96,25 +96,16 @@ void WinTroskar::search_content_for_selection(const QString& selected)
 {
     if (!comboContent || selected.isEmpty())
         return;
-    // hits lie within one line, and a phrase ends at the next double quote
-    QString problem;
-    if (selected.contains(QLatin1Char('\n')))
-        problem = orv::xt(QStringLiteral("the selection runs over a line end, and a search finds text within one "
-                                         "line only"));
-    else if (!regEx.get() && selected.contains(QLatin1Char('"')))
-        problem = orv::xt(QStringLiteral("a simple expression cannot hold a double quote: switch on Regular "
-                                         "Expressions and copy again"));
-    if (problem.isEmpty()) {
-        // a pattern that matches the text itself, or the text as a phrase in double quotes
-        set_search_content(regEx.get() ? QRegularExpression::escape(selected)
-                                       : orv::dadi::XContentFilter::phrase_expression(selected));
+    const SelectionExpression found = expression_for_selection(selected, regEx.get());
+    if (found.problem.isEmpty()) {
+        set_search_content(found.expression);
         return;
     }
     orv::logWarning("WinTroskar::search_content_for_selection, cannot search for:'$'", selected);
     // the row shows the reason; the field keeps its text
     if (!filterFlags.isFlag(FLAG_CONTENT))
         filterFlags.set_flag(FLAG_CONTENT, true, true, true);
-    show_content_problem(problem);
+    show_content_problem(found.problem);
     orv::XTools::flash_combobox_editable(comboContent, 600);
 }
 

@@ -2,6 +2,7 @@
 
 #include "PanelSearch.h"
 #include "gui/IconPath.h"
+#include "gui/SelectionExpression.h"
 #include "dir/WebSearchMenu.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -201,17 +202,31 @@ void PanPreviewAsc::add_context_menu_entries(QMenu& menu, const QString& selecte
     if (!usable)
         orv::logDebug("PanPreviewAsc::ini - no selection");
     menu.addSeparator();
-    const QString phrase = QLatin1Char('"') + selected + QLatin1Char('"');
     for (unsigned int n = 0; n < 2; ++n) {
         QAction* action = menu.addAction(orv::xt(QStringLiteral("Copy → Search Field &%1")).arg(n + 1));
         action->setEnabled(usable);
-        QObject::connect(action, &QAction::triggered, this, [this, n, phrase] {
-            QTimer::singleShot(kMenuDelayMs, this, [this, n, phrase] {
+        QObject::connect(action, &QAction::triggered, this, [this, n, selected] {
+            QTimer::singleShot(kMenuDelayMs, this, [this, n, selected] {
                 if (PanelSearch* panSearch = get_panel_search(n))
-                    panSearch->patternCombo->setCurrentText(phrase);
+                    copy_to_search_field(panSearch, selected);
             });
         });
     }
+}
+
+void PanPreviewAsc::copy_to_search_field(PanelSearch* panSearch, const QString& selected)
+{
+    // the bar that gets the text is shown
+    bitsConfig.set_flag(panSearch->get_number() == 0 ? BIT_SEARCH_1 : BIT_SEARCH_2, true, true, true);
+    const SelectionExpression found = expression_for_selection(selected, panSearch->is_reg_ex());
+    if (found.problem.isEmpty()) {
+        panSearch->patternCombo->setCurrentText(found.expression);
+        return;
+    }
+    orv::logWarning("PanPreviewAsc::copy_to_search_field, cannot search for:'$'", selected);
+    // the field keeps its text
+    panSearch->show_problem(found.problem);
+    orv::XTools::flash_combobox_editable(panSearch->patternCombo, kFlashMs);
 }
 
 void PanPreviewAsc::wire_search_panel(PanelSearch* panSearch)
@@ -415,6 +430,7 @@ void PanPreviewAsc::on_search(PanelSearch* panSearch)
     filter.scope = static_cast<orv::dadi::XContentFilter::Scope>(panSearch->scope());
     if (!filter.createSymbols(pattern, regEx)) {
         orv::logWarning("PanPreviewAsc::on_search, problems with expression '$'", pattern);
+        panSearch->show_problem(filter.parse_message([](const QString& key) { return orv::xt(key); }));
         orv::XTools::flash_combobox_editable(panSearch->patternCombo, kFlashMs);
         return;
     }

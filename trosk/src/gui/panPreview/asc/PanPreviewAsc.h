@@ -109,6 +109,8 @@ public:
     void sub_menu_filter();
     // the program's entries of the text view's context menu
     void add_context_menu_entries(QMenu& menu, const QString& selected);
+    // puts the expression that finds exactly the selection into a bar, or shows there why none can
+    void copy_to_search_field(PanelSearch* panSearch, const QString& selected);
 
     // the navigation layer, or null
     orv::dadi::XRamLayer* ramLayerSearch();

@@ -66,6 +66,15 @@ void PanelSearch::ini(unsigned int n)
         });
     }
 
+    problemLabel = createLabel(QString(), false);
+    problemLabel->setObjectName(QStringLiteral("problemLabel"));
+    problemLabel->setWordWrap(true);
+    problemLabel->setMinimumWidth(300);
+    problemLabel->setStyleSheet(QStringLiteral("QLabel { color: #d02020; }"));
+    problemLabel->hide();
+    QObject::connect(patternCombo, &QComboBox::editTextChanged, problemLabel,
+                     [this](const QString&) { show_problem(QString()); });
+
     regexButton = createButtonImageIcon595(iconPath(QStringLiteral("brackets.svg")),
                                            orv::xt(QStringLiteral("Regular Expressions")), QSize(16, 16));
     regexButton->setChecked(false);
@@ -109,6 +118,20 @@ QMenu* PanelSearch::createPatternMenu()
             combo->clear();
     });
     return menu;
+}
+
+void PanelSearch::show_problem(const QString& reason)
+{
+    if (reason.isEmpty()) {
+        problemLabel->clear();
+        problemLabel->setToolTip(QString());
+        problemLabel->hide();
+        return;
+    }
+    const QString text = orv::xt(QStringLiteral("Expression error:")) + QLatin1Char(' ') + reason;
+    problemLabel->setText(text);
+    problemLabel->setToolTip(text);
+    problemLabel->show();
 }
 
 void PanelSearch::from_node(orv::XNode* node)

@@ -51,6 +51,9 @@ public:
     bool is_reg_ex() const;
     // the context menu of the pattern field: the editor's standard entries and "Delete History"
     QMenu* createPatternMenu();
+    // beside the field, in red: why its text cannot be searched; an empty reason hides it. It goes
+    // with the next change of the text.
+    void show_problem(const QString& reason);
 
     QString toString() override;
 
@@ -64,6 +67,7 @@ public:
     orv::XButton* clearButton = nullptr;
     orv::XButton* searchButton = nullptr;
     orv::XTypedComboBox<unsigned int>* scopeCombo = nullptr;
+    orv::XLabel* problemLabel = nullptr;
 
 private:
     unsigned int number = 0;
