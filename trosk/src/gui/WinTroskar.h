@@ -124,6 +124,8 @@ public:
     void show_app_output(const QString& text);
     // the existing file named after "$OUTPUT" and "=" up to the line end, quotes left out; else empty
     static QString output_marker_path(const QString& text);
+    // the child of "GUI" below the application node, made when missing
+    static orv::XNode* gui_node(const QString& child);
     static orv::XNode* node_apps();
     static orv::XNode* node_lang();
 
