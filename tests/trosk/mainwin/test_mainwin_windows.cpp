@@ -120,3 +120,33 @@ TEST_F(Windows, EveryWindowsFrameLiesOnTheScreen)
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(frameOnScreen(view));
 }
+
+// Ctrl+N leaves the Control counted (on X11 its release carries the modifier): the new window's
+// first selection is no Ctrl-click, whose drag would show a 1 x 1 window that takes the next input.
+TEST_F(Windows, NewWindowFromTheKeysStartsNoDragAndLeavesNoPixelSizedWindow)
+{
+    WinTroskar* w = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    LogCapture log;
+    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+    orv::XTools::set_modifier(Qt::ControlModifier);
+    WinTroskar* here = nullptr;
+    ASSERT_TRUE(processUntil([&here, w]() { return (here = shownWindow<WinTroskar>(w)) != nullptr; }, 10000));
+    ASSERT_TRUE(processUntil([here]() { return here->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    // the folder's listing and its reload arrive while the Control is still counted
+    processUntil([] { return false; }, 500);
+    const auto lines = log.lines();
+    EXPECT_FALSE(log.anyContains(lines, QStringLiteral("drop_file, drop ***"))) << "the new window started a drag";
+    for (QWindow* top : QGuiApplication::topLevelWindows()) {
+        if (top->isVisible()) {
+            EXPECT_TRUE(top->width() >= 10 && top->height() >= 10)
+                << "a visible window of " << top->width() << " x " << top->height();
+        }
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) {
+            EXPECT_TRUE(top->width() >= 10 && top->height() >= 10)
+                << top->metaObject()->className() << " of " << top->width() << " x " << top->height();
+        }
+    }
+}
