@@ -150,3 +150,48 @@ TEST_F(Windows, NewWindowFromTheKeysStartsNoDragAndLeavesNoPixelSizedWindow)
         }
     }
 }
+
+// A second window closed by the window manager, then Ctrl+Q in the first. The closed window waits
+// for its deletion while its folder model may still report the folder it showed: nothing of the
+// window may answer (once its parts go, such a call lands in freed memory).
+TEST_F(Windows, ClosedSecondWindowLeavesNoListenerAndTheFirstQuitsCleanly)
+{
+    WinTroskar* first = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([first]() { return first->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    QPointer<WinTroskar> second = first->on_open_new_win_here(QFileInfo(path("a")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.data()));
+    ASSERT_TRUE(processUntil([second]() { return second->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    QFileSystemModel* model = second->treeView->get_model_FS();
+    const QString shown = second->currentFile().absoluteFilePath();
+
+    // the window manager's close reaches the window as a close event of its native window
+    QCloseEvent close;
+    QCoreApplication::sendEvent(second->windowHandle(), &close);
+    ASSERT_FALSE(second.isNull());
+    ASSERT_FALSE(second->isVisible());
+    {
+        LogCapture log;
+        // the model's report, and what the tree hands on (a report of a folder listed a moment
+        // ago reaches the tree's listeners only when its interval ends)
+        emit model->directoryLoaded(shown);
+        second->treeView->listenerDirectoryLoaded.fire(shown);
+        second->treeView->listenerSelectedFile.fire(QFileInfo(path("a/f.txt")));
+        EXPECT_FALSE(log.anyContains(log.lines(), QStringLiteral("WinTroskar::setUp - dir reload")))
+            << "the closed window took the report";
+        EXPECT_EQ(second->currentFile().absoluteFilePath(), shown) << "the closed window took the selection";
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+
+    first->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    QPointer<WinTroskar> alive(first);
+    QTimer::singleShot(0, first, [first]() { QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(7); });
+    guard.start(20000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}

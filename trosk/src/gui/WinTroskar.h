@@ -344,6 +344,8 @@ private:
     void setup_window_appear_first_time(unsigned long long mc, const QString& path);
     void save_states();
     void remove_kernel_listeners();
+    // takes back what the window gave its parts and the kernel: listeners, timers
+    void detach_listeners();
     // the parts of the search panel that setup_panel_dadi builds
     void setup_content_row(orv::XPanel* rows);
     void setup_pattern_rows(orv::XPanel* filterRow);
