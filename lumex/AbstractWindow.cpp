@@ -14,12 +14,16 @@
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/log/LogActions.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLayout>
+#include <QMargins>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <map>
 
@@ -51,18 +55,60 @@ bool rectFromText(const QString& text, QRect& out)
     return true;
 }
 
-// the rectangle moved and, when too large, shrunk into the available area of the screen it is on
-QRect fitToScreen(const QRect& r, const QWidget* w)
+// the frame of a shown window: what lies between its frame and its inner area; null when the
+// window manager has not framed it (yet)
+QMargins shownFrameMargins(const QWidget* w)
+{
+    if (!w || !w->isVisible() || !w->windowHandle())
+        return QMargins();
+    return w->windowHandle()->frameMargins();
+}
+
+// a frame for a window not framed yet: its own once shown, else that of another shown window (the
+// same window manager frames them alike), else none
+QMargins expectedFrameMargins(const QWidget* w)
+{
+    const QMargins own = shownFrameMargins(w);
+    if (!own.isNull())
+        return own;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == w || !other->isWindow() || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip
+            || other->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        const QMargins m = shownFrameMargins(other);
+        if (!m.isNull())
+            return m;
+    }
+    return QMargins();
+}
+
+QScreen* screenFor(const QRect& r, const QWidget* w)
 {
     QScreen* screen = QGuiApplication::screenAt(r.center());
     if (!screen && w)
         screen = w->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    return screen;
+}
+
+// r: the frame's top left and the inner size. The rectangle whose frame lies in the available area
+// of the screen it is on: moved and, when too large, shrunk down to the window's minimum size (a
+// window larger than the screen keeps its title bar in sight).
+QRect fitToScreen(const QRect& r, const QWidget* w, const QMargins& frame)
+{
+    QSize inner = r.size();
+    if (w)
+        inner = inner.expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
+    QScreen* screen = screenFor(QRect(r.topLeft(), inner), w);
     if (!screen)
-        return r;
+        return QRect(r.topLeft(), inner);
     const QRect area = screen->availableGeometry();
-    QRect fitted(r.topLeft(), QSize(std::min(r.width(), area.width()), std::min(r.height(), area.height())));
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    inner = inner.boundedTo(area.size() - extra);
+    if (w)
+        inner = inner.expandedTo(w->minimumSize());
+    QRect fitted(r.topLeft(), inner + extra);
     if (fitted.right() > area.right())
         fitted.moveRight(area.right());
     if (fitted.bottom() > area.bottom())
@@ -71,7 +117,7 @@ QRect fitToScreen(const QRect& r, const QWidget* w)
         fitted.moveLeft(area.left());
     if (fitted.top() < area.top())
         fitted.moveTop(area.top());
-    return fitted;
+    return QRect(fitted.topLeft(), inner);
 }
 
 QWidget* requireWidget(QWidget* w, const char* file, int line, const char* text)
@@ -279,10 +325,34 @@ void AbstractWindow::setBounds(const QRect& requested)
             nodeWin->setString(QStringLiteral("bounds"), rectText(requested));
     }
     QWidget* w = requireWidget(widgetWindow, __FILE__, __LINE__, "widgetWindow == NULL");
-    r = fitToScreen(r, w);
+    // the minimum size of the content is known once its layout is active
+    if (QLayout* layout = w->layout())
+        layout->activate();
+    r = fitToScreen(r, w, expectedFrameMargins(w));
     w->move(r.topLeft());
     w->resize(r.size());
     restore_state(nodeWin);
+}
+
+void AbstractWindow::keepFrameOnScreen()
+{
+    QWidget* w = widgetWindow;
+    if (frameOnScreenChecked || !w || !w->isVisible())
+        return;
+    if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QMargins frame = shownFrameMargins(w);
+    // a window without frame (none yet, or none at all) fits as it was placed
+    if (frame.isNull())
+        return;
+    frameOnScreenChecked = true;
+    const QRect placed(w->pos(), w->size());
+    const QRect fitted = fitToScreen(placed, w, frame);
+    if (fitted == placed)
+        return;
+    logDebug("AbstractWindow::keepFrameOnScreen, $ -> $", rectText(placed), rectText(fitted));
+    w->move(fitted.topLeft());
+    w->resize(fitted.size());
 }
 
 bool AbstractWindow::is_full_screen() const

@@ -116,6 +116,8 @@ bool XDialog::event(QEvent* e)
 void XDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // the first-show work sees the size the window keeps
+    keepFrameOnScreen();
     afterShownEvent();
 }
 
@@ -136,6 +138,8 @@ void XDialog::moveEvent(QMoveEvent* e)
     if (XTools::isDebug())
         logDebug("XDialog::moveEvent, posMemory:$", qt::toString(e->pos()));
     listenerMoved.fire();
+    // the window manager's frame shows in the first moves and resizes after the show
+    keepFrameOnScreen();
 }
 
 void XDialog::resizeEvent(QResizeEvent* e)
@@ -144,6 +148,7 @@ void XDialog::resizeEvent(QResizeEvent* e)
         logDebug("XDialog::resizeEvent, size:$", qt::toString(e->size()));
     listenerResized.fire();
     QDialog::resizeEvent(e);
+    keepFrameOnScreen();
 }
 
 } // namespace orv

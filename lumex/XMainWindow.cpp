@@ -142,6 +142,8 @@ bool XMainWindow::event(QEvent* e)
 void XMainWindow::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
+    // the first-show work sees the size the window keeps
+    keepFrameOnScreen();
     afterShownEvent();
 }
 
@@ -164,6 +166,8 @@ void XMainWindow::moveEvent(QMoveEvent* e)
     if (XTools::isDebug())
         logDebug("XMainWindow::moveEvent, posMemory:$", qt::toString(e->pos()));
     listenerMoved.fire();
+    // the window manager's frame shows in the first moves and resizes after the show
+    keepFrameOnScreen();
 }
 
 void XMainWindow::resizeEvent(QResizeEvent* e)
@@ -175,6 +179,7 @@ void XMainWindow::resizeEvent(QResizeEvent* e)
     listenerResizeEvent.fire(wrapped);
     if (!wrapped.isConsumed())
         QMainWindow::resizeEvent(e);
+    keepFrameOnScreen();
 }
 
 void XMainWindow::closeEvent(QCloseEvent* e)

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <climits>
@@ -371,10 +372,18 @@ Qt::DropAction XTools::drop_file(QWidget* source, const QFileInfo& info)
 {
     if (!info.exists())
         return Qt::IgnoreAction;
+    // a drag rides on a held mouse button: one started without (a selection made while Control is
+    // still counted) would wait for the next click and take every key and click until then
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        logDebug("drop_file, no mouse button held: no drag of '$'", info.absoluteFilePath());
+        return Qt::IgnoreAction;
+    }
     auto* mime = new QMimeData;
     mime->setUrls({QUrl::fromLocalFile(info.absoluteFilePath())});
     auto* drag = new QDrag(source);
     drag->setMimeData(mime);
+    // the file's icon under the pointer, never a pixel-sized window
+    drag->setPixmap(QFileIconProvider().icon(info).pixmap(32, 32));
     const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     logDebug("drop_file, drop *** action:$", drop_action_to_string(result));
     return result;

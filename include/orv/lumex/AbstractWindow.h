@@ -128,6 +128,9 @@ protected:
     // the show steps shared by the windows: listeners, first show, first focus
     void afterShownCommon();
     void setContentPanel(XMainPanel* panel) { panContent = panel; }
+    // once the window manager has framed the shown window: its whole frame is moved, and if need be
+    // shrunk, onto the available area of its screen (once; later moves are the user's)
+    void keepFrameOnScreen();
 
     QWidget* widgetWindow;
     unsigned long long timeCreated;
@@ -137,6 +140,9 @@ protected:
     QString strHtmlHelp;
     QString strHtmlHelpHome;
     XNode* nodeWin = nullptr;
+
+private:
+    bool frameOnScreenChecked = false;
 };
 
 } // namespace orv

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +139,59 @@ TEST(WindowBounds, ShowWindowFollowsStoredFullScreenAndClosingFullScreenKeepsBou
     window.close();
     EXPECT_EQ(node->getString(QStringLiteral("fullScreen")), QStringLiteral("true"));
     EXPECT_EQ(node->getString(QStringLiteral("bounds")), QStringLiteral("1,2,300,200"));
+}
+
+// Every window's whole frame lies in the available area of the screen: bounds stored on a larger
+// screen, bounds as large as the screen, a content wider than the bounds asked for, and a window
+// placed while another one shows its frame (placed right at once: the show moves it no more).
+TEST(WindowBounds, TheWholeFrameLiesOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char* name;
+        QRect stored;    // bounds in the window node; null for none
+        QRect requested; // asked of setBounds
+        int minWidth;    // of the content; 0 for none
+    };
+    const Case cases[] = {
+        {"from a larger screen", QRect(40, 30, area.width() * 2, area.height() * 2), QRect(10, 10, 300, 200), 0},
+        {"as large as the screen", area, QRect(10, 10, 300, 200), 0},
+        {"at the bottom right", QRect(), QRect(area.right() - 300, area.bottom() - 200, 300, 200), 0},
+        {"content wider than asked", QRect(), QRect(area.right() - 320, 20, 300, 200), area.width() / 2},
+    };
+    auto root = windowConfig();
+    XMainWindow first;
+    first.setBounds(0, 0, area.width(), area.height());
+    first.showWindow(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    ASSERT_NE(first.frameGeometry(), first.geometry()) << "the platform draws no frame: nothing to check";
+    // the first window knows its frame only once shown
+    EXPECT_TRUE(orvtest::processUntil([&] { return area.contains(first.frameGeometry()); }, 10000))
+        << rectText(first.frameGeometry()).toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XNode* node = root->getCreateNode(QStringLiteral("Window"), QString::fromLatin1(c.name));
+        if (!c.stored.isNull())
+            node->setString(QStringLiteral("bounds"), rectText(c.stored));
+        XMainWindow window;
+        if (c.minWidth > 0) {
+            auto* content = new QFrame;
+            content->setMinimumWidth(c.minWidth);
+            window.setCentralWidget(content);
+        }
+        window.setNodeWin(node);
+        window.setBounds(c.requested);
+        const QPoint placed = window.pos();
+        window.showWindow(false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(orvtest::processUntil([&] { return area.contains(window.frameGeometry()); }, 10000))
+            << rectText(window.frameGeometry()).toStdString();
+        EXPECT_EQ(window.pos(), placed) << "placed without the frame of the window shown";
+        if (c.minWidth > 0) {
+            EXPECT_GE(window.width(), c.minWidth);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- main window

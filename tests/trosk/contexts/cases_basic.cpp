@@ -59,6 +59,9 @@ void cfgNodeFilled(const ContextRunResult& run, const ContextWorld& world)
         EXPECT_TRUE(node.contains(QString::fromLatin1(key))) << key << '\n' << node.toStdString();
 }
 const QString kShown = QStringLiteral("TROSKAR-TEST-HOOK: main window shown");
+// a window asked at 800 x 500 on the offscreen screen (800 x 600, frames of 2 px a side): its whole
+// frame on the screen leaves it 796 px
+const QString kSize800x500 = QStringLiteral(" 796x500");
 
 const std::vector<ContextCase> kDialogCases = {
     ContextCase(QStringLiteral("configCancelled"), QStringLiteral("dia.config"), {}, 0)
@@ -165,7 +168,7 @@ const std::vector<ContextCase> kResultCases = {
                 searchArgs(QStringLiteral("{folder}"), QStringLiteral("hallo")), 0)
         .shows({QStringLiteral("sDir <<<{folder}>>>"), QStringLiteral("sDadi <<<hallo>>>"),
                 QStringLiteral("status <<<{folder}, 'hallo', 2 file hits, total hits:3>>>"), QStringLiteral("needed "),
-                kShown + QStringLiteral(" 800x500"), QStringLiteral("title 'result_full_Window'")}),
+                kShown + kSize800x500, QStringLiteral("title 'result_full_Window'")}),
     ContextCase(QStringLiteral("fullNoMatch"), QStringLiteral("result_full_Window"),
                 searchArgs(QStringLiteral("{folder}"), QStringLiteral("zzqqxx")), 0)
         .shows({QStringLiteral("'zzqqxx', 0 file hits, total hits:0>>>"), kShown}),
@@ -209,7 +212,7 @@ const std::vector<ContextCase> kItemViewCases = {
     ContextCase(QStringLiteral("filterProxy"), QStringLiteral("filterProxy"), {}, 0)
         .shows({kShown + QStringLiteral(" 500x450"), QStringLiteral("title 'Custom Sort/Filter Model'")}),
     ContextCase(QStringLiteral("qtreeViewDirs"), QStringLiteral("qtreeViewDirs"), {}, 0)
-        .shows({kShown + QStringLiteral(" 800x500"), QStringLiteral("title 'qtreeViewDirs'")})
+        .shows({kShown + kSize800x500, QStringLiteral("title 'qtreeViewDirs'")})
         .never({QStringLiteral("hideHeaderFields")}),
 };
 

@@ -49,7 +49,8 @@ void listSavedAtQuit(const ContextRunResult& run, const ContextWorld& world)
 
 const std::vector<ContextCase> kListCases = {
     ContextCase(QStringLiteral("appsRun"), QStringLiteral("apps.run"), {}, 0)
-        .shows({QStringLiteral("main window shown 800x500"), QStringLiteral("title 'apps.run'"),
+        // asked at 800 x 500: the whole frame on the 800-px offscreen screen leaves 796 px
+        .shows({QStringLiteral("main window shown 796x500"), QStringLiteral("title 'apps.run'"),
                 QStringLiteral("*** 'apps.run' executed in")})
         .checkedBy(&windowStateStored),
     ContextCase(QStringLiteral("appsEdit"), QStringLiteral("apps.edit"), {}, 0)

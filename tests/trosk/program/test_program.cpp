@@ -38,12 +38,13 @@ TEST_F(Program, FirstStartShowsTheWindowAndSavesTheConfiguration)
     EXPECT_EQ(code, 0) << out.toStdString();
     // a fresh configuration asks for the first-start hint; the hook closes it (CANCEL)
     EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: closing dialog 'Hint'"))) << out.toStdString();
-    // 1200 x 600, fitted into a smaller screen (the offscreen screen is 800 x 600)
+    // 1200 x 600, fitted with its frame into a smaller screen (the offscreen screen is 800 x 600, its
+    // frames 2 px a side)
     const QRegularExpression shown(SHOWN + QStringLiteral(" (\\d+)x(\\d+) on (\\d+)x(\\d+) title 'TRO "));
     const QRegularExpressionMatch m = shown.match(out);
     ASSERT_TRUE(m.hasMatch()) << out.toStdString();
-    EXPECT_EQ(m.captured(1).toInt(), std::min(1200, m.captured(3).toInt()));
-    EXPECT_EQ(m.captured(2).toInt(), std::min(600, m.captured(4).toInt()));
+    EXPECT_EQ(m.captured(1).toInt(), std::min(1200, m.captured(3).toInt() - 4));
+    EXPECT_EQ(m.captured(2).toInt(), std::min(600, m.captured(4).toInt() - 4));
     EXPECT_FALSE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!")));
 
     const QString path = configFile();

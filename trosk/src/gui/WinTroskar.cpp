@@ -60,8 +60,8 @@ WinTroskar::WinTroskar() : WindowBase(nullptr)
 WinTroskar::~WinTroskar()
 {
     orv::logDebug("WinTroskar::~WinTroskar");
-    // a window deleted without being closed must not stay in the kernel's key listeners
-    remove_kernel_listeners();
+    // a window deleted without being closed: nothing may reach it while its parts go
+    detach_listeners();
     // the flow waits for its scan thread when it goes
     cancel_background_work();
 }
@@ -229,7 +229,11 @@ void WinTroskar::setUp(const QString& sSelectFile)
     treeView->listenerRootPathChanged = [this](const QString& path) { on_root_changed(path); };
     const QString path = sSelectFile;
     listenerFirstShown += [this, path](unsigned long long mc) { setup_window_appear_first_time(mc, path); };
-    listenerClosing += [this]() { save_states(); };
+    listenerClosing += [this]() {
+        save_states();
+        // the closed window waits for its deletion: what its parts still report goes nowhere
+        detach_listeners();
+    };
     setup_hotkeys();
     addHotKeyMethod(static_cast<int>(Qt::ALT) | Qt::Key_B, [this]() { on_bookmarks(); });
     addHotKeyMethod(Qt::Key_F2, [this]() { on_rename(); });
@@ -399,6 +403,34 @@ void WinTroskar::remove_kernel_listeners()
         if (kernel)
             kernel->listenerKeyReleased.remove(static_cast<unsigned int>(kernelListenerIds[1]));
         kernelListenerIds[1] = -1;
+    }
+}
+
+void WinTroskar::detach_listeners()
+{
+    remove_kernel_listeners();
+    timer.stop();
+    timerLive.stop();
+    timer.listenerTimeout.clear();
+    timerLive.listenerTimeout.clear();
+    if (treeView) {
+        for (orv::XTreeViewFiles::FileListener* l :
+             {&treeView->listenerSelectedFile, &treeView->listenerDoubleClickedFile, &treeView->listenerContextMenuFile,
+              &treeView->listenerEnteredFile})
+            l->clear();
+        treeView->listenerDirectoryLoaded.clear();
+        treeView->listenerRootPathChanged.clear();
+    }
+    if (AbstractPreviewDir* previewDir = containerPreview ? containerPreview->previewDirectory() : nullptr) {
+        previewDir->listenerContextMenu.clear();
+        previewDir->listenerDoubleClicked.clear();
+        previewDir->listenerWillAppear.clear();
+    }
+    if (panelResults) {
+        panelResults->listenerContextFileInfo.clear();
+        panelResults->listenerContextResult.clear();
+        panelResults->listenerOpenFileInfo.clear();
+        panelResults->listenerOpenResult.clear();
     }
 }
 

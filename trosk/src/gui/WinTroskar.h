@@ -124,6 +124,8 @@ public:
     void show_app_output(const QString& text);
     // the existing file named after "$OUTPUT" and "=" up to the line end, quotes left out; else empty
     static QString output_marker_path(const QString& text);
+    // the child of "GUI" below the application node, made when missing
+    static orv::XNode* gui_node(const QString& child);
     static orv::XNode* node_apps();
     static orv::XNode* node_lang();
 
@@ -342,6 +344,8 @@ private:
     void setup_window_appear_first_time(unsigned long long mc, const QString& path);
     void save_states();
     void remove_kernel_listeners();
+    // takes back what the window gave its parts and the kernel: listeners, timers
+    void detach_listeners();
     // the parts of the search panel that setup_panel_dadi builds
     void setup_content_row(orv::XPanel* rows);
     void setup_pattern_rows(orv::XPanel* filterRow);

@@ -40,14 +40,6 @@ namespace troskar {
 
 namespace {
 
-orv::XNode* guiNode(const QString& child)
-{
-    orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
-    if (!nApp)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
-    return nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(child, QString());
-}
-
 // how long quitting waits for the background work it cancelled
 constexpr int kQuitWaitMs = 5000;
 
@@ -102,9 +94,7 @@ void WinTroskar::on_treeView_selectFile(const QFileInfo& fi)
 WinTroskar* WinTroskar::new_win(const QString& path)
 {
     orv::logDebug("WinTroskar::new_win");
-    orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
-    if (!nApp)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+    orv::XNode* nWin = gui_node(QStringLiteral("Window"));
     QString sel;
     if (!path.isEmpty() && orv::fileExists(path))
         sel = path;
@@ -113,8 +103,6 @@ WinTroskar* WinTroskar::new_win(const QString& path)
     // as the first window: without a folder the preview would show only the hex placeholder
     if (sel.isEmpty())
         sel = QDir::homePath();
-    orv::XNode* nWin =
-        nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(QStringLiteral("Window"), QString());
     auto* win = new WinTroskar();
     win->ini(nWin);
     win->setupTray();
@@ -136,14 +124,22 @@ WinTroskar* WinTroskar::on_open_new_win_here(const QFileInfo& fi)
     return win;
 }
 
+orv::XNode* WinTroskar::gui_node(const QString& child)
+{
+    orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
+    if (!nApp)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+    return nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(child, QString());
+}
+
 orv::XNode* WinTroskar::node_apps()
 {
-    return guiNode(QStringLiteral("Apps"));
+    return gui_node(QStringLiteral("Apps"));
 }
 
 orv::XNode* WinTroskar::node_lang()
 {
-    return guiNode(QStringLiteral("WinLang"));
+    return gui_node(QStringLiteral("WinLang"));
 }
 
 // ---------------------------------------------------------------- previews

@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace troskar {
@@ -285,6 +286,19 @@ void addOpenEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi)
           [win, fi]() { DesktopHandOver::openWithDefaultProgram(win, fi); });
 }
 
+// "View" in a window of its own and "View with ..." one of the window's previews, each entry of the
+// sub-menu running what workFor gives for its preview
+void addViewEntries(WinTroskar* win, orv::XMenu& menu, const QFileInfo& fi,
+                    const std::function<std::function<void()>(orv::Preview*)>& workFor)
+{
+    entry(menu, orv::xt(QStringLiteral("View")), [win, fi]() { win->on_open_stand_alone_preview(fi, FileResult()); });
+    orv::XMenu* sub = menu.createSubMenu(orv::xt(QStringLiteral("View with ...")));
+    if (!win->containerPreview)
+        return;
+    for (orv::Preview* p : win->containerPreview->allPreviews())
+        entry(*sub, p->name(), workFor(p));
+}
+
 } // namespace
 
 void WinTroskar::fill_contextMenu_treeView(orv::XMenu& menu, const QFileInfo& fi)
@@ -292,20 +306,16 @@ void WinTroskar::fill_contextMenu_treeView(orv::XMenu& menu, const QFileInfo& fi
     const bool file = fi.isFile();
     const bool dir = fi.isDir();
     if (file) {
-        entry(menu, orv::xt(QStringLiteral("View")), [this, fi]() { on_open_stand_alone_preview(fi, FileResult()); });
-        orv::XMenu* sub = menu.createSubMenu(orv::xt(QStringLiteral("View with ...")));
-        if (containerPreview) {
-            for (orv::Preview* p : containerPreview->allPreviews()) {
-                entry(*sub, p->name(), [this, p, fi]() {
-                    if (!containerPreview || containerPreview->allPreviews().count(p) == 0)
-                        return;
-                    p->open_file(fi);
-                    containerPreview->setCurrentWidget(p->widget_preview());
-                    if (stacked && panelResults && stacked->isCurrentWidget(panelResults))
-                        stacked->setCurrentWidget(containerPreview);
-                });
-            }
-        }
+        addViewEntries(this, menu, fi, [this, fi](orv::Preview* p) {
+            return [this, p, fi]() {
+                if (!containerPreview || containerPreview->allPreviews().count(p) == 0)
+                    return;
+                p->open_file(fi);
+                containerPreview->setCurrentWidget(p->widget_preview());
+                if (stacked && panelResults && stacked->isCurrentWidget(panelResults))
+                    stacked->setCurrentWidget(containerPreview);
+            };
+        });
         menu.addSeparator();
     }
     if (!dir)
@@ -342,16 +352,12 @@ void WinTroskar::fill_contextMenu_rightSide(orv::XMenu& menu, const QFileInfo& f
     const bool file = fi.isFile();
     const bool dir = fi.isDir();
     if (file) {
-        entry(menu, orv::xt(QStringLiteral("View")), [this, fi]() { on_open_stand_alone_preview(fi, FileResult()); });
-        orv::XMenu* sub = menu.createSubMenu(orv::xt(QStringLiteral("View with ...")));
-        if (containerPreview) {
-            for (orv::Preview* p : containerPreview->allPreviews()) {
-                entry(*sub, p->name(), [this, type = p->type()]() {
-                    if (QWidget* focus = QApplication::focusWidget())
-                        select_preview(focus, type);
-                });
-            }
-        }
+        addViewEntries(this, menu, fi, [this](orv::Preview* p) {
+            return [this, type = p->type()]() {
+                if (QWidget* focus = QApplication::focusWidget())
+                    select_preview(focus, type);
+            };
+        });
     }
     addTreeEntry(this, menu, fi);
     if (!dir) {

@@ -1,28 +1,14 @@
 // The stand-alone windows of the main window: the detail view and the properties of a file.
 #include "gui/WinTroskar.h"
 
-#include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/XNode.h>
-#include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XTools.h>
 
 #include "gui/WinDetails.h"
 #include "gui/properties/WinProperties.h"
 
 namespace troskar {
-
-namespace {
-
-orv::XNode* guiNode(const QString& child)
-{
-    orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
-    if (!nApp)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
-    return nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(child, QString());
-}
-
-} // namespace
 
 void WinTroskar::open_stand_alone_preview(const QFileInfo& fi, const FileResult& fResult,
                                           const orv::dadi::XContentFilter& filter)
@@ -32,7 +18,7 @@ void WinTroskar::open_stand_alone_preview(const QFileInfo& fi, const FileResult&
     if (!fi.isFile())
         return;
     auto* win = new WinDetails(nullptr);
-    win->setup(guiNode(QStringLiteral("View")), true);
+    win->setup(gui_node(QStringLiteral("View")), true);
     win->setTitleFromFile(fi);
     win->set_file(fi, false);
     win->setupTray();
@@ -60,7 +46,7 @@ void WinTroskar::on_open_stand_alone_preview(const QFileInfo& fi)
     if (!fi.isFile())
         return;
     auto* win = new WinProperties(nullptr);
-    win->setup(guiNode(QStringLiteral("Properties")), true);
+    win->setup(gui_node(QStringLiteral("Properties")), true);
     win->setTitleFromFile(fi);
     win->set_file(fi);
     orv::XTools::centerOnScreen(win, QSize(900, 500));

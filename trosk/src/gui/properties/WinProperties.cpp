@@ -24,7 +24,9 @@
 #include <orv/lumex/XTools.h>
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QPointer>
+#include <QString>
 
 namespace troskar {
 
@@ -153,7 +155,9 @@ orv::XLineEdit* WinProperties::create_crc_panel(orv::XPanel* parent, int labelWi
     orv::XCheckBox* check = row->createCheckBox(QString(), thread->enabled.load(), QString());
     orv::XLineEdit* result = row->createLineEdit(QString(), false);
     makeGrowableField(result);
-    result->setMinimumWidth(900);
+    // room for an MD5 digest (32 hex digits); the longer ones take the room of a wider window, so
+    // that the row with its copy button fits a small screen
+    result->setMinimumWidth(result->fontMetrics().horizontalAdvance(QString(32, QLatin1Char('F'))) + 12);
 
     ThreadCalc* t = thread.get();
     auto apply = [t, result, node, name](bool on) {

@@ -1,0 +1,197 @@
+// Further main windows and the windows beside them: every frame on a small screen (the offscreen
+// platform's 800 x 600, frames of 2 px), a second window that leaves no pixel-sized window behind and,
+// once closed, no listener.
+#include "gui/WinTroskar.h"
+#include "gui/config/WinTroskarConfig.h"
+#include "gui/properties/WinProperties.h"
+
+#include "common/LogCapture.h"
+#include "common/MainWindowTest.h"
+#include "common/ProcessUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <orv/lumex/XTools.h>
+#include <orv/lumex/XTreeViewFiles.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using orvtest::processUntil;
+using troskar::WinTroskar;
+
+namespace {
+
+class Windows : public orvtest::MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(useNewConfiguration());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a")));
+        ASSERT_NO_FATAL_FAILURE(write(QStringLiteral("a/f.txt"), QByteArray(1500, 'x')));
+        troskar::cfg.flagConfirmQuit = false;
+        troskar::cfg.flagUseStartFolder = false;
+    }
+
+    void TearDown() override
+    {
+        orv::XTools::set_modifier(0);
+        MainWindowTest::TearDown();
+    }
+
+    static QString rectText(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    // the window's whole frame, title bar included, comes to lie in the available area
+    static ::testing::AssertionResult frameOnScreen(QWidget* w)
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (processUntil([w, area]() { return area.contains(w->frameGeometry()); }, 10000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "frame " << rectText(w->frameGeometry()).toStdString() << " on " << rectText(area).toStdString();
+    }
+
+    template <typename T>
+    static T* shownWindow(const QWidget* besides = nullptr)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* w = dynamic_cast<T*>(top);
+            if (w && w != besides && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(Windows, EveryWindowsFrameLiesOnTheScreen)
+{
+    // the first start: centred at 1200 x 600
+    WinTroskar* first = WinTroskar::new_win(path("a"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    ASSERT_NE(first->frameGeometry(), first->geometry()) << "the platform draws no frame: nothing to check";
+    EXPECT_TRUE(frameOnScreen(first));
+
+    // Ctrl+N: the bounds stored in the shared node come from the first window
+    WinTroskar* second = first->on_open_new_win_here(QFileInfo(path("a")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+    EXPECT_TRUE(frameOnScreen(second));
+
+    // the properties: every copy button inside the window
+    first->on_open_stand_alone_preview(QFileInfo(path("a/f.txt")));
+    auto* properties = shownWindow<troskar::WinProperties>();
+    ASSERT_NE(properties, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(properties));
+    EXPECT_TRUE(frameOnScreen(properties));
+    int buttons = 0;
+    for (QAbstractButton* b : properties->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible())
+            continue;
+        ++buttons;
+        const QRect inWindow(b->mapTo(properties, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(properties->rect().contains(inWindow))
+            << b->text().toStdString() << " at " << rectText(inWindow).toStdString();
+    }
+    EXPECT_GE(buttons, 5);
+
+    // the view window of a file
+    WinTroskar::open_stand_alone_preview(QFileInfo(path("a/f.txt")));
+    QWidget* view = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowTitle().contains(QLatin1String("f.txt")) && top != properties)
+            view = top;
+    }
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(frameOnScreen(view));
+}
+
+// Ctrl+N leaves the Control counted (on X11 its release carries the modifier): the new window's
+// first selection is no Ctrl-click, whose drag would show a 1 x 1 window that takes the next input.
+TEST_F(Windows, NewWindowFromTheKeysStartsNoDragAndLeavesNoPixelSizedWindow)
+{
+    WinTroskar* w = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([w]() { return w->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    LogCapture log;
+    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+    orv::XTools::set_modifier(Qt::ControlModifier);
+    WinTroskar* here = nullptr;
+    ASSERT_TRUE(processUntil([&here, w]() { return (here = shownWindow<WinTroskar>(w)) != nullptr; }, 10000));
+    ASSERT_TRUE(processUntil([here]() { return here->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    // the folder's listing and its reload arrive while the Control is still counted
+    processUntil([] { return false; }, 500);
+    const auto lines = log.lines();
+    EXPECT_FALSE(log.anyContains(lines, QStringLiteral("drop_file, drop ***"))) << "the new window started a drag";
+    for (QWindow* top : QGuiApplication::topLevelWindows()) {
+        if (top->isVisible()) {
+            EXPECT_TRUE(top->width() >= 10 && top->height() >= 10)
+                << "a visible window of " << top->width() << " x " << top->height();
+        }
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) {
+            EXPECT_TRUE(top->width() >= 10 && top->height() >= 10)
+                << top->metaObject()->className() << " of " << top->width() << " x " << top->height();
+        }
+    }
+}
+
+// A second window closed by the window manager, then Ctrl+Q in the first. The closed window waits
+// for its deletion while its folder model may still report the folder it showed: nothing of the
+// window may answer (once its parts go, such a call lands in freed memory).
+TEST_F(Windows, ClosedSecondWindowLeavesNoListenerAndTheFirstQuitsCleanly)
+{
+    WinTroskar* first = openWindow(path("a"));
+    ASSERT_TRUE(processUntil([first]() { return first->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    QPointer<WinTroskar> second = first->on_open_new_win_here(QFileInfo(path("a")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.data()));
+    ASSERT_TRUE(processUntil([second]() { return second->currentFile().fileName() == QLatin1String("a"); }, 10000));
+    QFileSystemModel* model = second->treeView->get_model_FS();
+    const QString shown = second->currentFile().absoluteFilePath();
+
+    // the window manager's close reaches the window as a close event of its native window
+    QCloseEvent close;
+    QCoreApplication::sendEvent(second->windowHandle(), &close);
+    ASSERT_FALSE(second.isNull());
+    ASSERT_FALSE(second->isVisible());
+    {
+        LogCapture log;
+        // the model's report, and what the tree hands on (a report of a folder listed a moment
+        // ago reaches the tree's listeners only when its interval ends)
+        emit model->directoryLoaded(shown);
+        second->treeView->listenerDirectoryLoaded.fire(shown);
+        second->treeView->listenerSelectedFile.fire(QFileInfo(path("a/f.txt")));
+        EXPECT_FALSE(log.anyContains(log.lines(), QStringLiteral("WinTroskar::setUp - dir reload")))
+            << "the closed window took the report";
+        EXPECT_EQ(second->currentFile().absoluteFilePath(), shown) << "the closed window took the selection";
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+
+    first->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    QPointer<WinTroskar> alive(first);
+    QTimer::singleShot(0, first, [first]() { QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(7); });
+    guard.start(20000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
