@@ -1,5 +1,6 @@
 // The restart offered after the configuration dialog: it quits as the user's quit does (every state
 // written) and then asks for the program with its own arguments.
+#include "common/ProcessUntil.h"
 #include "common/RunProgram.h"
 
 #include <gtest/gtest.h>
