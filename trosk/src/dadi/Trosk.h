@@ -134,8 +134,8 @@ struct Trosk
     unsigned long long countFilesUnread() const;
     unsigned long long countFilesIncomplete() const;
     std::vector<FileResult>& results();
-    // Appends to out copies of the results from index from on: those found since a caller took
-    // the first from of them. Returns how many; workers may add results meanwhile.
+    // Appends to out copies of the results at index `from` and after: a caller that holds the first
+    // `from` results gets the ones found since. Returns how many; workers may add results meanwhile.
     size_t takeResults(size_t from, std::vector<FileResult>& out) const;
 
     // The next file of the running search, each exactly once; null when none is left.
