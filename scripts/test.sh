@@ -103,7 +103,7 @@ cmake -S . -B build-test $COMMON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBU
 SAN_BUILT=$?
 step "sanitizers: build" "$t"
 
-export BG_TARGETS=""
+export BG_TARGETS="" BG_THEN=""
 bg_build "release: build" build-release -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON
 # a test that needs an X server runs under xvfb-run on its own
 if [ "$SAN_BUILT" -eq 0 ]; then
