@@ -10,6 +10,8 @@
 #  3. ThreadSanitizer: the engine tests and the thread and worker tests of base (Qt's own hand-overs,
 #     QThread's start and wait and the pool's starts among them, are told to the sanitizer by
 #     base/platform/linux/QtSyncTsan.cpp).
+# Beside them the check "sources alone": every source of the release leg's batches is parsed on its
+# own (scripts/check-sources-alone.sh), as a build without batches compiles it.
 # The builds compile sources in batches (ORV_UNITY) and the tests' own code at -O0
 # (ORV_QUICK_TEST_CODE). The next leg builds at the lowest priority while the tests of the one
 # before run, so it takes only the time they leave idle. Extra arguments go to every ctest run.
@@ -54,16 +56,23 @@ run_tests() {
 BG=""
 trap '[ -n "$BG" ] && kill -- "-$BG" 2>/dev/null; true' EXIT
 # background build: NAME DIR CMAKE-ARGS... ; its output goes to DIR.log, shown when it fails;
+# BG_THEN, when set, is a command run after the build in the same way (result in DIR.then.rc, output
+# in DIR.then.log);
 # it runs in a session of its own (setsid), so the exit trap ends all of it; a new session is a
 # scheduling group of its own too, whose priority is set at the lowest (nice alone would not
 # hold against the tests' group)
 bg_build() {
     BG_NAME=$1; BG_DIR=$2; shift 2
-    rm -f "$BG_DIR.time"
+    rm -f "$BG_DIR.time" "$BG_DIR.then.rc" "$BG_DIR.then.time"
     # shellcheck disable=SC2016
     setsid sh -c 'echo 19 > /proc/self/autogroup 2>/dev/null; t0=$(date +%s); dir=$1; shift
         cmake -S . -B "$dir" "$@" >/dev/null && nice -n 19 cmake --build "$dir" -j "$JOBS" $BG_TARGETS
-        rc=$?; echo $(( $(date +%s) - t0 )) > "$dir.time"; exit $rc' \
+        rc=$?; echo $(( $(date +%s) - t0 )) > "$dir.time"
+        if [ -n "$BG_THEN" ]; then
+            t0=$(date +%s); nice -n 19 $BG_THEN > "$dir.then.log" 2>&1; echo $? > "$dir.then.rc"
+            echo $(( $(date +%s) - t0 )) > "$dir.then.time"
+        fi
+        exit $rc' \
         sh "$BG_DIR" $COMMON "$@" > "$BG_DIR.log" 2>&1 &
     BG=$!
 }
@@ -94,7 +103,7 @@ cmake -S . -B build-test $COMMON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBU
 SAN_BUILT=$?
 step "sanitizers: build" "$t"
 
-export BG_TARGETS=""
+export BG_TARGETS="" BG_THEN=""
 bg_build "release: build" build-release -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON
 # a test that needs an X server runs under xvfb-run on its own
 if [ "$SAN_BUILT" -eq 0 ]; then
@@ -108,6 +117,9 @@ REL_BUILT=$?
 step "release: rest of the build" "$t"
 
 export BG_TARGETS="--target $(echo "$TSAN_TESTS" | tr ';' ' ')"
+# after the thread sanitizer's build: the release leg's sources parsed one by one
+export BG_THEN=""
+[ "$REL_BUILT" -eq 0 ] && BG_THEN="./scripts/check-sources-alone.sh build-release"
 bg_build "thread sanitizer: build" build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
     -DORV_TSAN=ON -DORV_TESTS_ONLY="$TSAN_TESTS"
 if [ "$REL_BUILT" -eq 0 ]; then
@@ -119,6 +131,16 @@ t=$(date +%s)
 bg_wait
 TSAN_BUILT=$?
 step "thread sanitizer: rest of the build" "$t"
+if [ -z "$BG_THEN" ]; then
+    result "sources alone" "FAILED (release build; not run)"
+elif [ "$(cat build-tsan.then.rc 2>/dev/null)" = "0" ]; then
+    result "sources alone" passed
+else
+    grep -E 'error|FAILED' build-tsan.then.log | head -n 40
+    result "sources alone" FAILED
+fi
+TIMES="$TIMES$(printf '%-44s %5s s (in the background)' "sources alone" "$(cat build-tsan.then.time 2>/dev/null || echo '?')")
+"
 if [ "$TSAN_BUILT" -eq 0 ]; then
     run_tests "thread sanitizer" build-tsan 600 "$@"
 else

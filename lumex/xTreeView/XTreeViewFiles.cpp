@@ -40,10 +40,13 @@ int timerMs(unsigned long long ms)
 constexpr const char* FOLLOWER_NAME = "orv.selectionFollower";
 constexpr const char* THROTTLE_NAME = "orv.loadedThrottle";
 constexpr const char* WATCHER_NAME = "orv.shownFolders";
+constexpr const char* PENDING_SCROLL_NAME = "orv.pendingScroll";
 
 // Keeps the selected row of the tree in sight: the path last selected is scrolled to again as its
 // folders finish loading (for a while), and rows that come and go above it (a busy folder) do not
-// push it out of the view once it was in sight.
+// push it out of the view once it was in sight: a row wholly in sight stays wholly in sight, a row
+// partly in sight stays at least partly in sight. The correction follows each change at once, before
+// the view is painted again.
 class SelectionFollower : public QObject
 {
 public:
@@ -51,14 +54,15 @@ public:
     {
         setObjectName(QLatin1String(FOLLOWER_NAME));
         connect(fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { onLoaded(path); });
-        const auto before = [this] { wasInSight = inSight(); };
+        const auto before = [this] { sightBefore = sight(); };
         const auto after = [this] { keep(); };
         connect(proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, before);
         connect(proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, before);
         connect(proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, before);
-        connect(proxy, &QAbstractItemModel::rowsInserted, this, after, Qt::QueuedConnection);
-        connect(proxy, &QAbstractItemModel::rowsRemoved, this, after, Qt::QueuedConnection);
-        connect(proxy, &QAbstractItemModel::layoutChanged, this, after, Qt::QueuedConnection);
+        // connected after the view's own handlers: the view knows the change when keep() asks it
+        connect(proxy, &QAbstractItemModel::rowsInserted, this, after);
+        connect(proxy, &QAbstractItemModel::rowsRemoved, this, after);
+        connect(proxy, &QAbstractItemModel::layoutChanged, this, after);
     }
 
     void follow(const QString& path)
@@ -70,10 +74,18 @@ public:
 private:
     static constexpr int FOLLOW_MS = 3000;
 
-    bool inSight() const
+    enum class Sight { Out, Partly, Wholly };
+
+    Sight sight() const
     {
         const QModelIndex i = view->selected_ModelIndex();
-        return i.isValid() && view->viewport()->rect().intersects(view->visualRect(i));
+        if (!i.isValid())
+            return Sight::Out;
+        const QRect row = view->visualRect(i);
+        const QRect shown = view->viewport()->rect();
+        if (shown.contains(row))
+            return Sight::Wholly;
+        return shown.intersects(row) ? Sight::Partly : Sight::Out;
     }
 
     void onLoaded(const QString& path)
@@ -87,18 +99,44 @@ private:
 
     void keep()
     {
-        if (!wasInSight)
+        const Sight was = sightBefore;
+        sightBefore = Sight::Out;
+        if (was == Sight::Out)
             return;
-        wasInSight = false;
         const QModelIndex i = view->selected_ModelIndex();
-        if (i.isValid() && !inSight())
+        const Sight now = sight();
+        if (i.isValid() && (now == Sight::Out || (was == Sight::Wholly && now == Sight::Partly)))
             view->scrollTo(i, QAbstractItemView::EnsureVisible);
     }
 
     XTreeViewFiles* view;
     QString target;
     QDeadlineTimer until;
-    bool wasInSight = false;
+    Sight sightBefore = Sight::Out;
+};
+
+// The one scroll the view is asked for and has not made yet: a newer request replaces it, so a
+// selection made just before another cannot pull the view back to itself.
+class PendingScroll : public QObject
+{
+public:
+    PendingScroll(XTreeViewFiles* v, std::function<void(const QString&)> scroll) : QObject(v), scroll(std::move(scroll))
+    {
+        setObjectName(QLatin1String(PENDING_SCROLL_NAME));
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, this, [this] { this->scroll(path); });
+    }
+
+    void request(const QString& p, int ms)
+    {
+        path = p;
+        timer.start(ms);
+    }
+
+private:
+    std::function<void(const QString&)> scroll;
+    QTimer timer;
+    QString path;
 };
 
 // The wait between two looks at something that keeps changing: one second, doubled each time it
@@ -410,6 +448,7 @@ XTreeViewFiles::~XTreeViewFiles()
     delete findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly);
     delete findChild<QObject*>(QLatin1String(WATCHER_NAME), Qt::FindDirectChildrenOnly);
     delete findChild<QObject*>(QLatin1String(THROTTLE_NAME), Qt::FindDirectChildrenOnly);
+    delete findChild<QObject*>(QLatin1String(PENDING_SCROLL_NAME), Qt::FindDirectChildrenOnly);
     if (selectionModel())
         disconnect(selectionModel(), nullptr, this, nullptr);
     disconnect(&modelFS, nullptr, this, nullptr);
@@ -611,15 +650,19 @@ void XTreeViewFiles::async_scrollToPath(const QString& path, unsigned long long 
         logError("XTreeViewFiles::async_scrollToPath, dir == ''");
         return;
     }
-    const QString copy = path;
-    // bound to the view: dropped when the view is gone first
-    QTimer::singleShot(timerMs(ms), this, [this, copy] {
-        const QModelIndex i = proxy.indexFromDir(copy);
-        if (i.isValid())
-            scrollTo(i, QAbstractItemView::EnsureVisible);
-        else
-            logDebug("XTreeViewFiles::async_scrollToPath, <<<$>>>, mi not valid", copy);
-    });
+    auto* pending = static_cast<PendingScroll*>(
+        findChild<QObject*>(QLatin1String(PENDING_SCROLL_NAME), Qt::FindDirectChildrenOnly));
+    if (!pending) {
+        // a child of the view: nothing fires once the view is gone
+        pending = new PendingScroll(this, [this](const QString& target) {
+            const QModelIndex i = proxy.indexFromDir(target);
+            if (i.isValid())
+                scrollTo(i, QAbstractItemView::EnsureVisible);
+            else
+                logDebug("XTreeViewFiles::async_scrollToPath, <<<$>>>, mi not valid", target);
+        });
+    }
+    pending->request(path, timerMs(ms));
 }
 
 QFileInfo XTreeViewFiles::selectedFile() const

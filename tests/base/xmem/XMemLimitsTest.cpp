@@ -28,8 +28,8 @@ constexpr qint64 kFileBytes = qint64(128) << 20;
 // In a child: the number of the first case that did not fail cleanly, 0 when all did.
 int copiesUnderLimit(const QString& path)
 {
-    XFileMapper mapper(path);
-    XMem block(quint64(kFileBytes), 'x');
+    orv::XFileMapper mapper(path);
+    orv::XMem block(quint64(kFileBytes), 'x');
     // the address space in use now and 32 MiB more: no copy of the file fits
     if (!mapper.mapReadOnly() || !mapper.mem() || !orvtest::limitAddressSpace(32ull << 20))
         return 100;
@@ -42,15 +42,15 @@ int copiesUnderLimit(const QString& path)
             return !mapper.writeToQBuffer(buffer) && buffer.data().isEmpty();
         },
         [&] {
-            XMem m;
+            orv::XMem m;
             return !m.loadMem(path) && m.size() == 0 && m.getErrno() == ENOMEM;
         },
         [&] {
-            XMem m;
+            orv::XMem m;
             return !m.loadFromFile(path, 0) && m.getErrno() == ENOMEM;
         },
         [&] {
-            XMem m;
+            orv::XMem m;
             return !m.loadFromFileAsString(path) && m.getErrno() == ENOMEM;
         },
         [&] {

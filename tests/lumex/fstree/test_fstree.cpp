@@ -8,13 +8,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -31,6 +34,28 @@ void touch(const QString& path)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
 }
+
+// Calls a check at every paint of a widget, before the widget paints.
+class SeenAt : public QObject
+{
+public:
+    SeenAt(QWidget* w, std::function<void()> check) : widget(w), check(std::move(check))
+    {
+        widget->installEventFilter(this);
+    }
+    ~SeenAt() override { widget->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            check();
+        return false;
+    }
+
+private:
+    QWidget* widget;
+    std::function<void()> check;
+};
 
 XNode* headerOf(XNode& n)
 {
@@ -381,7 +406,9 @@ TEST_F(FsTree, SelectionInSightStaysInSightWhenTheTreeShrinks)
 
 // A folder selected by the program (the history, a path typed) takes the keyboard's current row
 // with it: rows that come and go in a busy folder where the current row was left do not move the
-// view there, and the selection stays in sight.
+// view there, and the selection stays in sight. In sight whenever the user could see the view: at
+// every paint, and after every change of the rows and every scroll (the next paint shows it), so
+// the check does not depend on when the events come.
 TEST_F(FsTree, BusyFolderElsewhereDoesNotMoveTheViewFromTheSelection)
 {
     QDir dir(root);
@@ -410,6 +437,20 @@ TEST_F(FsTree, BusyFolderElsewhereDoesNotMoveTheViewFromTheSelection)
     };
     ASSERT_TRUE(processUntil(inSight));
 
+    // from here on: the moments the user could see, and the first one with the selection out of sight
+    QString left;
+    const auto look = [&](const char* moment) {
+        if (left.isEmpty() && !inSight())
+            left = QString::fromLatin1(moment);
+    };
+    SeenAt seen(view->viewport(), [&] { look("at a paint"); });
+    const QAbstractItemModel* model = view->model();
+    std::vector<QMetaObject::Connection> links{
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { look("after rows came"); }),
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&] { look("after rows went"); }),
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, [&] { look("after the rows were sorted"); }),
+        QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, [&] { look("after a scroll"); })};
+
     // the busy folder's files come and go
     int step = 0;
     QTimer writer;
@@ -420,16 +461,17 @@ TEST_F(FsTree, BusyFolderElsewhereDoesNotMoveTheViewFromTheSelection)
         ++step;
     });
     writer.start();
-    bool stayed = true;
     processUntil(
         [&] {
-            stayed = stayed && inSight();
+            look("between events");
             return step >= 40;
         },
         30000);
     writer.stop();
     processUntil([] { return false; }, 500);
-    EXPECT_TRUE(stayed) << "the view left the selection for the busy folder";
+    for (const QMetaObject::Connection& link : links)
+        QObject::disconnect(link);
+    EXPECT_TRUE(left.isEmpty()) << "the view left the selection " << left.toStdString();
     EXPECT_TRUE(inSight());
     EXPECT_EQ(view->selectedFile().absoluteFilePath(), target);
 }

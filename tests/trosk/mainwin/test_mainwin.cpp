@@ -3,6 +3,7 @@
 #include "gui/NavigationBar.h"
 #include "gui/PanelResults.h"
 #include "dir/XContainerPreviews.h"
+#include "gui/WinTray.h"
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -15,6 +16,7 @@
 #include <orv/LogLevel.h>
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XAction.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XLabel.h>
@@ -436,6 +438,32 @@ TEST_F(MainWin, AltHMinimisesInsteadOfHiding)
     QTest::keyClick(w, Qt::Key_H, Qt::AltModifier);
     EXPECT_TRUE(w->isVisible()) << "no window may be out of reach";
     EXPECT_TRUE(processUntil([w]() { return w->isMinimized(); }, 5000));
+}
+
+// The offscreen desktop has no tray: the test lends the window one.
+TEST_F(MainWin, AltHHidesToTheTrayWhereThereIsOneAndTheEntryBringsItBack)
+{
+    struct LentTray
+    {
+        LentTray()
+        {
+            troskar::WinTray::setTrayCheck([] { return true; });
+        }
+        ~LentTray()
+        {
+            troskar::WinTray::setTrayCheck({});
+            troskar::WinTray::destroy();
+        }
+    } tray;
+    WinTroskar* w = openWindow(QString());
+    w->setupTray();
+    ASSERT_NE(w->trayAction(), nullptr);
+    QTest::keyClick(w, Qt::Key_H, Qt::AltModifier);
+    EXPECT_FALSE(w->isVisible()) << "hidden to the tray, not minimised";
+    EXPECT_FALSE(w->isMinimized());
+    w->trayAction()->trigger(); // runs 200 ms later
+    EXPECT_TRUE(processUntil([w]() { return w->isVisible(); }, 30000));
+    EXPECT_FALSE(w->isMinimized());
 }
 
 TEST_F(MainWin, ViewKeysDoNothingBeforeAnyPreview)

@@ -2,7 +2,6 @@
 
 #include "gui/DesktopHandOver.h"
 #include "gui/IconPath.h"
-#include "gui/WinTray.h"
 #include "gui/panPreview/PanPreviewHex.h"
 #include "gui/panPreview/PanStats.h"
 #include "gui/panPreview/PanPreviewImg.h"
@@ -192,11 +191,7 @@ void WinDetails::build_tool_bar(orv::XPanel* bar)
 
 void WinDetails::on_hide()
 {
-    // hidden without a tray entry the window could never come back: minimise it instead
-    if (trayAction() != nullptr && WinTray::canHideToTray())
-        hide();
-    else
-        showMinimized();
+    hideToTray();
 }
 
 void WinDetails::setTitleFromFile(const QFileInfo& fi)

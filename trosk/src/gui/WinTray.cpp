@@ -15,11 +15,19 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <utility>
+
 namespace troskar {
 
 namespace {
 
 WinTray* theTray = nullptr;
+
+std::function<bool()>& trayCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
 
 // what the window check waits for pool threads when the main window has not installed its quit
 constexpr int QUIT_WAIT_MS = 5000;
@@ -130,7 +138,13 @@ void WinTray::destroy()
 
 bool WinTray::canHideToTray()
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    const std::function<bool()>& check = trayCheck();
+    return check ? check() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void WinTray::setTrayCheck(std::function<bool()> check)
+{
+    trayCheck() = std::move(check);
 }
 
 orv::XAction* WinTray::addWindowEntry()

@@ -46,6 +46,8 @@ public:
 
     // whether windows may be hidden to the tray (false where the desktop shows no tray)
     static bool canHideToTray();
+    // what canHideToTray asks; empty (the default): whether the desktop shows a tray
+    static void setTrayCheck(std::function<bool()> check);
 
     orv::XMenu* menu() const { return trayMenu; }
     const QIcon& iconShow() const { return icoShow; }

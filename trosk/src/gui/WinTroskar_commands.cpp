@@ -284,8 +284,7 @@ void WinTroskar::on_progress_timer()
 
 void WinTroskar::hide_window()
 {
-    // without a tray a hidden window could not be brought back: it is minimised instead
-    showMinimized();
+    hideToTray();
 }
 
 // ---------------------------------------------------------------- quitting

@@ -58,7 +58,7 @@ const std::vector<WinTroskar::HotKey>& WinTroskar::hotkey_table()
         {Qt::Key_Enter | KEYPAD, "search (or the path field, keypad)", onReturn},
         {Qt::Key_Escape, "stop the search", [](WinTroskar& w) { w.on_escape_key(); }},
         {ALT | Qt::Key_F, "dadi-mode menu", [](WinTroskar& w) { w.on_filter_menu(); }},
-        {ALT | Qt::Key_H, "minimise", [](WinTroskar& w) { w.hide_window(); }},
+        {ALT | Qt::Key_H, "hide to the tray (minimise without one)", [](WinTroskar& w) { w.hide_window(); }},
         {ALT | Qt::Key_Left, "back",
          [](WinTroskar& w) {
              orv::logDebug("WinTroskar::setup_hotkeys - LEFT");

@@ -93,6 +93,14 @@ void WindowBase::setupTray()
         tray->setVisible(true);
 }
 
+void WindowBase::hideToTray()
+{
+    if (actionShow && WinTray::canHideToTray())
+        hide();
+    else
+        showMinimized();
+}
+
 void WindowBase::toggleFromTray()
 {
     if (WinTray::canHideToTray()) {

@@ -25,6 +25,9 @@ public:
 
     // adds the window's show/hide entry to the tray menu; once per window
     void setupTray();
+    // hides the window, to be shown again from its tray entry; minimises it where the desktop has
+    // no tray or the window no entry (hidden, it would be out of reach)
+    void hideToTray();
     // the window's tray entry, null before setupTray and after the window closed
     orv::XAction* trayAction() const { return actionShow.data(); }
     // "<key> <absolute path of currentFile>"

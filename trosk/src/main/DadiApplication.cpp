@@ -10,6 +10,7 @@
 #include "gui/apps/XAppManager.h"
 #include "gui/config/DiaFirstMessage.h"
 #include "gui/config/WinTroskarConfig.h"
+#include "gui/WinTray.h"
 #include "gui/dia/BookmarkActions.h"
 
 #include <orv/EnvTools.h>
@@ -128,8 +129,10 @@ void DadiApplication::releaseInstance()
 int DadiApplication::trosk(orv::KernelGUI& kernel)
 {
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_INFO);
-    // no tray icon: closing the last window ends the program, so no hidden process is left behind
-    QApplication::setQuitOnLastWindowClosed(true);
+    // With a tray a window hidden to it still counts: the tray's window check ends the program once
+    // no window is left, shown or hidden. Without one windows are only minimised, and closing the
+    // last shown one ends the program.
+    QApplication::setQuitOnLastWindowClosed(!WinTray::canHideToTray());
 
     if (!claimInstance()) {
         orv::logError("ONE-INSTANCE-ONLY!");

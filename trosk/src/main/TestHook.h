@@ -16,8 +16,9 @@ namespace troskar {
 // hint instead of closing it. TROSKAR_TEST_SEARCH=<folder>|<name patterns>|<content expression>[;...]
 // starts those searches in the main window once it is shown, each after the one before has ended;
 // TROSKAR_TEST_CONFIG=1 then runs the configuration command. TROSKAR_TEST_ACCEPT=<title>[,<title>...]
-// accepts the dialogs of those titles as they stand instead of closing them. A requested restart prints
-// "restart" with the program's arguments instead of starting the program again.
+// accepts the dialogs of those titles as they stand instead of closing them, and
+// TROSKAR_TEST_YES=<title>[,<title>...] answers the question boxes of those titles with Yes. A
+// requested restart prints "restart" with the program's arguments instead of starting the program again.
 namespace TestHook {
 
 // Starts the hook when the environment asks for it; needs the application object.
