@@ -10,10 +10,6 @@
 
 namespace orv {
 
-namespace {
-const char* const SOURCE = "base/src/tools/io/FileWriter";
-}
-
 FileWriter::FileWriter() = default;
 
 FileWriter::~FileWriter()
@@ -49,7 +45,7 @@ qint64 FileWriter::tell()
 {
     QMutexLocker lock(&m_mutex);
     if (!m_file)
-        nullPointerHandling(SOURCE, __LINE__, "fp == NULL");
+        ORV_FATAL_NULL("fp == NULL");
     return m_file->pos();
 }
 
@@ -71,9 +67,9 @@ void FileWriter::write(const char* data, quint64 count)
     if (!m_file && m_error)
         return; // the failure is already recorded
     if (!m_file)
-        nullPointerHandling(SOURCE, __LINE__, "fp == NULL");
+        ORV_FATAL_NULL("fp == NULL");
     if (!data)
-        nullPointerHandling(SOURCE, __LINE__, "values == NULL");
+        ORV_FATAL_NULL("values == NULL");
     if (count == 0)
         return;
     const qint64 written = m_file->write(data, qint64(count));

@@ -44,7 +44,7 @@ orv::XNode* guiNode(const QString& child)
 {
     orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
     if (!nApp)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nApp == NULL"));
     return nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(child, QString());
 }
 
@@ -104,7 +104,7 @@ WinTroskar* WinTroskar::new_win(const QString& path)
     orv::logDebug("WinTroskar::new_win");
     orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
     if (!nApp)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nApp == NULL"));
     QString sel;
     if (!path.isEmpty() && orv::fileExists(path))
         sel = path;
@@ -151,7 +151,7 @@ orv::XNode* WinTroskar::node_lang()
 void WinTroskar::key_cycle_previews(QWidget* widget)
 {
     if (!widget)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         for (ContextPreviews* ctx : contexts) {
             if (ctx && ctx->isWidget(w)) {
@@ -171,7 +171,7 @@ void WinTroskar::key_cycle_previews(QWidget* widget)
 void WinTroskar::select_preview(QWidget* widget, const QString& type)
 {
     if (!widget)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         for (ContextPreviews* ctx : contexts) {
             if (ctx && ctx->isWidget(w)) {

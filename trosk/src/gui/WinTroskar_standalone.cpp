@@ -18,7 +18,7 @@ orv::XNode* guiNode(const QString& child)
 {
     orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
     if (!nApp)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nApp == NULL"));
     return nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(child, QString());
 }
 
