@@ -199,6 +199,22 @@ bool XTree::isBoundToFile(bool checkExists) const
 
 // ---- changes ----------------------------------------------------------------------------------------
 
+XTree* XTree::moveTree(const QString& key, XTree& tree)
+{
+    // a tree cannot hold itself or a tree above it
+    for (const XObject* o = this; o != nullptr; o = o->parent()) {
+        if (o == &tree) {
+            logError("XTree::moveTree, a tree cannot be moved into itself, key:'$'", key);
+            return nullptr;
+        }
+    }
+    set(key, std::move(tree));
+    const XVal& v = m_entries[key];
+    if (flagDebug)
+        logDebug("XTree::moveTree, type: <$>", v.getType());
+    return static_cast<XTree*>(objectOf(v));
+}
+
 void XTree::setString(const QString& key, const QString& text)
 {
     m_entries[key].setObject(text);
