@@ -535,9 +535,14 @@ std::vector<QString> XMem::get_string_array() const
 bool XMem::loadFromFile(const QString& path, quint64 maxBytes)
 {
     logInfo("XMem::loadFromFile, # s:'$', szPart:$", path, maxBytes);
+    return readFile(path, maxBytes, "XMem::loadFromFile, cannot open file '$' for reading");
+}
+
+bool XMem::readFile(const QString& path, quint64 maxBytes, const char* openFailure)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        logError("XMem::loadFromFile, cannot open file '$' for reading", path);
+        logError(openFailure, path);
         setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }
