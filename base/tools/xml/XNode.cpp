@@ -198,8 +198,13 @@ bool XNode::isText(const QString& other) const
         return false;
     if (!other.contains(QLatin1Char('\n')))
         return text == other;
-    QString norm;
-    norm.reserve(text.size());
+    return normalizeText(text) == other;
+}
+
+QString XNode::normalizeText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
     bool afterLineFeed = false;
     for (QChar c : text) {
         if (c == QLatin1Char('\r'))
@@ -207,9 +212,9 @@ bool XNode::isText(const QString& other) const
         if (afterLineFeed && c.isSpace())
             continue;
         afterLineFeed = c == QLatin1Char('\n');
-        norm += c;
+        out += c;
     }
-    return norm == other;
+    return out;
 }
 
 bool XNode::isTypeName(const QString& typeAndName) const
