@@ -196,14 +196,14 @@ XMainPanel& AbstractWindow::create_main_panelRef(Qt::Orientation orientation)
 {
     XMainPanel* panel = create_main_panel(orientation);
     if (!panel)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panMain == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panMain == NULL"));
     return *panel;
 }
 
 XMainPanel& AbstractWindow::main_panel()
 {
     if (!panContent)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panMain == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panMain == NULL"));
     return *panContent;
 }
 
@@ -394,7 +394,7 @@ void AbstractWindow::showWindow(bool fullScreen)
 XNode* AbstractWindow::getCreateNodeConfigWin(XNode* parent, const QString& type, const QString& name)
 {
     if (!parent)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nParent == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nParent == NULL"));
     nodeWin = parent->getCreateNode(type, name);
     return nodeWin;
 }

@@ -14,7 +14,7 @@ namespace {
 XNode* checked(XNode* node)
 {
     if (!node)
-        nullPointerHandling(__FILE__, __LINE__, "node == NULL");
+        ORV_FATAL_NULL("node == NULL");
     return node;
 }
 

@@ -134,7 +134,7 @@ void XColorMenu::addColorEntries(QMenu* parentToClose)
 XColorMenu* XColorMenu::createColorMenu(QMenu* parent, const QString& title, const QColor&)
 {
     if (!parent)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("menu == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("menu == NULL"));
     auto* menu = new XColorMenu(title);
     menu->setParent(parent, menu->windowFlags());
     parent->addMenu(menu);
@@ -147,7 +147,7 @@ XColorMenu* XColorMenu::createColorMenu(QMenu* parent, const QString& title, con
 XColorMenu* XColorMenu::createColorMenu(QMenuBar* bar, const QString& title, const QColor&)
 {
     if (!bar)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("mBar == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("mBar == NULL"));
     auto* menu = new XColorMenu(title);
     menu->setParent(bar, menu->windowFlags());
     bar->addMenu(menu);

@@ -232,7 +232,7 @@ int XRuntime::runStandard(int argc, char** argv, char** envp, const QString& com
     const QString path = get_config_path(companyName);
     std::unique_ptr<Orvane> root(LumexTesting::getCreateNodeConfig(path, QStringLiteral("mainFunction")));
     if (!root)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("orvane == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("orvane == NULL"));
     QString scale;
     QTextStream(&scale) << root->font_scale() / 100.0;
     root.reset();

@@ -60,7 +60,7 @@ Registry& registry()
 void OrvLibraries::addLib(unsigned int id, const char* name)
 {
     if (name == nullptr)
-        nullPointerHandling("base/src/OrvLibraries", 41, "libName == NULL");
+        ORV_FATAL_NULL("libName == NULL");
     const std::size_t length = std::strlen(name);
     if (length > 128) {
         Logger::printToCout("OrvLibraries::addLib, libName.length() > 128 bytes !");

@@ -4,6 +4,8 @@
 #include <orv/Log.h>
 #include <orv/Logger.h>
 
+#include <QDir>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,18 +29,50 @@ unsigned int fatalPauseMs()
     return ok && value <= 60000 ? static_cast<unsigned int>(value) : 5000;
 }
 
+namespace {
+
+// The path below the project folder the libraries were built from; empty when the path lies
+// elsewhere. The compiler may name a source relative to the build folder (compiler caches do).
+QString belowProjectFolder(const QString& path)
+{
+#if defined(ORV_PROJECT_SOURCE_DIR) && defined(ORV_PROJECT_BINARY_DIR)
+    const QString source = QDir::cleanPath(QString::fromLocal8Bit(ORV_PROJECT_SOURCE_DIR)) + QLatin1Char('/');
+    const QString build = QDir::cleanPath(QString::fromLocal8Bit(ORV_PROJECT_BINARY_DIR)) + QLatin1Char('/');
+    QString absolute = path;
+    if (QDir::isRelativePath(path)) {
+        absolute = QDir::cleanPath(build + path);
+        // a bare name or a path that stays in the build folder is no project source
+        if (build != source && absolute.startsWith(build))
+            return QString();
+    }
+    absolute = QDir::cleanPath(absolute);
+    if (absolute.startsWith(source))
+        return absolute.mid(source.size());
+#else
+    Q_UNUSED(path);
+#endif
+    return QString();
+}
+
+} // namespace
+
 QString shortSourcePath(const char* file)
 {
     if (file == nullptr)
         return QString();
     QString path = QString::fromLocal8Bit(file);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // from the library folder on
-    for (const char* root : {"/base/", "/lumex/", "/trosk/"}) {
-        const int pos = path.lastIndexOf(QLatin1String(root));
-        if (pos >= 0) {
-            path = path.mid(pos + 1);
-            break;
+    const QString below = belowProjectFolder(path);
+    if (!below.isEmpty()) {
+        path = below;
+    } else {
+        // from the library folder on
+        for (const char* root : {"/base/", "/lumex/", "/trosk/"}) {
+            const int pos = path.lastIndexOf(QLatin1String(root));
+            if (pos >= 0) {
+                path = path.mid(pos + 1);
+                break;
+            }
         }
     }
     const int slash = path.lastIndexOf(QLatin1Char('/'));

@@ -10,6 +10,10 @@
 [[noreturn]] ORV_BASE_EXPORT void nullPointerHandling(const char* file, int line, const QString& text);
 [[noreturn]] ORV_BASE_EXPORT void boolExpressionHandling(const char* file, int line);
 
+// The fatal checks at the place of the call, as the compiler names it.
+#define ORV_FATAL_NULL(text) ::nullPointerHandling(__FILE__, __LINE__, text)
+#define ORV_FATAL_EXPRESSION() ::boolExpressionHandling(__FILE__, __LINE__)
+
 namespace orv {
 
 // Exit codes of the framework's programs.
@@ -36,7 +40,8 @@ ORV_BASE_EXPORT QString exitOrvErrorCodeToString(int code);
 // The pause of the fatal checks in milliseconds (5000, or ORV_FATAL_PAUSE_MS).
 ORV_BASE_EXPORT unsigned int fatalPauseMs();
 
-// The source path as the fatal reports show it: from the library folder on, without extension.
+// The source path as the fatal reports show it: below the project folder (so from the library
+// folder on), without extension. Paths the compiler gives relative to the build folder count too.
 ORV_BASE_EXPORT QString shortSourcePath(const char* file);
 
 } // namespace orv

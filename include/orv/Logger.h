@@ -133,7 +133,7 @@ protected:
     static inline void logPreparedMessage(LogMessage* msg);
     void logMessage(LogMessage* msg);
     // fatal report for a null record handed to the inline entry points
-    [[noreturn]] static void nullMessageHandling(int line);
+    [[noreturn]] static void nullMessageHandling(const char* file, int line);
 
 private:
     void messageLoop();

@@ -83,6 +83,10 @@ protected:
     // Sizes the block for size bytes read from path; false, with an ERROR line and ENOMEM in the
     // error word, when that much memory cannot be had.
     bool resizeForLoad(quint64 size, const QString& path);
+    // Reads the file (at most maxBytes of it, all for 0) into the block; true when bytes were
+    // read. A file that cannot be opened logs openFailure at ERROR with the path, sets error 100
+    // and leaves the block as it was.
+    bool readFile(const QString& path, quint64 maxBytes, const char* openFailure);
 
 private:
     void resizeTo(quint64 size);

@@ -78,6 +78,9 @@ struct ORV_BASE_EXPORT XNode : public XRecord
     void setText(const QString& text);
     bool hasText() const;
     bool isText(const QString& other) const;
+    // A node text as it is compared: carriage returns and the white space that starts a line
+    // after a line feed are left out.
+    static QString normalizeText(const QString& text);
     bool isTypeName(const QString& typeAndName) const;
     QString getFile() const;
 

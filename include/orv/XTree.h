@@ -112,6 +112,10 @@ public:
     void setLink(const QString& key, XTree* tree);
     template <typename T>
     void set(const QString& key, T&& value);
+    // Moves the tree's entries into a new tree held under the key (an earlier value is destroyed);
+    // the given tree is left empty. Returns the held tree, its parents set; null (and nothing
+    // moved) when the given tree is this tree or one above it.
+    XTree* moveTree(const QString& key, XTree& tree);
     template <typename T>
     void setValue(const QString& key, const T& value);
     bool erase(const QString& key);

@@ -19,7 +19,7 @@ SliderEvents::~SliderEvents() = default;
 void SliderEvents::setupListener(QAbstractSlider* sl)
 {
     if (!sl)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("sl == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("sl == NULL"));
     slider = sl;
     QObject::connect(sl, &QAbstractSlider::valueChanged, sl, [this](int v) {
         if (XTools::isDebug())

@@ -182,7 +182,7 @@ QString XBrowser::currentHtmlTitle() const
 QUrl XBrowser::get_url_roll_over(QPoint point)
 {
     if (!document())
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("doc == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("doc == NULL"));
     const QTextCursor cursor = cursorForPosition(point);
     if (cursor.position() < 0)
         return QUrl();

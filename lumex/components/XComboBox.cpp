@@ -161,7 +161,7 @@ QString XComboBox::item_at(int index) const
 {
     const QAbstractItemModel* m = model();
     if (!m)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("m == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("m == NULL"));
     if (index < 0 || index >= count()) {
         logError("XComboBox::item_at, index:$ out of range 0-$", index, count() - 1);
         return QString();

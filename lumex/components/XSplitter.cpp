@@ -62,7 +62,7 @@ QWidget* XSplitter::widget_second() const
 QWidget* XSplitter::widget_the_other(QWidget* w) const
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     QWidget* first = widget_first();
     QWidget* second = widget_second();
     QWidget* other = nullptr;
@@ -77,16 +77,16 @@ QWidget* XSplitter::widget_the_other(QWidget* w) const
         exitApp(QStringLiteral("XSplitter::widget_the_other, WRONG PLACE HERE"), 3);
     }
     if (!other)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widgetOther == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widgetOther == NULL"));
     return other;
 }
 
 bool XSplitter::replace(QWidget* oldWidget, QWidget* newWidget)
 {
     if (!oldWidget)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widgetOld == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widgetOld == NULL"));
     if (!newWidget)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     const int index = indexOf(oldWidget);
     if (index < 0) {
         logError("XSplitter::replace, widgetOld not within XSplitter");

@@ -20,7 +20,7 @@ XStatusBar::~XStatusBar() = default;
 QWidget* XStatusBar::add_widget(QWidget* w)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     addWidget(w, 0);
     return w;
 }

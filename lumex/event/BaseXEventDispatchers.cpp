@@ -26,7 +26,7 @@ BaseXEventDispatchers& BaseXEventDispatchers::operator=(BaseXEventDispatchers&& 
 void BaseXEventDispatchers::add_event_dispatcher(XEventDispatcher* dispatcher)
 {
     if (!dispatcher)
-        nullPointerHandling(__FILE__, __LINE__, "eventDispatcher == NULL");
+        ORV_FATAL_NULL("eventDispatcher == NULL");
     dispatchers.push_back(dispatcher);
 }
 

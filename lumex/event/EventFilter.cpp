@@ -75,7 +75,7 @@ XFilterQEvents& XFilterQEvents::operator=(XFilterQEvents&& other)
 void XFilterQEvents::toNode(XNode* node) const
 {
     if (!node)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nQEventsDebug == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nQEventsDebug == NULL"));
     logDebug("EventFilter::toNode");
     const XTypeSupporter& types = XTypeSupporter::basicTypes();
     XTree tree;
@@ -94,7 +94,7 @@ void XFilterQEvents::toNode(XNode* node) const
 void XFilterQEvents::fromNode(XNode* node)
 {
     if (!node)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nQEventsDebug == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nQEventsDebug == NULL"));
     if (!node->hasAttribute(QStringLiteral("base64"))) {
         logDebug("EventFilter::~from_node");
         return;

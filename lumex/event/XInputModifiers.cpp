@@ -9,7 +9,7 @@ namespace orv {
 int XInputModifiers::modifiers(const QInputEvent* event)
 {
     if (!event)
-        nullPointerHandling(__FILE__, __LINE__, "event() == NULL");
+        ORV_FATAL_NULL("event() == NULL");
     return static_cast<int>(event->modifiers());
 }
 

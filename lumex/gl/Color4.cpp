@@ -144,7 +144,7 @@ QString Color4::toString() const
 void Color4::showValues(const char* label, int indent) const
 {
     if (!label)
-        nullPointerHandling(__FILE__, __LINE__, "name == NULL");
+        ORV_FATAL_NULL("name == NULL");
     logDebug(static_cast<unsigned>(indent < 0 ? 0 : indent), "'$' $ $ $ $", label, c[0], c[1], c[2], c[3]);
 }
 

@@ -64,7 +64,7 @@ void GLCache::setInvalid()
 bool GLCache::glMaterial(QOpenGLFunctions_2_1& gl, unsigned face, unsigned pname, const float* params)
 {
     if (!params)
-        nullPointerHandling("gl/GLCache", __LINE__, QStringLiteral("params == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("params == NULL"));
     const int f = faceIndex(face);
     if (f < 0) {
         logError("GLCache::glMaterial, face '$' not valid", face);

@@ -111,9 +111,9 @@ Material::~Material() = default;
 Material Material::createMat(const char* name, const char* values)
 {
     if (!name)
-        nullPointerHandling(__FILE__, __LINE__, "pName == NULL");
+        ORV_FATAL_NULL("pName == NULL");
     if (!values)
-        nullPointerHandling(__FILE__, __LINE__, "pString == NULL");
+        ORV_FATAL_NULL("pString == NULL");
     const QString key = QString::fromUtf8(name);
     const auto found = mapMaterial.find(key);
     if (found != mapMaterial.end())
@@ -145,7 +145,7 @@ Material Material::createMat(const char* name, float ar, float ag, float ab, flo
                              float sg, float sb, float shininess)
 {
     if (!name)
-        nullPointerHandling(__FILE__, __LINE__, "pName == NULL");
+        ORV_FATAL_NULL("pName == NULL");
     Material m;
     m.setName(QString::fromUtf8(name));
     m.ambient = Color4(ar, ag, ab, 1.0f);

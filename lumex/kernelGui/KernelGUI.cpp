@@ -200,7 +200,7 @@ XNode* KernelGUI::getNodeLogger()
 {
     XNode* logger = requireApp(__FILE__, __LINE__)->query(QStringLiteral("Logger"));
     if (!logger)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nLogger == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nLogger == NULL"));
     return logger;
 }
 
@@ -208,7 +208,7 @@ Orvane* KernelGUI::getNodeRoot()
 {
     auto* root = dynamic_cast<Orvane*>(requireApp(__FILE__, __LINE__)->root());
     if (!root)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("ov == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("ov == NULL"));
     return root;
 }
 

@@ -16,7 +16,7 @@ namespace LW {
 ContentPanel::ContentPanel(QWidget* owner) : widgetOwner(owner)
 {
     if (!owner)
-        nullPointerHandling(__FILE__, __LINE__, "widgetOwner == NULL");
+        ORV_FATAL_NULL("widgetOwner == NULL");
     wBorder = 0;
     colorBackground = Qt::transparent;
 }

@@ -30,14 +30,14 @@ QString Panel::toString() const
 void Panel::do_layout(QSize extra)
 {
     if (!lay)
-        nullPointerHandling(__FILE__, __LINE__, "layout == NULL");
+        ORV_FATAL_NULL("layout == NULL");
     lay->do_layout(extra);
 }
 
 QSize Panel::prefSize() const
 {
     if (!lay)
-        nullPointerHandling(__FILE__, __LINE__, "layout == NULL");
+        ORV_FATAL_NULL("layout == NULL");
     return lay->prefSize();
 }
 
@@ -82,7 +82,7 @@ void Panel::dump(unsigned indent, bool withQuery) const
 Component* Panel::add(Component* c)
 {
     if (!c)
-        nullPointerHandling(__FILE__, __LINE__, "c == NULL");
+        ORV_FATAL_NULL("c == NULL");
     c->setParent(this);
     items.push_back(c);
     return c;
@@ -91,7 +91,7 @@ Component* Panel::add(Component* c)
 Layout* Panel::setLayout(Layout* layout)
 {
     if (!layout)
-        nullPointerHandling(__FILE__, __LINE__, "lay == NULL");
+        ORV_FATAL_NULL("lay == NULL");
     if (layout != lay)
         delete lay;
     lay = layout;
@@ -147,7 +147,7 @@ Panel* Panel::setArgs(const QString& name)
 void Panel::setDistance(unsigned int distance)
 {
     if (!lay)
-        nullPointerHandling(__FILE__, __LINE__, "layout == NULL");
+        ORV_FATAL_NULL("layout == NULL");
     lay->distance = distance;
 }
 
@@ -199,7 +199,7 @@ Component* Panel::fromTokens(XTokenizer& tok)
     }
     Component* c = root();
     if (!c)
-        nullPointerHandling(__FILE__, __LINE__, "c == NULL");
+        ORV_FATAL_NULL("c == NULL");
     if (!tok.hasMoreToken())
         return c;
     if (!c->is_tok(tok.nextToken()))

@@ -28,7 +28,7 @@ QWidget* XPanelGrid::addWidget(QWidget* w, int row, int column, bool growable)
     if (!w)
         fatalNull(__LINE__, "widget == NULL");
     if (singleWidget && grid->count() > 0)
-        boolExpressionHandling(__FILE__, __LINE__);
+        ORV_FATAL_EXPRESSION();
     grid->addWidget(w, row, column, growable ? Qt::Alignment() : Qt::AlignCenter);
     if (growable)
         setGrowable(w);

@@ -40,10 +40,10 @@ void specialStackLayout::layoutPass()
     for (int i = 0; i < count(); ++i) {
         QLayoutItem* item = itemAt(i);
         if (!item)
-            nullPointerHandling(__FILE__, __LINE__, QStringLiteral("item == NULL"));
+            ORV_FATAL_NULL(QStringLiteral("item == NULL"));
         QWidget* w = item->widget();
         if (!w)
-            nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+            ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
 
         const QRect r = w->testAttribute(Qt::WA_LayoutOnEntireRect) ? area : area.marginsRemoved(contentsMargins());
         const QSize s = w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize());

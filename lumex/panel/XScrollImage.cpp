@@ -61,7 +61,7 @@ float XScrollImage::zoom(bool in)
 void XScrollImage::resetView()
 {
     if (!scrollPane)
-        nullPointerHandling(__FILE__, __LINE__, "scrollPane == NULL");
+        ORV_FATAL_NULL("scrollPane == NULL");
     factor = 1.0f;
     scrollPane->updateScrollDimension();
     scrollPane->scrollToPos(0, 0);
@@ -113,7 +113,7 @@ void XScrollImage::updateScrollDimension()
 int XScrollImage::getRows() const
 {
     if (!scrollPane)
-        nullPointerHandling(__FILE__, __LINE__, "scrollPane == NULL");
+        ORV_FATAL_NULL("scrollPane == NULL");
     const int rows = int(std::trunc(float(image.height()) * factor - float(height())));
     logDebug("XScrollImage::getRows, rows:$, img.height:$, height:$, zoom:$", rows, image.height(), height(),
              double(factor));
@@ -123,7 +123,7 @@ int XScrollImage::getRows() const
 int XScrollImage::getColumns() const
 {
     if (!scrollPane)
-        nullPointerHandling(__FILE__, __LINE__, "scrollPane == NULL");
+        ORV_FATAL_NULL("scrollPane == NULL");
     const int cols = int(std::trunc(float(image.width()) * factor - float(width())));
     logDebug("XScrollImage::getColumns, columns:$, img.width:$, width:$, zoom:$", cols, image.width(), width(),
              double(factor));

@@ -41,7 +41,7 @@ void XScrollPane::setDebug(bool on)
 XScrollPane::XScrollPane(BasicScrollChild* child) : XPanel(true)
 {
     if (!child)
-        nullPointerHandling(__FILE__, __LINE__, "sChild == NULL");
+        ORV_FATAL_NULL("sChild == NULL");
     if (isDebug())
         logDebug("XScrollPane::XScrollPane, sChild: '$'", child->toString());
     setBackground(Qt::blue);

@@ -232,7 +232,7 @@ QString LumexTesting::getAppConfigPath()
 Orvane* LumexTesting::createDefaultConfig()
 {
     if (!actionsMapperGlobal)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("LumexTesting::actionsMapperGlobal == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("LumexTesting::actionsMapperGlobal == NULL"));
     auto* root = new Orvane();
     root->setType(QStringLiteral("Orvane"));
     if (!Orvane::strConfigName.isEmpty())
@@ -647,7 +647,7 @@ void LumexTesting::setupLogger(LumexTesting& framework, XNode* loggerNode, const
         Logger::addHeaderString(line);
     KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
     if (!kernel)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("kernel == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("kernel == NULL"));
     XNode* tools = kernel->getCreateNodeXTools(QString());
     XNode* cfg = tools->query(QStringLiteral("AppenderGUI"));
     if (!cfg) {

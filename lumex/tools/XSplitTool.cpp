@@ -35,7 +35,7 @@ void XSplitTool::setWidgetCreator(const WidgetCreator& creator)
 QWidget* XSplitTool::createWidget()
 {
     if (!_widgetCreator)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("_widgetCreator == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("_widgetCreator == NULL"));
     return _widgetCreator(*this);
 }
 
@@ -50,7 +50,7 @@ QWidget* XSplitTool::splitWidget(QWidget* widget, bool flagVertical)
     }
     QWidget* widgetNew = _widgetCreator(*this);
     if (!widgetNew)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widgetNew == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widgetNew == NULL"));
     // a new widget nobody owns is deleted when it cannot be placed
     auto dropNew = [widgetNew]() -> QWidget* {
         if (!widgetNew->parent())
@@ -87,7 +87,7 @@ QWidget* XSplitTool::splitWidget(QWidget* widget, bool flagVertical)
 void XSplitTool::removeWidget(QWidget* widget)
 {
     if (!widget)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     if (XTools::isDebug())
         logDebug("XSplitTool::removeWidget:$", XTools::widgetInfo(widget));
     QWidget* parent = widget->parentWidget();

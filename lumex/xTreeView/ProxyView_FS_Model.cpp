@@ -16,7 +16,7 @@ void ProxyView_FS_Model::setSourceModel(QAbstractItemModel* source)
     QSortFilterProxyModel::setSourceModel(source);
     model_fs = qobject_cast<QFileSystemModel*>(source);
     if (!model_fs)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("model_fs == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("model_fs == NULL"));
 }
 
 QFileInfo ProxyView_FS_Model::fileInfo(const QModelIndex& proxyIndex) const

@@ -79,7 +79,7 @@ void XTreeView::setHeaderFields(std::initializer_list<int> sections, bool hidden
 {
     QHeaderView* h = header();
     if (!h)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("header() == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("header() == NULL"));
     const int count = h->count();
     if (static_cast<int>(sections.size()) >= count) {
         logError(what, static_cast<int>(sections.size()), count);

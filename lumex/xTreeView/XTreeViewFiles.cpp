@@ -692,7 +692,7 @@ void XTreeViewFiles::selectFirstFile()
     logDebug("XTreeViewFiles::selectFirstFile");
     QAbstractItemModel* m = model();
     if (!m)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("m == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("m == NULL"));
     logDebug("XTreeViewFiles::selectFirstFile, row count:$, column count:$", m->rowCount(), m->columnCount());
     const QModelIndex first = m->index(0, 0);
     if (!first.isValid()) {
@@ -796,7 +796,7 @@ bool XTreeViewFiles::isShowHeaderDetails() const
 void XTreeViewFiles::saveStates(XNode* node) const
 {
     if (!node)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("node == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("node == NULL"));
     XNode* n = node->getCreateNode(QStringLiteral("Header"), QString(), nullptr);
     n->setQByteArray(QStringLiteral("headerState"), header()->saveState());
 }
@@ -804,7 +804,7 @@ void XTreeViewFiles::saveStates(XNode* node) const
 void XTreeViewFiles::restoreStates(XNode* node)
 {
     if (!node)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("node == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("node == NULL"));
     XNode* n = node->getCreateNode(QStringLiteral("Header"), QString(), nullptr);
     if (n->hasAttribute(QStringLiteral("headerState")))
         header()->restoreState(n->getQByteArray(QStringLiteral("headerState")));

@@ -65,7 +65,7 @@ void XClipboard::setText(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("clipboard == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("clipboard == NULL"));
     clipboard->setText(text, QClipboard::Clipboard);
 }
 
@@ -81,7 +81,7 @@ LumexGroup& LumexGroup::operator=(LumexGroup&& other) noexcept
 QWidget* LumexGroup::append(QWidget* w)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     if (std::find(widgets.begin(), widgets.end(), w) != widgets.end()) {
         logError("LumexGroup::append, Widget already in group");
         return w;
@@ -99,7 +99,7 @@ LumexGroup& LumexGroup::operator+=(QWidget* w)
 bool LumexGroup::remove(QWidget* w)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     const auto it = std::find(widgets.begin(), widgets.end(), w);
     if (it == widgets.end()) {
         logError("LumexGroup::remove, Widget not in group");

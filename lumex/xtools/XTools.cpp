@@ -194,7 +194,7 @@ void XTools::closeAllAbstractWindows(bool onlyVisible, bool withoutLogWindow)
 XAction* XTools::addHotKey(QWidget* w, int key, std::function<void()> fn)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     const QKeySequence keys(key);
     for (QAction* a : w->actions()) {
         if (a->shortcut() == keys) {
@@ -215,7 +215,7 @@ XAction* XTools::addHotKey(QWidget* w, int key, std::function<void()> fn)
 void XTools::simulateMouseClickLeft(QWidget* w, const QPoint& pos)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     const QPoint global = w->mapToGlobal(pos);
     QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);

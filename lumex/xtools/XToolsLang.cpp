@@ -131,18 +131,7 @@ XNode* XTools::lang_ini(bool useConfigCopy)
 
 QString XTools::normalizeText(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    bool afterLineFeed = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char('\r'))
-            continue;
-        if (afterLineFeed && c.isSpace())
-            continue;
-        afterLineFeed = c == QLatin1Char('\n');
-        out += c;
-    }
-    return out;
+    return XNode::normalizeText(text);
 }
 
 QString XTools::translate(const QString& text)

@@ -127,7 +127,7 @@ bool XTools::isMonoFont(const QFont& f)
 bool XTools::isMonoFont(const QWidget* w)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     return isMonoFont(w->font());
 }
 
@@ -135,7 +135,7 @@ int XTools::fontSize(const QWidget* w, int def)
 {
     if (!w) {
         std::printf("XTools::fontSize, widget == nullptr!!!\n");
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     }
     const QFont f = w->font();
     if (f.pointSize() > 0)
@@ -148,7 +148,7 @@ int XTools::fontSize(const QWidget* w, int def)
 int XTools::fontWeight(const QWidget* w)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     return w->font().weight();
 }
 
@@ -156,7 +156,7 @@ void XTools::setFontSize(QWidget* w, int size, bool recursive)
 {
     if (!w) {
         std::printf("XTools::setFontSize, widget == nullptr!!!\n");
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     }
     applyFont(w, recursive, [size](const QFont& cur) {
         QFont f = baseFont(cur);
@@ -272,14 +272,14 @@ QColor XTools::colorFromString(const QString& text)
 void colorToNode(XNode* n, const QString& key, const QColor& c)
 {
     if (!n)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("n == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("n == NULL"));
     n->setString(key, c.name());
 }
 
 QColor colorFromNode(XNode* n, const QString& key, const QColor& def)
 {
     if (!n)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("n == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("n == NULL"));
     if (!n->hasAttribute(key)) {
         std::printf("::colorFromNode - color '%s' not found\n", key.toUtf8().constData());
         return def;
@@ -385,7 +385,7 @@ QString variantToString(const QVariant& v)
 void variantToNode(XNode* n, const QString& key, const QVariant& v)
 {
     if (!n)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("n == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("n == NULL"));
     n->setString(key, variantToString(v));
 }
 
@@ -421,7 +421,7 @@ namespace orv {
 void XTools::setXButton_Style(QPushButton* bt, const QColor& c1, const QColor& c2, const QColor& c3, const QColor& c4)
 {
     if (!bt)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("bt == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("bt == NULL"));
     bt->setStyleSheet(buttonStyleSheet(QStringLiteral("QPushButton"), c1, c2, c3, c4));
 }
 
@@ -429,7 +429,7 @@ void XTools::setXComboBox_Style(QComboBox* combo, const QColor& c1, const QColor
                                 const QColor& c4)
 {
     if (!combo)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("combo == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("combo == NULL"));
     combo->setStyleSheet(buttonStyleSheet(QStringLiteral("QComboBox"), c1, c2, c3, c4));
 }
 
@@ -465,7 +465,7 @@ void XTools::setXButtonsStyle(XPanel* panel, bool recursive, const QColor& c1, c
                               const QColor& c4)
 {
     if (!panel)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panButtons == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panButtons == NULL"));
     // the fixed look; the colours are handed on to nested panels only
     const QColor hover(Qt::green);
     const QColor hoverChecked(253, 106, 2, 255);

@@ -45,7 +45,7 @@ QPoint centreRule(const QWidget* w, QPoint pos)
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     const QPoint local = centreRule(w, pos);
     QMouseEvent event(type, local, w->mapToGlobal(local), button, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &event);
@@ -61,7 +61,7 @@ QString styleColorName(const QColor& c)
 QRect XTools::rect_widget_global(const QWidget* w)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     if (!w->isVisible())
         return QRect();
     return QRect(w->mapToGlobal(w->rect().topLeft()), w->mapToGlobal(w->rect().bottomRight()));
@@ -70,7 +70,7 @@ QRect XTools::rect_widget_global(const QWidget* w)
 bool XTools::is_cursor_inside_widget(const QWidget* w)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     if (!w->isVisible())
         return false;
     const QRect r = rect_widget_global(w);
@@ -80,7 +80,7 @@ bool XTools::is_cursor_inside_widget(const QWidget* w)
 void XTools::setFrameless(QWidget* w)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("w == NULL"));
     Qt::WindowFlags flags = w->windowFlags();
     flags &= ~(Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -90,14 +90,14 @@ void XTools::setFrameless(QWidget* w)
 void XTools::setSunken(QFrame* frame)
 {
     if (!frame)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("frameWidget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("frameWidget == NULL"));
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
 void XTools::sendMouseMove(QWidget* w, QPoint pos)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     QCursor::setPos(w->mapToGlobal(centreRule(w, pos)));
     QCoreApplication::processEvents();
     sendMouse(w, QEvent::MouseMove, pos, Qt::NoButton);
@@ -207,11 +207,11 @@ bool XTools::isSplitter(const QWidget* w)
 bool XTools::widgetReplace(QLayout* layout, QWidget* oldWidget, QWidget* newWidget)
 {
     if (!layout)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("layout == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("layout == NULL"));
     if (!oldWidget)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("wOld == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("wOld == NULL"));
     if (!newWidget)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("wNew == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("wNew == NULL"));
     logDebug("XTools::::widgetReplace, layout with $ widgets", layout->count());
     // Qt's replaceWidget works only for its own layouts
     QLayoutItem* item = nullptr;
@@ -234,7 +234,7 @@ bool XTools::widgetReplace(QLayout* layout, QWidget* oldWidget, QWidget* newWidg
 int XTools::widgetsFromLayout(QLayout* layout, std::vector<QWidget*>& out)
 {
     if (!layout)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("layout == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("layout == NULL"));
     for (int i = 0; i < layout->count(); ++i) {
         if (QWidget* w = layout->itemAt(i)->widget())
             out.push_back(w);
@@ -340,7 +340,7 @@ QColor XTools::grabScreenColor(const QPoint& globalPos)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("desktop == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("desktop == NULL"));
     const QImage img = screen->grabWindow(0, globalPos.x(), globalPos.y(), 1, 1).toImage();
     return img.isNull() ? QColor() : img.pixelColor(0, 0);
 }
@@ -348,14 +348,14 @@ QColor XTools::grabScreenColor(const QPoint& globalPos)
 void XTools::centerOnScreen(QWidget* w)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("w == NULL"));
     centerOnScreen(w, w->geometry().size());
 }
 
 void XTools::centerOnScreen(QWidget* w, const QSize& size)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("w == NULL"));
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : screenRect();
     const QPoint c = area.center();

@@ -8,7 +8,7 @@ namespace orv {
 PointIteratorByArray::PointIteratorByArray(std::vector<Vector2>* array_) : array(array_)
 {
     if (array == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("ar == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("ar == NULL"));
 }
 
 bool PointIteratorByArray::hasMorePoints() const

@@ -10,7 +10,7 @@ namespace orv {
 bool parseSimple2D(const char* text, int count, long long* out)
 {
     if (text == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pStr == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pStr == NULL"));
     Tokenizer tokens(QString::fromUtf8(text), QStringLiteral(", \t"));
     if (static_cast<int>(tokens.size()) != count)
         return false;

@@ -43,7 +43,7 @@ char** copyArray(int count, char* const* source)
     for (int i = 0; i < count; ++i) {
         const char* p = source[i];
         if (p == nullptr)
-            nullPointerHandling(__FILE__, __LINE__, QStringLiteral("p == NULL"));
+            ORV_FATAL_NULL(QStringLiteral("p == NULL"));
         out[i] = copyString(p, std::strlen(p));
     }
     return out;
@@ -178,7 +178,7 @@ void ArgsEnv::fromMain(int argcIn, char** argvIn, char** envIn)
 {
     const int count = argcIn < 0 ? 0 : argcIn;
     if (!argvIn && count > 0)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("p == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("p == NULL"));
     char** newArgv = copyArray(count, argvIn);
     char** newEnv = copyArray(countEntries(envIn), envIn);
     freeArray(argv, argc);

@@ -78,7 +78,7 @@ MD5::MD5()
 MD5::MD5(const unsigned char* buffer, unsigned int length) : MD5()
 {
     if (!buffer)
-        nullPointerHandling("base/src/tools/hash/MD5", __LINE__, "buf == NULL");
+        ORV_FATAL_NULL("buf == NULL");
     update(buffer, length);
     finalize();
 }
@@ -95,7 +95,7 @@ MD5::MD5(const QString& text) : MD5()
 MD5::MD5(const unsigned char* digest) : MD5()
 {
     if (!digest)
-        nullPointerHandling("base/src/tools/hash/MD5", __LINE__, "digest == NULL");
+        ORV_FATAL_NULL("digest == NULL");
     std::memcpy(m_digest, digest, 16);
     m_finalized = true;
 }
@@ -243,7 +243,7 @@ QByteArray MD5::hexDigest(bool blanks) const
 QString MD5::bytes16AsHex(const char* digest)
 {
     if (!digest)
-        nullPointerHandling("base/src/tools/hash/MD5", __LINE__, "digest == NULL");
+        ORV_FATAL_NULL("digest == NULL");
     return hexOf(reinterpret_cast<const unsigned char*>(digest), 16, false, false);
 }
 
@@ -255,7 +255,7 @@ QString MD5::md5FromBuffer(const unsigned char* buffer, unsigned int length)
 MD5 MD5::md5_from_Buffer(const unsigned char* buffer, unsigned int length)
 {
     if (!buffer)
-        nullPointerHandling("base/src/tools/hash/MD5", __LINE__, "pBuffer == NULL");
+        ORV_FATAL_NULL("pBuffer == NULL");
     MD5 md5;
     md5.update(buffer, length);
     md5.finalize();
@@ -270,7 +270,7 @@ QString MD5::md5FromString(const QString& text)
 QString MD5::md5FromFile(const char* path)
 {
     if (!path)
-        nullPointerHandling("base/src/tools/hash/MD5", __LINE__, "pFile == NULL");
+        ORV_FATAL_NULL("pFile == NULL");
     MD5 md5;
     if (!addMD5FromFile(path, md5)) {
         md5.setInvalid();

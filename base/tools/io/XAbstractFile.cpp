@@ -18,7 +18,7 @@ qint64 XAbstractFile::tell()
 {
     QMutexLocker lock(&m_mutex);
     if (!m_fp)
-        nullPointerHandling("base/include/orv/File", __LINE__, "fp == NULL");
+        ORV_FATAL_NULL("fp == NULL");
     return qint64(ftello(m_fp));
 }
 

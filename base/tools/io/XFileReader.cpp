@@ -17,8 +17,6 @@
 namespace orv {
 
 namespace {
-const char* const SOURCE = "base/src/tools/io/FileReader";
-
 qint64 lengthOf(const QByteArray& encodedPath)
 {
     return getFileLength(QFile::decodeName(encodedPath));
@@ -47,7 +45,7 @@ bool FileReader::open(const char* path)
 {
     m_isEOF = false;
     if (!path)
-        nullPointerHandling(SOURCE, __LINE__, "pFileName == NULL");
+        ORV_FATAL_NULL("pFileName == NULL");
     {
         QMutexLocker lock(&m_mutex);
         closeLocked();
@@ -93,7 +91,7 @@ quint64 FileReader::readBlock(char* buffer, quint64 count)
         return 0;
     }
     if (!buffer)
-        nullPointerHandling(SOURCE, __LINE__, "values == NULL");
+        ORV_FATAL_NULL("values == NULL");
     if (count == 0) {
         logDebug("::readTheArray, within file '$', try to read 0 bytes", m_name);
         return 0;
@@ -117,7 +115,7 @@ quint64 FileReader::readBytes(char* buffer, quint64 count)
 {
     QMutexLocker lock(&m_mutex);
     if (!buffer)
-        nullPointerHandling(SOURCE, __LINE__, "values == NULL");
+        ORV_FATAL_NULL("values == NULL");
     if (count == 0)
         return readBlock(buffer, 0);
     quint64 total = 0;
@@ -143,7 +141,7 @@ T FileReader::readValue()
 bool FileReader::seek(qint64 position)
 {
     if (!m_fp)
-        nullPointerHandling(SOURCE, __LINE__, "fp == NULL");
+        ORV_FATAL_NULL("fp == NULL");
     const bool ok = fseeko(m_fp, off_t(position), SEEK_SET) == 0;
     if (!ok)
         logDebug("FileBin::seek, problems at posMemory %$, errno:$", position, errno);

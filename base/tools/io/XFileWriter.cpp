@@ -11,10 +11,6 @@
 
 namespace orv {
 
-namespace {
-const char* const SOURCE = "base/src/tools/io/FileWriter";
-}
-
 FileWriter::FileWriter() = default;
 
 FileWriter::~FileWriter()
@@ -50,7 +46,7 @@ qint64 FileWriter::tell()
 {
     QMutexLocker lock(&m_mutex);
     if (!m_file)
-        nullPointerHandling(SOURCE, __LINE__, "fp == NULL");
+        ORV_FATAL_NULL("fp == NULL");
     return m_file->pos();
 }
 
@@ -72,9 +68,9 @@ void FileWriter::write(const char* data, quint64 count)
     if (!m_file && m_error)
         return; // the failure is already recorded
     if (!m_file)
-        nullPointerHandling(SOURCE, __LINE__, "fp == NULL");
+        ORV_FATAL_NULL("fp == NULL");
     if (!data)
-        nullPointerHandling(SOURCE, __LINE__, "values == NULL");
+        ORV_FATAL_NULL("values == NULL");
     if (count == 0)
         return;
     errno = 0;

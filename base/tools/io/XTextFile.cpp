@@ -31,7 +31,7 @@ XFile::~XFile()
 bool XFile::write(const QString& text, bool newline)
 {
     if (m_fp == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "fp == NULL");
+        ORV_FATAL_NULL("fp == NULL");
     const QByteArray bytes = text.toUtf8();
     const int r = std::fprintf(m_fp, newline ? "%s\n" : "%s", bytes.constData());
     return r >= 0 && !std::ferror(m_fp);
@@ -40,9 +40,9 @@ bool XFile::write(const QString& text, bool newline)
 bool XFile::write_cstring(const char* text)
 {
     if (m_fp == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "fp == NULL");
+        ORV_FATAL_NULL("fp == NULL");
     if (text == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "pData == NULL");
+        ORV_FATAL_NULL("pData == NULL");
     const int r = std::fprintf(m_fp, "%s", text);
     return r >= 0 && !std::ferror(m_fp);
 }
@@ -50,7 +50,7 @@ bool XFile::write_cstring(const char* text)
 bool XFile::write_random_line(unsigned int length, unsigned int count, bool numbered)
 {
     if (m_fp == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "fp == NULL");
+        ORV_FATAL_NULL("fp == NULL");
     MersenneTwister rnd(true, 65536);
     for (unsigned int i = 0; i < count; ++i) {
         if (numbered)

@@ -72,14 +72,14 @@ LogFilterList::~LogFilterList() = default;
 void LogFilterList::addFilter(std::shared_ptr<LogFilter> filter)
 {
     if (!filter)
-        nullPointerHandling("base/src/tools/log/LogFilterList", 23, "filter == NULL");
+        ORV_FATAL_NULL("filter == NULL");
     filters.push_back(std::move(filter));
 }
 
 void LogFilterList::removeFilter(std::shared_ptr<LogFilter> filter)
 {
     if (!filter)
-        nullPointerHandling("base/src/tools/log/LogFilterList", 29, "filter == NULL");
+        ORV_FATAL_NULL("filter == NULL");
     auto it = std::find(filters.begin(), filters.end(), filter);
     if (it != filters.end())
         filters.erase(it);
@@ -88,7 +88,7 @@ void LogFilterList::removeFilter(std::shared_ptr<LogFilter> filter)
 bool LogFilterList::matchLogMessage(const LogMessage* msg) const
 {
     if (!msg)
-        nullPointerHandling("base/src/tools/log/LogFilterList", 40, "lm == NULL");
+        ORV_FATAL_NULL("lm == NULL");
     for (const auto& filter : filters) {
         if (!filter->matchLogMessage(msg))
             return false;

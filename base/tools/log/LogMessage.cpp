@@ -68,7 +68,7 @@ LogAttachment* LogMessage::detach() const
 void LogMessage::assign(const LogMessage* from)
 {
     if (!from)
-        nullPointerHandling("base/src/tools/log/message/LogMessage", 44, "lm == NULL");
+        ORV_FATAL_NULL("lm == NULL");
     number = from->number;
     threadID = from->threadID;
     timeMicroseconds = from->timeMicroseconds;

@@ -284,15 +284,15 @@ void loggerQuit()
 
 // records
 
-void Logger::nullMessageHandling(int line)
+void Logger::nullMessageHandling(const char* file, int line)
 {
-    nullPointerHandling("base/include/orv/inline/Logger_inline", line, "msg == NULL");
+    nullPointerHandling(file, line, "msg == NULL");
 }
 
 void Logger::logMessage(LogMessage* msg)
 {
     if (!msg)
-        nullPointerHandling("base/src/tools/log/Logger", 742, "msg == NULL");
+        ORV_FATAL_NULL("msg == NULL");
     if (!msg->isQuitMessage() && !isLogLevelMatching(msg->getLogLevel())) {
         delete msg;
         return;

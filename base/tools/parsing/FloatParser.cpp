@@ -119,30 +119,30 @@ double parseStrict(const char* p, bool signOpensExponent)
 double FloatParser::stof(const char* s)
 {
     if (s == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "c_str == NULL");
+        ORV_FATAL_NULL("c_str == NULL");
     return parseStrict(s, false);
 }
 
 double FloatParser::stof_legacy(const char* s)
 {
     if (s == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "c_str == NULL");
+        ORV_FATAL_NULL("c_str == NULL");
     return parseStrict(s, true);
 }
 
 double FloatParser::asciiToFloat(const char* p)
 {
     if (p == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "p == NULL");
+        ORV_FATAL_NULL("p == NULL");
     return asciiToFloat(p, p + std::strlen(p));
 }
 
 double FloatParser::asciiToFloat(const char* p, const char* pEnd)
 {
     if (p == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "p == NULL");
+        ORV_FATAL_NULL("p == NULL");
     if (pEnd == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "pEnd == NULL");
+        ORV_FATAL_NULL("pEnd == NULL");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     // pEnd must lie within the text, at its terminator at most; the scan stops at the first
     // zero byte, so no byte past the terminator is read

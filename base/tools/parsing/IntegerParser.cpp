@@ -7,7 +7,7 @@ namespace orv {
 long long IntegerParser::stoi(const char* s)
 {
     if (s == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "c_str == NULL");
+        ORV_FATAL_NULL("c_str == NULL");
     const char* p = s;
     while (is_white_space(*p))
         ++p;

@@ -10,10 +10,6 @@
 
 namespace orv {
 
-namespace {
-const char* const SOURCE = "base/src/tools/rand/MersenneTwister";
-}
-
 MersenneTwister::MersenneTwister(bool seedFromClock, size_t maxRandString)
     : m_maxRandString(maxRandString), mt_(new unsigned long[N])
 {
@@ -59,13 +55,13 @@ void MersenneTwister::copyFrom(const MersenneTwister& other)
 MersenneTwister::~MersenneTwister()
 {
     if (!mt_)
-        nullPointerHandling(SOURCE, 30, "mt_ == NULL");
+        ORV_FATAL_NULL("mt_ == NULL");
     delete[] mt_;
     if (!init_key_)
-        nullPointerHandling(SOURCE, 36, "init_key_ == NULL");
+        ORV_FATAL_NULL("init_key_ == NULL");
     delete[] init_key_;
     if (!bufRandString)
-        nullPointerHandling(SOURCE, 41, "bufRandString == NULL");
+        ORV_FATAL_NULL("bufRandString == NULL");
     delete[] bufRandString;
 }
 

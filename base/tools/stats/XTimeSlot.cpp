@@ -45,7 +45,7 @@ XTimeSlot_Impl* XTimeSlot::operator->() const
 {
     XTimeSlot_Impl* impl = get();
     if (impl == nullptr)
-        nullPointerHandling("base/include/orv/XTimeStats", 183, QStringLiteral("slot == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("slot == NULL"));
     return impl;
 }
 

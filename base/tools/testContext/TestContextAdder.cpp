@@ -63,7 +63,7 @@ void TestContextAdder::checkMap()
 void TestContextAdder::addTestContext(const QString& key, TestContext* context)
 {
     if (context == nullptr)
-        nullPointerHandling("base/src/tools/testContext/TestContextAdder", 31, QStringLiteral("testContext == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("testContext == NULL"));
     checkMap();
     registry->addTestContext(key, context);
 }

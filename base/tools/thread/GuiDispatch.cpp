@@ -27,10 +27,10 @@ bool GuiDispatch::isGuiThread()
         return true;
     QThread* thMain = app->thread();
     if (thMain == nullptr)
-        nullPointerHandling("base/src/tools/misc", 67, "thMain == NULL");
+        ORV_FATAL_NULL("thMain == NULL");
     QThread* thCurrent = QThread::currentThread();
     if (thCurrent == nullptr)
-        nullPointerHandling("base/src/tools/misc", 70, "thCurrent == NULL");
+        ORV_FATAL_NULL("thCurrent == NULL");
     return thMain == thCurrent;
 }
 

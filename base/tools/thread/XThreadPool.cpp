@@ -21,7 +21,7 @@ XFunctionRunner* XThreadPool::start(const std::function<void()>& fn)
 XLightweightThread* XThreadPool::start_lwThread(XLightweightThread* task, bool autoDelete)
 {
     if (task == nullptr)
-        nullPointerHandling("base/src/tools/thread/XThreadPool", 37, "lwThread == NULL");
+        ORV_FATAL_NULL("lwThread == NULL");
     task->setAutoDelete(autoDelete);
     QThreadPool::start(task, 0);
     return task;
@@ -30,10 +30,10 @@ XLightweightThread* XThreadPool::start_lwThread(XLightweightThread* task, bool a
 XLightweightThread* XThreadPool::start_global(XLightweightThread* task, bool autoDelete)
 {
     if (task == nullptr)
-        nullPointerHandling("base/src/tools/thread/XThreadPool", 37, "lwThread == NULL");
+        ORV_FATAL_NULL("lwThread == NULL");
     QThreadPool* pool = QThreadPool::globalInstance();
     if (pool == nullptr)
-        nullPointerHandling("base/src/tools/thread/XThreadPool", 45, "daPool == NULL");
+        ORV_FATAL_NULL("daPool == NULL");
     task->setAutoDelete(autoDelete);
     pool->start(task, 0);
     return task;
@@ -43,7 +43,7 @@ XFunctionRunner* XThreadPool::start_function_global(const std::function<void()>&
 {
     QThreadPool* pool = QThreadPool::globalInstance();
     if (pool == nullptr)
-        nullPointerHandling("base/src/tools/thread/XThreadPool", 18, "daPool == NULL");
+        ORV_FATAL_NULL("daPool == NULL");
     auto* runner = new XFunctionRunner(fn);
     runner->setAutoDelete(true);
     pool->start(runner, 0);

@@ -153,7 +153,7 @@ QString OrvTime::getTheTimeString(const char* format, FORMAT_SECOND fraction_) c
 QString OrvTime::getFullTimeStamp(const char* format, FORMAT_SECOND fraction_) const
 {
     if (!format)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pDateTimeFormat == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pDateTimeFormat == NULL"));
     return getTheTimeString(format, fraction_);
 }
 

@@ -196,7 +196,7 @@ QString XByteArray::md5String() const
 void XByteArray::setMemory(const void* data, quint64 size)
 {
     if (!data)
-        nullPointerHandling("base/src/tools/xmem/XByteArray", __LINE__, "pMem == NULL");
+        ORV_FATAL_NULL("pMem == NULL");
     QByteArray::operator=(QByteArray(static_cast<const char*>(data), int(size)));
 }
 

@@ -26,7 +26,6 @@
 namespace orv {
 
 namespace {
-const char* const SOURCE = "base/src/tools/xmem/XMem";
 std::atomic<unsigned int> g_serialCounter{0};
 const quint64 EIGHT_GB = 8ull * 1024ull * 1024ull * 1024ull;
 } // namespace
@@ -217,7 +216,7 @@ bool XMem::tryReserve(quint64 size)
 void XMem::reserveFor(quint64 size)
 {
     if (!tryReserve(size))
-        nullPointerHandling(SOURCE, __LINE__, "realloc == NULL");
+        ORV_FATAL_NULL("realloc == NULL");
 }
 
 bool XMem::resizeForLoad(quint64 size, const QString& path)
@@ -347,7 +346,7 @@ void XMem::set_raw_data(const QByteArray& array)
 void XMem::set_raw_data(const void* data, quint64 size)
 {
     if (!data)
-        nullPointerHandling(SOURCE, 170, "pMem == NULL");
+        ORV_FATAL_NULL("pMem == NULL");
     if (isDebug())
         logDebug("XMem::set_raw_data, sz:$", size);
     const char* src = static_cast<const char*>(data);
@@ -369,7 +368,7 @@ void XMem::append_raw_data(const QByteArray& array)
 void XMem::append_raw_data(const void* data, quint64 size)
 {
     if (!data)
-        nullPointerHandling(SOURCE, 191, "ppMem == NULL");
+        ORV_FATAL_NULL("ppMem == NULL");
     if (isDebug())
         logDebug("XMem::append_raw_data, sz:$", size);
     if (size == 0)
@@ -536,9 +535,14 @@ std::vector<QString> XMem::get_string_array() const
 bool XMem::loadFromFile(const QString& path, quint64 maxBytes)
 {
     logInfo("XMem::loadFromFile, # s:'$', szPart:$", path, maxBytes);
+    return readFile(path, maxBytes, "XMem::loadFromFile, cannot open file '$' for reading");
+}
+
+bool XMem::readFile(const QString& path, quint64 maxBytes, const char* openFailure)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        logError("XMem::loadFromFile, cannot open file '$' for reading", path);
+        logError(openFailure, path);
         setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
         return false;
     }

@@ -3,7 +3,6 @@
 #include <orv/FileTools.h>
 #include <orv/Log.h>
 
-#include <QFile>
 
 namespace orv {
 
@@ -65,20 +64,7 @@ bool XMemFile::loadFromFile(const QString& path, quint64 maxBytes)
         m_mime = XMimeType::fromFileExtension(getFileExtension(path, true));
         m_mime.setURL(path);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logError("XFileMem::loadFromFile, cannot open file '$' for reading", path);
-        setOrvError(ORV_ERROR_CANNOT_READ_RESOURCE);
-        return false;
-    }
-    const quint64 fileSize = quint64(file.size());
-    const quint64 count = (maxBytes == 0 || maxBytes > fileSize) ? fileSize : maxBytes;
-    if (!resizeForLoad(count, path))
-        return false;
-    const qint64 got = count ? file.read(mem(), qint64(count)) : 0;
-    if (got >= 0 && quint64(got) < count)
-        reAlloc(quint64(got), -1);
-    return got > 0;
+    return readFile(path, maxBytes, "XFileMem::loadFromFile, cannot open file '$' for reading");
 }
 
 QString XMemFile::asString() const

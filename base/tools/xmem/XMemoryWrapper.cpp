@@ -11,7 +11,6 @@
 namespace orv {
 
 namespace {
-const char* const SOURCE = "base/src/tools/xmem/XMemoryWrapper";
 XAtomic<bool> g_wrapperDebug(false);
 } // namespace
 
@@ -37,7 +36,7 @@ XMemoryWrapper::XMemoryWrapper(XMem& block, QIODevice::OpenMode mode)
 XMemoryWrapper::XMemoryWrapper(void* data, quint64 size, QIODevice::OpenMode mode)
 {
     if (!data)
-        nullPointerHandling(SOURCE, 30, "mem == NULL");
+        ORV_FATAL_NULL("mem == NULL");
     m_start = m_cursor = static_cast<char*>(data);
     m_size = size;
     openWith(mode);
@@ -46,7 +45,7 @@ XMemoryWrapper::XMemoryWrapper(void* data, quint64 size, QIODevice::OpenMode mod
 XMemoryWrapper::XMemoryWrapper(XMemoryWrapper&& other) : QIODevice(), AbstractMemory(other)
 {
     if (!other.m_start)
-        nullPointerHandling(SOURCE, 70, "pMem == NULL");
+        ORV_FATAL_NULL("pMem == NULL");
     m_start = other.m_start;
     m_cursor = other.m_cursor;
     m_size = other.m_size;
@@ -57,7 +56,7 @@ XMemoryWrapper::XMemoryWrapper(XMemoryWrapper&& other) : QIODevice(), AbstractMe
 XMemoryWrapper& XMemoryWrapper::operator=(XMemoryWrapper&& other)
 {
     if (!other.m_start)
-        nullPointerHandling(SOURCE, 81, "pMem == NULL");
+        ORV_FATAL_NULL("pMem == NULL");
     if (this != &other) {
         m_start = other.m_start;
         m_cursor = other.m_cursor;
@@ -144,7 +143,7 @@ qint64 XMemoryWrapper::bytesAvailable() const
 qint64 XMemoryWrapper::readData(char* data, qint64 maxSize)
 {
     if (!data)
-        nullPointerHandling(SOURCE, 96, "data == NULL");
+        ORV_FATAL_NULL("data == NULL");
     const qint64 rest = restSize();
     if (rest <= 0) {
         logWarning("XMemoryWrapper::readData, EOF");
@@ -185,14 +184,14 @@ void XMemoryWrapper::writeString(const QString& text)
 const char* XMemoryWrapper::mem() const
 {
     if (!m_start)
-        nullPointerHandling(SOURCE, 262, "pMem == NULL");
+        ORV_FATAL_NULL("pMem == NULL");
     return m_start;
 }
 
 char* XMemoryWrapper::mem()
 {
     if (!m_start)
-        nullPointerHandling(SOURCE, 268, "pMem == NULL");
+        ORV_FATAL_NULL("pMem == NULL");
     return m_start;
 }
 

@@ -41,7 +41,7 @@ qint64 XNullDevice::bytesToWrite() const
 qint64 XNullDevice::readData(char* data, qint64 maxSize)
 {
     if (!data)
-        nullPointerHandling("base/src/tools/xmem/XNullDevice", 26, "data == NULL");
+        ORV_FATAL_NULL("data == NULL");
     logError("XNullDevice::readData, useless !");
     return maxSize;
 }

@@ -208,7 +208,7 @@ bool XNevicTypes::checkTypes(const QSet<QString>& known) const
 bool XNevicTypes::checkTypes(const std::function<bool(const QString&)>& callBack) const
 {
     if (!callBack)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("callBack == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("callBack == NULL"));
     for (const XNode* type : children()) {
         Scheme scheme;
         scheme.fromNode(type);

@@ -198,8 +198,13 @@ bool XNode::isText(const QString& other) const
         return false;
     if (!other.contains(QLatin1Char('\n')))
         return text == other;
-    QString norm;
-    norm.reserve(text.size());
+    return normalizeText(text) == other;
+}
+
+QString XNode::normalizeText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
     bool afterLineFeed = false;
     for (QChar c : text) {
         if (c == QLatin1Char('\r'))
@@ -207,9 +212,9 @@ bool XNode::isText(const QString& other) const
         if (afterLineFeed && c.isSpace())
             continue;
         afterLineFeed = c == QLatin1Char('\n');
-        norm += c;
+        out += c;
     }
-    return norm == other;
+    return out;
 }
 
 bool XNode::isTypeName(const QString& typeAndName) const
@@ -321,7 +326,7 @@ bool XNode::containsNodeRecursive(const XNode* node) const
 XNode* XNode::nodeAfter(XNode* child, bool sameType)
 {
     if (!child)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nChild == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nChild == NULL"));
     const int i = indexOf(child);
     if (i < 0)
         return nullptr;
@@ -334,7 +339,7 @@ XNode* XNode::nodeAfter(XNode* child, bool sameType)
 XNode* XNode::nodeBefore(XNode* child, bool sameType)
 {
     if (!child)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nChild == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nChild == NULL"));
     const int i = indexOf(child);
     for (int k = i - 1; k >= 0; --k)
         if (!sameType || m_children[static_cast<std::size_t>(k)]->m_type == child->m_type)
@@ -391,7 +396,7 @@ XNode* XNode::nodeFromStackPos(QStack<int>& position)
 bool XNode::addNode(XNode* node, bool checkInside)
 {
     if (!node)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("node == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("node == NULL"));
     if (node->hasName() && containsNode_Type_Name(node->m_type, node->getName())) {
         logError("XNode::addNode, nodes name must be unique, name is '$'", node->getName());
         return false;
@@ -481,7 +486,7 @@ bool XNode::removeAt(int index, bool deleteNode)
 bool XNode::removeNode(const XNode* node, bool deleteNode)
 {
     if (!node)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("node == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("node == NULL"));
     const int i = indexOf(node);
     return i >= 0 && removeAt(i, deleteNode);
 }
@@ -526,7 +531,7 @@ XNode* XNode::moveWithinStack(XNode* child, STACKING how)
     if (m_children.size() < 2)
         return nullptr;
     if (!child)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nChild == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nChild == NULL"));
     const int i = indexOf(child);
     if (i < 0)
         return nullptr;

@@ -94,7 +94,7 @@ XNodeDir* scan(const QString& given, unsigned int depth, bool withFiles, const Q
         path.chop(1);
     XNodeDir* root = creator.createNodeDir(QFileInfo(path).fileName());
     if (!root)
-        nullPointerHandling("base/src/tools/io/XNodeDir", __LINE__, QStringLiteral("nDir == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nDir == NULL"));
     root->setPath(path);
     ScanState st{creator, extensions, withFiles};
     readFolder(root, given, depth, st, above);

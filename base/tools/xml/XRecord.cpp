@@ -417,7 +417,7 @@ void XRecord::showContents(unsigned int indent, unsigned int level, EntryFormatt
 void XRecord::copyAttributesTo(XRecord* target) const
 {
     if (!target)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("table == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("table == NULL"));
     target->m_attributes.clear();
     if (!hasAttributes())
         return;

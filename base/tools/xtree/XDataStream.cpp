@@ -231,7 +231,7 @@ qint64 XDataStream::writeBigData(const char* data, quint64 length)
     if (length == 0)
         return 0;
     if (data == nullptr)
-        nullPointerHandling("tools/xtree/XDataStream", __LINE__, QStringLiteral("pData == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pData == NULL"));
     static const PieceMessages messages{"XDataStream::writeBigData failed", "XDataStream::writeBigData,REST failed",
                                         "XDataStream::writeBigData, bytesWritten:$, len:$"};
     return movePieces(
@@ -250,7 +250,7 @@ qint64 XDataStream::readBigData(char* data, quint64 length)
     if (length == 0)
         return 0;
     if (data == nullptr)
-        nullPointerHandling("tools/xtree/XDataStream", __LINE__, QStringLiteral("pData == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pData == NULL"));
     if (!isOK())
         return -1;
     static const PieceMessages messages{"XDataStream::readBigData failed", "XDataStream::readBigData,REST failed",

@@ -78,7 +78,7 @@ void XObject::toStream(XStringStream& stream, const XTypeSupporter&, unsigned in
 void XObject::setParent(XObject* parent)
 {
     if (parent == nullptr)
-        nullPointerHandling("tools/xtree/XObject", __LINE__, QStringLiteral("parent == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("parent == NULL"));
     m_parent = parent;
 }
 
@@ -106,7 +106,7 @@ unsigned int XObject::level() const
 bool XObject::hasSameRoot(XObject* other) const
 {
     if (other == nullptr)
-        nullPointerHandling("tools/xtree/XObject", __LINE__, QStringLiteral("pOther == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pOther == NULL"));
     if (other == this) {
         logWarning("XObject::hasSameRoot, SAME object");
         return true;
@@ -202,7 +202,7 @@ QString XLink::urlOf(const XObject* object)
 bool XLink::URL_to_pointer(XTree* someOwner)
 {
     if (someOwner == nullptr)
-        nullPointerHandling("tools/xtree/XLink", __LINE__, QStringLiteral("pTreeSomeOwner == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pTreeSomeOwner == NULL"));
     if (m_url.isEmpty()) {
         logWarning("XLink::URL_to_pointer, url == \"\" ");
         return false;

@@ -137,7 +137,7 @@ XObject* XTree::objectByKey(const QString& key)
 QString XTree::keyOf(const XObject* child) const
 {
     if (child == nullptr)
-        nullPointerHandling("tools/xtree/XTree", __LINE__, QStringLiteral("pChild == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pChild == NULL"));
     for (const auto& entry : m_entries) {
         if (!entry.second.isSimpleType() && objectOf(entry.second) == child)
             return entry.first;
@@ -199,6 +199,22 @@ bool XTree::isBoundToFile(bool checkExists) const
 
 // ---- changes ----------------------------------------------------------------------------------------
 
+XTree* XTree::moveTree(const QString& key, XTree& tree)
+{
+    // a tree cannot hold itself or a tree above it
+    for (const XObject* o = this; o != nullptr; o = o->parent()) {
+        if (o == &tree) {
+            logError("XTree::moveTree, a tree cannot be moved into itself, key:'$'", key);
+            return nullptr;
+        }
+    }
+    set(key, std::move(tree));
+    const XVal& v = m_entries[key];
+    if (flagDebug)
+        logDebug("XTree::moveTree, type: <$>", v.getType());
+    return static_cast<XTree*>(objectOf(v));
+}
+
 void XTree::setString(const QString& key, const QString& text)
 {
     m_entries[key].setObject(text);
@@ -233,7 +249,7 @@ bool XTree::setLink(const QString& key, const QString& path)
 void XTree::setLink(const QString& key, XTree* tree)
 {
     if (tree == nullptr)
-        nullPointerHandling("tools/xtree/XTree", __LINE__, QStringLiteral("pTree == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pTree == NULL"));
     auto* link = new XLink;
     link->setObject(tree);
     link->setParent(this);
@@ -270,7 +286,7 @@ void XTree::set_parent_recursive()
             tree->set_parent_recursive();
         } else if (auto* array = dynamic_cast<XTreeArray*>(o)) {
             if (array->size() > 0 && array->getArray() == nullptr)
-                nullPointerHandling("tools/xtree/XTree", __LINE__, QStringLiteral("ar == NULL"));
+                ORV_FATAL_NULL(QStringLiteral("ar == NULL"));
             array->setParentToChildren();
         }
     }

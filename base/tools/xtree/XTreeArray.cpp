@@ -162,7 +162,7 @@ XObject* XTreeArray::objectByKey(const QString& key)
 QString XTreeArray::keyOf(const XObject* child) const
 {
     if (child == nullptr)
-        nullPointerHandling("tools/xtree/XTreeArray", 144, QStringLiteral("pChild == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pChild == NULL"));
     for (quint64 i = 0; i < m_count; ++i) {
         const XObject* element = nullptr;
         if (m_category == XCategory::TREE)

@@ -116,7 +116,7 @@ void XVal::releaseForStore(const char* debugText)
 bool XVal::isSamePointer(const void* p) const
 {
     if (p == nullptr)
-        nullPointerHandling("tools/xtree/XVal", __LINE__, QStringLiteral("pMem == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pMem == NULL"));
     return data == p;
 }
 

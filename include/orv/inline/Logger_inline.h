@@ -8,7 +8,7 @@ namespace orv {
 inline void Logger::log(LogMessage* msg, unsigned int level, unsigned int space)
 {
     if (!msg)
-        nullMessageHandling(88);
+        nullMessageHandling(__FILE__, __LINE__);
     if (isRunning()) {
         msg->setLogLevelWord(level | LOG_LIBRARY_BASE_WORD);
         msg->setSpace(space);
@@ -21,7 +21,7 @@ inline void Logger::log(LogMessage* msg, unsigned int level, unsigned int space)
 inline void Logger::logPreparedMessage(LogMessage* msg)
 {
     if (!msg)
-        nullMessageHandling(101);
+        nullMessageHandling(__FILE__, __LINE__);
     getLogger().logMessage(msg);
 }
 

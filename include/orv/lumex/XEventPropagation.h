@@ -36,7 +36,7 @@ public:
     void setXStyle(const char* styleSheet)
     {
         if (!styleSheet)
-            nullPointerHandling(__FILE__, __LINE__, "pFormat == NULL");
+            ORV_FATAL_NULL("pFormat == NULL");
         asWidget()->setStyleSheet(QString::fromUtf8(styleSheet));
     }
 

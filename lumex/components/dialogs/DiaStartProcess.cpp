@@ -161,11 +161,11 @@ void DiaStartProcess::addParameter()
 XProgramStraight DiaStartProcess::fromGUI() const
 {
     if (!edProgram)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("edProgram == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("edProgram == NULL"));
     if (!edCommand)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("edCommand == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("edCommand == NULL"));
     if (!edEnv)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("edEnv == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("edEnv == NULL"));
     CommandLine cmd;
     const QString resolved = resolveProgram(edProgram->text());
     cmd.setProgram(resolved.isEmpty() ? edProgram->text() : resolved);
@@ -203,7 +203,7 @@ void DiaStartProcess::prepareReplace()
 XProcess* DiaStartProcess::start_or_restart_Process(QWidget* parent, XNode* nWin, const QString& url)
 {
     if (!nWin)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
     logDebug("DiaStartProcess::start_or_restart_Process, strURL <<<$>>>", url);
     DiaStartProcess dia(parent);
     dia.setNodeWin(nWin->getCreateNode(QStringLiteral("Dialog"), QString()));

@@ -88,7 +88,7 @@ void XTypeDialog::flashRed(AbstractEditor* editor, int ms)
 void XTypeDialog::contentsToNode(XNode* node, bool create)
 {
     if (!node)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("node == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("node == NULL"));
     for (AbstractEditor* editor : panelEditors->getEditors()) {
         const QString name = editor->objectName();
         if (!editor->parseField()) {

@@ -101,7 +101,7 @@ bool EditorCombo::parseField()
 void EditorCombo::setFocus()
 {
     if (!m_combo)
-        nullPointerHandling(__FILE__, __LINE__, "combo == NULL");
+        ORV_FATAL_NULL("combo == NULL");
     m_combo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -270,7 +270,7 @@ QString EditorString64::valueCurrentAsXMLString()
 void EditorString64::setFocus()
 {
     if (!m_text)
-        nullPointerHandling(__FILE__, __LINE__, "ed == NULL");
+        ORV_FATAL_NULL("ed == NULL");
     m_text->setFocus(Qt::OtherFocusReason);
 }
 
@@ -315,7 +315,7 @@ bool EditorStringEnum::parseField()
 void EditorStringEnum::setFocus()
 {
     if (!m_combo)
-        nullPointerHandling(__FILE__, __LINE__, "combo == NULL");
+        ORV_FATAL_NULL("combo == NULL");
     m_combo->setFocus(Qt::OtherFocusReason);
 }
 

@@ -86,7 +86,7 @@ EditorDescription::~EditorDescription() = default;
 EditorDescription EditorDescription::fromXML(const Attr* nDescription, unsigned int minWidth)
 {
     if (!nDescription)
-        nullPointerHandling(__FILE__, __LINE__, "nDescription == NULL");
+        ORV_FATAL_NULL("nDescription == NULL");
     EditorDescription d;
     d.name = nDescription->getName();
     d.type = nDescription->getString(QStringLiteral("type"), QString());
@@ -123,7 +123,7 @@ void EditorDescription::show(unsigned int indent) const
 AbstractEditor* EditorDescription::createEditor(XPanelTypeEditors* panel)
 {
     if (!panel)
-        nullPointerHandling(__FILE__, __LINE__, "panEditor == NULL");
+        ORV_FATAL_NULL("panEditor == NULL");
     if (type.isEmpty()) {
         logError("EditorDescription::createEditor - 'type' not set");
         return nullptr;

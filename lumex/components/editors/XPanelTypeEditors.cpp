@@ -52,7 +52,7 @@ void XPanelTypeEditors::fromXML(const XNode* nDescription, XNode* nValues)
     for (unsigned int i = 0; i < n; ++i) {
         const XNode* child = nDescription->nodeAt(i);
         if (!child)
-            nullPointerHandling(__FILE__, __LINE__, "n == NULL");
+            ORV_FATAL_NULL("n == NULL");
         if (child->isType(QStringLiteral("Separator"))) {
             createLine(child->isBool(QStringLiteral("flagVertical"), false), child->getUInt(QStringLiteral("width"), 1),
                        QColor(child->getString(QStringLiteral("color"), QStringLiteral("green"))));

@@ -8,7 +8,7 @@ namespace orv {
 void BaseEnum::fromXNode(XNode* nParent)
 {
     if (!nParent)
-        nullPointerHandling(__FILE__, __LINE__, "nParent == NULL");
+        ORV_FATAL_NULL("nParent == NULL");
     XNode* n = nParent->getCreateNode(enumType(), QString());
     int v = n->getInt(QStringLiteral("value"), 0);
     if (v < enumMin())
@@ -21,7 +21,7 @@ void BaseEnum::fromXNode(XNode* nParent)
 void BaseEnum::toXNode(XNode* nParent) const
 {
     if (!nParent)
-        nullPointerHandling(__FILE__, __LINE__, "nParent == NULL");
+        ORV_FATAL_NULL("nParent == NULL");
     XNode* n = nParent->getCreateNode(enumType(), QString());
     n->setInt(QStringLiteral("value"), enumValue());
 }

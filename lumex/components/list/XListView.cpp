@@ -35,10 +35,10 @@ int XListView::get_selected_row() const
 {
     const QAbstractItemModel* m = model();
     if (m == nullptr)
-        nullPointerHandling("XListView", __LINE__, QStringLiteral("m == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("m == NULL"));
     const QItemSelectionModel* selModel = selectionModel();
     if (selModel == nullptr)
-        nullPointerHandling("XListView", __LINE__, QStringLiteral("selModel == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("selModel == NULL"));
     const int row = selModel->currentIndex().row();
     return (row >= 0 && row < m->rowCount()) ? row : -1;
 }

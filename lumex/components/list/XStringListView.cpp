@@ -44,7 +44,7 @@ void XStringListView::re_paint()
 {
     QWidget* vp = viewport();
     if (vp == nullptr)
-        nullPointerHandling("XStringListView", __LINE__, QStringLiteral("viewport() == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("viewport() == NULL"));
     vp->repaint();
 }
 

@@ -38,7 +38,7 @@ XTableViewClassic* XTableViewClassic::set_args(bool rowSelection, XGrowable grow
     }
     QHeaderView* vh = verticalHeader();
     if (!vh)
-        nullPointerHandling(__FILE__, __LINE__, "vh == NULL");
+        ORV_FATAL_NULL("vh == NULL");
     vh->setDefaultSectionSize(int(heightRow));
     vh->hide();
     setMouseTracking(true);
@@ -68,7 +68,7 @@ void XTableViewClassic::connectSelectionModel()
 {
     QItemSelectionModel* sel = selectionModel();
     if (!sel)
-        nullPointerHandling(__FILE__, __LINE__, "selModel == NULL");
+        ORV_FATAL_NULL("selModel == NULL");
     if (sel == connectedSelection)
         return;
     if (connectedSelection)

@@ -13,7 +13,7 @@ XTableWidget::XTableWidget() : QTableWidget(nullptr)
 {
     QHeaderView* hvHorz = horizontalHeader();
     if (!hvHorz)
-        nullPointerHandling(__FILE__, __LINE__, "hvHorz == NULL");
+        ORV_FATAL_NULL("hvHorz == NULL");
     connect(hvHorz, &QHeaderView::sectionClicked, this, [this, hvHorz](int logicalIndex) {
         if (logicalIndex < 0 || logicalIndex >= hvHorz->count()) {
             logTest("XTableWidget::XTableWidget, colums:$, logicalIndex:$", hvHorz->count(), logicalIndex);
@@ -30,7 +30,7 @@ XTableWidget::XTableWidget() : QTableWidget(nullptr)
             [this](const QPoint&) { listenerContextMenu.fire(currentRow()); });
     QHeaderView* hvVert = verticalHeader();
     if (!hvVert)
-        nullPointerHandling(__FILE__, __LINE__, "hvVert == NULL");
+        ORV_FATAL_NULL("hvVert == NULL");
     hvVert->hide();
     setMouseTracking(true);
 }
@@ -60,7 +60,7 @@ void XTableWidget::set_row_height_fixed(int height)
 {
     QHeaderView* vh = verticalHeader();
     if (!vh)
-        nullPointerHandling(__FILE__, __LINE__, "vh == NULL");
+        ORV_FATAL_NULL("vh == NULL");
     vh->setSectionResizeMode(QHeaderView::Fixed);
     vh->setDefaultSectionSize(height);
 }
@@ -80,7 +80,7 @@ void XTableWidget::setStyle_black_white()
 void XTableWidget::set_sort_column(int column, bool descending)
 {
     if (!horizontalHeader())
-        nullPointerHandling(__FILE__, __LINE__, "hvHorz == NULL");
+        ORV_FATAL_NULL("hvHorz == NULL");
     // made once per process and never freed: they may outlive the application object
     static const QIcon* down = new QIcon(QStringLiteral(":/res/icons/arrow-down.png"));
     static const QIcon* up = new QIcon(QStringLiteral(":/res/icons/arrow-up.png"));

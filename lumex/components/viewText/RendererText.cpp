@@ -393,9 +393,9 @@ void RendererText::setListView(XListView* view)
     scrollBarVert = view ? view->verticalScrollBar() : nullptr;
     scrollBarHorz = view ? view->horizontalScrollBar() : nullptr;
     if (scrollBarVert == nullptr)
-        nullPointerHandling("RendererText", __LINE__, QStringLiteral("scrollBarVert == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("scrollBarVert == NULL"));
     if (scrollBarHorz == nullptr)
-        nullPointerHandling("RendererText", __LINE__, QStringLiteral("scrollBarHorz == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("scrollBarHorz == NULL"));
 }
 
 void RendererText::setStringListModel(XTextViewModel* m)

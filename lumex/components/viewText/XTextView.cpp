@@ -405,7 +405,7 @@ void XTextView::scrollToRam(const dadi::XRam& mark)
     }
     QScrollBar* scrollBar = horizontalScrollBar();
     if (scrollBar == nullptr)
-        nullPointerHandling("XTextView", __LINE__, QStringLiteral("scrollBar == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("scrollBar == NULL"));
     const int width = viewport()->width();
     scrollBar->setValue(x1 < width ? 0 : x2 - width);
 }

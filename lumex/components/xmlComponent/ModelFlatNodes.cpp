@@ -10,7 +10,7 @@ namespace orv {
 XMLFlatNode::XMLFlatNode(XNode* n) : node(n), state(0)
 {
     if (!n)
-        nullPointerHandling("XTreeImpl", __LINE__, "n == NULL");
+        ORV_FATAL_NULL("n == NULL");
     state.setFlag(FLAT_NODE_COLLAPSED, true);
 }
 
@@ -97,7 +97,7 @@ void ModelXMLFlatNodes::expandAt(int i)
     const std::vector<XNode*>& children = fNode->node->children();
     for (XNode* child : children)
         if (!child)
-            nullPointerHandling("XTreeImpl", __LINE__, "n == NULL");
+            ORV_FATAL_NULL("n == NULL");
     // one range insert, filled in place: opening a node of many children stays linear
     const std::size_t first = static_cast<std::size_t>(i) + 1;
     m_nodes.insert(m_nodes.begin() + static_cast<std::ptrdiff_t>(first), children.size(), nullptr);
@@ -135,7 +135,7 @@ void ModelXMLFlatNodes::expand(XNode* n)
 void ModelXMLFlatNodes::setSelected(XNode* n, bool on)
 {
     if (!n)
-        nullPointerHandling("ModelFlatNodes", __LINE__, "n == NULL");
+        ORV_FATAL_NULL("n == NULL");
     if (XMLFlatNode* f = dadi(n))
         f->setSelected(on);
 }

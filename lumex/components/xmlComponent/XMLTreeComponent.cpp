@@ -19,10 +19,6 @@
 
 namespace orv {
 
-namespace {
-const char* const kFile = "components/xmlComponent/XMLTreeComponent";
-}
-
 QString xNodeSelectionAsString(const XNodeSelectionEvent& ev)
 {
     QStringList parts;
@@ -113,14 +109,14 @@ void XMLTreeComponent::configFromXML(XNode* node)
 XMLTreeConfig& XMLTreeComponent::cfg()
 {
     if (!m_cfg)
-        nullPointerHandling(kFile, __LINE__, "cfg == NULL");
+        ORV_FATAL_NULL("cfg == NULL");
     return *m_cfg;
 }
 
 const XMLTreeConfig& XMLTreeComponent::cfg() const
 {
     if (!m_cfg)
-        nullPointerHandling(kFile, __LINE__, "cfg == NULL");
+        ORV_FATAL_NULL("cfg == NULL");
     return *m_cfg;
 }
 
@@ -136,7 +132,7 @@ void XMLTreeComponent::setFont(const QFont& f)
 void XMLTreeComponent::setRendererLine(XRendererLine* r)
 {
     if (!r)
-        nullPointerHandling(kFile, __LINE__, "r == NULL");
+        ORV_FATAL_NULL("r == NULL");
     if (r != m_renderer)
         delete m_renderer;
     m_renderer = r;
@@ -211,7 +207,7 @@ void XMLTreeComponent::expand(XMLFlatNode* line)
 void XMLTreeComponent::collapse(XNode* n)
 {
     if (!n)
-        nullPointerHandling(kFile, __LINE__, "n == NULL");
+        ORV_FATAL_NULL("n == NULL");
     m_hovered = nullptr;
     const int i = m_model->indexOfNode(n);
     if (i < 0) {
@@ -239,7 +235,7 @@ void XMLTreeComponent::doubleClick(int index, bool ctrl)
     }
     XMLFlatNode* line = m_model->getAt(index);
     if (!line)
-        nullPointerHandling(kFile, __LINE__, "fNode == NULL");
+        ORV_FATAL_NULL("fNode == NULL");
     if (ctrl) {
         m_model->selectAll(false);
         update();
@@ -265,7 +261,7 @@ void XMLTreeComponent::doubleClick(int index, bool ctrl)
 void XMLTreeComponent::select(XNode* n, bool on, bool fire)
 {
     if (!n)
-        nullPointerHandling(kFile, __LINE__, "n == NULL");
+        ORV_FATAL_NULL("n == NULL");
     m_model->setSelected(n, on);
     update();
     logTest("XTreeComponent::select");
@@ -337,7 +333,7 @@ void XMLTreeComponent::restoreSelectedNode()
 void XMLTreeComponent::scrollTo(XNode* n)
 {
     if (!n)
-        nullPointerHandling(kFile, __LINE__, "n == NULL");
+        ORV_FATAL_NULL("n == NULL");
     const int i = m_model->indexOfNode(n);
     if (i < 0)
         return;
@@ -394,7 +390,7 @@ int XMLTreeComponent::get_line_height() const
 int XMLTreeComponent::indexFromMouse(const QPoint& p) const
 {
     if (!scrollPane)
-        nullPointerHandling(kFile, __LINE__, "scrollPane == NULL");
+        ORV_FATAL_NULL("scrollPane == NULL");
     const int top = m_cfg ? m_cfg->borderTop : 0;
     return scrollPane->getPosV() + (p.y() - top) / qMax(1, get_line_height());
 }
@@ -551,7 +547,7 @@ void XMLTreeComponent::dropInternal(int index)
     }
     XMLFlatNode* line = m_model->getAt(index);
     if (!line)
-        nullPointerHandling(kFile, __LINE__, "fNode == NULL");
+        ORV_FATAL_NULL("fNode == NULL");
     XNode* dragged = m_selection.front();
     if (line->node == dragged)
         return;

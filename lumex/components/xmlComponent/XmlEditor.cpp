@@ -18,8 +18,6 @@
 namespace orv {
 
 namespace {
-const char* const kFile = "components/XmlEditor";
-
 // The action runs 200 ms after it was chosen, in the GUI thread.
 QAction* delayedAction(QMenu* menu, const QString& text, QObject* context, std::function<void()> work)
 {
@@ -46,9 +44,9 @@ XmlEditor::~XmlEditor()
 void XmlEditor::ini(XMLTreeConfig* cfg)
 {
     if (!cfg)
-        nullPointerHandling(kFile, __LINE__, "cfg == NULL");
+        ORV_FATAL_NULL("cfg == NULL");
     if (!cfg->orvTypesXML)
-        nullPointerHandling(kFile, __LINE__, "cfg->orvTypesXML == NULL");
+        ORV_FATAL_NULL("cfg->orvTypesXML == NULL");
     debug = true;
     logDebug("XmlEditor::ini");
     cfgTree = cfg;
@@ -84,7 +82,7 @@ void XmlEditor::setXmlNode(XNode* root, const QString& fileName)
     onUndoReset();
     nTheRoot = root;
     if (!m_tree)
-        nullPointerHandling(kFile, __LINE__, "treeComponent == NULL");
+        ORV_FATAL_NULL("treeComponent == NULL");
     m_tree->showXMLNode(root);
     strFileNameCurrent = fileName;
 }
@@ -166,7 +164,7 @@ XPanelTypeEditors* XmlEditor::panelTypeEditors() const
 {
     XPanelTypeEditors* p = m_editorPane ? dynamic_cast<XPanelTypeEditors*>(m_editorPane->panelChildren()) : nullptr;
     if (!p)
-        nullPointerHandling(kFile, __LINE__, "panEdit == NULL");
+        ORV_FATAL_NULL("panEdit == NULL");
     return p;
 }
 
@@ -186,7 +184,7 @@ void XmlEditor::onSelectionTree(const XNodeSelectionEvent& ev)
     }
     const XNode* description = cfgTree->orvTypesXML->query(type);
     if (!description)
-        nullPointerHandling(kFile, __LINE__, "nType == NULL");
+        ORV_FATAL_NULL("nType == NULL");
     Scheme scheme;
     scheme.fromNode(description);
     if (editorHeader)
@@ -206,7 +204,7 @@ void XmlEditor::onConfirmation(XNode* element, XPanelTypeEditors* panel)
     if (debug)
         logDebug("XmlEditor::onConfirmation");
     if (!element || !element->root())
-        nullPointerHandling(kFile, __LINE__, "nRoot == NULL");
+        ORV_FATAL_NULL("nRoot == NULL");
     onPrepareUndo();
     for (AbstractEditor* editor : panel->getEditors()) {
         const QString key = editor->objectName();
@@ -255,7 +253,7 @@ void XmlEditor::reshowAndSelect(XNode* deselect, XNode* open, XNode* select)
 XNode* XmlEditor::addChild(XNode* element, const QString& type)
 {
     if (!element)
-        nullPointerHandling(kFile, __LINE__, "nSel == NULL");
+        ORV_FATAL_NULL("nSel == NULL");
     onPrepareUndo();
     m_tree->saveSelectedNode(element);
     XNode* child = element->createNode(type, QString(), nodeCreator);
@@ -266,11 +264,11 @@ XNode* XmlEditor::addChild(XNode* element, const QString& type)
 void XmlEditor::removeElement(XNode* element)
 {
     if (!element)
-        nullPointerHandling(kFile, __LINE__, "nSel == NULL");
+        ORV_FATAL_NULL("nSel == NULL");
     onPrepareUndo();
     XNode* parent = element->parent();
     if (!parent)
-        nullPointerHandling(kFile, __LINE__, "nParent == NULL");
+        ORV_FATAL_NULL("nParent == NULL");
     m_tree->saveSelectedNode(parent);
     panelTypeEditors()->removeAll(true);
     parent->removeNode(element, true);
@@ -282,11 +280,11 @@ void XmlEditor::removeElement(XNode* element)
 void XmlEditor::duplicateNode(XNode* element)
 {
     if (!element)
-        nullPointerHandling(kFile, __LINE__, "nSel == NULL");
+        ORV_FATAL_NULL("nSel == NULL");
     onPrepareUndo();
     XNode* parent = element->parent();
     if (!parent)
-        nullPointerHandling(kFile, __LINE__, "nParent == NULL");
+        ORV_FATAL_NULL("nParent == NULL");
     m_tree->saveSelectedNode(parent);
     XNode* copy = element->deepCopy(nodeCreator);
     const QString name = parent->createUniqueName(element->getName());
@@ -302,9 +300,9 @@ void XmlEditor::duplicateNode(XNode* element)
 void XmlEditor::dragDrop(XNode* dragged, XNode* target)
 {
     if (!dragged)
-        nullPointerHandling(kFile, __LINE__, "nDrag == NULL");
+        ORV_FATAL_NULL("nDrag == NULL");
     if (!target)
-        nullPointerHandling(kFile, __LINE__, "nTarget == NULL");
+        ORV_FATAL_NULL("nTarget == NULL");
     logTest("XmlEditor::dragDrop '$' -> '$'", dragged->getType(), target->getType());
     if (target == dragged || dragged->containsNodeRecursive(target)) {
         logWarning("XmlEditor::dragDrop, a node cannot move into itself");
@@ -314,9 +312,9 @@ void XmlEditor::dragDrop(XNode* dragged, XNode* target)
         return;
     XNode* parent = dragged->parent();
     if (!dragged->root())
-        nullPointerHandling(kFile, __LINE__, "nRoot == NULL");
+        ORV_FATAL_NULL("nRoot == NULL");
     if (!parent)
-        nullPointerHandling(kFile, __LINE__, "nParentDrag == NULL");
+        ORV_FATAL_NULL("nParentDrag == NULL");
     onPrepareUndo();
     parent->removeNode(dragged, false);
     if (!target->addNode(dragged)) {
@@ -340,7 +338,7 @@ void XmlEditor::onMoveNode(XNode* element, STACKING how)
 QMenu* XmlEditor::buildContextMenu()
 {
     if (!cfgTree || !cfgTree->orvTypesXML)
-        nullPointerHandling(kFile, __LINE__, "cfgTree->orvTypesXML == NULL");
+        ORV_FATAL_NULL("cfgTree->orvTypesXML == NULL");
     if (debug)
         logDebug("XmlEditor::onContextMenu");
     XNevicTypes* types = cfgTree->orvTypesXML;
@@ -366,7 +364,7 @@ QMenu* XmlEditor::buildContextMenu()
         return nullptr;
     XNode* element = selection.front();
     if (!element)
-        nullPointerHandling(kFile, __LINE__, "nSel == NULL");
+        ORV_FATAL_NULL("nSel == NULL");
     if (!types->hasChildType(element->getType())) {
         logWarning("XmlEditor1::onContextMenu, type '$' not supported", element->getType());
         return nullptr;
@@ -413,7 +411,7 @@ QMenu* XmlEditor::onContextMenuMoveUpDown(QMenu& menu, XNode* element, XNode* pa
     if (!parent)
         return move;
     if (!element)
-        nullPointerHandling(kFile, __LINE__, "nSel == NULL");
+        ORV_FATAL_NULL("nSel == NULL");
     const int i = parent->indexOf(element);
     if (i < 0) {
         logWarning("XmlEditor::onContextMenuMoveUpDown, index < 0");

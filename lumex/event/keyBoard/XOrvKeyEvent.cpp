@@ -13,7 +13,7 @@ constexpr quint32 kScanCodeControlRight = 105;
 const QKeyEvent* XOrvKeyEvent::checked() const
 {
     if (!event())
-        nullPointerHandling(__FILE__, __LINE__, "event() == NULL");
+        ORV_FATAL_NULL("event() == NULL");
     return event();
 }
 

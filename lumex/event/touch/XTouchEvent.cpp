@@ -12,7 +12,7 @@ namespace orv {
 const QTouchEvent* XTouchEvent::checked() const
 {
     if (!event())
-        nullPointerHandling(__FILE__, __LINE__, "event() == NULL");
+        ORV_FATAL_NULL("event() == NULL");
     return event();
 }
 
@@ -59,7 +59,7 @@ bool XTouchEvent::isTouchPointReleased() const
 const QList<QTouchEvent::TouchPoint>& XTouchEvent::touchPoints() const
 {
     if (!event())
-        nullPointerHandling(__FILE__, __LINE__, "e == NULL");
+        ORV_FATAL_NULL("e == NULL");
     return event()->touchPoints();
 }
 

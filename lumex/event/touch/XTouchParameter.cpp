@@ -11,7 +11,7 @@ namespace {
 XNode* checked(XNode* node)
 {
     if (!node)
-        nullPointerHandling(__FILE__, __LINE__, "n == NULL");
+        ORV_FATAL_NULL("n == NULL");
     return node;
 }
 

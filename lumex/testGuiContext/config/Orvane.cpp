@@ -75,7 +75,7 @@ Orvane* Orvane::kernelRoot()
 {
     Orvane* root = KernelGUI::kernelGui().getNodeRoot();
     if (!root)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nEngine == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nEngine == NULL"));
     return root;
 }
 

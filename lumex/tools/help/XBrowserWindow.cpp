@@ -295,7 +295,7 @@ XMenu* XBrowserWindow::createContextMenu(const QPoint& pos)
     requireBrowser(browser, __LINE__);
     QTextDocument* doc = browser->document();
     if (!doc)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("doc == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("doc == NULL"));
     if (atomicFlagDebug.load())
         logDebug("XHelpWindow::context_menu, title: '$'", doc->metaInformation(QTextDocument::DocumentTitle));
     const QString selection = browser->textCursor().selectedText();

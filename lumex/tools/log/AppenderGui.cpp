@@ -33,7 +33,7 @@ void AppenderGui::setRendererModel(RendererModelLogMessages* view)
 void AppenderGui::append(LogMessage* msg)
 {
     if (!msg)
-        nullPointerHandling("tools/log/AppenderGui", __LINE__, QStringLiteral("logMsg == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("logMsg == NULL"));
     if (!attached.load()) {
         // copies: the logger may delete its record after this call
         if (earlyMessages.size() < static_cast<size_t>(MAX_EARLY_MESSAGES))

@@ -89,7 +89,7 @@ bool Config_XLogWindow::setFormatTime(const QString& text)
 Config_XLogWindow Config_XLogWindow::fromXNode(XNode* node)
 {
     if (!node)
-        nullPointerHandling("tools/log/Config_XLogWindow", __LINE__, QStringLiteral("nLogWindow == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nLogWindow == NULL"));
     Config_XLogWindow config;
     XNode* line = node->getCreateNode(kRendererLine, QString());
     XNode* format = node->getCreateNode(kFormatTime, QString());
@@ -110,7 +110,7 @@ Config_XLogWindow Config_XLogWindow::fromXNode(XNode* node)
 void Config_XLogWindow::toXNode(XNode* node) const
 {
     if (!node)
-        nullPointerHandling("tools/log/Config_XLogWindow", __LINE__, QStringLiteral("nLogWin == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nLogWin == NULL"));
     XNode* line = node->getCreateNode(kRendererLine, QString());
     XNode* format = node->getCreateNode(kFormatTime, QString());
     line->setString(QStringLiteral("fontFamily"), fontFamily);

@@ -169,7 +169,7 @@ void RendererModelLogMessages::fromConfig(const Config_XLogWindow& config)
 void RendererModelLogMessages::paintEvent(QPaintEvent* event)
 {
     if (!rendererLine)
-        nullPointerHandling("tools/log/RendererModelLogMessages", __LINE__, QStringLiteral("rendererLine == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("rendererLine == NULL"));
     QPainter painter(this);
     const QRect r(event->rect().x(), event->rect().y(), width() - 1, height() - 1);
     painter.fillRect(rect(), window->getConfig().colors[31]);

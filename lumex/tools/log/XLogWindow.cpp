@@ -90,7 +90,7 @@ LoggerComponent::LoggerComponent(XLogWindow& w) : XEventPropagation<LoggerCompon
 {
     pAppenderGui = dynamic_cast<AppenderGui*>(createAppenderGui());
     if (!pAppenderGui)
-        nullPointerHandling("tools/log/LoggerComponent", __LINE__, QStringLiteral("pAppenderGui == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pAppenderGui == NULL"));
     pRendererModel = new RendererModelLogMessages(&pAppenderGui->getModel(), &window);
     vbar = new QScrollBar(Qt::Vertical);
     hbar = new QScrollBar(Qt::Horizontal);
@@ -114,10 +114,9 @@ bool LoggerComponent::event(QEvent* e)
 void LoggerComponent::fromConfig()
 {
     if (!pRendererModel)
-        nullPointerHandling("tools/log/LoggerComponent", __LINE__, QStringLiteral("pRendererModel == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pRendererModel == NULL"));
     if (!pRendererModel->rendererLine)
-        nullPointerHandling("tools/log/LoggerComponent", __LINE__,
-                            QStringLiteral("pRendererModel->rendererLine == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pRendererModel->rendererLine == NULL"));
     pRendererModel->fromConfig(window.getConfig());
 }
 
@@ -349,7 +348,7 @@ AppenderGui* XLogWindow::loggerAppenderGui()
 void XLogWindow::setAppenderGUI(AppenderGui* a)
 {
     if (!a)
-        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("a == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("a == NULL"));
     appenderGui = a;
     setLogFilter(a->getModel().getLevelMask());
 }
@@ -384,7 +383,7 @@ unsigned int XLogWindow::logLevelFromGui() const
 void XLogWindow::setLogFilter(const unsigned int& mask)
 {
     if (!content.cbFatal)
-        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("cb == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("cb == NULL"));
     const unsigned int loggerMask = Logger::getLogLevel();
     for (const LevelBox& b : kLevelBoxes) {
         (content.*b.box)->setEnabled((loggerMask & b.bit) != 0);
@@ -420,7 +419,7 @@ void XLogWindow::logLevelFromXNode()
 void XLogWindow::setConfig(XNode* node)
 {
     if (!node)
-        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("nAppGui == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nAppGui == NULL"));
     nAppenderGui = node;
     logLevelFromXNode();
     config = Config_XLogWindow::fromXNode(node->getCreateNode(kLogWindow, QString()));
@@ -464,7 +463,7 @@ void XLogWindow::saveStateIntoXNode()
         return;
     XNode* tools = kernel->getCreateNodeXTools(QString());
     if (!tools)
-        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("nTools == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nTools == NULL"));
     if (!nAppenderGui) {
         print3(QStringLiteral("XLogWindow::saveStateIntoXNode, nAppenderGui == nullptr"));
         nAppenderGui = tools->getCreateNode(kAppenderGui, QString());
@@ -599,7 +598,7 @@ void XLogWindow::onDoubleClick(const XMouseEvent& e)
     }
     const LogMessage* msg = model.index(row);
     if (!msg)
-        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("lm == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("lm == NULL"));
     show_log_message(msg);
 }
 
@@ -712,7 +711,7 @@ void XLogWindow::show_log_message(const LogMessage* msg)
 XLogWindow* XLogWindow::fromNode(XNode* node)
 {
     if (!node)
-        nullPointerHandling("tools/log/XLogWindow", __LINE__, QStringLiteral("nAppender == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nAppender == NULL"));
     if (logWin) {
         Logger::printToCout("XLogWindow::from_node, ERROR - logWin already exist - exit in 5 sec");
         QThread::msleep(fatalPauseMs());

@@ -21,8 +21,6 @@ namespace orv {
 
 namespace {
 
-const char* const kSource = "tools/orvControl/OrvControl";
-
 void restartNow()
 {
     Kernel::setRebootProgram(true);
@@ -59,7 +57,7 @@ void OrvControl::applyAccepted(XDiaOrvControl& dialog, QWidget* parent, int font
     KernelGUI& kernel = KernelGUI::kernelGui();
     Orvane* root = kernel.getNodeApp() ? kernel.getNodeRoot() : nullptr;
     if (!root)
-        nullPointerHandling(kSource, __LINE__, QStringLiteral("nEngine == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nEngine == NULL"));
     const bool langChanged = XTools::lang != root->get_lang();
     root->set_lang(XTools::lang);
 

@@ -27,8 +27,6 @@ XAtomic<bool> AbstractProperties::atomicFlagDebug(false);
 
 namespace {
 
-const char* const kSource = "tools/orvControl/XDiaOrvControl";
-
 // a row of the "General" tab: the control, a spacer and a greyed description
 XPanel* generalRow(XPanel* tab)
 {
@@ -124,10 +122,10 @@ void XDiaOrvControl::buildGeneral()
 
     KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
     if (!kernel || !kernel->getNodeApp())
-        nullPointerHandling(kSource, __LINE__, QStringLiteral("nEngine == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nEngine == NULL"));
     Orvane* root = kernel->getNodeRoot();
     if (!root)
-        nullPointerHandling(kSource, __LINE__, QStringLiteral("nEngine == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nEngine == NULL"));
     row = generalRow(panelGeneral);
     comboFontScale = row->add(new XTypedComboBox<unsigned int>(), false);
     for (unsigned int scale = 100; scale <= 300; scale += 10)
@@ -168,7 +166,7 @@ unsigned int XDiaOrvControl::getLogLevelMask() const
 XFilterQEvents XDiaOrvControl::getFilter() const
 {
     if (!panelQEvents)
-        nullPointerHandling(kSource, __LINE__, QStringLiteral("panel_3_QEvent == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panel_3_QEvent == NULL"));
     return panelQEvents->getFilter();
 }
 

@@ -197,7 +197,7 @@ XStatsWindow::~XStatsWindow()
 void XStatsWindow::setup(XNode* nTools)
 {
     if (!nTools)
-        nullPointerHandling("tools/stats/XStatsWindow", __LINE__, QStringLiteral("nTest == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nTest == NULL"));
     XNode* node = nTools->getCreateNode(kNodeType, QString());
     setNodeWin(node);
     node->setBool(kVisible, true);

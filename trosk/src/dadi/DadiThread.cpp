@@ -59,7 +59,7 @@ void DadiThread::setBytePath(FileResult& result, const QByteArray& path, bool wi
 void DadiThread::runCustom()
 {
     if (trosk == nullptr)
-        ::nullPointerHandling("src/dadi/DadiThread", 14, QStringLiteral("trosk == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("trosk == NULL"));
     Searcher own(contentFilter, "DadiThread::runCustom");
     own.setScreen(prefilter);
     own.setStats(&stats);

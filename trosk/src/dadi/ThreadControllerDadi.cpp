@@ -148,7 +148,7 @@ void ThreadControllerDadi::runCustom()
     orv::logDebug("ThreadControllerDadi::runCustom, arThreads.size():$",
                   static_cast<unsigned long long>(arThreads.size()));
     if (trosk == nullptr)
-        ::nullPointerHandling("src/dadi/ThreadControllerDadi", 58, QStringLiteral("trosk == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("trosk == NULL"));
     trosk->indexNextFile.store(0);
     trosk->countRunning.store(static_cast<int>(arThreads.size()));
     runWorkers();

@@ -1,6 +1,7 @@
 #include "Trosk.h"
 
 #include "Searcher_p.h"
+#include "FileInfoView.h"
 #include "FileSearch_p.h"
 #include "SearchRun_p.h"
 #include "ThreadControllerDadi.h"
@@ -410,13 +411,7 @@ std::vector<FileResult> Trosk::dadi_in_files(orv::ArrayView<const QFileInfo*> fi
 
 std::vector<QFileInfo> Trosk::files_from_view(orv::ArrayView<const QFileInfo*> files)
 {
-    std::vector<QFileInfo> out;
-    out.reserve(files.size());
-    for (const QFileInfo* file : files) {
-        if (file)
-            out.push_back(*file);
-    }
-    return out;
+    return view_to_file_infos(files);
 }
 
 // -- SearchRun ------------------------------------------------------------------------------------

@@ -51,9 +51,9 @@ void DiaSelectFile::setup(orv::XNode* node)
 void DiaSelectFile::addPreview(orv::Preview* preview)
 {
     if (containerPreviews == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "panPreview == NULL");
+        ORV_FATAL_NULL("panPreview == NULL");
     if (preview == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "preview == NULL");
+        ORV_FATAL_NULL("preview == NULL");
     added.emplace_back(preview);
     containerPreviews->addPreview(preview, true, true);
 }

@@ -105,9 +105,9 @@ XContainerPreviews* ContextPreviews::container() const
 void ContextPreviews::ini(QWidget* w, XContainerPreviews* c)
 {
     if (c == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("c == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("c == NULL"));
     if (w == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     if (containerPreviews && selectionListenerId != 0)
         containerPreviews->selectionText.listenerChanged.remove(selectionListenerId);
     widget = w;

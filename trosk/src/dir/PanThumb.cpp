@@ -59,7 +59,7 @@ bool PanThumb::is_directory() const
 void PanThumb::work()
 {
     if (xthumb == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "thumb == NULL");
+        ORV_FATAL_NULL("thumb == NULL");
     xthumb->work();
 }
 

@@ -112,7 +112,7 @@ void PreviewDir::onDeepInfo()
 {
     orv::logDebug("PreviewDir::onDeepInfo");
     if (!d->containerLimited)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("container_limited_preview == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("container_limited_preview == NULL"));
     AbstractPreviewDir* prevDir = d->containerLimited->previewDirectory();
     if (!prevDir) {
         orv::logDebug("PreviewDir::onDeepInfo, prevDir == nullptr");

@@ -27,7 +27,7 @@ ThumbLoader::~ThumbLoader()
 void ThumbLoader::add(PanThumb* tile)
 {
     if (tile == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "panThumb == NULL");
+        ORV_FATAL_NULL("panThumb == NULL");
     orv::XThumb* thumb = tile->thumb();
     if (thumb == nullptr || !thumb->is_ini())
         return;

@@ -46,7 +46,7 @@ XContainerPreviews::~XContainerPreviews()
 void XContainerPreviews::addPreview(orv::Preview* p, bool initialise, bool addWidget)
 {
     if (!p)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("preview == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("preview == NULL"));
     p->set_debug(orv::XTools::isDebug());
     for (const QString& ext : p->get_file_extensions())
         registry.emplace(ext, p); // after the entries of the same extension
@@ -149,7 +149,7 @@ void XContainerPreviews::from_node(orv::XNode* node)
         entry.second->from_node(node->getCreateNode(entry.second->type(), QString(), nullptr));
     AbstractPreviewDir* dir = previewDirectory();
     if (!dir)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("prevDir == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("prevDir == NULL"));
     dir->from_node(node->getCreateNode(dir->type(), QString(), nullptr));
 }
 
@@ -159,7 +159,7 @@ void XContainerPreviews::to_node()
         entry.second->to_node();
     AbstractPreviewDir* dir = previewDirectory();
     if (!dir)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDirectory() == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("previewDirectory() == NULL"));
     dir->to_node();
 }
 

@@ -103,7 +103,7 @@ void PanelResults::setup()
 
     containerPreviews = new XContainerPreviews();
     if (containerPreviews == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("component == NULL"));
     stackedDetail->add(containerPreviews, true);
 
     context->setName(QStringLiteral("CONTEXT-RESULT"));
@@ -115,7 +115,7 @@ void PanelResults::setup()
     panelSummary->setMargins(0, 0, 0, 0);
     browserSummary = panelSummary->createBrowser(true);
     if (browserSummary == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("component == NULL"));
 
     setMargins(0, 0, 0, 0);
     setSpacing(0);
@@ -308,7 +308,7 @@ void PanelResults::showText(orv::Preview* preview, const FileResult& result)
         group.add_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT, false).set_enabled(true);
     orv::dadi::XRamLayer* layer = group.find_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT);
     if (layer == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pLayerActive == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pLayerActive == NULL"));
     if (fr.ramLayer.size() > 0) {
         ascii->set_XRamLayer(layer);
         layer->clear();

@@ -15,7 +15,7 @@ namespace troskar {
 void ScanDirThread::runCustom()
 {
     if (!pFilterCurrent)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pFilterCurrent == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pFilterCurrent == NULL"));
     if (isCancelled()) {
         if (feedEngine)
             feedEngine->endFeed();

@@ -75,7 +75,7 @@ bool isDamagedList(const orv::XNode* n, const std::vector<QString>& texts)
 orv::XNode* historyNode(orv::XNode* nWin)
 {
     if (!nWin)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
     return nWin->getCreateNode(kHistory, QString());
 }
 
@@ -125,7 +125,7 @@ bool SearchHistory::add(QComboBox* combo, const QString& text)
     if (text.isEmpty())
         return false;
     if (!combo)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("comboBox == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("comboBox == NULL"));
     if (combo->findData(text, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
         return false;
     orv::logDebug("WinTroskar::manage_combo_History, add:$", text);

@@ -90,9 +90,9 @@ T* WinDetails::addTab(const QString& title, const QString& icon)
 void WinDetails::setup(orv::XNode* nView, bool deleteOnClose)
 {
     if (nView == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nView == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nView == NULL"));
     if (contentPanel() != nullptr)
-        ::boolExpressionHandling(__FILE__, __LINE__);
+        ORV_FATAL_EXPRESSION();
     if (deleteOnClose)
         setDeleteOnClose(true);
     setCloseOnKeyEscape();
@@ -286,7 +286,7 @@ void WinDetails::on_close()
     orv::logDebug("WinDetails::on_close");
     orv::XNode* nWin = getNodeWin();
     if (nWin == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
     if (panelText != nullptr)
         panelText->to_node(nWin->getCreateNode(QStringLiteral("PreviewAsc"), QString()));
     saveStateToXml();

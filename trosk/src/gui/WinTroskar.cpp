@@ -86,7 +86,7 @@ QString WinTroskar::windowKey() const
 void WinTroskar::ini(orv::XNode* n)
 {
     if (!n)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("n == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("n == NULL"));
     setNodeWin(n);
     setTitleStd(QStringLiteral("Troskar"));
     connect_tray_commands();
@@ -142,7 +142,7 @@ void WinTroskar::setUp(const QString& sSelectFile)
     }
     orv::XNode* nWin = getNodeWin();
     if (!nWin)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
     orv::XNode* nTree = nWin->getCreateNode(QStringLiteral("XTreeView"), QString());
 
     orv::XMainPanel* content = requireComponent(createContentPanel(true), __FILE__, __LINE__);
@@ -289,7 +289,7 @@ void WinTroskar::connect_preview_dir_listeners()
 {
     AbstractPreviewDir* previewDir = containerPreview->previewDirectory();
     if (!previewDir)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("previewDir == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("previewDir == NULL"));
     previewDir->listenerContextMenu = [this, previewDir](const QFileInfo& fi) {
         on_contextMenu_rightSide(fi, previewDir);
     };

@@ -128,7 +128,7 @@ orv::XNode* WinTroskar::gui_node(const QString& child)
 {
     orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
     if (!nApp)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nApp == NULL"));
     return nApp->getCreateNode(QStringLiteral("GUI"), QString())->getCreateNode(child, QString());
 }
 
@@ -147,7 +147,7 @@ orv::XNode* WinTroskar::node_lang()
 void WinTroskar::key_cycle_previews(QWidget* widget)
 {
     if (!widget)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         for (ContextPreviews* ctx : contexts) {
             if (ctx && ctx->isWidget(w)) {
@@ -167,7 +167,7 @@ void WinTroskar::key_cycle_previews(QWidget* widget)
 void WinTroskar::select_preview(QWidget* widget, const QString& type)
 {
     if (!widget)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         for (ContextPreviews* ctx : contexts) {
             if (ctx && ctx->isWidget(w)) {

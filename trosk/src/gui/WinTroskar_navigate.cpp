@@ -86,7 +86,7 @@ void WinTroskar::NavigationBar::setup(WinTroskar* w)
 
     editPath = new orv::XLineEdit(QString(), QString());
     if (!editPath)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("component == NULL"));
     add_widget(editPath);
     orv::XPanel::setGrowable(editPath);
 

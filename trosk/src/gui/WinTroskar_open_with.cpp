@@ -65,7 +65,7 @@ void WinTroskar::open_editor_apps()
         return;
     orv::XNode* nApp = orv::KernelGUI::kernelGui().getCreateNodeApplication();
     if (!nApp)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nApp == NULL"));
     WinEditorApps::open_editor(nApp->getCreateNode(QStringLiteral("GUI"), QString()));
 }
 

@@ -74,10 +74,10 @@ void WinTroskar::setup_panel_dadi()
 {
     orv::XNode* nWin = getNodeWin();
     if (!nWin)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nWin == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
     orv::XMainPanel* content = contentPanel();
     if (!content)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("content == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("content == NULL"));
 
     stackDadi = new orv::XPanelStacked(false);
     stackDadi->setObjectName(QStringLiteral("stackDadi"));

@@ -62,7 +62,7 @@ bool lang_ini_hook(orv::KernelGUI& kernel)
     orv::XSearchMachines::set_resource_file(QStringLiteral(":/tro/search/search_machines.txt"));
     orv::Orvane* root = kernel.getNodeRoot();
     if (!root)
-        ::nullPointerHandling("src/main", 211, QStringLiteral("nEngine == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nEngine == NULL"));
     orv::XNode::atomicWriteFullEmptyTags = true;
     // lang_ini keeps a copy that does not parse aside: the start tells the user
     const QString copy = orv::Orvane::get_absolute_dir().absoluteFilePath(QStringLiteral("lang.xml"));

@@ -41,7 +41,7 @@ public:
     {
         setTestingStandard(win, kernel);
         if (!win.getNodeTest())
-            ::nullPointerHandling("srcTesting/basic/ContextsFileDialogs", __LINE__, QStringLiteral("nTest == NULL"));
+            ORV_FATAL_NULL(QStringLiteral("nTest == NULL"));
         orv::XMainPanel* content = win.createContentPanel(true);
         label = content->createLabel(QStringLiteral("file"), false);
         orv::XPanel::setGrowable(label);

@@ -127,7 +127,8 @@ int writeReadTree2(orv::Kernel&)
         orv::XTree tree;
         tree.setString(QStringLiteral("wetter"), QStringLiteral("gut"));
         tree.setValue(QStringLiteral("temperatur"), 24.75f);
-        tree.set(QStringLiteral("bike"), bikeTree());
+        orv::XTree bike = bikeTree();
+        tree.moveTree(QStringLiteral("bike"), bike);
         orv::logDebug(QString());
         orv::XTreeArray numbers;
         qint32* values = numbers.createArray<qint32>(COUNT);

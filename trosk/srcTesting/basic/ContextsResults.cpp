@@ -5,6 +5,7 @@
 #include "WinResultFull.h"
 #include "WinResultScan.h"
 
+#include "dadi/FileInfoView.h"
 #include "dadi/FileResult.h"
 #include "dadi/Trosk.h"
 #include "gui/PanelResults.h"
@@ -128,7 +129,7 @@ int resultScanWindow(orv::KernelGUI& kernel)
     pdScan::WinResult win;
     setTestingStandard(win, kernel);
     win.setup();
-    std::vector<QFileInfo> files = troskar::Trosk::files_from_view(view);
+    std::vector<QFileInfo> files = view_to_file_infos(view);
     win.panel()->setFileResultsSimple(files);
     setStatus(win.status(), orv::xprintF("$, '$', $ file hits", folder, QStringLiteral("sDadi"),
                                          orv::format1000(win.panel()->resultModel().rowCount())));

@@ -41,7 +41,7 @@ orv::XNode* stateNode(orv::KernelGUI& kernel, const QString& type)
 {
     orv::XNode* nTest = kernel.getCreateNodeTest(QString());
     if (!nTest)
-        ::nullPointerHandling("srcTesting/basic/ContextsWindows", __LINE__, QStringLiteral("nTest == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nTest == NULL"));
     return nTest->getCreateNode(type, QString());
 }
 
@@ -51,7 +51,7 @@ int test_show_WinLang(orv::KernelGUI& kernel)
         return RESULT_USAGE;
     orv::XNode* nLang = orv::XTools::nGUI;
     if (!nLang)
-        ::nullPointerHandling("srcTesting/basic/test_WinLang", __LINE__, QStringLiteral("nLang == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nLang == NULL"));
     troskar::WinLang win;
     win.set_lang_root(nLang);
     win.setDeleteOnClose(false);

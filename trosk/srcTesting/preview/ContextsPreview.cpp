@@ -122,7 +122,7 @@ int test_previewDir(orv::KernelGUI& kernel)
 
     preview.listenerWillAppear += [](orv::Preview* appeared) {
         if (!appeared)
-            ::nullPointerHandling("srcTesting/preview/ContextsPreview", __LINE__, QStringLiteral("preview == NULL"));
+            ORV_FATAL_NULL(QStringLiteral("preview == NULL"));
         orv::logDebug("preview Appeared:$", appeared->toString());
     };
     preview.listenerHovered += [hover](const QFileInfo& fi) {
@@ -143,7 +143,7 @@ int test_previewDir(orv::KernelGUI& kernel)
 
     orv::XNode* nWin = win.getNodeWin();
     if (!nWin)
-        ::nullPointerHandling("srcTesting/preview/ContextsPreview", __LINE__, QStringLiteral("nWin == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
     preview.from_node(nWin->getCreateNode(QStringLiteral("PreviewDir"), QString()));
     win.listenerClosing += [&preview] { preview.to_node(); };
     return showAndRun(kernel, win);

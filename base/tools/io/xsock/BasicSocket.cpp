@@ -19,7 +19,7 @@
 #define ORV_CHECK_SOCK()                                                                                               \
     do {                                                                                                               \
         if (m_socket == nullptr)                                                                                       \
-            nullPointerHandling("tools/io/xsock/BasicSocket", __LINE__, QStringLiteral("sock == NULL"));               \
+            ORV_FATAL_NULL(QStringLiteral("sock == NULL"));                                                            \
     } while (0)
 
 namespace orv {

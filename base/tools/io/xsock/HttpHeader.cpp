@@ -269,10 +269,10 @@ bool HttpHeader::fromStringWithoutFirstLine(const QString& text)
 bool HttpHeader::fromSocket(BasicSocket* socket, bool readOneMoreLine)
 {
     if (socket == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("socket == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("socket == NULL"));
     QTcpSocket* sock = socket->getSocket();
     if (sock == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("sock == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("sock == NULL"));
 
     QDeadlineTimer deadline(READ_DEADLINE_MS);
     int total = 0;
@@ -327,7 +327,7 @@ bool HttpHeader::fromSocket(BasicSocket* socket, bool readOneMoreLine)
 bool HttpHeader::fromSocketClassic(Socket* socket)
 {
     if (socket == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("socket == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("socket == NULL"));
     QByteArray text;
     switch (socket->readHeaderLines(text, READ_MAX_LINES, 4096, READ_DEADLINE_MS, READ_BYTE_CAP)) {
     case Socket::HeaderRead::OK:

@@ -39,7 +39,7 @@ void XServer::incomingConnection(qintptr descriptor)
     }
     auto* basSock = dynamic_cast<BasicSocket*>(sock);
     if (basSock == nullptr)
-        nullPointerHandling("tools/io/xsock/XServer", __LINE__, QStringLiteral("basSock == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("basSock == NULL"));
     const QString local = basSock->ipLocal();
     const QString peer = basSock->ipPeer();
     // the handshake starts in this thread; only then the socket is let go of it

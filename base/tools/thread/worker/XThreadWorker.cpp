@@ -69,7 +69,7 @@ void XThreadWorker::stopThread(unsigned long ms)
 void XThreadWorker::moveQObject_to_this(QObject* object)
 {
     if (!object)
-        nullPointerHandling("base/src/tools/thread/worker/XThreadWorker", 52, "object == NULL");
+        ORV_FATAL_NULL("object == NULL");
     object->moveToThread(this);
 }
 

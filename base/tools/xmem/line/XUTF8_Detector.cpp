@@ -40,7 +40,7 @@ void XUTF8_Detector::analyze(const unsigned char* buf, unsigned long long len)
         return;
     }
     if (buf == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "pBuf == NULL");
+        ORV_FATAL_NULL("pBuf == NULL");
 
     if (len >= 3)
         m_bom = buf[0] == 0xEF && buf[1] == 0xBB && buf[2] == 0xBF;

@@ -72,7 +72,7 @@ public:
     void setFocus() override
     {
         if (!lineEdit)
-            nullPointerHandling(__FILE__, __LINE__, "ed == NULL");
+            ORV_FATAL_NULL("ed == NULL");
         lineEdit->setFocus(Qt::OtherFocusReason);
     }
     void setToolTip(const QString& t) override { lineEdit->setToolTip(t); }

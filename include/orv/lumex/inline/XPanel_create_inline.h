@@ -15,7 +15,7 @@ T* XPanel::create(Args&&... args)
 {
     T* component = new T();
     if (!component)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("component == NULL"));
     add_widget(static_cast<QWidget*>(component));
     if constexpr (std::is_same_v<T, XPanel> && sizeof...(Args) == 1) {
         // a sub-panel of the given orientation, neither growable nor with other margins
@@ -31,7 +31,7 @@ T* XPanel::create()
 {
     T* component = new T();
     if (!component)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("component == NULL"));
     add_widget(static_cast<QWidget*>(component));
     return component;
 }

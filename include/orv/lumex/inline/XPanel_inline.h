@@ -17,11 +17,11 @@ template <typename T>
 T* XPanel::add(T* w, bool growable)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("w == NULL"));
     if (!lay) {
         std::printf("XPanel::add, lay == nullptr !\n");
         std::fflush(stdout);
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("lay == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("lay == NULL"));
     }
     QWidget* widget = static_cast<QWidget*>(w);
     if (containsWidget(widget)) {
@@ -40,9 +40,9 @@ template <typename T>
 void XPanel::remove(T* w, bool deleteWidget)
 {
     if (!w)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("w == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("w == NULL"));
     if (!lay)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("lay == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("lay == NULL"));
     QWidget* widget = static_cast<QWidget*>(w);
     lay->removeWidget(widget);
     if (deleteWidget)
@@ -56,7 +56,7 @@ W* XPanel::xDadi(const QString& name, Qt::FindChildOptions options, bool mustExi
     W* w = findChild<W*>(name, options);
     if (!w && mustExist) {
         qDebug().noquote() << "XPanel::xDadi, widget == nullptr, name:'" + name + "'";
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     }
     return w;
 }

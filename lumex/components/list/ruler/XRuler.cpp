@@ -104,11 +104,11 @@ void XRuler::setListView(XListView* view)
         return;
     }
     if (view == nullptr)
-        nullPointerHandling("XRuler", __LINE__, QStringLiteral("lView == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("lView == NULL"));
     m_listView = view;
     QScrollBar* slider = verticalScrollBar();
     if (slider == nullptr)
-        nullPointerHandling("XRuler", __LINE__, QStringLiteral("slider == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("slider == NULL"));
     view->listenerSliderVert += [this](int value) {
         if (QScrollBar* own = verticalScrollBar())
             own->setValue(value);

@@ -102,14 +102,14 @@ void PreviewAscii::close_preview()
 viewText::XTextView& PreviewAscii::get_XTextView()
 {
     if (d->textView == nullptr)
-        nullPointerHandling("PreviewAscii", __LINE__, QStringLiteral("textView == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("textView == NULL"));
     return *d->textView;
 }
 
 void PreviewAscii::set_XRamLayer(dadi::XRamLayer* layer)
 {
     if (layer == nullptr)
-        nullPointerHandling("PreviewAscii", __LINE__, QStringLiteral("pLayer == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pLayer == NULL"));
     d->pLayer = layer;
     d->pLayerId = static_cast<int>(layer->idLayer);
 }

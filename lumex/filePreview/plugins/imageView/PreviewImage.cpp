@@ -99,7 +99,7 @@ void PreviewImage::set_image(const QImage& img)
 XImageViewer* PreviewImage::img_view() const
 {
     if (!d->viewImage)
-        nullPointerHandling(__FILE__, __LINE__, "viewImage == NULL");
+        ORV_FATAL_NULL("viewImage == NULL");
     return d->viewImage.data();
 }
 

@@ -346,14 +346,14 @@ void PreviewXml::cancel_loading()
 XMLTreeComponent& PreviewXml::get_XMLTree()
 {
     if (!d->tree)
-        nullPointerHandling(__FILE__, __LINE__, "d->get_tree_component() == NULL");
+        ORV_FATAL_NULL("d->get_tree_component() == NULL");
     return *d->tree;
 }
 
 const XMLTreeComponent& PreviewXml::get_XMLTree() const
 {
     if (!d->tree)
-        nullPointerHandling(__FILE__, __LINE__, "d->get_tree_component() == NULL");
+        ORV_FATAL_NULL("d->get_tree_component() == NULL");
     return *d->tree;
 }
 

@@ -55,8 +55,7 @@ QString InterfaceMessageView::libNameBeautiful(const LogMessage* msg)
 XPanel* InterfaceMessageView::createViewMemory(XPanel* parent, const XMemFile& mem)
 {
     if (!parent)
-        nullPointerHandling("tools/log/messageView/InterfaceMessageView", __LINE__,
-                            QStringLiteral("panelParent == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panelParent == NULL"));
     if (mem.size() == 0 || !mem.isOK()) {
         logError("InterfaceMessageView::createViewMemory, !mem");
         return nullptr;

@@ -49,7 +49,7 @@ WindowMessage::~WindowMessage()
 void WindowMessage::setLogMessage(const LogMessage* msg, const QColor&, const QColor& background)
 {
     if (!msg)
-        nullPointerHandling("tools/log/messageView/WindowMessage", __LINE__, QStringLiteral("lm == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("lm == NULL"));
     if (logMessage)
         return;
     logMessage = msg;

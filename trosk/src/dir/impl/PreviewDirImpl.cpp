@@ -107,13 +107,13 @@ void PreviewDir::Impl::ini()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     QHeaderView* vh = table->verticalHeader();
     if (!vh)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("vh == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("vh == NULL"));
     vh->setDefaultSectionSize(22);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setMouseTracking(true);
     QItemSelectionModel* selModel = table->selectionModel();
     if (!selModel)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("selModel == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("selModel == NULL"));
 
     QObject::connect(selModel, &QItemSelectionModel::selectionChanged, table, [this]() {
         const QModelIndexList rows = table->selectionModel()->selectedRows();

@@ -82,10 +82,10 @@ WinEditorApps* WinEditorApps::open_editor(orv::XNode* guiNode)
 void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
 {
     if (node == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nView == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nView == NULL"));
     m_startList = tree.create_copy(editorSupporter());
     if (centralWidget() != nullptr)
-        boolExpressionHandling(__FILE__, __LINE__);
+        ORV_FATAL_EXPRESSION();
 
     setWindowTitle(orv::xt(QStringLiteral("Edit Applications")));
     setCloseOnKeyEscape();

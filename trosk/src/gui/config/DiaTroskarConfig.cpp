@@ -438,7 +438,7 @@ void DiaTroskarConfig::set_cfg_from_gui()
 
     orv::Orvane* root = orv::KernelGUI::kernelGui().getNodeRoot();
     if (!root)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nEngine == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nEngine == NULL"));
     // an empty box (no language table) leaves the language as it is
     if (!comboLang->currentText().isEmpty())
         root->set_lang(comboLang->currentText());

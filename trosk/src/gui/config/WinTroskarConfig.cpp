@@ -101,7 +101,7 @@ WinTroskarConfig::WinTroskarConfig()
 void WinTroskarConfig::fromNode(orv::XNode* nConfig)
 {
     if (!nConfig)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nConfig == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nConfig == NULL"));
 
     orv::XNode* nText = nConfig->getCreateNode(kTextFiles, QString());
     QString ext = nText->getString(kExt, QString());
@@ -166,7 +166,7 @@ void WinTroskarConfig::fromNode(orv::XNode* nConfig)
 void WinTroskarConfig::toNode(orv::XNode* nConfig) const
 {
     if (!nConfig)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nConfig == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nConfig == NULL"));
 
     nConfig->getCreateNode(kTextFiles, QString())->setString(kExt, ext_to_string(false));
     nConfig->setBase64String(QStringLiteral("root"), sRootFolder);

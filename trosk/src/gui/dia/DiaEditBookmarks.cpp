@@ -66,7 +66,7 @@ void DiaEditBookmarks::on_edit_bookmark()
 {
     auto* model = dynamic_cast<ListModelBookmarks*>(m_listView->model());
     if (model == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("model == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("model == NULL"));
     const int r = selectedRow(m_listView);
     if (r < 0)
         return;
@@ -110,7 +110,7 @@ void DiaEditBookmarks::on_accept()
     orv::logDebug("DiaEditBookmarks::on_accept");
     auto* model = dynamic_cast<ListModelBookmarks*>(m_listView->model());
     if (model == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("model == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("model == NULL"));
     Bookmarks::to_tree(Bookmarks::get_tree(), model->bookmarks());
     BookmarkActions::save(this);
     accept();

@@ -73,7 +73,7 @@ void DiaHistory::on_edit()
 {
     auto* model = dynamic_cast<ListModelHistory*>(m_listView->model());
     if (model == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("model == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("model == NULL"));
     const int r = selectedRow(m_listView);
     if (r < 0)
         return;

@@ -49,7 +49,7 @@ QBoxLayout* boxOf(orv::XPanel* panel)
 {
     auto* box = qobject_cast<QBoxLayout*>(panel->panelLayout());
     if (box == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("box == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("box == NULL"));
     return box;
 }
 

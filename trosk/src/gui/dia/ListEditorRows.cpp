@@ -36,7 +36,7 @@ bool ListEditorRows::move(int row, int by) const
 int ListEditorRows::current() const
 {
     if (m_view == nullptr || m_view->selectionModel() == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("selModel == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("selModel == NULL"));
     const int r = ListViewTools::currentRow(m_view);
     return r < rowCount() ? r : -1;
 }

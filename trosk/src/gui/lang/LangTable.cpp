@@ -42,7 +42,7 @@ QString get_string(orv::XNode* message)
 orv::XNode* sort_messages(const orv::XNode* root)
 {
     if (root == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nGUI == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nGUI == NULL"));
     std::vector<std::pair<QString, orv::XNode*>> messages;
     for (const orv::XNode* child : root->children()) {
         if (child->isType(MESSAGE)) {

@@ -123,7 +123,7 @@ void WinLang::set_lang_root(orv::XNode* root)
     m_langCurr = orv::XTools::lang == LangTable::ENGLISH ? QStringLiteral("de") : orv::XTools::lang;
     orv::logDebug("WinLang::set_lang_root, XTools::lang:$, langCurr:$", orv::XTools::lang, m_langCurr);
     if (root == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nLang == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nLang == NULL"));
     delete m_lang;
     m_lang = LangTable::sort_messages(root);
     m_panelLang->set_lang_root(m_lang, m_langCurr);
@@ -245,7 +245,7 @@ bool WinLang::on_apply()
 {
     orv::logDebug("WinLang::on_apply");
     if (m_lang == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nLang == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nLang == NULL"));
     update_nodes(m_langCurr);
     const QFileInfo target = lang_file();
     orv::logDebug("WinLang::on_ok - save '$'", orv::qt::toString(target));

@@ -30,7 +30,7 @@ void PanPreviewImg::on_zoom(bool zoomIn)
     orv::logDebug("PanPreviewImg::on_zoom, flagZoom:$", zoomIn ? "true" : "false");
     orv::XImageViewer* view = m_preview.img_view();
     if (view == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("img_view == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("img_view == NULL"));
     view->on_zoom(zoomIn, true);
 }
 

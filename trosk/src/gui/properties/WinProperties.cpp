@@ -87,9 +87,9 @@ QString WinProperties::toString()
 void WinProperties::setup(orv::XNode* node, bool deleteOnClose)
 {
     if (node == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "nView == NULL");
+        ORV_FATAL_NULL("nView == NULL");
     if (contentPanel() != nullptr)
-        boolExpressionHandling(__FILE__, __LINE__);
+        ORV_FATAL_EXPRESSION();
     if (deleteOnClose)
         setDeleteOnClose(true);
     addHotKeyMethod(Qt::Key_Escape, [this]() { close(); });
@@ -335,7 +335,7 @@ void WinProperties::on_close()
 {
     orv::logDebug("WinProperties::on_close");
     if (getNodeWin() == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "nWin == NULL");
+        ORV_FATAL_NULL("nWin == NULL");
     if (timerProgress->isActive())
         stop_calculation();
     saveStateToXml();

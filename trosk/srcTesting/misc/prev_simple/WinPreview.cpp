@@ -21,7 +21,6 @@ namespace showPreview {
 
 namespace {
 
-const char* const SOURCE = "srcTesting/misc/prev_simple/WinPreview";
 const QString NODE_TREE = QStringLiteral("XTreeView");
 const QString SPLITTER = QStringLiteral("splitter");
 
@@ -59,7 +58,7 @@ void WinPreview::setUp(const QString& select, const QString& openDir)
         return;
     orv::XNode* nWin = getNodeWin();
     if (!nWin)
-        ::nullPointerHandling(SOURCE, __LINE__, QStringLiteral("nWin == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
     orv::XNode* nTree = nWin->getCreateNode(NODE_TREE, QString());
 
     orv::XMainPanel* content = createContentPanel(true);
@@ -74,7 +73,7 @@ void WinPreview::setUp(const QString& select, const QString& openDir)
 
     troskar::AbstractPreviewDir* previewDir = containerPreviews->previewDirectory();
     if (!previewDir)
-        ::nullPointerHandling(SOURCE, __LINE__, QStringLiteral("previewDir == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("previewDir == NULL"));
     previewDir->listenerHovered +=
         [](const QFileInfo& fi) { orv::logDebug("WinPreview::setUp, hoover:$", orv::qt::toString(fi)); };
     previewDir->listenerContextMenu +=

@@ -83,7 +83,7 @@ int XLineInfo::get_UTF8_Chars_CountFromBytes(const QStringRef& s, unsigned int c
 int XLineInfo::get_UTF8_Chars_CountFromBytes(const char* p, unsigned int countBytes)
 {
     if (p == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "pMem == NULL");
+        ORV_FATAL_NULL("pMem == NULL");
     return QString::fromUtf8(p, int(countBytes)).length();
 }
 

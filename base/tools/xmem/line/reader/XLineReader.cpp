@@ -30,7 +30,7 @@ XLineReader::XLineReader(const XLineReader& other)
     : m_start(other.m_start), m_pos(other.m_pos), m_end(other.m_end), m_memory(other.m_memory)
 {
     if (other.m_line && !allocLine(other.m_maxLen))
-        nullPointerHandling(__FILE__, __LINE__, "pLine == NULL");
+        ORV_FATAL_NULL("pLine == NULL");
 }
 
 XLineReader& XLineReader::operator=(const XLineReader& other)
@@ -39,7 +39,7 @@ XLineReader& XLineReader::operator=(const XLineReader& other)
         return *this;
     if (other.m_line) {
         if (!allocLine(other.m_maxLen))
-            nullPointerHandling(__FILE__, __LINE__, "pLine == NULL");
+            ORV_FATAL_NULL("pLine == NULL");
     } else {
         delete[] m_line;
         m_line = nullptr;
@@ -73,15 +73,15 @@ bool XLineReader::allocLine(unsigned long long sz)
 void XLineReader::setMemory(const AbstractMemory* mem, unsigned long long maxLen)
 {
     if (mem == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "mem == NULL");
+        ORV_FATAL_NULL("mem == NULL");
     if (maxLen < kMinLineLength)
         maxLen = kMinLineLength;
     if (!allocLine(maxLen))
-        nullPointerHandling(__FILE__, __LINE__, "pLine == NULL");
+        ORV_FATAL_NULL("pLine == NULL");
     const char* start = mem->mem();
     const unsigned long long len = mem->length();
     if (len > 0 && start == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "pMem == NULL");
+        ORV_FATAL_NULL("pMem == NULL");
     m_memory = mem;
     m_start = len > 0 ? start : nullptr;
     m_end = len > 0 ? start + len : nullptr;
@@ -169,7 +169,7 @@ unsigned long long XLineReader::posMemory() const
 QString XLineReader::midString(unsigned long long posStart, unsigned long long posEnd) const
 {
     if (m_memory == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "memory == NULL");
+        ORV_FATAL_NULL("memory == NULL");
     if (posEnd <= posStart) {
         logError("XLineReader::midString, posEnd <= posStart, $ <= $", posEnd, posStart);
         return QString();

@@ -170,7 +170,7 @@ void PanPreviewAsc::ini()
     for (unsigned int n = 0; n < COUNT_SEARCH_PANELS; ++n) {
         PanelSearch* panSearch = create<PanelSearch>();
         if (panSearch == nullptr)
-            ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+            ORV_FATAL_NULL(QStringLiteral("component == NULL"));
         panSearch->ini(n);
         panSearch->hide();
         searchPanels[n] = panSearch;
@@ -266,7 +266,7 @@ orv::dadi::XRamLayer& PanPreviewAsc::layerCreate(unsigned int id)
         group.add_layer(id, false);
     orv::dadi::XRamLayer* layer = group.find_layer(id);
     if (layer == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pLayerActive == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("pLayerActive == NULL"));
     return *layer;
 }
 
@@ -367,7 +367,7 @@ void PanPreviewAsc::adapt_slider_navi_pos()
 void PanPreviewAsc::set_layer_color(PanelSearch* panSearch, const QColor& color)
 {
     if (panSearch == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panSearch == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panSearch == NULL"));
     // a bar that has not searched yet has no layer: make it, so that a click cannot end the program
     orv::dadi::XRamLayer& layer = layerCreate(LAYER_FIRST + panSearch->get_number());
     navLayerId = static_cast<int>(layer.idLayer);
@@ -392,10 +392,10 @@ void PanPreviewAsc::on_layer_changed(int id)
     orv::logDebug("PanPreviewAsc::on_layer_changed, panel_no:$", panelNo);
     PanelSearch* panSearch = get_panel_search(static_cast<unsigned int>(panelNo));
     if (panSearch == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panSearch == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panSearch == NULL"));
     orv::dadi::XRamLayer* layer = ramLayerSearch();
     if (layer == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("ramLayerSearch == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("ramLayerSearch == NULL"));
     slider->setStyleSheet(slider_style_sheet(panSearch->color()));
     const int count = static_cast<int>(layer->size());
     set_slider_maximum(count - 1);
@@ -417,7 +417,7 @@ void PanPreviewAsc::clear_search_panel(PanelSearch* panSearch)
 void PanPreviewAsc::on_search(PanelSearch* panSearch)
 {
     if (panSearch == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panSearch == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panSearch == NULL"));
     orv::logDebug("PanPreviewAsc::on_search, $", panSearch->toString());
     const bool regEx = panSearch->is_reg_ex();
     orv::logDebug("PanPreviewAsc::on_search, regEx:$", boolText(regEx));
@@ -450,7 +450,7 @@ void PanPreviewAsc::update_search_results(const FileResult& given, const orv::da
     }
     PanelSearch* panSearch = get_panel_search(panelNo);
     if (panSearch == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panSearch == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panSearch == NULL"));
     // an unknown bar number falls back to the first bar and its layer
     const unsigned int id = LAYER_FIRST + panSearch->get_number();
     orv::dadi::XRamLayer* layer = &layerCreate(id);
@@ -529,7 +529,7 @@ void PanPreviewAsc::update_direct_mark_results(const FileResult& result)
     layer->clear();
     PanelSearch* panSearch = get_panel_search(LAYER_DIRECT_MARKS - LAYER_FIRST);
     if (panSearch == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panSearch == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panSearch == NULL"));
     const QColor color = panSearch->color();
     orv::dadi::XRamLayer hits = result.ramLayer;
     hits.set_color_background(color.rgba());
@@ -651,7 +651,7 @@ void PanPreviewAsc::set_panel_from_outside(orv::XPanel* panel)
 {
     orv::logDebug("PanPreviewAsc::set_panel_from_outside");
     if (panel == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("panel == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("panel == NULL"));
     layerButton =
         panel->createButtonIcon(QStringLiteral(" Search Layer"), iconPath(QStringLiteral("layer.svg")), QString());
     *layerButton = orv::XButton::Clicked([this] {
@@ -669,7 +669,7 @@ void PanPreviewAsc::set_panel_from_outside(orv::XPanel* panel)
 void PanPreviewAsc::from_node(orv::XNode* node)
 {
     if (node == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nPreviewAsc == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nPreviewAsc == NULL"));
     bitsConfig.set_flags(node->getUInt(kKeyBits, CONFIG_DEFAULT), false);
     for (unsigned int n = 0; n < COUNT_SEARCH_PANELS; ++n) {
         orv::XNode* child = node->getCreateNode(kNodePanSearch, orv::xprintF("pan$", n));
@@ -680,7 +680,7 @@ void PanPreviewAsc::from_node(orv::XNode* node)
 void PanPreviewAsc::to_node(orv::XNode* node) const
 {
     if (node == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nPreviewAsc == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nPreviewAsc == NULL"));
     node->setUInt(kKeyBits, bitsConfig.flags());
     for (unsigned int n = 0; n < COUNT_SEARCH_PANELS; ++n) {
         orv::XNode* child = node->getCreateNode(kNodePanSearch, orv::xprintF("pan$", n));

@@ -85,7 +85,7 @@ void PanelSearch::ini(unsigned int n)
 
     scopeCombo = create<orv::XTypedComboBox<unsigned int>>();
     if (scopeCombo == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("component == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("component == NULL"));
     scopeCombo->setToolTip(orv::xt(QStringLiteral("Scope")));
     scopeCombo->add(0u, orv::xt(QStringLiteral("File")));
     scopeCombo->add(1u, orv::xt(QStringLiteral("Paragraph")));
@@ -137,7 +137,7 @@ void PanelSearch::show_problem(const QString& reason)
 void PanelSearch::from_node(orv::XNode* node)
 {
     if (node == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nPanSearch == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nPanSearch == NULL"));
     if (node->hasAttribute(kColorKey))
         colorLabel->setCol(QColor(static_cast<QRgb>(node->getUInt(kColorKey, 0))));
     orv::XNode* history = node->getCreateNode(kHistoryNode, QString());
@@ -147,7 +147,7 @@ void PanelSearch::from_node(orv::XNode* node)
 void PanelSearch::to_node(orv::XNode* node) const
 {
     if (node == nullptr)
-        ::nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nPanSearch == NULL"));
+        ORV_FATAL_NULL(QStringLiteral("nPanSearch == NULL"));
     node->setUInt(kColorKey, colorLabel->color().rgba());
     orv::XNode* history = node->getCreateNode(kHistoryNode, QString());
     history->set_string_array(kPatternKey, patternCombo->get_string_items());
