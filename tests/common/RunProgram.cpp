@@ -92,6 +92,18 @@ void ProgramSandboxTest::SetUp()
     ASSERT_TRUE(makePrivateHome(tmp.path()));
 }
 
+QString ProgramSandboxTest::makeTree(const QByteArray& line) const
+{
+    const QString tree = tmp.filePath(QStringLiteral("tree"));
+    EXPECT_TRUE(QDir(tree).mkpath(QStringLiteral("sub")));
+    for (const char* name : {"a.txt", "b.md", "sub/c.txt"}) {
+        QFile f(QDir(tree).filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(line) == line.size() && f.flush())
+            << f.fileName().toStdString();
+    }
+    return tree;
+}
+
 QProcessEnvironment ProgramSandboxTest::env() const
 {
     QProcessEnvironment e = privateHomeEnvironment(tmp.path());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -57,6 +58,8 @@ protected:
     static QString finish(QProcess& p, int* exitCode);
     // the program's configuration file below the data folder, or empty
     QString configFile() const;
+    // a folder "tree" in tmp with a.txt, b.md and sub/c.txt, each holding line; its path
+    QString makeTree(const QByteArray& line) const;
 
     const QString program;
     QTemporaryDir tmp;

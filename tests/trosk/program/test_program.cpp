@@ -24,6 +24,16 @@ class Program : public orvtest::ProgramSandboxTest
 {
 protected:
     Program() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
+
+    // A first start that quits at once and so writes the configuration folder; the environment e
+    // serves the starts after it.
+    void startOnce(const QProcessEnvironment& e)
+    {
+        int code = -2;
+        auto first = start(e);
+        const QString out = finish(*first, &code);
+        ASSERT_EQ(code, 0) << out.toStdString();
+    }
 };
 
 } // namespace
@@ -189,12 +199,8 @@ TEST_F(Program, DamagedStoredFilesAreToldOnceAtTheStart)
 {
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    ASSERT_NO_FATAL_FAILURE(startOnce(e));
     int code = -2;
-    {
-        auto first = start(e);
-        const QString out = finish(*first, &code);
-        ASSERT_EQ(code, 0) << out.toStdString();
-    }
     const QDir folder = QFileInfo(configFile()).absoluteDir();
     const char* const names[] = {"trosk-bookmarks.bin", "trosk-apps.bin", "lang.xml"};
     for (const char* name : names) {
@@ -225,12 +231,8 @@ TEST_F(Program, FolderInPlaceOfTheBookmarksIsToldAtTheStart)
 {
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    ASSERT_NO_FATAL_FAILURE(startOnce(e));
     int code = -2;
-    {
-        auto first = start(e);
-        const QString out = finish(*first, &code);
-        ASSERT_EQ(code, 0) << out.toStdString();
-    }
     const QDir folder = QFileInfo(configFile()).absoluteDir();
     const QString store = folder.filePath(QStringLiteral("trosk-bookmarks.bin"));
     QFile::remove(store);
@@ -293,12 +295,8 @@ TEST_F(Program, AFullDiskKeepsTheStoredFilesAndTellsTheUser)
 {
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    ASSERT_NO_FATAL_FAILURE(startOnce(e));
     int code = -2;
-    {
-        auto first = start(e);
-        const QString out = finish(*first, &code);
-        ASSERT_EQ(code, 0) << out.toStdString();
-    }
     const QDir folder = QFileInfo(configFile()).absoluteDir();
     {
         // one bookmark, title "tmp", path "/u/tmp"

@@ -23,13 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ProgramSandboxTest::SetUp());
-        ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("tree/sub")));
-        tree = tmp.filePath(QStringLiteral("tree"));
-        for (const char* name : {"a.txt", "b.md", "sub/c.txt"}) {
-            QFile f(QDir(tree).filePath(QString::fromLatin1(name)));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("alpha beta\n");
-        }
+        tree = makeTree("alpha beta\n");
     }
 
     QString readConfig() const
