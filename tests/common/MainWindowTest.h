@@ -18,6 +18,8 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <memory>
 #include <QTest>
@@ -87,6 +89,20 @@ protected:
         w->treeView->selectFile(p, false);
         return processUntil([w, p]() { return w->currentFile().absoluteFilePath() == QFileInfo(p).absoluteFilePath(); },
                             10000);
+    }
+
+    // Ctrl+Q in w, then the event loop until it ends (exit code 7 when it does not end in 20 s);
+    // the exit code
+    static int quitWithCtrlQ(QWidget* w)
+    {
+        QTimer::singleShot(0, w, [w]() { QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(7); });
+        guard.start(20000);
+        const int code = QApplication::exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return code;
     }
 
     QTemporaryDir dir;

@@ -477,13 +477,7 @@ TEST_F(MainWin, CtrlQQuitsWithExitCodeZeroAndClosesEveryMainWindow)
 {
     QPointer<WinTroskar> first = openWindow(QString());
     QPointer<WinTroskar> second = openWindow(QString());
-    QTimer::singleShot(0, first.data(), [first]() { QTest::keyClick(first.data(), Qt::Key_Q, Qt::ControlModifier); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(7); });
-    guard.start(20000);
-    EXPECT_EQ(QApplication::exec(), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(quitWithCtrlQ(first.data()), 0);
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());
     EXPECT_TRUE(nWin->hasKey(QStringLiteral("filterFlags"))) << "the windows saved their states";

@@ -186,12 +186,6 @@ TEST_F(Windows, ClosedSecondWindowLeavesNoListenerAndTheFirstQuitsCleanly)
     first->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(first));
     QPointer<WinTroskar> alive(first);
-    QTimer::singleShot(0, first, [first]() { QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(7); });
-    guard.start(20000);
-    EXPECT_EQ(QApplication::exec(), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(quitWithCtrlQ(first), 0);
     EXPECT_TRUE(alive.isNull());
 }
