@@ -93,6 +93,9 @@ TEST_F(ThreadApp, TaskListenersRunOnTheMainThreadStartedBeforeFinished)
     EXPECT_EQ(task.toString(), "{INITIALIZED}");
     XThreadPool::start_global(&task, false);
     ASSERT_TRUE(processUntil([&]() { return events.size() >= 4; }));
+    // the finished listener may run while the worker still reports the state change: the task
+    // on this stack stays until the worker has left it
+    XThreadPool::wait_for_all(-1);
     EXPECT_EQ(events, (std::vector<std::string>{"started", "finished", "started", "finished"}));
 }
 
