@@ -178,7 +178,9 @@ TEST_F(EngineFixture, StopBeforeTheControllerStartsSearchesNothing)
 {
     for (int i = 0; i < 20; ++i)
         add(QString("f%1.txt").arg(i), "alpha\n");
-    QThreadPool* pool = QThreadPool::globalInstance();
+    Trosk engine;
+    // the search's one thread is busy, so the controller waits until the stop has been asked for
+    QThreadPool* pool = engine.searchPool.get();
     pool->setMaxThreadCount(1);
     QSemaphore release;
     std::atomic<bool> blocking{false};
@@ -188,10 +190,9 @@ TEST_F(EngineFixture, StopBeforeTheControllerStartsSearchesNothing)
     });
     ASSERT_TRUE(orvtest::processUntil([&] { return blocking.load(); }));
 
-    Trosk engine;
     int done = 0;
     engine.listenerDone.add([&done] { ++done; });
-    engine.max_thread = 3;
+    engine.max_thread = 1;
     engine.contentFilter = filterOf("alpha", XContentFilter::Paragraph);
     engine.prepareFiles(list());
     engine.start_search();
