@@ -34,6 +34,16 @@ void XBox::warn(QWidget* parent, const QString& title, const QString& text)
     QMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+QMessageBox* XBox::showFailure(QWidget* parent, const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("failureMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    return box;
+}
+
 QString XBoxInput::get_text(const QString& title, const QString& text, const QString& label)
 {
     return get_text(nullptr, title, text, label);

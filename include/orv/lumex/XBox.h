@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 namespace orv {
@@ -21,6 +22,9 @@ public:
     static YES_NO_CANCEL ask_yes_no_cancel(QWidget* parent, const QString& title, const QString& text);
     static void info(QWidget* parent, const QString& title, const QString& text);
     static void warn(QWidget* parent, const QString& title, const QString& text);
+    // A warning beside the parent's window that blocks nothing and is deleted when closed (object
+    // name "failureMessage"); the caller does not wait for it.
+    static QMessageBox* showFailure(QWidget* parent, const QString& title, const QString& text);
 };
 
 // Modal input of one line of text.

@@ -8,11 +8,14 @@
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XBox.h>
 #include <orv/lumex/XButtonGroup.h>
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XMenu.h>
 #include <orv/lumex/XSearchMachines.h>
+#include <orv/lumex/WebOpener.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 #include <orv/lumex/event/XMouseEvent.h>
 
 #include <QApplication>
@@ -58,6 +61,15 @@ void requireBrowser(const XBrowser* b, int line)
 {
     if (!b)
         nullPointerHandling(__FILE__, line, QStringLiteral("browser == NULL"));
+}
+
+// A failure to open an address, shown beside the help window while it is open.
+OpenFailure showOpenFailure(const QPointer<XBrowserWindow>& window, const QString& what)
+{
+    return [window, what](const QString& reason) {
+        if (window)
+            XBox::showFailure(window, xt(QStringLiteral("Error")), what + QLatin1Char('\n') + reason);
+    };
 }
 
 } // namespace
@@ -305,13 +317,16 @@ XMenu* XBrowserWindow::createContextMenu(const QPoint& pos)
     *copy += [selection] { XClipboard::setText(selection); };
     XAction* search =
         menu->createAction(QStringLiteral("Search Selected Text"), false, false, !selection.isEmpty(), 200);
-    *search += [selection] {
+    const QPointer<XBrowserWindow> window(this);
+    *search += [selection, window] {
         XSearchMachine machine;
         machine.title = QStringLiteral("help");
         machine.url = webSearchTemplate();
         if (atomicFlagDebug.load())
             logDebug("XHelpWindow::context_menu, strURL:'$'", machine.createURL(selection).toString());
-        machine.trigger_search_machine(selection);
+        const OpenFailure failed = showOpenFailure(window, xt(QStringLiteral("The web search could not be opened.")));
+        if (!machine.trigger_search_machine(selection, failed))
+            failed(xt(QStringLiteral("its address is not a valid web address")));
     };
 
     QUrl url = browser->get_url_roll_over(pos);
@@ -320,10 +335,10 @@ XMenu* XBrowserWindow::createContextMenu(const QPoint& pos)
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
         XAction* open = menu->createAction(QStringLiteral("Open URL"), false, false, true, 200);
-        *open += [url] {
+        *open += [url, window] {
             if (atomicFlagDebug.load())
                 logDebug("XHelpWindow::context_menu, open url:'$'", url.toString());
-            XTools::openUrl(url);
+            openWebUrl(url, showOpenFailure(window, xt(QStringLiteral("The address could not be opened."))));
         };
         XAction* copyUrl = menu->createAction(QStringLiteral("Copy URL"), false, false, true, 200);
         *copyUrl += [url] {

@@ -17,6 +17,7 @@
 #include <orv/lumex/help/XSurfHistory.h>
 
 #include <QAction>
+#include <QMessageBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -82,7 +83,7 @@ protected:
         KernelGUI::kernelGui().setNodeApp(root->query(QCoreApplication::applicationName()));
         XTools::setUrlOpener([this](const QUrl& u) {
             opened.push_back(u);
-            return true;
+            return opens;
         });
     }
     void TearDown() override
@@ -98,6 +99,7 @@ protected:
 
     std::unique_ptr<Orvane> root;
     std::vector<QUrl> opened;
+    bool opens = true; // what the desktop answers
 };
 
 } // namespace
@@ -326,6 +328,68 @@ TEST_F(HelpWindow, WebLinksGetOpenAndCopyEntriesOtherSchemesDoNot)
     actionNamed(menu.get(), QStringLiteral("Open URL"))->trigger();
     ASSERT_TRUE(orvtest::processUntil([this] { return !opened.empty(); }));
     EXPECT_EQ(opened.back(), QUrl(QStringLiteral("https://example.org/x?y=1")));
+}
+
+// the failure boxes shown beside the window, none of which blocks it
+std::vector<QMessageBox*> failureBoxes(QWidget* w)
+{
+    std::vector<QMessageBox*> shown;
+    for (QMessageBox* box : w->findChildren<QMessageBox*>(QStringLiteral("failureMessage"))) {
+        if (box->isVisible() && !box->isModal())
+            shown.push_back(box);
+    }
+    return shown;
+}
+
+TEST_F(HelpWindow, AnAddressTheDesktopRefusesIsShownBesideTheWindow)
+{
+    XBrowserWindow* w =
+        XBrowserWindow::showHelp(nullptr, kA, QString(), QString(), XBrowserWindow::BUTTONS_NAV_BOTTOM_CLOSE, true);
+    ASSERT_NE(w, nullptr);
+    XBrowser* b = w->getBrowser();
+    b->setTextCursor(b->document()->find(QStringLiteral("Grüße & more")));
+    const QPoint web = linkPos(b, QStringLiteral("https://example.org/x?y=1"));
+    ASSERT_GE(web.x(), 0);
+
+    struct Case
+    {
+        const char* entry;
+        bool opens;
+        const char* told; // the box's first line, or none
+    };
+    const Case cases[] = {
+        {"Search Selected Text", true, nullptr},
+        {"Search Selected Text", false, "The web search could not be opened."},
+        {"Open URL", true, nullptr},
+        {"Open URL", false, "The address could not be opened."},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.entry) + (c.opens ? ", taken" : ", refused");
+        opens = c.opens;
+        opened.clear();
+        std::unique_ptr<XMenu> menu(w->createContextMenu(web));
+        QAction* entry = actionNamed(menu.get(), QString::fromLatin1(c.entry));
+        ASSERT_NE(entry, nullptr) << what;
+        entry->trigger();
+        ASSERT_TRUE(orvtest::processUntil([this] { return !opened.empty(); })) << what;
+        if (!c.told) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(failureBoxes(w).empty()) << what;
+            continue;
+        }
+        ASSERT_TRUE(orvtest::processUntil([w] { return !failureBoxes(w).empty(); })) << what;
+        ASSERT_EQ(failureBoxes(w).size(), 1u) << what;
+        QMessageBox* box = failureBoxes(w).front();
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.told) + QStringLiteral("\nthe desktop did not take the address"))
+            << what;
+        EXPECT_TRUE(box->testAttribute(Qt::WA_DeleteOnClose)) << what;
+        // the window stays usable while the box is shown
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << what;
+        QPointer<QMessageBox> gone(box);
+        box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull()) << what;
+    }
 }
 
 TEST(HelpSearchTemplate, OnlyWebTemplatesAreTaken)

@@ -2,9 +2,10 @@
 
 #include "gui/Terminal.h"
 
+#include <orv/lumex/XBox.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,11 +14,7 @@ namespace troskar {
 void DesktopHandOver::showFailure(QWidget* parent, const QString& text)
 {
     // not modal: the window stays usable, and nothing waits for the box
-    auto* box = new QMessageBox(QMessageBox::Warning, orv::xt(QStringLiteral("Error")), text, QMessageBox::Ok, parent);
-    box->setObjectName(QStringLiteral("failureMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    orv::XBox::showFailure(parent, orv::xt(QStringLiteral("Error")), text);
 }
 
 void DesktopHandOver::openTerminal(QWidget* parent, const QFileInfo& fi)
