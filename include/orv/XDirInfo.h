@@ -125,9 +125,9 @@ public:
     XDirInfo(const XDirInfo& other);
     XDirInfo& operator=(const XDirInfo& other);
 
-    // Receives batches of file paths; called from the walking threads.
+    // Receives batches of file paths; called from the walking threads, several at once.
     using FileSink = std::function<void(std::vector<QString>&&)>;
-    // Receives a folder's files as bytes, from the walking threads: the folder's path with a
+    // Receives a folder's files as bytes, from the walking threads, several at once: the folder's path with a
     // trailing "/" and the file names, each ended by a zero byte.
     using FileNamesSink = std::function<void(const QByteArray& folder, const std::string& names)>;
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -116,9 +117,12 @@ protected:
     {
         orv::XDirInfo info;
         std::vector<QByteArray> fed;
+        std::mutex fedMutex;
         if (withSink) {
             const orv::XFileFilter filter;
+            // the walking threads feed at the same time
             info.scan_dir(root, filter, [&](std::vector<QString>&& paths) {
+                const std::lock_guard<std::mutex> lock(fedMutex);
                 for (const QString& p : paths)
                     fed.push_back(QFile::encodeName(p));
             });
