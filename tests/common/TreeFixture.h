@@ -10,6 +10,16 @@
 #include <QByteArray>
 #include <QString>
 
+// A simple value that counts its destructions.
+struct Counted
+{
+    inline static int destroyed = 0;
+    static QString staticTypeName() { return QStringLiteral("Counted"); }
+    static constexpr unsigned char staticCategory = orv::XCategory::SIMPLE;
+    int v = 0;
+    ~Counted() { ++destroyed; }
+};
+
 inline orv::XByteArray fixtureBytes(int n)
 {
     orv::XByteArray b;

@@ -10,17 +10,6 @@ using namespace orv;
 
 namespace {
 
-// A value type that counts its destructions.
-struct Counted
-{
-    static int destroyed;
-    static QString staticTypeName() { return QStringLiteral("Counted"); }
-    static constexpr unsigned char staticCategory = XCategory::SIMPLE;
-    int v = 0;
-    ~Counted() { ++destroyed; }
-};
-int Counted::destroyed = 0;
-
 // A program record: a tree class of its own name, stored in arrays like XTree.
 class AppRecord : public XTree
 {

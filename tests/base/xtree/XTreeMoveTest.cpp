@@ -10,16 +10,6 @@ using namespace orv;
 
 namespace {
 
-// A value that counts its destructions.
-struct Tracked
-{
-    static int destroyed;
-    static QString staticTypeName() { return QStringLiteral("Tracked"); }
-    static constexpr unsigned char staticCategory = XCategory::SIMPLE;
-    ~Tracked() { ++destroyed; }
-};
-int Tracked::destroyed = 0;
-
 // Switches the tree debug lines on for a scope.
 class TreeDebug
 {
@@ -66,20 +56,20 @@ TEST(XTreeMoveTree, MovesTheEntriesUnderTheKeyAndSetsParents)
 
 TEST(XTreeMoveTree, ReplacesTheValueUnderTheKey)
 {
-    Tracked::destroyed = 0;
+    Counted::destroyed = 0;
     XTree root;
     XTree old;
-    old.set(QStringLiteral("t"), Tracked());
-    const int afterSet = Tracked::destroyed; // the moved-from temporary
+    old.set(QStringLiteral("t"), Counted());
+    const int afterSet = Counted::destroyed; // the moved-from temporary
     root.moveTree(QStringLiteral("k"), old);
-    EXPECT_EQ(Tracked::destroyed, afterSet);
+    EXPECT_EQ(Counted::destroyed, afterSet);
 
     XTree fresh;
     fresh.setString(QStringLiteral("new"), QStringLiteral("yes"));
     XTree* held = root.moveTree(QStringLiteral("k"), fresh);
     ASSERT_NE(held, nullptr);
     // the earlier tree and its value are gone, the new one is held
-    EXPECT_EQ(Tracked::destroyed, afterSet + 1);
+    EXPECT_EQ(Counted::destroyed, afterSet + 1);
     EXPECT_EQ(root.countEntries(), 1u);
     EXPECT_EQ(root.getTree(QStringLiteral("k")), held);
     EXPECT_EQ(held->get(QStringLiteral("new"), QString()), QStringLiteral("yes"));
