@@ -93,9 +93,9 @@ QScreen* screenFor(const QRect& r, const QWidget* w)
 }
 
 // r: the frame's top left and the inner size. The rectangle whose frame lies in the available area
-// of the screen it is on: moved and, when too large, shrunk down to the window's minimum size (a
-// window larger than the screen keeps its title bar in sight).
-QRect fitToScreen(const QRect& r, const QWidget* w, const QMargins& frame)
+// of the screen it is on: moved and, when too large, shrunk. A minimum size larger than the area (large
+// fonts on a small screen) is lowered to the area, so the whole window stays reachable.
+QRect fitToScreen(const QRect& r, QWidget* w, const QMargins& frame)
 {
     QSize inner = r.size();
     if (w)
@@ -105,7 +105,16 @@ QRect fitToScreen(const QRect& r, const QWidget* w, const QMargins& frame)
         return QRect(r.topLeft(), inner);
     const QRect area = screen->availableGeometry();
     const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
-    inner = inner.boundedTo(area.size() - extra);
+    const QSize room = (area.size() - extra).expandedTo(QSize(1, 1));
+    if (w) {
+        const QSize minimum = w->minimumSize();
+        if (minimum.width() > room.width() || minimum.height() > room.height()) {
+            logDebug("AbstractWindow, minimum size $x$ lowered to the screen's $x$", minimum.width(), minimum.height(),
+                     room.width(), room.height());
+            w->setMinimumSize(minimum.boundedTo(room));
+        }
+    }
+    inner = inner.boundedTo(room);
     if (w)
         inner = inner.expandedTo(w->minimumSize());
     QRect fitted(r.topLeft(), inner + extra);

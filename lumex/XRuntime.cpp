@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -224,6 +226,36 @@ int XRuntime::mainMethod(int argc, char** argv, char** envp)
     return LumexTesting::mainTest(argc, argv, envp, true, QStringList());
 }
 
+namespace {
+
+// A window needs a display; without one Qt's platform plugin aborts the process. A platform named by
+// QT_QPA_PLATFORM or "-platform" (offscreen, vnc, ...) is left to Qt.
+bool hasDisplay(int argc, char** argv)
+{
+    const auto set = [](const char* name) { return !qEnvironmentVariable(name).isEmpty(); };
+    if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] && (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0))
+            return true;
+    }
+    return false;
+}
+
+int endWithoutDisplay(int argc, char** argv)
+{
+    const QString name = argc > 0 && argv[0] ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
+    std::fprintf(stderr,
+                 "%s: a desktop session is needed: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+                 "Start the program inside a desktop session (X11 or Wayland), or set QT_QPA_PLATFORM "
+                 "(for example offscreen) to run it without a screen.\n",
+                 name.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return ORV_EXIT_GENERAL_FAILURE;
+}
+
+} // namespace
+
 int XRuntime::runStandard(int argc, char** argv, char** envp, const QString& companyName, const QString& method,
                           const char* helpText)
 {
@@ -249,6 +281,8 @@ int XRuntime::runStandard(int argc, char** argv, char** envp, const QString& com
         runtime.showProgramHelp(argc, argv, envp, helpText ? helpText : defaultHelpText());
         return 20;
     }
+    if (!hasDisplay(argc, argv))
+        return endWithoutDisplay(argc, argv);
     // Linux has no console window to hide; standard output stays open
     return runtime.mainMethod(argc, argv, envp);
 }
@@ -266,6 +300,8 @@ int XRuntime::runStandard(const TraditionalArgs& args, const QString& companyNam
         runtime.showProgramHelp(args.argc, args.argv, args.envp, helpText ? helpText : defaultHelpText());
         return 20;
     }
+    if (!hasDisplay(args.argc, args.argv))
+        return endWithoutDisplay(args.argc, args.argv);
     return runtime.mainMethod(args.argc, args.argv, args.envp);
 }
 

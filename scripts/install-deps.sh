@@ -12,7 +12,9 @@ xvfb xauth
 ripgrep fd-find findutils time libxml2-utils
 socat openssl curl ca-certificates locales
 fonts-dejavu-core
+xdg-utils
 "
+# xdg-utils: xdg-open, which the program runs to open files with the desktop's default program.
 # With --test also what only the tests need: fonts-noto-mono turns fontconfig's "monospace" into a
 # family Qt does not call fixed-pitch, which the tests must not notice (they run on fonts of their own);
 # clang-format checks the sources' layout.

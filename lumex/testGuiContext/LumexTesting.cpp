@@ -318,6 +318,13 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
         } else if (read->is_initial_state() || flagAlwaysDefaultConfig.load()) {
             delete read;
         } else {
+            // what is written back is the scale in use, not a value outside the allowed range
+            const QString storedScale = read->getString(QStringLiteral("fontScale"), QString());
+            if (read->hasAttribute(QStringLiteral("fontScale")) && storedScale != QString::number(read->font_scale())) {
+                logWarning("LumexTesting::readConfig, fontScale:$, allowed range 100...300, set to $", storedScale,
+                           read->font_scale());
+                read->set_font_scale(read->font_scale());
+            }
             read->setFile(path);
             return read;
         }

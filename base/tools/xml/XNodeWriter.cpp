@@ -267,10 +267,11 @@ bool XNode::saveNodeToXml(const QString& path, const QString& comment, QString* 
         return false;
     }
     const QString target = QFileInfo(path).absoluteFilePath();
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        logError("XNode::saveNodeToXml, cannot mkDirPath path for file '$'", target);
+    QString folderWhy;
+    if (!makeFolderPath(QFileInfo(target).absolutePath(), &folderWhy)) {
+        logError("XNode::saveNodeToXml, cannot mkDirPath path for file '$': $", target, folderWhy);
         if (why)
-            *why = QStringLiteral("the folder cannot be created");
+            *why = folderWhy;
         return false;
     }
     if (writtenDepth(*this) > MAX_DEPTH) {

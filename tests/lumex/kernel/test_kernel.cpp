@@ -74,6 +74,8 @@ TEST(OrvaneRoot, StoredFontScaleOutOfRangeIsClampedOnRead)
         std::unique_ptr<Orvane> read(LumexTesting::getCreateNodeConfig(path, QString()));
         ASSERT_TRUE(read);
         EXPECT_EQ(read->font_scale(), c.read) << c.stored;
+        // the checked value is the one that is written back
+        EXPECT_EQ(read->getString(QStringLiteral("fontScale")), QString::number(c.read)) << c.stored;
     }
 }
 

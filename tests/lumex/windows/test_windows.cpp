@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace orv;
@@ -152,13 +153,15 @@ TEST(WindowBounds, TheWholeFrameLiesOnTheScreen)
         const char* name;
         QRect stored;    // bounds in the window node; null for none
         QRect requested; // asked of setBounds
-        int minWidth;    // of the content; 0 for none
+        QSize minimum;   // of the content; empty for none
     };
     const Case cases[] = {
-        {"from a larger screen", QRect(40, 30, area.width() * 2, area.height() * 2), QRect(10, 10, 300, 200), 0},
-        {"as large as the screen", area, QRect(10, 10, 300, 200), 0},
-        {"at the bottom right", QRect(), QRect(area.right() - 300, area.bottom() - 200, 300, 200), 0},
-        {"content wider than asked", QRect(), QRect(area.right() - 320, 20, 300, 200), area.width() / 2},
+        {"from a larger screen", QRect(40, 30, area.width() * 2, area.height() * 2), QRect(10, 10, 300, 200), {}},
+        {"as large as the screen", area, QRect(10, 10, 300, 200), {}},
+        {"at the bottom right", QRect(), QRect(area.right() - 300, area.bottom() - 200, 300, 200), {}},
+        {"content wider than asked", QRect(), QRect(area.right() - 320, 20, 300, 200), QSize(area.width() / 2, 0)},
+        // large fonts on a small screen: the content's minimum does not push the window off the screen
+        {"content larger than the screen", QRect(), QRect(10, 10, 300, 200), area.size() * 2},
     };
     auto root = windowConfig();
     XMainWindow first;
@@ -175,9 +178,9 @@ TEST(WindowBounds, TheWholeFrameLiesOnTheScreen)
         if (!c.stored.isNull())
             node->setString(QStringLiteral("bounds"), rectText(c.stored));
         XMainWindow window;
-        if (c.minWidth > 0) {
+        if (!c.minimum.isNull()) {
             auto* content = new QFrame;
-            content->setMinimumWidth(c.minWidth);
+            content->setMinimumSize(c.minimum);
             window.setCentralWidget(content);
         }
         window.setNodeWin(node);
@@ -188,8 +191,10 @@ TEST(WindowBounds, TheWholeFrameLiesOnTheScreen)
         EXPECT_TRUE(orvtest::processUntil([&] { return area.contains(window.frameGeometry()); }, 10000))
             << rectText(window.frameGeometry()).toStdString();
         EXPECT_EQ(window.pos(), placed) << "placed without the frame of the window shown";
-        if (c.minWidth > 0) {
-            EXPECT_GE(window.width(), c.minWidth);
+        if (!c.minimum.isNull()) {
+            // as wide as the content asks, as far as the screen allows
+            const int frameWidth = window.frameGeometry().width() - window.width();
+            EXPECT_GE(window.width(), std::min(c.minimum.width(), area.width() - frameWidth));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "common/ProcessUntil.h"
 #include "common/TestFiles.h"
 
+#include <orv/SaveFile.h>
 #include <orv/XNode.h>
 #include <orv/lumex/XListView.h>
 #include <orv/lumex/XMainPanel.h>
@@ -307,7 +308,12 @@ TEST_F(AppsEditor, OkKeepsTheWindowWhenTheListCannotBeSaved)
     click("btNew");
     click("btOK");
     EXPECT_EQ(driver.handled(), 1);
-    EXPECT_EQ(told, QStringLiteral("The application list could not be saved."));
+    // the reason is the one a save of that path gets, and the file is named
+    QString reason;
+    ASSERT_FALSE(orv::saveFileBytes(path, QByteArray("x"), &reason));
+    ASSERT_FALSE(reason.isEmpty());
+    EXPECT_EQ(told, QStringLiteral("The application list could not be saved.\n\n") + reason + QStringLiteral("\n\n")
+                        + QFileInfo(path).absoluteFilePath());
     ASSERT_FALSE(win.isNull());
     EXPECT_TRUE(win->isVisible());
     EXPECT_TRUE(WinEditorApps::is_open());

@@ -16,11 +16,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <memory>
 
 using namespace troskar;
 
@@ -314,4 +319,71 @@ TEST_F(LangEditor, FocusExpandsTheRow)
     f->setFocus();
     orvtest::processUntil([f] { return f->maximumHeight() == 112; }, 2000);
     EXPECT_EQ(f->maximumHeight(), 112);
+}
+
+// A table that cannot be written keeps the editor open with the typed texts, and the box names the reason
+// and the file; once the way is free, OK writes and closes.
+TEST_F(LangEditor, OkThatCannotWriteKeepsTheEditsAndTellsWhy)
+{
+    std::unique_ptr<orv::XNode> before(orv::XTools::nGUI->deepCopy());
+    const struct
+    {
+        const char* name;
+        const char* blocker; // a plain file (or, ending in '/', a folder) in the way of the save
+        const char* target;  // where the table goes, relative to the temporary folder
+    } cases[] = {
+        {"a file where the folder goes", "in-the-way", "in-the-way/lang.xml"},
+        {"a folder where the file goes", "lang-dir.xml/", "lang-dir.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString blocker = dir.filePath(QString::fromLatin1(c.blocker));
+        if (blocker.endsWith(QLatin1Char('/')))
+            ASSERT_TRUE(QDir().mkpath(blocker));
+        else
+            ASSERT_FALSE(orvtest::writeFile(dir, QString::fromLatin1(c.blocker), "x").isEmpty());
+        const QString path = dir.filePath(QString::fromLatin1(c.target));
+        WinLang::set_lang_file(QFileInfo(path));
+        // what the save of the same path reports
+        QString expected;
+        ASSERT_FALSE(orv::XNode().saveNodeToXml(path, QString(), &expected));
+        ASSERT_FALSE(expected.isEmpty());
+
+        field(QStringLiteral("ALT"))->setPlainText(QStringLiteral("Alt-Taste"));
+        QString title, text;
+        bool openWhileTold = false;
+        ModalDriver driver;
+        driver.then([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            openWhileTold = win && win->isVisible();
+            ModalDriver::clickLater(box->button(QMessageBox::Ok));
+        });
+        win->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+        EXPECT_EQ(driver.handled(), 1);
+        EXPECT_EQ(title, QStringLiteral("Language Editor"));
+        EXPECT_EQ(text, QStringLiteral("The language table could not be saved.\n\n") + expected + QStringLiteral("\n\n")
+                            + QFileInfo(path).absoluteFilePath());
+        EXPECT_TRUE(openWhileTold);
+        ASSERT_FALSE(win.isNull());
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_EQ(field(QStringLiteral("ALT"))->toPlainText(), QStringLiteral("Alt-Taste"));
+        // the table in use is the one before the OK
+        EXPECT_TRUE(orv::XTools::nGUI->isEqualTree(*before));
+        EXPECT_EQ(orv::XTools::lang, QStringLiteral("en"));
+    }
+    // the reason of a missing folder is the system's
+    const QString notDir = dir.filePath(QStringLiteral("in-the-way/lang.xml"));
+    QString why;
+    EXPECT_FALSE(orv::XNode().saveNodeToXml(notDir, QString(), &why));
+    EXPECT_TRUE(why.contains(qt_error_string(ENOTDIR))) << why.toStdString();
+
+    // with the way free the same OK writes the typed text and closes the window
+    ASSERT_FALSE(win.isNull());
+    WinLang::set_lang_file(QFileInfo(target));
+    win->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+    EXPECT_TRUE(orvtest::readFile(target).contains("<de>Alt-Taste</de>"));
+    EXPECT_TRUE(orvtest::processUntil([this] { return win.isNull() || !win->isVisible(); }, 5000));
 }

@@ -84,17 +84,24 @@ TEST_F(MenuWindow, RenameTable)
         QString answer;
         bool warned;
         QString existsAfter; // relative to the folder; empty: only the original
+        QString reason;      // the line after "Cannot rename file"
+    };
+    const QString invalid = QStringLiteral("Not a valid name");
+    // a rename the file system refuses is told with the reason Qt gives for the same rename
+    const auto refusal = [this](const QString& name) {
+        QFile f(path(QStringLiteral("f.txt")));
+        return f.rename(path(name)) ? QStringLiteral("<renamed>") : f.errorString();
     };
     const std::vector<Case> cases = {
-        {"cancelled", true, "", false, ""},
-        {"empty answer", false, "", false, ""},
-        {"dot", false, ".", true, ""},
-        {"dot dot", false, "..", true, ""},
-        {"slash", false, "sub/moved.txt", true, ""},
-        {"parent path", false, "../escaped.txt", true, ""},
-        {"existing name", false, "sub", true, ""},
-        {"unchanged name", false, "f.txt", true, ""},
-        {"normal", false, "g.txt", false, "g.txt"},
+        {"cancelled", true, "", false, "", ""},
+        {"empty answer", false, "", false, "", ""},
+        {"dot", false, ".", true, "", invalid},
+        {"dot dot", false, "..", true, "", invalid},
+        {"slash", false, "sub/moved.txt", true, "", invalid},
+        {"parent path", false, "../escaped.txt", true, "", invalid},
+        {"existing name", false, "sub", true, "", refusal(QStringLiteral("sub"))},
+        {"unchanged name", false, "f.txt", true, "", refusal(QStringLiteral("f.txt"))},
+        {"normal", false, "g.txt", false, "g.txt", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +118,8 @@ TEST_F(MenuWindow, RenameTable)
         EXPECT_TRUE(driver.done());
         if (c.warned) {
             EXPECT_EQ(title, QStringLiteral("Error"));
-            EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot rename file"))) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot rename file\n") + c.reason)) << text.toStdString();
+            EXPECT_FALSE(c.reason.isEmpty() || c.reason == QLatin1String("<renamed>"));
         }
         QStringList after = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         if (c.existsAfter.isEmpty()) {

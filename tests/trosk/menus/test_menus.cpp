@@ -588,8 +588,11 @@ TEST_F(MenuWindow, FailedDesktopHandOversShowTheirReason)
          QStringLiteral("could not be started")},
         {"no terminal at all", QByteArray(), QStringLiteral("Terminal"), QStringLiteral("No terminal program found")},
         {"file manager", QByteArray(), QStringLiteral("File Manager"), QStringLiteral("No file manager could show")},
+        // the search path holds no xdg-open: the box names it as the cause
         {"default program", QByteArray(), QStringLiteral("Open With Default Program"),
-         QStringLiteral("No program could open")},
+         QStringLiteral("No program could open '%1'.\n\nxdg-open was not found on the PATH; the package xdg-utils "
+                        "provides it.")
+             .arg(QFileInfo(file).absoluteFilePath())},
     };
     for (const Case& c : cases) {
         const EnvValue terminal("TERMINAL", c.terminal);

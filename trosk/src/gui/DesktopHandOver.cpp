@@ -7,6 +7,7 @@
 #include <orv/lumex/XTranslate.h>
 
 #include <QPointer>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace troskar {
@@ -34,8 +35,14 @@ void DesktopHandOver::showInFileManager(QWidget* parent, const QFileInfo& fi)
 
 void DesktopHandOver::openWithDefaultProgram(QWidget* parent, const QFileInfo& fi)
 {
-    if (!orv::XTools::open_file_with_default_program(fi))
-        showFailure(parent, orv::xt(QStringLiteral("No program could open '%1'.")).arg(fi.absoluteFilePath()));
+    if (orv::XTools::open_file_with_default_program(fi))
+        return;
+    QString text = orv::xt(QStringLiteral("No program could open '%1'.")).arg(fi.absoluteFilePath());
+    // the desktop hands files to xdg-open; without it the likely cause is a missing package
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        text += QStringLiteral("\n\n")
+                + orv::xt(QStringLiteral("xdg-open was not found on the PATH; the package xdg-utils provides it."));
+    showFailure(parent, text);
 }
 
 } // namespace troskar

@@ -77,9 +77,13 @@ void WinTroskar::rename(const QFileInfo& fi)
                                 + orv::xt(QStringLiteral("Not a valid name")));
             return;
         }
-        if (!QFile::rename(fi.absoluteFilePath(), target)) {
-            orv::logWarning("WinTroskar::rename, '$' -> '$' failed", fi.absoluteFilePath(), target);
-            orv::XBox::warn(this, orv::xt(QStringLiteral("Error")), orv::xt(QStringLiteral("Cannot rename file")));
+        QFile file(fi.absoluteFilePath());
+        if (!file.rename(target)) {
+            const QString why = file.errorString();
+            orv::logWarning("WinTroskar::rename, '$' -> '$' failed: $", fi.absoluteFilePath(), target, why);
+            orv::XBox::warn(this, orv::xt(QStringLiteral("Error")),
+                            orv::xt(QStringLiteral("Cannot rename file")) + QLatin1Char('\n') + why + QLatin1Char('\n')
+                                + target);
             return;
         }
     }

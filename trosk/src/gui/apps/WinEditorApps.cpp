@@ -258,10 +258,13 @@ void WinEditorApps::on_ok()
     orv::XTree tree = m_model->to_tree();
     tree.show(XAppManager::supporter(), 0, QString(), false, -1);
     XAppManager::apps() = std::move(tree);
-    if (!XAppManager::save()) {
+    QString why;
+    if (!XAppManager::save(&why)) {
         // the edits would live in memory only: the window stays for another try or a cancel
         orv::XBox::warn(this, orv::xt(QStringLiteral("Edit Applications")),
-                        orv::xt(QStringLiteral("The application list could not be saved.")));
+                        orv::xt(QStringLiteral("The application list could not be saved.")) + QStringLiteral("\n\n")
+                            + (why.isEmpty() ? QString() : why + QStringLiteral("\n\n"))
+                            + XAppManager::file().absoluteFilePath());
         return;
     }
     close();

@@ -101,22 +101,33 @@ bool load()
     return false;
 }
 
-bool save()
+bool save(QString* why)
 {
     State& s = state();
     const QString path = s.file.absoluteFilePath();
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     if (s.file.filePath().isEmpty()) {
         orv::logError("XAppManager::save, no list file");
-        return false;
+        return fail(QStringLiteral("no list file"));
     }
     if (s.saveRefused) {
         orv::logError("XAppManager::save, '$' failed to load and was not moved aside: not overwritten", path);
-        return false;
+        return fail(
+            QStringLiteral("'%1' could not be read and could not be moved aside; it is not overwritten").arg(path));
     }
     const orv::XByteArray bytes = s.apps.write_to_compressed_bytes(s.supporter);
-    if (bytes.isEmpty() || !StoreFiles::writeAtomic(path, bytes)) {
+    if (bytes.isEmpty()) {
         orv::logError("XTree::save_as_compressed_file, problems");
-        return false;
+        return fail(QStringLiteral("the list could not be encoded"));
+    }
+    QString reason;
+    if (!StoreFiles::writeAtomic(path, bytes, &reason)) {
+        orv::logError("XTree::save_as_compressed_file, problems: $", reason);
+        return fail(reason);
     }
     return true;
 }

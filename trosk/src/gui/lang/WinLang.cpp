@@ -241,7 +241,7 @@ void WinLang::on_remove_lang(const QString& code)
     orv::XTools::set_lang(QStringLiteral("de"));
 }
 
-bool WinLang::on_apply()
+bool WinLang::on_apply(QString* why)
 {
     orv::logDebug("WinLang::on_apply");
     if (m_lang == nullptr)
@@ -255,9 +255,15 @@ bool WinLang::on_apply()
         return true;
     });
     written->remove_all_pointer();
-    const bool saved = written->saveNodeToXml(target.absoluteFilePath(), QString());
-    if (!saved)
-        orv::logError("WinLang::on_apply, '$' cannot be written", target.absoluteFilePath());
+    QString reason;
+    if (!written->saveNodeToXml(target.absoluteFilePath(), QString(), &reason)) {
+        orv::logError("WinLang::on_apply, '$' cannot be written: $", target.absoluteFilePath(), reason);
+        if (why)
+            *why = reason;
+        // the table in use stays as it was; the edits live on in the window
+        delete written;
+        return false;
+    }
     if (orv::XTools::nGUI != nullptr) {
         orv::XTools::nGUI->deleteChildren();
         for (const orv::XNode* child : written->children())
@@ -265,19 +271,24 @@ bool WinLang::on_apply()
     }
     orv::XTools::set_lang(m_langCurr);
     delete written;
-    return saved;
+    return true;
 }
 
 void WinLang::on_ok()
 {
-    const bool saved = on_apply();
+    QString why;
+    if (!on_apply(&why)) {
+        // the window stays open with the typed texts: the user may free space and try again, or cancel
+        orv::XBox::warn(this, orv::xt(QStringLiteral("Language Editor")),
+                        orv::xt(QStringLiteral("The language table could not be saved.")) + QStringLiteral("\n\n")
+                            + (why.isEmpty() ? QString() : why + QStringLiteral("\n\n"))
+                            + lang_file().absoluteFilePath());
+        return;
+    }
     const QString langOnOpen = m_langOnOpen;
     close();
     orv::XTools::set_lang(langOnOpen);
     orv::logDebug("WinLang::on_ok, XTools::lang:$", orv::XTools::lang);
-    if (!saved)
-        orv::XBox::warn(nullptr, orv::xt(QStringLiteral("Language Editor")),
-                        orv::xt(QStringLiteral("The language table could not be saved.")));
 }
 
 void WinLang::on_cancel()

@@ -44,7 +44,8 @@ public:
     void set_current_lang_to_edit(const QString& code);
 
     void on_ok();
-    bool on_apply();
+    // writes the table and puts it into use; on failure nothing changes and why (when given) gets the reason
+    bool on_apply(QString* why = nullptr);
     void on_cancel();
     void on_add_lang();
     void on_remove_lang(const QString& code);
