@@ -299,7 +299,7 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
             printLine(stars(40));
             // the unusable file is kept beside the new one, earlier copies too; only a plain file is moved
             // aside, anything else stays where it is
-            const QString bak = info.isFile() ? keepNumberedCopy(path, QStringLiteral(".bak")) : QString();
+            const QString bak = info.isFile() ? keepDistinctCopy(path, QStringLiteral(".bak")) : QString();
             const QString warning =
                 !bak.isEmpty() ? xprintF("The configuration file '$' could not be used ($); it was kept as '$' and "
                                          "the default configuration is used.",
