@@ -14,8 +14,9 @@ class QSaveFile;
 namespace orv {
 
 // Writes raw values in host byte order, byte arrays and ASCII lines.
-// The data go to a temporary file beside the target; close() puts it in place only when every
-// write succeeded, so a failed save leaves the old file as it was.
+// The data go to a temporary file beside the target; commit() or close() puts it in place only when
+// every write succeeded, so a failed save leaves the old file as it was. A writer destroyed before
+// that drops its temporary file and leaves the target untouched.
 class ORV_BASE_EXPORT FileWriter : public XAbstractFile, public AbstractWriter
 {
 public:

@@ -74,7 +74,9 @@ QWidget* XSplitter::widget_the_other(QWidget* w) const
         logDebug(4u, "widget1:$", XTools::widgetInfo(first));
         logDebug(4u, "widget2:$", XTools::widgetInfo(second));
         logDebug(4u, "widget :$", XTools::widgetInfo(w));
-        exitApp(QStringLiteral("XSplitter::widget_the_other, WRONG PLACE HERE"), 3);
+        // a caller's mistake: logged, and the running program goes on
+        logError("XSplitter::widget_the_other, WRONG PLACE HERE");
+        return nullptr;
     }
     if (!other)
         ORV_FATAL_NULL(QStringLiteral("widgetOther == NULL"));

@@ -39,6 +39,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <utility>
 
 namespace orv {
 
@@ -72,6 +73,13 @@ QString& pendingConfigWarning()
 {
     static QString text;
     return text;
+}
+
+// the file and the reason of a default configuration that could not be saved at the start
+std::pair<QString, QString>& pendingDefaultSaveFailure()
+{
+    static std::pair<QString, QString> failure;
+    return failure;
 }
 
 QMutex& startupWarningsMutex()
@@ -299,7 +307,7 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
             printLine(stars(40));
             // the unusable file is kept beside the new one, earlier copies too; only a plain file is moved
             // aside, anything else stays where it is
-            const QString bak = info.isFile() ? keepNumberedCopy(path, QStringLiteral(".bak")) : QString();
+            const QString bak = info.isFile() ? keepDistinctCopy(path, QStringLiteral(".bak")) : QString();
             const QString warning =
                 !bak.isEmpty() ? xprintF("The configuration file '$' could not be used ($); it was kept as '$' and "
                                          "the default configuration is used.",
@@ -332,7 +340,13 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
     Orvane* config = createDefaultConfig();
     // a root built here is saved at path and knows it
     config->setFile(QFileInfo(path).absoluteFilePath());
-    config->saveNodeToXml(path, headerNew());
+    QString reason;
+    if (!config->saveNodeToXml(path, headerNew(), &reason)) {
+        // told once the language is known and the logger runs
+        printLine(xprintF("LumexTesting, the default configuration could not be saved at '$': $", path, reason));
+        pendingDefaultSaveFailure() = {path, reason};
+        return config;
+    }
     if (qEnvironmentVariableIsSet("CONSOLEONLY"))
         printLine(xprintF("Basic Config of '$' saved at '$'", application_name(), path));
     return config;
@@ -517,6 +531,16 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         logWarning(warning);
         if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
             XBox::warn(nullptr, QStringLiteral("Configuration"), warning);
+    }
+    std::pair<QString, QString> unsaved;
+    unsaved.swap(pendingDefaultSaveFailure());
+    if (!unsaved.first.isEmpty()) {
+        logWarning("LumexTesting::mainTest, the default configuration was not written to '$': $", unsaved.first,
+                   unsaved.second);
+        if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
+            XBox::warn(nullptr, QStringLiteral("Configuration"),
+                       xt(QStringLiteral("The default configuration could not be saved.")) + QStringLiteral("\n\n")
+                           + unsaved.second + QStringLiteral("\n\n") + unsaved.first);
     }
     if (askConfigInfo && !KernelGUIConfig::askShowConfigInfo && !KernelGUIConfig::flagTesting)
         KernelGUIConfig::askShowConfigInfo = &LumexTesting::askShowConfigInfoDefault;

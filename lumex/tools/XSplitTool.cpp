@@ -105,6 +105,8 @@ void XSplitTool::removeWidget(QWidget* widget)
         return;
     }
     QWidget* other = splitter->widget_the_other(widget);
+    if (!other)
+        return;
     QWidget* outer = splitter->parentWidget();
     if (auto* panel = dynamic_cast<XPanel*>(outer))
         panel->replace(splitter, other, false);

@@ -45,7 +45,8 @@ QString ProxyView_FS_Model::rootPath() const
 
 void ProxyView_FS_Model::setRootPath(const QString&)
 {
-    exitApp(QStringLiteral("ProxyView_FS_Model::set_root_path - mist"), 3);
+    // not supported: logged and ignored, the running program goes on
+    logError("ProxyView_FS_Model::set_root_path - mist");
 }
 
 void ProxyView_FS_Model::set_filter(const FileInfoSet& excluded)

@@ -18,6 +18,8 @@
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/WebOpener.h>
 #include <orv/lumex/XTranslate.h>
+#include <orv/lumex/XBox.h>
+#include <orv/SaveFile.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,6 +27,9 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QApplication>
 #include <QGuiApplication>
@@ -430,21 +435,63 @@ QFileInfo XTools::get_absolute_config_file_path(const QString& name)
     return QFileInfo(get_absolute_config_dir().absoluteFilePath(name));
 }
 
+namespace {
+
+// The cache folder's path; without a configuration folder the user's cache location.
+QString cacheDirPath()
+{
+    return Orvane::has_absolute_dir() ? XTools::get_absolute_config_dir().absoluteFilePath(QStringLiteral("cache"))
+                                      : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+// Once per folder: a WARN line and a note beside the active window. Called from worker threads.
+void tellNoCache(const QString& path, const QString& why)
+{
+    static QMutex mutex;
+    static QString told;
+    {
+        QMutexLocker lock(&mutex);
+        if (told == path)
+            return;
+        told = path;
+    }
+    logWarning("XTools::get_create_cache_dir, cannot create '$' ($): thumbnails are not cached", path, why);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    qt::run_in_Gui_Thread([path, why]() {
+        const QString text = xt(QStringLiteral("The thumbnail cache folder could not be made; thumbnails are "
+                                               "shown without a cache."))
+                             + QStringLiteral("\n\n") + why + QStringLiteral("\n\n") + path;
+        XBox::showFailure(QApplication::activeWindow(), xt(QStringLiteral("Thumbnails")), text);
+    });
+}
+
+bool makeCacheDir(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    QString why;
+    if (makeFolderPath(path, &why))
+        return true;
+    tellNoCache(path, why);
+    return false;
+}
+
+} // namespace
+
 QDir XTools::get_create_cache_dir()
 {
-    // without a configuration folder the cache goes to the user's cache location
-    const QString path = Orvane::has_absolute_dir()
-                             ? get_absolute_config_dir().absoluteFilePath(QStringLiteral("cache"))
-                             : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path))
-        exitApp(xprintF("XTools::get_create_cache_dir, cannot create '$'", path), 3);
-    return dir;
+    const QString path = cacheDirPath();
+    makeCacheDir(path);
+    return QDir(path);
 }
 
 QFileInfo XTools::get_absolute_cache_file_path(const QString& name)
 {
-    return QFileInfo(get_create_cache_dir().absoluteFilePath(name));
+    const QString path = cacheDirPath();
+    if (!makeCacheDir(path))
+        return QFileInfo();
+    return QFileInfo(QDir(path).absoluteFilePath(name));
 }
 
 QString XTools::make_cache_fileName(const QString& path, unsigned int size, const QString& suffix)

@@ -63,7 +63,7 @@ XNode* loadLazily()
 // note once its logger runs.
 void keepBrokenCopy(const QString& path)
 {
-    const QString bad = keepNumberedCopy(path, QStringLiteral(".bad"));
+    const QString bad = keepDistinctCopy(path, QStringLiteral(".bad"));
     const QString note = bad.isEmpty()
                              ? xprintF("The language file '$' could not be read and could not be moved aside.", path)
                              : xprintF("The language file '$' could not be read; it was kept as '$' and the "

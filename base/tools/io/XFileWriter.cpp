@@ -15,7 +15,8 @@ FileWriter::FileWriter() = default;
 
 FileWriter::~FileWriter()
 {
-    close();
+    // only commit() puts the file in place: a writer left early drops what it wrote
+    discard();
 }
 
 bool FileWriter::open(const QString& path)

@@ -32,8 +32,8 @@ public:
     QModelIndex index(const QString& path, int column) const;
     QModelIndex indexFromDir(const QString& path) const;
     QString rootPath() const;
-    // not supported: ends the program
-    [[noreturn]] void setRootPath(const QString& path);
+    // not supported: logs an error and changes nothing
+    void setRootPath(const QString& path);
 
     void set_filter(const FileInfoSet& excluded);
     const FileInfoSet& filter() const { return exclusions; }

@@ -33,7 +33,7 @@ public:
     bool isEmpty() const { return count() == 0; }
     QWidget* widget_first() const;
     QWidget* widget_second() const;
-    // the other child of a two-child splitter; a widget that is no child ends the program
+    // the other child of a two-child splitter; null (with an ERROR line) for a widget that is no child
     QWidget* widget_the_other(QWidget* w) const;
     bool replace(QWidget* oldWidget, QWidget* newWidget);
     // growable 1: expanding, stretch 1

@@ -159,7 +159,11 @@ public:
     static bool isQtImage(const QString& suffix);
     static QDir get_absolute_config_dir();
     static QFileInfo get_absolute_config_file_path(const QString& name);
+    // The thumbnail cache folder, made when missing. When it cannot be made (a read-only or full data
+    // folder, a file in its place) the program goes on without a cache: one WARN line and one note to
+    // the user per folder, and the result names the folder that is not there.
     static QDir get_create_cache_dir();
+    // The cache file's path; empty when there is no cache folder (nothing is cached then).
     static QFileInfo get_absolute_cache_file_path(const QString& name);
     static QString make_cache_fileName(const QString& path, unsigned int size, const QString& suffix);
     static void empty_out_cache_dir();

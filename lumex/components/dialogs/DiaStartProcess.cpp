@@ -17,6 +17,7 @@
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XTools.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QPointer>
@@ -183,21 +184,37 @@ XProgramStraight DiaStartProcess::fromGUI() const
     return program;
 }
 
-void DiaStartProcess::prepareReplace()
+bool DiaStartProcess::saveBeforeReplace(QWidget* parent)
 {
     // what the normal end of the run does, before the process image goes: the program's exit
-    // savers (configuration record, bookmarks), the configuration file, the log queue
-    if (KernelGUI* kernel = KernelGUI::kernelGuiOrNull()) {
-        kernel->listenerAboutToQuit.fire();
-        if (Orvane* root = Orvane::kernelRoot()) {
-            const QString path = kernel->hasKey(QStringLiteral("cfg")) ? kernel->getString(QStringLiteral("cfg"))
-                                                                       : LumexTesting::getAppConfigPath();
-            if (!root->saveNodeToXml(path, QStringLiteral("Basic Configuration of Orvane / ")
-                                               + QCoreApplication::applicationName()))
-                logError("DiaStartProcess::start_or_restart_Process, configuration not written to '$'", path);
-        }
-    }
+    // savers (configuration record, bookmarks), the configuration file
+    KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
+    if (!kernel)
+        return true;
+    kernel->listenerAboutToQuit.fire();
+    if (!kernel->getNodeApp())
+        return true;
+    Orvane* root = Orvane::kernelRoot();
+    const QString path = kernel->hasKey(QStringLiteral("cfg")) ? kernel->getString(QStringLiteral("cfg"))
+                                                               : LumexTesting::getAppConfigPath();
+    QString why;
+    if (root->saveNodeToXml(
+            path, QStringLiteral("Basic Configuration of Orvane / ") + QCoreApplication::applicationName(), &why))
+        return true;
+    logError("DiaStartProcess::start_or_restart_Process, configuration not written to '$': $", path, why);
+    // the running program still holds the settings: the user chooses whether they go
+    const QString text = xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + why
+                         + QStringLiteral("\n\n") + path + QStringLiteral("\n\n")
+                         + xt(QStringLiteral("Restart anyway? The changes of this session are then lost."));
+    return XBox::ask_yes_no(parent, xt(QStringLiteral("Restart")), text) == XBox::YES;
+}
+
+bool DiaStartProcess::prepareReplace(QWidget* parent)
+{
+    if (!saveBeforeReplace(parent))
+        return false;
     Logger::quit();
+    return true;
 }
 
 XProcess* DiaStartProcess::start_or_restart_Process(QWidget* parent, XNode* nWin, const QString& url)
@@ -229,7 +246,10 @@ XProcess* DiaStartProcess::start_or_restart_Process(QWidget* parent, XNode* nWin
             program.arguments().join(QStringLiteral("' '")));
     if (result == PROCESS_NEW)
         return program.startProgram();
-    prepareReplace();
+    if (!prepareReplace(parent)) {
+        logInfo("DiaStartProcess::start_or_restart_Process, restart dropped: the configuration was not saved");
+        return nullptr;
+    }
     program.reStartProgram();
     // only when the exec failed; the logger is gone
     std::fprintf(stderr, "DiaStartProcess::start_or_restart_Process, the process could not be replaced by '%s'\n",

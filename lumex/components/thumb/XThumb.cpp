@@ -99,6 +99,13 @@ XTree tileTree(XThumbObject* object, const QSize& tile, const QColor& background
     return tree;
 }
 
+// The cache file of that name; empty without a cache folder.
+QString cacheFilePath(const QString& name)
+{
+    const QFileInfo info = XTools::get_absolute_cache_file_path(name);
+    return info.filePath().isEmpty() ? QString() : info.absoluteFilePath();
+}
+
 // Loads the object and writes its cache file; false when there was nothing to do.
 bool loadAndCache(const std::shared_ptr<XThumbObject>& object, const QSize& tile, const QColor& background)
 {
@@ -110,10 +117,13 @@ bool loadAndCache(const std::shared_ptr<XThumbObject>& object, const QSize& tile
     if (loaded && !object->isCacheObject() && object->can_be_cached()) {
         const QString name = object->get_cache_filename();
         if (!name.isEmpty()) {
-            XTree tree = tileTree(object.get(), tile, background, 85);
-            const QString file = XTools::get_absolute_cache_file_path(name).absoluteFilePath();
-            if (!tree.saveAsFile(file, XTypeSupporter::basicTypes()))
-                logWarning("XThumb::work, cannot write the cache file '$'", file);
+            // without a cache folder the tile is shown uncached
+            const QString file = cacheFilePath(name);
+            if (!file.isEmpty()) {
+                XTree tree = tileTree(object.get(), tile, background, 85);
+                if (!tree.saveAsFile(file, XTypeSupporter::basicTypes()))
+                    logWarning("XThumb::work, cannot write the cache file '$'", file);
+            }
         }
     }
     return true;
@@ -286,7 +296,7 @@ QString XThumb::get_cache_file() const
     if (!m_object)
         return QString();
     const QString name = XThumbObject::cache_name_of(m_object->path(), unsigned(qMax(0, m_object->size().width())));
-    return name.isEmpty() ? QString() : XTools::get_absolute_cache_file_path(name).absoluteFilePath();
+    return name.isEmpty() ? QString() : cacheFilePath(name);
 }
 
 void XThumb::paintEvent(QPaintEvent*)

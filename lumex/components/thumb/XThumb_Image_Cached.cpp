@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace orv {
@@ -27,8 +28,8 @@ bool XThumb_Image_Cached::load()
 {
     set_atomic_state(STATE_LOADING);
     const QString name = cache_name_of(path(), unsigned(qMax(0, size().width())));
-    const QString cacheFile =
-        name.isEmpty() ? QString() : XTools::get_absolute_cache_file_path(name).absoluteFilePath();
+    const QFileInfo info = name.isEmpty() ? QFileInfo() : XTools::get_absolute_cache_file_path(name);
+    const QString cacheFile = info.filePath().isEmpty() ? QString() : info.absoluteFilePath();
     if (!cacheFile.isEmpty() && QFile::exists(cacheFile)) {
         XTree tree;
         if (tree.loadFromFile(cacheFile, XTypeSupporter::basicTypes()) && from_x_tree(tree)) {

@@ -34,6 +34,8 @@ TEST(XFile, WritesUtf8Lines)
         EXPECT_TRUE(f.write(QString::fromUtf8("ä€"), false));
         EXPECT_TRUE(f.write_cstring(""));
         EXPECT_TRUE(f.write_cstring("z"));
+        EXPECT_TRUE(f.close());
+        EXPECT_FALSE(f.is_valid());
     }
     EXPECT_EQ(contents(path), QByteArray("ab\n\xC3\xA4\xE2\x82\xAC"
                                          "z"));
@@ -49,6 +51,7 @@ TEST(XFile, RandomLines)
         ASSERT_TRUE(f.write_random_line(4, 3, true));
         ASSERT_TRUE(f.write_random_line(5, 0, false));
         ASSERT_TRUE(f.write_random_line(6, 1, false));
+        ASSERT_TRUE(f.close());
     }
     const QStringList lines = QString::fromLatin1(contents(path)).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 5); // four lines and the empty rest after the last line feed
@@ -58,6 +61,39 @@ TEST(XFile, RandomLines)
         EXPECT_TRUE(lines[i].startsWith(QStringLiteral("00000%1_").arg(i + 1)));
     }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}$")).match(lines[3]).hasMatch());
+}
+
+// Nothing reaches the target before close(): an object dropped without it (an early return) leaves
+// the old file byte for byte, and no temporary file stays beside it.
+TEST(XFile, OnlyCloseReplacesTheTarget)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("keep.txt"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old text\n");
+    }
+    {
+        XFile f(path, XFile::MODE_WRITE);
+        ASSERT_TRUE(f.is_valid());
+        EXPECT_TRUE(f.write(QStringLiteral("new"), true));
+        EXPECT_TRUE(f.write_random_line(1000, 100, true));
+        EXPECT_EQ(contents(path), QByteArray("the old text\n"));
+    }
+    EXPECT_EQ(contents(path), QByteArray("the old text\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.txt")});
+
+    XFile f(path, XFile::MODE_WRITE);
+    EXPECT_TRUE(f.write(QStringLiteral("new"), true));
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(contents(path), QByteArray("new\n"));
+    // closed once: a second close has nothing to put in place
+    QString why;
+    EXPECT_FALSE(f.close(&why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(contents(path), QByteArray("new\n"));
 }
 
 TEST(XFile, NotOpened)

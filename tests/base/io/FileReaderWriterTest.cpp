@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/FileSizeLimit.h"
 #include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <csignal>
+#include <functional>
 
 using orv::FileReader;
 using orv::FileWriter;
@@ -75,6 +77,50 @@ TEST(FileWriter, NothingReplacesTheTargetBeforeCommit)
     FileWriter bad;
     EXPECT_FALSE(bad.open(dir.filePath("no/folder/x.bin")));
     EXPECT_FALSE(bad.isOpen());
+}
+
+// A writer that is destroyed without commit (an early return, an exception) leaves the old file
+// byte for byte and no temporary file beside it.
+TEST(FileWriter, DroppedWithoutCommitKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(FileWriter&)> work;
+    } cases[] = {
+        {"nothing written", [](FileWriter&) {}},
+        {"a few values",
+         [](FileWriter& w) {
+             w.writeInt(42);
+             w.writeLineAscii("cut here");
+         }},
+        {"more than the old file", [](FileWriter& w) { w.write(QByteArray(100000, 'x')); }},
+        {"after a flush",
+         [](FileWriter& w) {
+             w.write(QByteArray(70000, 'y'));
+             (void)w.tell();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "kept.bin", "the old content\n");
+        {
+            FileWriter w;
+            ASSERT_TRUE(w.open(path));
+            c.work(w);
+        }
+        EXPECT_EQ(readFile(path), QByteArray("the old content\n"));
+        EXPECT_EQ(orvtest::folderEntries(dir.path()), QStringList{QStringLiteral("kept.bin")});
+    }
+    // a new file that was never committed does not appear
+    QTemporaryDir dir;
+    {
+        FileWriter w;
+        ASSERT_TRUE(w.open(dir.filePath("new.bin")));
+        w.writeInt(7);
+    }
+    EXPECT_TRUE(orvtest::folderEntries(dir.path()).isEmpty());
 }
 
 TEST(FileWriter, WriteErrorIsReportedAndOldFileKept)

@@ -6,6 +6,7 @@
 #include <orv/XFileWriter.h>
 #include <orv/XMem.h>
 #include <orv/XNode.h>
+#include <orv/XTextFile.h>
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
 
@@ -67,6 +68,11 @@ const Writer WRITERS[] = {
          writer.writeLineAscii(QString::fromLatin1(NEW_BYTES));
          writer.close();
          return !writer.hasError();
+     }},
+    {"XFile",
+     [](const QString& path) {
+         orv::XFile file(path, orv::XFile::MODE_WRITE);
+         return file.is_valid() && file.write(QString::fromLatin1(NEW_BYTES), true) && file.close();
      }},
     {"writeByteArrayToFile", [](const QString& path) { return orv::writeByteArrayToFile(NEW_BYTES, path); }},
     {"XMem::saveToFile", [](const QString& path) { return orv::XMem(NEW_BYTES).saveToFile(path, 0); }},

@@ -1,3 +1,4 @@
+#include "common/LogCaptureScope.h"
 // The splitter: state through a configuration node, child lookups and the walk; the dock's bounds.
 #include <gtest/gtest.h>
 
@@ -104,17 +105,21 @@ TEST_F(SplitterFixture, ChildLookupsAndReplace)
     EXPECT_EQ(splitter.count(), 2);
 }
 
-TEST(SplitterDeath, AThirdWidgetEndsTheProgram)
+// A widget that is no child has no other one: the mistake is logged and the running program goes on
+// (the split tool then leaves the splitter as it is).
+TEST(Splitter, AThirdWidgetHasNoOtherAndTheProgramGoesOn)
 {
-    EXPECT_EXIT(
-        {
-            XSplitter s(true);
-            s.add_widget(new QLabel);
-            s.add_widget(new QLabel);
-            QLabel third;
-            s.widget_the_other(&third);
-        },
-        ::testing::ExitedWithCode(1), "");
+    XSplitter s(true);
+    auto* a = new QLabel;
+    auto* b = new QLabel;
+    s.add_widget(a);
+    s.add_widget(b);
+    QLabel third;
+    LogCaptureScope log;
+    EXPECT_EQ(s.widget_the_other(&third), nullptr);
+    EXPECT_TRUE(log.has(QStringLiteral("XSplitter::widget_the_other, WRONG PLACE HERE")));
+    EXPECT_EQ(s.count(), 2);
+    EXPECT_EQ(s.widget_the_other(a), b);
 }
 
 TEST(SplitterWalk, VisitsChildrenAndNestedSplittersUpToTheDepth)

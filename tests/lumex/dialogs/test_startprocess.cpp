@@ -8,10 +8,16 @@
 #include <orv/XProcess.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/Orvane.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/dialogs/DiaStartProcess.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QTemporaryDir>
@@ -164,6 +170,67 @@ TEST(DiaStartProcess, CancelIsTheDefaultAndUnknownProgramsAreRefused)
     EXPECT_EQ(p->program(), QStringLiteral("/bin/echo"));
     EXPECT_EQ(p->arguments(), QStringList({"started"}));
     ASSERT_TRUE(orvtest::processUntil([&p] { return p.isNull() || p->state() == QProcess::NotRunning; }));
+}
+
+// Replacing the process writes the configuration first. When that fails the user is told the file and
+// the reason and asked; No keeps the program running (the replacement here would end this test with
+// exit code 1), Yes goes on; a save that works asks nothing.
+TEST(DiaStartProcess, ARestartWhoseConfigurationCannotBeSavedAsksFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString unsaveable = dir.filePath(QStringLiteral("file/troskar-config.xml"));
+    const QString saveable = dir.filePath(QStringLiteral("troskar-config.xml"));
+    Orvane root;
+    root.setType(QStringLiteral("Orvane"));
+    root.setName(Orvane::strConfigName);
+    KernelGUI& kernel = KernelGUI::kernelGui();
+    kernel.setNodeApp(root.getCreateNode(QCoreApplication::applicationName(), QString()));
+    kernel.setString(QStringLiteral("cfg"), unsaveable);
+    std::unique_ptr<XNode> node(XNode::createRoot(QStringLiteral("Win"), QString()));
+
+    // the whole path: Replace, then No to the question
+    QString told;
+    answerModal([&told](QWidget* w) {
+        answerModal([&told](QWidget* box) {
+            if (auto* question = qobject_cast<QMessageBox*>(box)) {
+                told = question->text();
+                question->button(QMessageBox::No)->click();
+            } else {
+                box->close();
+            }
+        });
+        dynamic_cast<DiaStartProcess*>(w)->getReplaceButton()->click();
+    });
+    EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, node.get(), QStringLiteral("orv://run?/bin/false;x")),
+              nullptr);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The configuration could not be saved."))) << told.toStdString();
+    EXPECT_TRUE(told.contains(unsaveable)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\n\nthe folder cannot be created\n\n"))) << told.toStdString();
+
+    // Yes goes on with the restart
+    answerModal([](QWidget* box) {
+        if (auto* question = qobject_cast<QMessageBox*>(box))
+            question->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_TRUE(DiaStartProcess::saveBeforeReplace(nullptr));
+
+    // a save that works asks nothing and writes the file
+    kernel.setString(QStringLiteral("cfg"), saveable);
+    bool asked = false;
+    answerModal([&asked](QWidget* box) {
+        asked = true;
+        box->close();
+    });
+    EXPECT_TRUE(DiaStartProcess::saveBeforeReplace(nullptr));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(QFileInfo(saveable).isFile());
+
+    kernel.setNodeApp(nullptr);
 }
 
 TEST(DiaStartProcess, AddedParametersMustHaveNewNames)

@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -127,6 +132,52 @@ TEST_F(DemoRun, BrokenDefaultFileIsKeptAsBakAndDefaultsAreUsed)
         EXPECT_TRUE(readAll(configPath()).contains("name=\"Tiska\""));
         EXPECT_TRUE(r.out.contains(QStringLiteral(".bak"))) << r.out.toStdString();
     }
+}
+
+// Seven starts, each on another damaged configuration: seven kept copies, and every name the user was
+// told still holds the bytes it was told for; a damaged file equal to an earlier one is told by that
+// copy's name.
+TEST_F(DemoRun, EveryDamagedConfigurationKeepsTheNameItWasToldBy)
+{
+    const QByteArray damaged[] = {
+        QByteArray("this is <not xml"),
+        QByteArray("<?xml version=\"1.0\"?>\n<notes><n>keep me</n></notes>\n"),
+        QByteArray("<?xml version=\"1.0\"?>\n<Orvane name=\"Other\"><lumex_demo/></Orvane>\n"),
+        QByteArray("<?xml version=\"1.0\"?>\n<Orvane name=\"Tiska\"><otherProgram/></Orvane>\n"),
+        QByteArray("<Orvane name=\"Tiska\"><lumex_demo>"),
+        QByteArray(""),
+        QByteArray("\x00\xff\xfe binary", 10),
+        QByteArray("<?xml version=\"1.0\"?>\n<notes><n>keep me</n></notes>\n"),
+    };
+    const QRegularExpression keptAs(QStringLiteral("it was kept as '([^']+)'"));
+    std::vector<std::pair<QString, QByteArray>> told;
+    QDir().mkpath(configDir());
+    for (const QByteArray& content : damaged) {
+        SCOPED_TRACE(told.size() + 1);
+        {
+            QFile f(configPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        const Outcome r = run({QStringLiteral("ok")});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+        const QRegularExpressionMatch m = keptAs.match(r.out);
+        ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+        told.emplace_back(m.captured(1), content);
+        EXPECT_TRUE(readAll(configPath()).contains("name=\"Tiska\""));
+    }
+    // the last start met the second file again
+    EXPECT_EQ(told.back().first, told[1].first);
+    QSet<QString> names;
+    for (const auto& entry : told) {
+        EXPECT_EQ(readAll(entry.first), entry.second) << entry.first.toStdString();
+        names.insert(entry.first);
+    }
+    EXPECT_EQ(names.size(), 7);
+    const QStringList kept =
+        QDir(configDir())
+            .entryList({QStringLiteral("lumex_demo-config.xml.bak*")}, QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_EQ(kept.size(), 7) << kept.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(DemoRun, ConfigurationWithoutTheProgramsElementIsKeptAsBakAndDefaultsAreUsed)

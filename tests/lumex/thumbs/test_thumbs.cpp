@@ -1,6 +1,7 @@
 #include "common/ProcessUntil.h"
 #include "common/TestFiles.h"
 #include "common/ConfigDirTest.h"
+#include "common/LogCaptureScope.h"
 
 #include <orv/XTree.h>
 #include <orv/XTypeSupporter.h>
@@ -9,7 +10,9 @@
 #include <orv/lumex/XThumb_Image.h>
 #include <orv/lumex/XThumb_Image_Cached.h>
 #include <orv/lumex/XThumb_SVG.h>
+#include <orv/lumex/XTools.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMessageBox>
 #include <QThread>
 #include <QThreadPool>
 
@@ -316,6 +320,58 @@ TEST_F(Thumbs, ResultOfATileThatIsGoneIsDropped)
     QCoreApplication::processEvents();
     // the work itself was done: the cache file is there
     EXPECT_EQ(cacheFiles().size(), 1);
+}
+
+// A cache folder that cannot be made (a file named "cache" where it belongs, as on a read-only or full
+// data folder): the tiles are made and shown uncached, the program goes on, and the user gets one note
+// and the log one WARN line for all of them, also when the style change asks for the folder again.
+TEST_F(Thumbs, WithoutACacheFolderTheTilesComeUncachedWithOneNote)
+{
+    const QString blocker = orvtest::writeFile(dir, QStringLiteral("cache"), "a file, not a folder");
+    ASSERT_FALSE(blocker.isEmpty());
+    const QString pictures[] = {makePicture(QStringLiteral("a.jpg"), 400, 300, "JPG"),
+                                makePicture(QStringLiteral("b.png"), 200, 100, "PNG"),
+                                makePicture(QStringLiteral("c.jpg"), 300, 400, "JPG")};
+    const QSize sizes[] = {QSize(400, 300), QSize(200, 100), QSize(300, 400)};
+    LogCaptureScope log;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(pictures[i].toStdString());
+            XThumb thumb;
+            thumb.set_file(pictures[i], 128u);
+            ASSERT_NE(dynamic_cast<XThumb_Image*>(thumb.thumb_object()), nullptr);
+            EXPECT_EQ(dynamic_cast<XThumb_Image_Cached*>(thumb.thumb_object()), nullptr);
+            ASSERT_TRUE(workOnWorker(thumb));
+            EXPECT_TRUE(thumb.is_ready());
+            EXPECT_EQ(thumb.get_real_size(), sizes[i]);
+            EXPECT_TRUE(thumb.get_cache_file().isEmpty());
+        }
+    }
+    XTools::get_create_cache_dir();
+    const auto notes = [] {
+        QList<QMessageBox*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->objectName() == QLatin1String("failureMessage"))
+                found << box;
+        return found;
+    };
+    ASSERT_TRUE(orvtest::processUntil([&] { return !notes().isEmpty(); }, 10000));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    const QList<QMessageBox*> shown = notes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front()->text().startsWith(QStringLiteral("The thumbnail cache folder could not be made")))
+        << shown.front()->text().toStdString();
+    EXPECT_TRUE(shown.front()->text().contains(cacheDir())) << shown.front()->text().toStdString();
+    delete shown.front();
+    int warnings = 0;
+    for (const auto& line : log.all())
+        if (line.text.contains(QStringLiteral("XTools::get_create_cache_dir, cannot create")))
+            ++warnings;
+    EXPECT_EQ(warnings, 1);
+    // nothing was put in the blocker's place
+    EXPECT_TRUE(QFileInfo(blocker).isFile());
+    EXPECT_EQ(orvtest::readFile(blocker), QByteArray("a file, not a folder"));
 }
 
 TEST_F(Thumbs, TileWithoutObjectPaintsRedIntoBytes)

@@ -8,6 +8,11 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <utility>
+#include <vector>
 
 using namespace orv;
 
@@ -142,6 +147,39 @@ TEST_F(Lang, BrokenCopyIsKeptAsBad)
     ASSERT_NE(XTools::lang_ini(true), nullptr);
     EXPECT_EQ(readFile(copyPath() + QStringLiteral(".bad")), broken);
     EXPECT_EQ(readFile(copyPath() + QStringLiteral(".bad.2")), QByteArray("not xml"));
+}
+
+// Every broken copy keeps its own file, and the name told for it holds its bytes to the end: seven
+// starts on seven broken copies leave seven kept files; a copy equal to an earlier one is told by that
+// one's name.
+TEST_F(Lang, EveryBrokenCopyKeepsTheNameItWasToldBy)
+{
+    std::vector<std::pair<QString, QByteArray>> told;
+    const QRegularExpression keptAs(QStringLiteral("it was kept as '([^']+)'"));
+    for (int start = 1; start <= 8; ++start) {
+        SCOPED_TRACE(start);
+        reset();
+        // the eighth start meets the third copy again
+        const QByteArray broken =
+            start == 8 ? told[2].second : QByteArray("<GUI><Message>") + QByteArray::number(start);
+        writeFile(copyPath(), broken);
+        ASSERT_NE(XTools::lang_ini(true), nullptr);
+        const QStringList notes = LumexTesting::takeStartupWarnings();
+        ASSERT_EQ(notes.size(), 1);
+        const QRegularExpressionMatch m = keptAs.match(notes.front());
+        ASSERT_TRUE(m.hasMatch()) << notes.front().toStdString();
+        told.emplace_back(m.captured(1), broken);
+    }
+    EXPECT_EQ(told[7].first, told[2].first);
+    QSet<QString> names;
+    for (const auto& entry : told) {
+        EXPECT_EQ(readFile(entry.first), entry.second) << entry.first.toStdString();
+        names.insert(entry.first);
+    }
+    EXPECT_EQ(names.size(), 7);
+    const QStringList kept =
+        QDir(dir.path()).entryList({QStringLiteral("lang.xml.bad*")}, QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_EQ(kept.size(), 7) << kept.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(Lang, WithoutCopyNothingIsWritten)

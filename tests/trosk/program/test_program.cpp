@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -333,6 +334,33 @@ TEST_F(Program, AFullDiskKeepsTheStoredFilesAndTellsTheUser)
     }
     for (const auto& file : after)
         EXPECT_EQ(before.count(file.first), 1u) << "left behind: " << file.first.toStdString();
+}
+
+// A first start on a full disk: the default configuration cannot be saved, and the user is told so,
+// with the file and the reason, before the window comes; the program still runs and quits cleanly.
+TEST_F(Program, AFirstStartWhoseDefaultConfigurationCannotBeSavedTellsTheUser)
+{
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    orvtest::FileSizeLimitedProcess full(0);
+    full.setProcessEnvironment(e);
+    full.setProcessChannelMode(QProcess::MergedChannels);
+    full.setWorkingDirectory(tmp.path());
+    full.start(program, QStringList());
+    ASSERT_TRUE(full.waitForStarted(30000));
+    int code = -2;
+    const QString out = finish(full, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    // nothing was written: the file's name is the one the folder holds on a start that can save
+    const QString file = tmp.filePath(QStringLiteral("data/orvane/troskar/troskar-config.xml"));
+    const QString told = QStringLiteral("box text 'The default configuration could not be saved.\n\nFile too large\n\n")
+                         + file + QLatin1Char('\'');
+    const int at = out.indexOf(told);
+    EXPECT_GE(at, 0) << out.toStdString();
+    // told at the start, not first at the quit
+    EXPECT_LT(at, out.indexOf(SHOWN)) << out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(configFile().isEmpty());
 }
 
 // A configuration folder that cannot be made (a file in the way): the reason and the folder are told,

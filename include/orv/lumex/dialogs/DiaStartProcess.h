@@ -48,10 +48,14 @@ public:
     XButton* getCancelButton() const { return btCancel; }
     // asks for a name and adds an empty parameter row
     void addParameter();
+    // Before the process is replaced: runs the exit savers and writes the configuration file. When
+    // that fails the user is told (file and reason) and asked whether to restart anyway; false when
+    // the program goes on.
+    static bool saveBeforeReplace(QWidget* parent);
 
 private:
     XLineEdit* addParameterRow(const QString& key, const QString& value, unsigned int labelWidth);
-    static void prepareReplace();
+    static bool prepareReplace(QWidget* parent);
 
     XLineEdit* edProgram = nullptr;
     XLineEdit* edCommand = nullptr;
