@@ -307,3 +307,44 @@ TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)
     for (const Case& c : cases)
         EXPECT_EQ(SearchFlow::left_out_note(c.leftOut, c.parts), QString::fromUtf8(c.expected)) << c.name;
 }
+
+// A fed search names only the parts of the filter that left files out, each with its own count
+// when several did; a part that took every file is not named.
+TEST_F(SearchFlowTest, LeftOutNoteOfAFedSearchNamesThePartsThatLeftFilesOut)
+{
+    for (int i = 0; i < 3; ++i)
+        put(QStringLiteral("doc%1.rst").arg(i), "text\n");
+    put(QStringLiteral("image.png"), "text\n");
+    put(QStringLiteral("hit.r"), "needle\n");
+    struct Case
+    {
+        const char* pattern;
+        const char* notPattern;
+        const char* expected; // after "Nothing found" or the counts
+    };
+    const Case cases[] = {
+        {"*.r", "", ", 4 files left out by the filter: Text Files only (1), File Name Pattern (4)"},
+        {"*.rst", "", ", 2 files left out by the filter: Text Files only (1), File Name Pattern (2)"},
+        {"*.r*", "", ", 1 file left out by the filter: Text Files only, File Name Pattern"},
+        {"*", "", ", 1 file left out by the filter: Text Files only"},
+        {"*", "doc*", ", 4 files left out by the filter: Text Files only (1), File Name NOT Pattern (3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " not " + c.notPattern);
+        SearchFlow::Form form = content("needle");
+        form.flags |= SearchFlow::FLAG_PATTERN | SearchFlow::FLAG_TEXT_FILES;
+        form.pattern = QString::fromUtf8(c.pattern);
+        if (*c.notPattern) {
+            form.flags |= SearchFlow::FLAG_NOT_PATTERN;
+            form.notPattern = QString::fromUtf8(c.notPattern);
+        }
+        form.textFileExtensions = {QStringLiteral("rst"), QStringLiteral("r")};
+        done = 0;
+        scanned = 0;
+        ASSERT_NO_FATAL_FAILURE(start(form));
+        ASSERT_TRUE(processUntil([this]() { return done == 1 && scanned == 1; }));
+        const QString text = flow.content_end_text();
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.expected))) << text.toStdString();
+        flow.hand_over_results();
+    }
+}

@@ -3,6 +3,7 @@
 #include <orv/Log.h>
 #include <orv/StringTools.h>
 #include <orv/TimeTools.h>
+#include <orv/XDirInfo.h>
 #include <orv/lumex/XTranslate.h>
 
 #include <QDateTime>
@@ -420,11 +421,13 @@ QString SearchFlow::left_out_note(unsigned long long leftOut,
     if (leftOut == 0 || parts.empty())
         return QString();
     QStringList names;
+    // several parts, not each of them leaving out every file: each says how many it left out
+    const bool differ = parts.size() > 1 && std::any_of(parts.begin(), parts.end(), [leftOut](const auto& p) {
+                            return p.second != leftOut;
+                        });
     for (const auto& part : parts) {
         const QString title = mode_title(part.first);
-        // several parts with their own counts: each says how many it left out
-        names << (parts.size() > 1 && part.second != 0 ? QStringLiteral("%1 (%2)").arg(title, flowCount(part.second))
-                                                       : title);
+        names << (differ && part.second != 0 ? QStringLiteral("%1 (%2)").arg(title, flowCount(part.second)) : title);
     }
     const QString form = leftOut == 1 ? orv::xt(QStringLiteral(", $ file left out by the filter: $"))
                                       : orv::xt(QStringLiteral(", $ files left out by the filter: $"));
@@ -482,17 +485,20 @@ std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by
     // name patterns alone are the user's own choice of files: nothing to point out then
     if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
         return parts;
-    // the walk keeps no list: which part left a file out is not known, every active part is named
-    const std::pair<unsigned int, bool> active[] = {
-        {FLAG_TEXT_FILES, ff.has_TextFile_extensions()},
-        {FLAG_PATTERN, ff.has_Pattern()},
-        {FLAG_NOT_PATTERN, ff.has_not_Pattern()},
-        {FLAG_TIME, ff.has_time_filter()},
-        {FLAG_SIZE, ff.has_size_filter()},
+    // the walk counted each file left out under every part that refused it
+    const orv::XDirInfo& d = scan.dirInfo;
+    const std::pair<unsigned int, orv::XFileFilter::Part> named[] = {
+        {FLAG_TEXT_FILES, orv::XFileFilter::PART_TEXT_FILE},
+        {FLAG_PATTERN, orv::XFileFilter::PART_PATTERN},
+        {FLAG_NOT_PATTERN, orv::XFileFilter::PART_NOT_PATTERN},
+        {FLAG_TIME, orv::XFileFilter::PART_TIME},
+        {FLAG_SIZE, orv::XFileFilter::PART_SIZE},
     };
-    for (const auto& part : active)
-        if (part.second)
-            parts.emplace_back(part.first, 0);
+    for (const auto& part : named) {
+        const unsigned long long count = d.countLeftOut[part.second].load();
+        if (count != 0)
+            parts.emplace_back(part.first, count);
+    }
     return parts;
 }
 
