@@ -56,6 +56,23 @@ QString flowUnreadNote(unsigned long long unread, unsigned long long unreadDirs)
     return note;
 }
 
+// Files not searched to their end: listed only when they have hits, said here either way.
+QString flowIncompleteNote(unsigned long long incomplete)
+{
+    if (incomplete == 0)
+        return QString();
+    return flowFillIn(incomplete == 1 ? orv::xt(QStringLiteral(", $ file not searched to its end"))
+                                      : orv::xt(QStringLiteral(", $ files not searched to their end")),
+                      flowCount(incomplete));
+}
+
+// The results a window lists: a file not searched to its end matches by its hits only.
+void flowKeepMatches(std::vector<FileResult>& results)
+{
+    results.erase(std::remove_if(results.begin(), results.end(), [](const FileResult& r) { return !r.hasHits(); }),
+                  results.end());
+}
+
 void flowReadTime(const SearchFlow::Form& form, orv::XFileFilter& ff)
 {
     const unsigned int a = form.timeArea;
@@ -340,7 +357,7 @@ QString SearchFlow::scan_progress_text() const
                                 orv::formatBytes(static_cast<double>(bytes)));
     if (fed)
         text += flowFillIn(orv::xt(QStringLiteral(" - searched:$, found in:$")), flowCount(trosk.countFilesSearched()),
-                           flowCount(trosk.countResults()));
+                           flowCount(trosk.countMatches()));
     return text;
 }
 
@@ -376,6 +393,7 @@ std::vector<FileResult> SearchFlow::take_fresh_results(bool* first)
     if (!trosk.isSearching())
         return fresh;
     liveTaken += trosk.copyResults(liveTaken, fresh);
+    flowKeepMatches(fresh);
     for (const FileResult& r : fresh)
         liveHits += r.countHits();
     return fresh;
@@ -385,7 +403,9 @@ std::vector<FileResult> SearchFlow::hand_over_results()
 {
     liveTaken = 0;
     liveHits = 0;
-    return trosk.takeResults();
+    std::vector<FileResult> results = trosk.takeResults();
+    flowKeepMatches(results);
+    return results;
 }
 
 // ---------------------------------------------------------------- the end of a content search
@@ -393,13 +413,14 @@ std::vector<FileResult> SearchFlow::hand_over_results()
 QString SearchFlow::content_end_text() const
 {
     const bool cancelled = wasCancelled();
-    const QString notes = flowUnreadNote(trosk.countFilesUnread(), scan.dirInfo.countDirsUnread.load());
+    const QString notes = flowUnreadNote(trosk.countFilesUnread(), scan.dirInfo.countDirsUnread.load())
+                          + flowIncompleteNote(trosk.countFilesIncomplete());
     const auto parts = left_out_by_feed();
     // the walk has ended with the feed: every file it met, less those handed to the search
     const unsigned long long walked = scan.dirInfo.countFiles.load();
     const unsigned long long leftOut = walked > trosk.countFiles() ? walked - trosk.countFiles() : 0;
     const QString leftOutText = left_out_note(leftOut, parts);
-    if (!trosk.hasResults())
+    if (trosk.countMatches() == 0)
         return (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
                           : orv::xt(QStringLiteral("Nothing found")))
                + notes + leftOutText;
@@ -408,7 +429,7 @@ QString SearchFlow::content_end_text() const
             QStringLiteral("CANCELLED, partial results: files-total:$ => $, files-match:$, match-total:$ - $ sec"))
                   : orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
     return flowFillIn(form, flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())),
-                      flowCount(trosk.countResults()), flowCount(trosk.countHits()),
+                      flowCount(trosk.countMatches()), flowCount(trosk.countHits()),
                       orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - dadiStartTime))
            + notes + leftOutText;
 }
