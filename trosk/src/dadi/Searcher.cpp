@@ -356,12 +356,17 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
                     const unsigned long long keep = std::min(span, length);
                     seam.assign(data + length - keep, static_cast<size_t>(keep));
                     edge = offset + length;
-                } else if (longLine == kNoLine) {
-                    // its windows are searched as lines of their own until its length is known
-                    longLine = offset;
-                    marksBefore = layer.arMarkRam.size();
-                    notMarkedBefore = layer.hitsNotMarked;
-                    incompleteBefore = layer.flagIncomplete;
+                } else {
+                    if (longLine == kNoLine) {
+                        // a regular expression searches its windows as lines of their own until
+                        // its length is known
+                        longLine = offset;
+                        marksBefore = layer.arMarkRam.size();
+                        notMarkedBefore = layer.hitsNotMarked;
+                        incompleteBefore = layer.flagIncomplete;
+                    }
+                    if (needsLineWhole(contentFilter))
+                        return true; // searched whole at its end; a window holds no line feed
                 }
             } else if (longLine != kNoLine) {
                 const void* lf = std::memchr(data, '\n', static_cast<size_t>(length));
