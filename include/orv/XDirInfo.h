@@ -104,6 +104,9 @@ public:
     // link that were not walked again (their files are listed under their first path).
     XAtomic<unsigned int> countDirsUnread;
     XAtomic<unsigned int> countDirsRepeated;
+    // Files of the last walk that fed a sink and were left out by the filter, by each part that
+    // refused them (index: XFileFilter::Part): a file refused by two parts counts under both.
+    XAtomic<unsigned int> countLeftOut[XFileFilter::PART_COUNT];
     XAtomic<bool> atomicFlagRefresh{false};
     std::vector<QFileInfo> arFile;
     std::vector<const QFileInfo*> ar_filtered_files;

@@ -50,11 +50,17 @@ struct ORV_BASE_EXPORT XFileFilter
     bool has_not_Pattern() const { return !arNotPattern.isEmpty(); }
 
     bool match(const QFileInfo& file) const;
+    // The parts of the filter, as bits of refusingParts().
+    enum Part : int { PART_SIZE = 0, PART_TIME, PART_TEXT_FILE, PART_PATTERN, PART_NOT_PATTERN, PART_COUNT };
+    // The parts that refuse the file, each as the bit 1 << part; 0 when match() takes it.
+    unsigned int refusingParts(const QFileInfo& file) const;
     // True when match() looks at nothing but the file's name: no size, time or text-file
     // filter and no pattern with "/".
     bool matchesByName() const;
     // match() of such a filter, from the file's name alone.
     bool matchName(const QString& name) const;
+    // refusingParts() of such a filter, from the file's name alone.
+    unsigned int nameRefusingParts(const QString& name) const;
     bool isTextFile(const QFileInfo& file) const;
     bool has_TextFile_extensions() const { return !textFileExtensions.empty(); }
     bool has_size_filter() const { return areaSize != NO_AREA; }

@@ -335,16 +335,17 @@ void XContentSearch::runUnit(Range line, XRamLayer& out)
         limitMarks(out);
         return;
     }
-    sentences.clear();
-    XTextBytes::sentences(data, line, sentences);
-    for (const Range& s : sentences) {
+    // one sentence at a time: a line of any length holds no list of its sentences
+    for (long long at = line.begin; at < line.end;) {
+        const Range s = XTextBytes::sentenceAt(data, line, at);
+        at = s.end;
         const size_t before = out.arMarkRam.size();
         if (!evaluate(s, false, out.arMarkRam))
             out.arMarkRam.resize(before);
         else
             notMarked += unitExtra;
+        limitMarks(out);
     }
-    limitMarks(out);
 }
 
 void XContentSearch::searchTerm(Term& term)

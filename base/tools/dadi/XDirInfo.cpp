@@ -79,6 +79,8 @@ void XDirInfo::copyFrom(const XDirInfo& other)
     countBytes = other.countBytes.load();
     countDirsUnread = other.countDirsUnread.load();
     countDirsRepeated = other.countDirsRepeated.load();
+    for (int i = 0; i < XFileFilter::PART_COUNT; ++i)
+        countLeftOut[i] = other.countLeftOut[i].load();
     ar_filtered_files.clear();
     arTextFiles.clear();
     arFile = other.arFile;
@@ -103,6 +105,8 @@ void XDirInfo::scan_dir(const QString& folder)
     countBytesText = 0;
     countDirsUnread = 0;
     countDirsRepeated = 0;
+    for (XAtomic<unsigned int>& count : countLeftOut)
+        count = 0;
     if (atomicFlagRefresh) {
         atomicFlagRefresh = false;
         cacheDir.deleteEntry(folder);

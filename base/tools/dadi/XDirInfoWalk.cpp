@@ -483,7 +483,11 @@ private:
                     fedBytes.fetch_add(static_cast<unsigned long long>(st.st_size), std::memory_order_relaxed);
                     info.countBytes += static_cast<unsigned long long>(st.st_size);
                 }
-                if (isFile && passes(name, path)) {
+                const unsigned int refused = isFile ? refusingParts(name, path) : 0;
+                for (int part = 0; part < XFileFilter::PART_COUNT; ++part)
+                    if (refused & (1u << part))
+                        info.countLeftOut[part] += 1;
+                if (isFile && refused == 0) {
                     if (namesSink)
                         fedNames.append(name, std::strlen(name) + 1);
                     else
@@ -525,17 +529,17 @@ private:
             settleFiles(*node);
     }
 
-    // Whether the file name in the folder (its path given) passes the filter, looked at no
-    // more than the filter needs: a name alone when it only looks at names.
-    bool passes(const char* name, const QByteArray& path) const
+    // The parts of the filter that refuse the file name in the folder (its path given), looked
+    // at no more than the filter needs: a name alone when it only looks at names. 0: it passes.
+    unsigned int refusingParts(const char* name, const QByteArray& path) const
     {
         if (passesAll)
-            return true;
+            return 0;
         if (byName) {
             const QByteArray bytes = QByteArray::fromRawData(name, static_cast<int>(std::strlen(name)));
-            return filter->matchName(QFile::decodeName(bytes));
+            return filter->nameRefusingParts(QFile::decodeName(bytes));
         }
-        return filter->match(QFileInfo(QFile::decodeName(path)));
+        return filter->refusingParts(QFileInfo(QFile::decodeName(path)));
     }
 
     // Keeps the files that are still what their folder entry said, with one stat each.

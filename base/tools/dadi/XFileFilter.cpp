@@ -172,6 +172,47 @@ bool XFileFilter::match(const QFileInfo& file) const
     return true;
 }
 
+unsigned int XFileFilter::refusingParts(const QFileInfo& file) const
+{
+    if (match(file))
+        return 0;
+    unsigned int parts = 0;
+    // each part on its own: a filter of that part alone
+    XFileFilter part;
+    part.areaSize = areaSize;
+    part.size1 = size1;
+    part.size2 = size2;
+    if (!part.match(file))
+        parts |= 1u << PART_SIZE;
+    part = XFileFilter();
+    part.areaTime = areaTime;
+    part.time1 = time1;
+    part.time2 = time2;
+    if (!part.match(file))
+        parts |= 1u << PART_TIME;
+    if (!textFileExtensions.empty() && !isTextFile(file))
+        parts |= 1u << PART_TEXT_FILE;
+    if (!arPattern.isEmpty() && std::none_of(arPattern.begin(), arPattern.end(), [&file](const QString& p) {
+            return patternMatches(p, file);
+        }))
+        parts |= 1u << PART_PATTERN;
+    if (std::any_of(arNotPattern.begin(), arNotPattern.end(),
+                    [&file](const QString& p) { return patternMatches(p, file); }))
+        parts |= 1u << PART_NOT_PATTERN;
+    return parts;
+}
+
+unsigned int XFileFilter::nameRefusingParts(const QString& name) const
+{
+    const auto matches = [&name](const QString& p) { return !p.isEmpty() && wildcardMatch(name, p); };
+    unsigned int parts = 0;
+    if (!arPattern.isEmpty() && std::none_of(arPattern.begin(), arPattern.end(), matches))
+        parts |= 1u << PART_PATTERN;
+    if (std::any_of(arNotPattern.begin(), arNotPattern.end(), matches))
+        parts |= 1u << PART_NOT_PATTERN;
+    return parts;
+}
+
 bool XFileFilter::matchesByName() const
 {
     if (has_size_filter() || has_time_filter() || has_TextFile_extensions())

@@ -78,28 +78,25 @@ XTextBytes::Range XTextBytes::lineAround(const char* data, long long size, long 
 
 void XTextBytes::sentences(const char* data, Range line, std::vector<Range>& out)
 {
+    for (long long at = line.begin; at < line.end;) {
+        out.push_back(sentenceAt(data, line, at));
+        at = out.back().end;
+    }
+}
+
+XTextBytes::Range XTextBytes::sentenceAt(const char* data, Range line, long long from)
+{
     const DelimiterTables& t = tables();
-    long long start = line.begin;
-    long long i = line.begin;
-    while (i < line.end) {
+    for (long long i = from; i < line.end; ++i) {
         const unsigned char c = static_cast<unsigned char>(data[i]);
-        long long after = -1;
         if (c < 0x80) {
             if (t.sentenceAscii[c])
-                after = i + 1;
+                return {from, i + 1};
         } else if (i + 3 <= line.end && matchesWide(t.sentenceWide, data + i)) {
-            after = i + 3;
-        }
-        if (after > 0) {
-            out.push_back({start, after});
-            start = after;
-            i = after;
-        } else {
-            ++i;
+            return {from, i + 3};
         }
     }
-    if (start < line.end)
-        out.push_back({start, line.end});
+    return {from, line.end};
 }
 
 bool XTextBytes::isAsciiDelimiter(unsigned char c)

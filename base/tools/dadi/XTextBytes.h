@@ -27,6 +27,9 @@ public:
 
     // Cuts a line into sentences: each terminator ends the sentence that holds it.
     static void sentences(const char* data, Range line, std::vector<Range>& out);
+    // The sentence of the line that starts at from (before the line's end): up to and with its
+    // terminator, or to the line's end. A line of any length is cut one sentence at a time.
+    static Range sentenceAt(const char* data, Range line, long long from);
 
     // Word delimiter tests: an ASCII byte, or a 3-byte delimiter ending before / starting at a position.
     static bool isAsciiDelimiter(unsigned char c);

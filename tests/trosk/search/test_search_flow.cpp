@@ -2,6 +2,8 @@
 // the texts that tell how a search went.
 #include "gui/SearchFlow.h"
 
+#include "dadi/FileSearch_p.h"
+
 #include "common/ProcessUntil.h"
 #include "common/TestFiles.h"
 
@@ -306,4 +308,98 @@ TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SearchFlow::left_out_note(c.leftOut, c.parts), QString::fromUtf8(c.expected)) << c.name;
+}
+
+// A fed search names only the parts of the filter that left files out, each with its own count
+// when several did; a part that took every file is not named.
+TEST_F(SearchFlowTest, LeftOutNoteOfAFedSearchNamesThePartsThatLeftFilesOut)
+{
+    for (int i = 0; i < 3; ++i)
+        put(QStringLiteral("doc%1.rst").arg(i), "text\n");
+    put(QStringLiteral("image.png"), "text\n");
+    put(QStringLiteral("hit.r"), "needle\n");
+    struct Case
+    {
+        const char* pattern;
+        const char* notPattern;
+        const char* expected; // after "Nothing found" or the counts
+    };
+    const Case cases[] = {
+        {"*.r", "", ", 4 files left out by the filter: Text Files only (1), File Name Pattern (4)"},
+        {"*.rst", "", ", 2 files left out by the filter: Text Files only (1), File Name Pattern (2)"},
+        {"*.r*", "", ", 1 file left out by the filter: Text Files only, File Name Pattern"},
+        {"*", "", ", 1 file left out by the filter: Text Files only"},
+        {"*", "doc*", ", 4 files left out by the filter: Text Files only (1), File Name NOT Pattern (3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " not " + c.notPattern);
+        SearchFlow::Form form = content("needle");
+        form.flags |= SearchFlow::FLAG_PATTERN | SearchFlow::FLAG_TEXT_FILES;
+        form.pattern = QString::fromUtf8(c.pattern);
+        if (*c.notPattern) {
+            form.flags |= SearchFlow::FLAG_NOT_PATTERN;
+            form.notPattern = QString::fromUtf8(c.notPattern);
+        }
+        form.textFileExtensions = {QStringLiteral("rst"), QStringLiteral("r")};
+        done = 0;
+        scanned = 0;
+        ASSERT_NO_FATAL_FAILURE(start(form));
+        ASSERT_TRUE(processUntil([this]() { return done == 1 && scanned == 1; }));
+        const QString text = flow.content_end_text();
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.expected))) << text.toStdString();
+        flow.hand_over_results();
+    }
+}
+
+// A file not searched to its end (here one that shrinks while it is read) is no match unless
+// it has hits: it is neither listed nor counted among the matches, and the end line says how
+// many files were not searched to their end.
+TEST_F(SearchFlowTest, AFileNotSearchedToItsEndIsNoMatchAndIsToldApart)
+{
+    struct HookGuard
+    {
+        ~HookGuard() { troskar::setSizeTakenHook(nullptr); }
+    } guard;
+    // past the size read at once: read in chunks after its size was taken
+    const QByteArray hay = QByteArray("hay and more hay\n").repeated(40000);
+    struct Case
+    {
+        const char* name;
+        bool withMatch;
+        const char* expectedStart;
+        const char* expectedNote;
+    };
+    const Case cases[] = {
+        {"beside a match", true, "files-total:2 => ", ", files-match:1, match-total:1 - "},
+        {"alone", false, "Nothing found, 1 file not searched to its end", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(QStringLiteral("shrinks.txt"), hay);
+        QFile::remove(dir.filePath(QStringLiteral("one.txt")));
+        if (c.withMatch)
+            put(QStringLiteral("one.txt"), "needle\n");
+        const QString shrinking = QFileInfo(dir.filePath(QStringLiteral("shrinks.txt"))).absoluteFilePath();
+        troskar::setSizeTakenHook([shrinking](const QString& path) {
+            if (QFileInfo(path).absoluteFilePath() == shrinking)
+                QFile::resize(path, QFileInfo(path).size() / 2);
+        });
+        done = 0;
+        scanned = 0;
+        ASSERT_NO_FATAL_FAILURE(start(content("needle")));
+        ASSERT_TRUE(processUntil([this]() { return done == 1 && scanned == 1; }));
+        troskar::setSizeTakenHook(nullptr);
+        ASSERT_EQ(flow.engine().countFilesIncomplete(), 1u) << "the file shrank while it was searched";
+        const QString text = flow.content_end_text();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.expectedStart))) << text.toStdString();
+        if (c.expectedNote) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.expectedNote))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(QStringLiteral(" sec, 1 file not searched to its end"))) << text.toStdString();
+        }
+        const std::vector<troskar::FileResult> listed = flow.hand_over_results();
+        ASSERT_EQ(listed.size(), c.withMatch ? 1u : 0u);
+        if (c.withMatch) {
+            EXPECT_EQ(QFileInfo(QFile::decodeName(listed[0].encodedPath())).fileName(), QStringLiteral("one.txt"));
+        }
+    }
 }

@@ -41,18 +41,30 @@ unsigned long long countLineFeeds(const char* data, unsigned long long size)
     return orv::dadi::XContentPrefilter::countLineFeeds(data, static_cast<long long>(size));
 }
 
+// True when the expression is one term without a minimum count: its hits in a text are those of
+// the parts of any split of it, with those that cross the splits. Terms joined by "|" are not:
+// the first one present hides the others in the whole unit.
+bool isOneTerm(const orv::dadi::XContentFilter& filter)
+{
+    if (!filter.isUnionOfTerms())
+        return false;
+    return std::count_if(filter.arSymbols.begin(), filter.arSymbols.end(),
+                         [](const orv::dadi::XSymbol& s) { return s.isDadi(); })
+           == 1;
+}
+
 // True when every unit of the search lies within one line, or the hits of the whole file are
 // those of its lines: a file can then be searched chunk by chunk, each chunk ending at a line end.
 bool searchesLines(const orv::dadi::XContentFilter& filter)
 {
-    return filter.flagRegEx || filter.scope != orv::dadi::XContentFilter::File || filter.isUnionOfTerms();
+    return filter.flagRegEx || filter.scope != orv::dadi::XContentFilter::File || isOneTerm(filter);
 }
 
 // True when the hits of a line searched in windows are those of the windows and those that
 // cross their edges: no term looks at the bytes around a hit (whole words) or at a line end.
 bool windowsAreExact(const orv::dadi::XContentFilter& filter)
 {
-    if (!filter.isUnionOfTerms())
+    if (!isOneTerm(filter))
         return false;
     for (const orv::dadi::XSymbol& s : filter.arSymbols) {
         if (s.isDadi() && (s.flagWholeWord || s.text.contains(QLatin1Char('\r'))))
@@ -87,9 +99,14 @@ unsigned long long pieceEnd(const char* data, unsigned long long size, unsigned 
 }
 
 // A line longer than the read buffer's window, searched by an expression that needs the whole
-// line (AND, NOT, counts, a regular expression), is mapped and searched whole up to this length;
-// a longer one is searched in windows and not fully searched.
-constexpr unsigned long long kMappedLine = 64ull << 20;
+// line (AND, OR, NOT, counts, whole words), is mapped and searched whole: the terms are found in
+// it window by window. A regular expression sees a window of the line at a time, so such a line
+// is mapped up to Searcher::kMappedLine only; a longer one is searched in windows and not fully
+// searched.
+bool needsLineWhole(const orv::dadi::XContentFilter& filter)
+{
+    return !filter.flagRegEx;
+}
 
 // Maps the bytes [from, to) of the open file and hands them to search; false when the mapping
 // failed or the file shrank under it.
@@ -339,12 +356,17 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
                     const unsigned long long keep = std::min(span, length);
                     seam.assign(data + length - keep, static_cast<size_t>(keep));
                     edge = offset + length;
-                } else if (longLine == kNoLine) {
-                    // its windows are searched as lines of their own until its length is known
-                    longLine = offset;
-                    marksBefore = layer.arMarkRam.size();
-                    notMarkedBefore = layer.hitsNotMarked;
-                    incompleteBefore = layer.flagIncomplete;
+                } else {
+                    if (longLine == kNoLine) {
+                        // a regular expression searches its windows as lines of their own until
+                        // its length is known
+                        longLine = offset;
+                        marksBefore = layer.arMarkRam.size();
+                        notMarkedBefore = layer.hitsNotMarked;
+                        incompleteBefore = layer.flagIncomplete;
+                    }
+                    if (needsLineWhole(contentFilter))
+                        return true; // searched whole at its end; a window holds no line feed
                 }
             } else if (longLine != kNoLine) {
                 const void* lf = std::memchr(data, '\n', static_cast<size_t>(length));
@@ -352,7 +374,7 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
                     lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : length;
                 const unsigned long long from = longLine;
                 longLine = kNoLine;
-                if (offset + head - from <= kMappedLine) {
+                if (offset + head - from <= mappedLine || needsLineWhole(contentFilter)) {
                     // short enough to be searched whole: what its windows gave is dropped
                     layer.arMarkRam.resize(marksBefore);
                     layer.hitsNotMarked = notMarkedBefore;

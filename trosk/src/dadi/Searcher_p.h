@@ -47,6 +47,11 @@ public:
     unsigned long long markLimit() const { return contentFilter.markLimit; }
     // For tests: the read buffer.
     FileBytes& buffer() { return bytes; }
+    // A line longer than the read buffer's window is mapped whole for a regular expression up
+    // to this length; a longer one is searched in windows and not fully searched.
+    static constexpr unsigned long long kMappedLine = 64ull << 20;
+    // For tests: a shorter length than kMappedLine.
+    void setMappedLineLimit(unsigned long long bytes) { mappedLine = bytes; }
 
     // Searches one listed file: counts it, logs problems with the prefix.
     FileResult searchFile(const QFileInfo& file);
@@ -87,6 +92,7 @@ private:
     FileBytes bytes;
     orv::XDadiStats* stats = nullptr;
     FileSearchShare* share = nullptr;
+    unsigned long long mappedLine = kMappedLine;
     const char* prefix;
 };
 

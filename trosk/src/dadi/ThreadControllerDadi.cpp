@@ -25,6 +25,7 @@ void ThreadControllerDadi::ini(Trosk& engine)
     arThreads.clear();
     trosk = &engine;
     arResults.clear();
+    resultsWithoutHits = 0;
     resultsBacked = 0;
     // room reserved ahead is not touched until used: no copy of the list under its lock for
     // the first many results
@@ -56,6 +57,8 @@ void ThreadControllerDadi::appendResult(FileResult&& result)
         resultsBacked = std::min(arResults.capacity(), size + step);
         orv::backPages(arResults.data() + size, (resultsBacked - size) * sizeof(FileResult));
     }
+    if (!result.hasHits())
+        ++resultsWithoutHits;
     arResults.push_back(std::move(result));
 }
 
@@ -64,6 +67,7 @@ std::vector<FileResult> ThreadControllerDadi::takeResults()
     std::vector<FileResult> taken;
     QMutexLocker lock(&mutexResults);
     taken.swap(arResults);
+    resultsWithoutHits = 0;
     resultsBacked = 0;
     return taken;
 }
@@ -99,6 +103,12 @@ unsigned long long ThreadControllerDadi::countResults() const
 {
     QMutexLocker lock(&mutexResults);
     return arResults.size();
+}
+
+unsigned long long ThreadControllerDadi::countResultsWithHits() const
+{
+    QMutexLocker lock(&mutexResults);
+    return arResults.size() - resultsWithoutHits;
 }
 
 unsigned long long ThreadControllerDadi::countHits() const

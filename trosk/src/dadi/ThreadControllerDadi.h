@@ -50,6 +50,8 @@ public:
 
     // Both read the results under their lock: workers may append meanwhile.
     unsigned long long countResults() const;
+    // The results with hits: those not fully searched without any are left out.
+    unsigned long long countResultsWithHits() const;
     unsigned long long countHits() const;
     unsigned long long bytesRead() const;
     // Files that could not be opened or read, and files not fully searched.
@@ -70,7 +72,8 @@ private:
     std::vector<std::unique_ptr<WorkerTask>> tasks;
     WorkerLatch pending; // worker runs that have not returned
     std::atomic<bool> stopRequested{false};
-    size_t resultsBacked = 0; // results the backed pages of arResults hold; under mutexResults
+    size_t resultsWithoutHits = 0; // under mutexResults
+    size_t resultsBacked = 0;      // results the backed pages of arResults hold; under mutexResults
 };
 
 } // namespace troskar

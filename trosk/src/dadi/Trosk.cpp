@@ -233,6 +233,11 @@ unsigned long long Trosk::countResults() const
     return controller->countResults();
 }
 
+unsigned long long Trosk::countMatches() const
+{
+    return controller->countResultsWithHits();
+}
+
 unsigned long long Trosk::countHits() const
 {
     return controller->countHits();

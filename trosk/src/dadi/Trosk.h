@@ -144,6 +144,8 @@ struct Trosk
     unsigned long long countFilesSearched() const;
     unsigned long long countResults() const;
     bool hasResults() const { return countResults() != 0; }
+    // The results that match: those with hits (a file not fully searched may have none).
+    unsigned long long countMatches() const;
     // The hits of all results: marked and counted only.
     unsigned long long countHits() const;
     // Files of the last or running search that could not be opened or read, and files that

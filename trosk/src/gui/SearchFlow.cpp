@@ -3,6 +3,7 @@
 #include <orv/Log.h>
 #include <orv/StringTools.h>
 #include <orv/TimeTools.h>
+#include <orv/XDirInfo.h>
 #include <orv/lumex/XTranslate.h>
 
 #include <QDateTime>
@@ -53,6 +54,23 @@ QString flowUnreadNote(unsigned long long unread, unsigned long long unreadDirs)
     if (unreadDirs != 0)
         note += flowFillIn(orv::xt(QStringLiteral(", unread folders:$")), flowCount(unreadDirs));
     return note;
+}
+
+// Files not searched to their end: listed only when they have hits, said here either way.
+QString flowIncompleteNote(unsigned long long incomplete)
+{
+    if (incomplete == 0)
+        return QString();
+    return flowFillIn(incomplete == 1 ? orv::xt(QStringLiteral(", $ file not searched to its end"))
+                                      : orv::xt(QStringLiteral(", $ files not searched to their end")),
+                      flowCount(incomplete));
+}
+
+// The results a window lists: a file not searched to its end matches by its hits only.
+void flowKeepMatches(std::vector<FileResult>& results)
+{
+    results.erase(std::remove_if(results.begin(), results.end(), [](const FileResult& r) { return !r.hasHits(); }),
+                  results.end());
 }
 
 void flowReadTime(const SearchFlow::Form& form, orv::XFileFilter& ff)
@@ -339,7 +357,7 @@ QString SearchFlow::scan_progress_text() const
                                 orv::formatBytes(static_cast<double>(bytes)));
     if (fed)
         text += flowFillIn(orv::xt(QStringLiteral(" - searched:$, found in:$")), flowCount(trosk.countFilesSearched()),
-                           flowCount(trosk.countResults()));
+                           flowCount(trosk.countMatches()));
     return text;
 }
 
@@ -375,6 +393,7 @@ std::vector<FileResult> SearchFlow::take_fresh_results(bool* first)
     if (!trosk.isSearching())
         return fresh;
     liveTaken += trosk.copyResults(liveTaken, fresh);
+    flowKeepMatches(fresh);
     for (const FileResult& r : fresh)
         liveHits += r.countHits();
     return fresh;
@@ -384,7 +403,9 @@ std::vector<FileResult> SearchFlow::hand_over_results()
 {
     liveTaken = 0;
     liveHits = 0;
-    return trosk.takeResults();
+    std::vector<FileResult> results = trosk.takeResults();
+    flowKeepMatches(results);
+    return results;
 }
 
 // ---------------------------------------------------------------- the end of a content search
@@ -392,13 +413,14 @@ std::vector<FileResult> SearchFlow::hand_over_results()
 QString SearchFlow::content_end_text() const
 {
     const bool cancelled = wasCancelled();
-    const QString notes = flowUnreadNote(trosk.countFilesUnread(), scan.dirInfo.countDirsUnread.load());
+    const QString notes = flowUnreadNote(trosk.countFilesUnread(), scan.dirInfo.countDirsUnread.load())
+                          + flowIncompleteNote(trosk.countFilesIncomplete());
     const auto parts = left_out_by_feed();
     // the walk has ended with the feed: every file it met, less those handed to the search
     const unsigned long long walked = scan.dirInfo.countFiles.load();
     const unsigned long long leftOut = walked > trosk.countFiles() ? walked - trosk.countFiles() : 0;
     const QString leftOutText = left_out_note(leftOut, parts);
-    if (!trosk.hasResults())
+    if (trosk.countMatches() == 0)
         return (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
                           : orv::xt(QStringLiteral("Nothing found")))
                + notes + leftOutText;
@@ -407,7 +429,7 @@ QString SearchFlow::content_end_text() const
             QStringLiteral("CANCELLED, partial results: files-total:$ => $, files-match:$, match-total:$ - $ sec"))
                   : orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
     return flowFillIn(form, flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())),
-                      flowCount(trosk.countResults()), flowCount(trosk.countHits()),
+                      flowCount(trosk.countMatches()), flowCount(trosk.countHits()),
                       orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - dadiStartTime))
            + notes + leftOutText;
 }
@@ -420,11 +442,13 @@ QString SearchFlow::left_out_note(unsigned long long leftOut,
     if (leftOut == 0 || parts.empty())
         return QString();
     QStringList names;
+    // several parts, not each of them leaving out every file: each says how many it left out
+    const bool differ = parts.size() > 1 && std::any_of(parts.begin(), parts.end(), [leftOut](const auto& p) {
+                            return p.second != leftOut;
+                        });
     for (const auto& part : parts) {
         const QString title = mode_title(part.first);
-        // several parts with their own counts: each says how many it left out
-        names << (parts.size() > 1 && part.second != 0 ? QStringLiteral("%1 (%2)").arg(title, flowCount(part.second))
-                                                       : title);
+        names << (differ && part.second != 0 ? QStringLiteral("%1 (%2)").arg(title, flowCount(part.second)) : title);
     }
     const QString form = leftOut == 1 ? orv::xt(QStringLiteral(", $ file left out by the filter: $"))
                                       : orv::xt(QStringLiteral(", $ files left out by the filter: $"));
@@ -482,17 +506,20 @@ std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by
     // name patterns alone are the user's own choice of files: nothing to point out then
     if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
         return parts;
-    // the walk keeps no list: which part left a file out is not known, every active part is named
-    const std::pair<unsigned int, bool> active[] = {
-        {FLAG_TEXT_FILES, ff.has_TextFile_extensions()},
-        {FLAG_PATTERN, ff.has_Pattern()},
-        {FLAG_NOT_PATTERN, ff.has_not_Pattern()},
-        {FLAG_TIME, ff.has_time_filter()},
-        {FLAG_SIZE, ff.has_size_filter()},
+    // the walk counted each file left out under every part that refused it
+    const orv::XDirInfo& d = scan.dirInfo;
+    const std::pair<unsigned int, orv::XFileFilter::Part> named[] = {
+        {FLAG_TEXT_FILES, orv::XFileFilter::PART_TEXT_FILE},
+        {FLAG_PATTERN, orv::XFileFilter::PART_PATTERN},
+        {FLAG_NOT_PATTERN, orv::XFileFilter::PART_NOT_PATTERN},
+        {FLAG_TIME, orv::XFileFilter::PART_TIME},
+        {FLAG_SIZE, orv::XFileFilter::PART_SIZE},
     };
-    for (const auto& part : active)
-        if (part.second)
-            parts.emplace_back(part.first, 0);
+    for (const auto& part : named) {
+        const unsigned long long count = d.countLeftOut[part.second].load();
+        if (count != 0)
+            parts.emplace_back(part.first, count);
+    }
     return parts;
 }
 

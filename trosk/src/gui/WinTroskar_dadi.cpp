@@ -385,7 +385,7 @@ void WinTroskar::on_dadi_done()
     update_dadi_counters();
     show_dadi_page(PAGE_CONTENT_RESULT);
     setLabel(labelDadiContents_result, flow.content_end_text());
-    if (flow.engine().hasResults()) {
+    if (flow.engine().countMatches() != 0) {
         buttonResults->setEnabled(true);
         show_all_results();
         stacked->setCurrentWidget(panelResults);
