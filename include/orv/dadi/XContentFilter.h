@@ -73,9 +73,9 @@ public:
     explicit operator bool() const { return isValid(); }
     bool hasContents() const;
     bool isEmpty() const { return arSymbols.empty(); }
-    // True when the expression is terms joined by "|" only, none with a minimum count: the hits
-    // of a text are then those of the parts of any split of it at line ends, and at any other
-    // place with those that cross it.
+    // True when the expression is terms joined by "|" only, none with a minimum count. Only one
+    // such term splits: its hits in a text are those of the parts of any split of it, with those
+    // that cross the split; with several, the first present hides the others in the whole unit.
     bool isUnionOfTerms() const;
     unsigned long long size() const { return arSymbols.size(); }
     bool is_reg_ex() const { return flagRegEx; }
