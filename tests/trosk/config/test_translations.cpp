@@ -120,8 +120,74 @@ TEST(Translations, EveryReasonOfTheExpressionParserHasGermanAndRussian)
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ru")}) {
             const QString text = lookUp(*table, key, lang);
             EXPECT_FALSE(text.isEmpty()) << lang.toStdString() << " missing for '" << key.toStdString() << "'";
-            for (const QString& mark : {QStringLiteral("%1"), QStringLiteral("%2")})
+            for (const QString& mark : {QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")})
                 EXPECT_EQ(text.count(mark), key.count(mark)) << lang.toStdString() << " '" << text.toStdString() << "'";
         }
     }
 }
+
+// A refused expression is explained in the user's language: what is wrong and how to write it.
+TEST(Translations, RefusedExpressionsSayWhatIsWrongInEveryLanguage)
+{
+    using orv::dadi::XContentFilter;
+    std::unique_ptr<orv::XNode> table(orv::XNode::parseFile(kRoot + QStringLiteral("/trosk/res/tro/lang/lang.xml")));
+    ASSERT_NE(table, nullptr);
+    struct Case
+    {
+        const char* expression;
+        const char* lang;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"GPL MIT", "en",
+         "Two terms need an operator between them: write GPL & MIT (both), GPL | MIT (either) or, for the words side "
+         "by side, \"GPL MIT\""},
+        {"GPL MIT", "de",
+         "Zwischen zwei Begriffen steht ein Operator: schreiben Sie GPL & MIT (beide), GPL | MIT (einer davon) oder, "
+         "für die Wörter nebeneinander, \"GPL MIT\""},
+        {"GPL MIT", "ru",
+         "Между двумя терминами нужен оператор: напишите GPL & MIT (оба), GPL | MIT (любой) или, для слов подряд, "
+         "\"GPL MIT\""},
+        {"GPL-2.0+", "en",
+         "The signs + , ! stand between words: to search for GPL-2.0+, quote it: \"GPL-2.0+\"; to join terms, use & or "
+         "|"},
+        {"GPL-2.0+", "de",
+         "Die Zeichen + , ! trennen Wörter: um GPL-2.0+ zu suchen, setzen Sie es in Anführungszeichen: \"GPL-2.0+\"; "
+         "Begriffe verbinden Sie mit & oder |"},
+        {"GPL-2.0+", "ru",
+         "Знаки + , ! разделяют слова: чтобы искать GPL-2.0+, возьмите в кавычки: \"GPL-2.0+\"; термины соединяйте "
+         "через & или |"},
+        {"say Hello! & x", "en",
+         "Two terms need an operator between them: write say & Hello (both), say | Hello (either) or, for the words "
+         "side by side, \"say Hello\""},
+        {"Hello! & x", "en",
+         "The signs + , ! stand between words: to search for Hello!, quote it: \"Hello!\"; to join terms, use & or |"},
+        {"(a,b)", "de",
+         "Die Zeichen + , ! trennen Wörter: um a,b zu suchen, setzen Sie es in Anführungszeichen: \"a,b\"; Begriffe "
+         "verbinden Sie mit & oder |"},
+        {"(GPL & MIT", "en", "A bracket ( is not closed: add the ) after its terms, e.g. (a | b) & c"},
+        {"(GPL & MIT", "de",
+         "Eine Klammer ( ist nicht geschlossen: setzen Sie die ) hinter ihre Begriffe, z. B. (a | b) & c"},
+        {"(GPL & MIT", "ru", "Скобка ( не закрыта: поставьте ) после её терминов, например (a | b) & c"},
+        {"GPL & MIT)", "ru", "У закрывающей скобки ) нет ( перед ней: добавьте ( или удалите )"},
+        {"GPL{q}", "de",
+         "In { } dürfen nur i (jede Schreibung), w (ganzes Wort) und eine Zahl (kleinste Trefferzahl) stehen, nicht "
+         "'q': z. B. disk{i,w,3}"},
+        {"GPL &", "ru", "Оператору & нужен термин с обеих сторон: например a & b, a | b, a & ~b"},
+    };
+    orv::XNode* const savedTable = orv::XTools::nGUI;
+    const QString savedLang = orv::XTools::lang;
+    orv::XTools::nGUI = table.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expression) + " in " + c.lang);
+        orv::XTools::lang = QString::fromLatin1(c.lang);
+        XContentFilter filter;
+        ASSERT_FALSE(filter.createSymbols(QString::fromUtf8(c.expression), false));
+        const QString reason = filter.parse_message([](const QString& key) { return orv::xt(key); });
+        EXPECT_EQ(reason.toStdString(), std::string(c.reason));
+        EXPECT_FALSE(reason.contains(QStringLiteral("Troskar")));
+    }
+    orv::XTools::nGUI = savedTable;
+    orv::XTools::lang = savedLang;
+}
+
