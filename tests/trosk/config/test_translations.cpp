@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -191,3 +195,117 @@ TEST(Translations, RefusedExpressionsSayWhatIsWrongInEveryLanguage)
     orv::XTools::lang = savedLang;
 }
 
+namespace {
+
+// The end of the call whose argument list starts at open (just after its "("), skipping literals.
+int closingParen(const QString& text, int open)
+{
+    int depth = 1;
+    for (int i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"')) {
+            for (++i; i < text.size() && text.at(i) != QLatin1Char('"'); ++i)
+                if (text.at(i) == QLatin1Char('\\'))
+                    ++i;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && --depth == 0) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+// The literals that a call hands to a widget without the translation call: words, not paths,
+// object names or symbols.
+QStringList untranslatedLiterals(QString arguments)
+{
+    static const QRegularExpression translated(QStringLiteral(R"(\b(?:xt|translate)\s*\()"));
+    for (auto m = translated.match(arguments); m.hasMatch(); m = translated.match(arguments)) {
+        const int end = closingParen(arguments, m.capturedEnd());
+        arguments.remove(m.capturedStart(), end + 1 - m.capturedStart());
+    }
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2}"));
+    static const QRegularExpression file(QStringLiteral(R"(\.(svg|png|xml|txt|html|ico|jpg)$)"));
+    QStringList out;
+    for (auto m = literal.globalMatch(arguments); m.hasNext();) {
+        const QString text = m.next().captured(1);
+        if (!text.contains(word) || text.contains(QStringLiteral(":/")) || text.contains(file))
+            continue;
+        out << text;
+    }
+    return out;
+}
+
+// (file, literal) pairs of the sources that set a text on a widget without the translation call
+std::vector<std::pair<QString, QString>> untranslatedWidgetTexts()
+{
+    static const QRegularExpression call(QStringLiteral(
+        R"(\b(?:setText|setWindowTitle|setToolTip|setStatusTip|setWhatsThis|setPlaceholderText|addAction|addMenu|)"
+        R"(setTitle|addTab|insertTab|setTabText|setTabToolTip|QLabel|QPushButton|QCheckBox|QRadioButton|QGroupBox|)"
+        R"(QAction|XAction|XMenu|createButton\w*|makeButton|createLabel\w*|createCheckBox\w*|createRadio\w*|)"
+        R"(XBox::\w+|QMessageBox::\w+|XBoxInput::\w+|showMessage|setHeaderLabels|addItem)\s*\()"));
+    std::vector<std::pair<QString, QString>> out;
+    for (const char* folder : {"trosk", "lumex"}) {
+        QDirIterator it(kRoot + QLatin1Char('/') + QLatin1String(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = call.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch hit = m.next();
+                const int end = closingParen(text, hit.capturedEnd());
+                for (const QString& literal :
+                     untranslatedLiterals(text.mid(hit.capturedEnd(), end - hit.capturedEnd())))
+                    out.emplace_back(path.mid(kRoot.size() + 1), literal);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Every text the sources set on a widget goes through the translation call, or is a listed exception.
+TEST(Translations, EveryTextSetOnAWidgetGoesThroughTheTranslationCall)
+{
+    // folders of developer and test programs, shown to developers only
+    const QStringList foldersOfDevelopers = {QStringLiteral("trosk/srcTesting/"),
+                                             QStringLiteral("lumex/testGuiContext/"),
+                                             QStringLiteral("lumex/tools/stats/"),
+                                             QStringLiteral("lumex/tools/orvControl/"),
+                                             QStringLiteral("lumex/components/dialogs/DiaOrvEnv.cpp"),
+                                             QStringLiteral("lumex/components/dialogs/DiaOrvState.cpp"),
+                                             QStringLiteral("lumex/components/dialogs/DiaStartProcess.cpp")};
+    // texts that are names, data or samples, not words to translate
+    const std::set<std::pair<QString, QString>> exceptions = {
+        // the default application's entry is data of the application list, written to its file
+        {QStringLiteral("trosk/src/gui/apps/XAppManager.cpp"), QStringLiteral("Default application")},
+        {QStringLiteral("trosk/src/gui/apps/XAppManager.cpp"),
+         QStringLiteral("Opens the file with the desktop's default application")},
+        // the program's name, and the tag of the log line beside its translated reason
+        {QStringLiteral("trosk/src/main/DadiApplication.cpp"), QStringLiteral("Troskar")},
+        {QStringLiteral("trosk/src/main/DadiApplication.cpp"), QStringLiteral("ONE-INSTANCE-ONLY!\\n\\n")},
+        // a sample of glyphs, and a time span's symbol
+        {QStringLiteral("lumex/components/editors/ConcreteEditors.cpp"), QString::fromUtf8("ABC..gjy..äöü")},
+        {QStringLiteral("lumex/tools/log/XLogWindow.cpp"), QStringLiteral("t:all")},
+    };
+
+    const auto found = untranslatedWidgetTexts();
+    // the scan itself finds what it looks for: the exceptions above are among its finds
+    for (const auto& e : exceptions)
+        EXPECT_NE(std::find(found.begin(), found.end(), e), found.end())
+            << "stale exception " << e.first.toStdString() << ": " << e.second.toStdString();
+    for (const auto& f : found) {
+        const bool developers = std::any_of(foldersOfDevelopers.begin(), foldersOfDevelopers.end(),
+                                            [&f](const QString& folder) { return f.first.startsWith(folder); });
+        if (developers || exceptions.count(f))
+            continue;
+        ADD_FAILURE() << f.first.toStdString() << ": \"" << f.second.toStdString()
+                      << "\" is set on a widget without the translation call";
+    }
+}
