@@ -315,14 +315,16 @@ TEST_F(SearchFeedback, ParsersReasonIsShownInTheWindowsLanguage)
     } table;
     ASSERT_NE(orv::XTools::nGUI, nullptr);
     const std::pair<const char*, const char*> cases[] = {
-        {"\"abc", "Fehler im Ausdruck: das Anführungszeichen an Stelle 1 wird nicht geschlossen"},
-        {"a b", "Fehler im Ausdruck: 2 Troskar-Begriffe nebeneinander sind nicht erlaubt"},
-        {"(a", "Fehler im Ausdruck: Klammern auf/zu müssen sich ausgleichen +( -) => 0, hier aber:1"},
-        {"x{q}", "Fehler im Ausdruck: Zeichen 'q' in { } ist nicht erlaubt"},
-        {"~~e", "Fehler im Ausdruck: Operatoren ~ ~ hintereinander"},
-        {"GPL &", "Fehler im Ausdruck: der Operator & hat keinen Begriff"},
-        {"()", "Fehler im Ausdruck: leere Klammern ( ) sind nicht erlaubt"},
-        {"GPL{", "Fehler im Ausdruck: die Optionsliste { nach 'GPL' wird nicht mit } geschlossen"},
+        {"\"abc", "Fehler im Ausdruck: Das Anführungszeichen bei Zeichen 1 ist nicht geschlossen"},
+        {"a b", "Fehler im Ausdruck: Zwischen zwei Begriffen steht ein Operator: schreiben Sie a & b (beide)"},
+        {"GPL-2.0+", "Fehler im Ausdruck: Die Zeichen + , ! trennen Wörter: um GPL-2.0+ zu suchen, setzen Sie es in "
+                     "Anführungszeichen: \"GPL-2.0+\""},
+        {"(a", "Fehler im Ausdruck: Eine Klammer ( ist nicht geschlossen"},
+        {"x{q}", "Fehler im Ausdruck: In { } dürfen nur i (jede Schreibung)"},
+        {"~~e", "Fehler im Ausdruck: Die Operatoren ~ ~ stehen hintereinander"},
+        {"GPL &", "Fehler im Ausdruck: Der Operator & braucht auf beiden Seiten einen Begriff"},
+        {"()", "Fehler im Ausdruck: Die Klammern ( ) sind leer"},
+        {"GPL{", "Fehler im Ausdruck: Die Optionsliste { nach 'GPL' ist nicht geschlossen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
