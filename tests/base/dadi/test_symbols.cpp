@@ -1,3 +1,5 @@
+#include "common/LogCapture.h"
+
 #include <orv/dadi/XContentFilter.h>
 
 #include <gtest/gtest.h>
@@ -277,4 +279,31 @@ TEST(ContentFilterParse, EveryReasonHasAnEnglishFormThatTranslationsReplace)
     ASSERT_TRUE(good.createSymbols("a", false));
     EXPECT_EQ(good.parse_problem(), XContentFilter::NoProblem);
     EXPECT_TRUE(good.parse_message([](const QString&) { return QStringLiteral("x"); }).isEmpty());
+}
+
+// The reason speaks to the user; the log lines stay as they were, in the code's words.
+TEST(ContentFilterParse, TheLogKeepsItsLinesWhileTheReasonSpeaksToTheUser)
+{
+    struct Case
+    {
+        const char* input;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"GPL MIT", "XContentFilter::checkSyntax - 2 Troskar tokens not allowed"},
+        {"GPL-2.0+", "XContentFilter::checkSyntax - 2 Troskar tokens not allowed"},
+        {"(GPL & MIT", "Brackets open/close must be symmetric +( -) => 0, but we have:1"},
+        {"GPL & MIT)", "Brackets open/close must be symmetric +( -) => 0, but we have:-1"},
+        {"x{q}", "XContentFilter::createSymbols, symbol 'q' inside { } is forbidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        LogCapture log;
+        XContentFilter f;
+        ASSERT_FALSE(f.createSymbols(QString::fromUtf8(c.input), false));
+        const auto lines = log.lines();
+        EXPECT_NE(log.find(lines, QString::fromUtf8(c.logLine)), nullptr) << c.logLine;
+        EXPECT_FALSE(f.parse_message().contains(QStringLiteral("Troskar"))) << f.parse_message().toStdString();
+        EXPECT_NE(f.parse_message(), QString::fromUtf8(c.logLine));
+    }
 }
