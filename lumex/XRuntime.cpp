@@ -15,6 +15,7 @@
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XTools.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +99,7 @@ void XProgramGUI::showProgramHelp(int argc, char** argv, char** envp, const char
         return;
     }
     KernelGUI kernel(count, argv, envp, false);
-    XBox::info(nullptr, QStringLiteral("Help Parameter"), QString::fromUtf8(text));
+    XBox::info(nullptr, xt(QStringLiteral("Help Parameter")), QString::fromUtf8(text));
 }
 
 // ---- arguments ----

@@ -9,7 +9,7 @@ libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev googletest libbenchmark-dev
 clang libclang-rt-14-dev
 xvfb xauth
-ripgrep fd-find findutils time libxml2-utils
+ripgrep fd-find findutils time libxml2-utils xxd
 socat openssl curl ca-certificates locales
 fonts-dejavu-core
 xdg-utils

@@ -129,6 +129,33 @@ QString xprintF(const char* fmt, const Arg& arg, const Args&... args)
     return stream.toString();
 }
 
+// The same for a format that is already text, such as a translated one: its characters stay
+// as they are (the const char* form reads a format's bytes as Latin-1).
+template <typename Arg, typename... Args>
+QString xprintF(const QString& fmt, const Arg& arg, const Args&... args)
+{
+    QString out;
+    int from = 0;
+    auto one = [&fmt, &out, &from](const auto& value) {
+        if (from < 0)
+            return;
+        const int at = fmt.indexOf(QLatin1Char('$'), from);
+        if (at < 0) {
+            out += fmt.midRef(from);
+            from = -1;
+            return;
+        }
+        out += fmt.midRef(from, at - from);
+        out += xprintF("$", value);
+        from = at + 1;
+    };
+    one(arg);
+    (one(args), ...);
+    if (from >= 0)
+        out += fmt.midRef(from);
+    return out;
+}
+
 } // namespace orv
 
 #endif

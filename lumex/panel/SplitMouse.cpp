@@ -6,6 +6,7 @@
 #include <orv/lumex/XMenu.h>
 #include <orv/lumex/XPanelOldSplit.h>
 #include <orv/lumex/event/XMouseEvent.h>
+#include <orv/lumex/XTools.h>
 
 #include <memory>
 
@@ -75,7 +76,7 @@ void SplitMouse::mouseDoubleClick(const XMouseEvent&)
     panel->setFlagVert(!panel->isFlagVert());
 }
 
-ActionSwap::ActionSwap(XPanelOldSplit* p, QObject* parent) : XAction(parent, QStringLiteral("swap views")), panel(p)
+ActionSwap::ActionSwap(XPanelOldSplit* p, QObject* parent) : XAction(parent, xt(QStringLiteral("swap views"))), panel(p)
 {
     setObjectName(QStringLiteral("orv.swap"));
 }
@@ -88,7 +89,7 @@ void ActionSwap::doAction()
 }
 
 ActionOrientation::ActionOrientation(XPanelOldSplit* p, QObject* parent)
-    : XAction(parent, QStringLiteral("swap vert/horz")), panel(p)
+    : XAction(parent, xt(QStringLiteral("swap vert/horz"))), panel(p)
 {
     setObjectName(QStringLiteral("orv.split.orientation"));
 }

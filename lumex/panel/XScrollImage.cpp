@@ -5,6 +5,7 @@
 #include <orv/XAtomic.h>
 #include <orv/lumex/event/XMouseEvent.h>
 #include <orv/lumex/panel/XScrollPane.h>
+#include <orv/lumex/XTools.h>
 
 #include <QMenu>
 #include <QPainter>
@@ -89,13 +90,13 @@ void XScrollImage::onContextMenu(const XMouseEvent& e)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<XScrollImage> self(this);
-    menu->addAction(QStringLiteral("reset view"), this, [self] {
+    menu->addAction(xt(QStringLiteral("reset view")), this, [self] {
         QTimer::singleShot(200, self.data(), [self] {
             if (self)
                 self->resetView();
         });
     });
-    menu->addAction(QStringLiteral("fit in view"), this, [self] {
+    menu->addAction(xt(QStringLiteral("fit in view")), this, [self] {
         QTimer::singleShot(200, self.data(), [self] {
             if (self)
                 self->onFitInFrame();

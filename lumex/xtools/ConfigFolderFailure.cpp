@@ -1,6 +1,7 @@
 #include <orv/lumex/ConfigFolderFailure.h>
 
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XTools.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ void showBox(const QString& text)
     std::unique_ptr<QApplication> own;
     if (!QCoreApplication::instance())
         own.reset(new QApplication(argc, argv));
-    XBox::warn(nullptr, QStringLiteral("Configuration"), text);
+    XBox::warn(nullptr, xt(QStringLiteral("Configuration")), text);
 }
 
 } // namespace

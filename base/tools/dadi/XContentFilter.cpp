@@ -52,16 +52,49 @@ int unclosedQuote(const QString& text)
     return -1;
 }
 
+// %1, %2, %3 of format replaced by the arguments in one pass (an argument's own "%2" stays).
 QString fillIn(const QString& format, const QStringList& arguments)
 {
-    switch (arguments.size()) {
-    case 0:
-        return format;
-    case 1:
-        return format.arg(arguments.at(0));
-    default:
-        return format.arg(arguments.at(0), arguments.at(1));
+    QString out;
+    out.reserve(format.size());
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        const int n = c == QLatin1Char('%') && i + 1 < format.size() ? format.at(i + 1).digitValue() : -1;
+        if (n >= 1 && n <= arguments.size()) {
+            out += arguments.at(n - 1);
+            ++i;
+        } else {
+            out += c;
+        }
     }
+    return out;
+}
+
+// Signs that split words but are no operators: they end up as terms of their own.
+bool isLoneSign(const QString& text)
+{
+    return text.size() == 1 && QStringLiteral("+,!}").contains(text.at(0));
+}
+
+// The run of text around position at that belongs to no other term: up to a blank, a bracket, an
+// operator or a quote.
+QString wordAround(const QString& text, int at)
+{
+    const auto stops = [](QChar c) { return c.isSpace() || QStringLiteral("()&|~\"").contains(c); };
+    int from = at;
+    while (from > 0 && !stops(text.at(from - 1)))
+        --from;
+    int to = at + 1;
+    while (to < text.size() && !stops(text.at(to)))
+        ++to;
+    return text.mid(from, to - from);
+}
+
+QString unquoted(const QString& term)
+{
+    if (term.size() >= 2 && term.startsWith(QLatin1Char('"')) && term.endsWith(QLatin1Char('"')))
+        return term.mid(1, term.size() - 2);
+    return term;
 }
 
 } // namespace
@@ -73,30 +106,35 @@ QString XContentFilter::parse_problem_text(ParseProblem problem)
     case ParseProblemCount:
         break;
     case RegExInvalid:
-        return QStringLiteral("regular expression: %1, offset %2");
+        return QStringLiteral("The regular expression cannot be read: %1 (at character %2)");
     case OptionForbidden:
-        return QStringLiteral("symbol '%1' inside { } is forbidden: i, w or a number");
+        return QStringLiteral("Inside { } only i (any case), w (whole word) and a number (least hits) may stand, "
+                              "not '%1': e.g. disk{i,w,3}");
     case EmptyTerm:
-        return QStringLiteral("empty search term is not allowed");
+        return QStringLiteral("The quotes \"\" hold no text: write the text between them or remove them");
     case AdjacentTerms:
-        return QStringLiteral("2 Troskar tokens not allowed: & or | between two terms, "
-                              "\"quotes\" around a phrase with blanks");
+        return QStringLiteral("Two terms need an operator between them: write %1 & %2 (both), %1 | %2 (either) "
+                              "or, for the words side by side, %3");
     case BracketsUnbalanced:
-        return QStringLiteral("Brackets open/close must be symmetric +( -) => 0, but we have:%1");
+        return QStringLiteral("A bracket ( is not closed: add the ) after its terms, e.g. (a | b) & c");
     case QuoteNotClosed:
-        return QStringLiteral("the double quote at position %1 is not closed");
+        return QStringLiteral("The double quote at character %1 is not closed: add the closing \" after the words");
     case OperandMissing:
-        return QStringLiteral("the operator %1 has no term to work on");
+        return QStringLiteral("The operator %1 needs a term on both sides: e.g. a & b, a | b, a & ~b");
     case OperatorsInARow:
-        return QStringLiteral("operators %1 %2 in a row: only & ~ and | ~ may follow each other");
+        return QStringLiteral(
+            "The operators %1 %2 stand in a row: only & ~ and | ~ may follow each other, e.g. a & ~b");
     case BracketsOutOfOrder:
-        return QStringLiteral("a closing bracket ) comes before its opening (");
+        return QStringLiteral("A closing bracket ) has no ( before it: add the ( or remove the )");
     case BracketsEmpty:
-        return QStringLiteral("empty brackets ( ) are not allowed");
+        return QStringLiteral("The brackets ( ) hold nothing: write a term between them or remove them");
     case OptionsNotClosed:
-        return QStringLiteral("the option list { after '%1' is not closed with }");
+        return QStringLiteral("The option list { after '%1' is not closed: end it with }, e.g. %1{i,w}");
     case OptionsWithoutTerm:
-        return QStringLiteral("an option list { } must follow a search term");
+        return QStringLiteral("An option list { } must follow its term directly: e.g. disk{i}");
+    case SignBetweenWords:
+        return QStringLiteral("The signs + , ! stand between words: to search for %1, quote it: %2; "
+                              "to join terms, use & or |");
     }
     return QString();
 }
@@ -137,7 +175,7 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
     if (flagRegEx) {
         regEx = QRegularExpression(text);
         if (!regEx.isValid()) {
-            set_problem(RegExInvalid, {regEx.errorString(), QString::number(regEx.patternErrorOffset())});
+            set_problem(RegExInvalid, {regEx.errorString(), QString::number(regEx.patternErrorOffset() + 1)});
             return false;
         }
         return true;
@@ -154,8 +192,10 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
     XTokenizer tokens(text, expressionDelimiters(), true, true);
     tokens.remove_White_Space_Token();
     const unsigned int count = static_cast<unsigned int>(tokens.size());
+    std::vector<int> termAt; // where each symbol's token starts in the text
     for (unsigned int i = 0; i < count; ++i) {
         const QStringRef token = tokens.tokenAt(i);
+        const int at = token.position();
         if (isSingle(token, '(')) {
             arSymbols.emplace_back(XSymbol::BRACKET_OPEN);
         } else if (isSingle(token, ')')) {
@@ -192,7 +232,8 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
                         term.countMinimum = n;
                     } else {
                         set_problem(OptionForbidden, {option.toString()});
-                        logError(QStringLiteral("XContentFilter::createSymbols, ") + parseMessage);
+                        logError(QStringLiteral("XContentFilter::createSymbols, symbol '%1' inside { } is forbidden")
+                                     .arg(option));
                         return false;
                     }
                 }
@@ -204,10 +245,14 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
             }
             arSymbols.push_back(term);
         }
+        termAt.resize(arSymbols.size(), at);
     }
 
     seekHome();
-    bool ok = checkSyntaxExt() && check_operands();
+    bool ok = checkSyntaxExt();
+    if (!ok && parseProblem == AdjacentTerms)
+        explain_adjacent_terms(termAt);
+    ok = ok && check_operands();
     seekHome();
     remove_Char34_from_DadiString();
     seekHome();
@@ -243,8 +288,11 @@ bool XContentFilter::checkSyntaxExt()
             break;
         case XSymbol::DADI:
             if (previousWasTerm) {
-                set_problem(AdjacentTerms);
-                logDebug(QStringLiteral("XContentFilter::checkSyntax - ") + parseMessage);
+                const XSymbol& before = arSymbols[static_cast<size_t>(index) - 2];
+                set_problem(AdjacentTerms, {before.text, s.text,
+                                            QLatin1Char('"') + unquoted(before.text) + QLatin1Char(' ')
+                                                + unquoted(s.text) + QLatin1Char('"')});
+                logDebug("XContentFilter::checkSyntax - 2 Troskar tokens not allowed");
                 seekHome();
                 return false;
             }
@@ -257,11 +305,29 @@ bool XContentFilter::checkSyntaxExt()
     }
     seekHome();
     if (balance != 0) {
-        set_problem(BracketsUnbalanced, {QString::number(balance)});
-        logError(parseMessage);
+        set_problem(balance > 0 ? BracketsUnbalanced : BracketsOutOfOrder, {QString::number(balance)});
+        logError("Brackets open/close must be symmetric +( -) => 0, but we have:$", balance);
         return false;
     }
     return true;
+}
+
+void XContentFilter::explain_adjacent_terms(const std::vector<int>& termAt)
+{
+    // the pair checkSyntaxExt refused: the first two terms side by side
+    for (size_t i = 1; i < arSymbols.size() && i < termAt.size(); ++i) {
+        if (!arSymbols[i - 1].isDadi() || !arSymbols[i].isDadi())
+            continue;
+        size_t sign = i;
+        if (!isLoneSign(arSymbols[i].text)) {
+            if (!isLoneSign(arSymbols[i - 1].text))
+                return;
+            sign = i - 1;
+        }
+        const QString word = wordAround(dadiString, termAt[sign]);
+        set_problem(SignBetweenWords, {word, QLatin1Char('"') + word + QLatin1Char('"')});
+        return;
+    }
 }
 
 bool XContentFilter::check_operands()

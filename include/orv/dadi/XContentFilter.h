@@ -27,11 +27,11 @@ public:
     // Why createSymbols refused an expression.
     enum ParseProblem : int {
         NoProblem = 0,
-        RegExInvalid,       // arguments: Qt's reason, the offset in the pattern
+        RegExInvalid,       // arguments: Qt's reason, the position in the pattern counted from 1
         OptionForbidden,    // argument: the token inside { }
         EmptyTerm,          // a pair of double quotes with nothing between
-        AdjacentTerms,      // two terms without an operator between them
-        BracketsUnbalanced, // argument: the count of "(" minus the count of ")"
+        AdjacentTerms,      // two terms without an operator between them; arguments: both terms, the phrase
+        BracketsUnbalanced, // more "(" than ")"; argument: the count of "(" minus the count of ")"
         QuoteNotClosed,     // argument: the position of the quote, counted from 1
         OperandMissing,     // argument: the operator
         OperatorsInARow,    // arguments: the two operators
@@ -39,6 +39,7 @@ public:
         BracketsEmpty,      // "(" directly followed by ")"
         OptionsNotClosed,   // argument: the term of the list
         OptionsWithoutTerm, // a "{" that follows no term
+        SignBetweenWords,   // a "+", "," or "!" beside a term; arguments: the text around it, quoted
         ParseProblemCount
     };
 
@@ -50,7 +51,7 @@ public:
     bool flagRegEx = false;
     QString parseMessage; // why the last createSymbols returned false, empty otherwise
     ParseProblem parseProblem = NoProblem;
-    QStringList parseArguments; // filled into the reason's %1, %2
+    QStringList parseArguments; // filled into the reason's %1, %2, %3
     // Marks kept of one search; further hits are counted in the layer's hitsNotMarked.
     static constexpr unsigned long long kDefaultMarkLimit = 200000;
     unsigned long long markLimit = kDefaultMarkLimit;
@@ -67,6 +68,8 @@ public:
     // Every operator between its operands ("~" before one, also after "&" or "|"), every ")"
     // after its "(", no empty brackets; false with the problem set otherwise.
     bool check_operands();
+    // A sign such as "+" beside a term: the refusal names the text to quote (termAt: where each symbol starts).
+    void explain_adjacent_terms(const std::vector<int>& termAt);
     void clear();
 
     bool isValid() const;

@@ -5,6 +5,7 @@
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XPanel.h>
+#include <orv/lumex/XTools.h>
 
 namespace orv {
 
@@ -34,7 +35,7 @@ DiaAbout::DiaAbout(QWidget* parent, const QString& text) : XDialog(parent)
     if (atomicFlagCloseButton.load()) {
         XPanel* row = content->createPanelHorizontal(false);
         row->createSpacer();
-        btOk = row->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":/res/icons/ok-apply.png"), QString());
+        btOk = row->createButtonIcon(xt(QStringLiteral("OK")), QStringLiteral(":/res/icons/ok-apply.png"), QString());
         btOk->setDefault(true);
         btOk->listenerClicked.add([this] { accept(); });
         row->createSpacer();

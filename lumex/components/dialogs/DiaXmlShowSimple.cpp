@@ -5,6 +5,7 @@
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XTextEdit.h>
+#include <orv/lumex/XTools.h>
 
 namespace orv {
 
@@ -17,7 +18,7 @@ DiaXmlShowSimple::DiaXmlShowSimple() : XDialog(nullptr)
     XPanel* row = content->createPanelHorizontal(false);
     row->setMargins(0, 0, 0, 0);
     row->createSpacer();
-    XButton* close = row->createButton(QStringLiteral("&close"), QString());
+    XButton* close = row->createButton(xt(QStringLiteral("&close")), QString());
     close->listenerClicked.add([this] { this->close(); });
 }
 

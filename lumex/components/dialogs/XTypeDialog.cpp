@@ -26,13 +26,13 @@ XTypeDialog::XTypeDialog(const XNode* description, XNode* values, bool withAccep
     content->createLineHorizontal(2, Qt::darkGreen);
 
     XPanel* row = content->createPanelHorizontal(false);
-    btOk = row->createButton(QStringLiteral("OK"), QString());
+    btOk = row->createButton(xt(QStringLiteral("OK")), QString());
     btOk->listenerClicked.add([this] {
         logTest("OK");
         accept();
     });
     if (withAccept) {
-        btAccept = row->createButton(QStringLiteral("Accept"), QString());
+        btAccept = row->createButton(xt(QStringLiteral("Accept")), QString());
         btAccept->listenerClicked.add([this] {
             logTest("Accept");
             if (!checkParse())
@@ -43,7 +43,7 @@ XTypeDialog::XTypeDialog(const XNode* description, XNode* values, bool withAccep
         });
     }
     if (withCancel) {
-        btCancel = row->createButton(QStringLiteral("Cancel"), QString());
+        btCancel = row->createButton(xt(QStringLiteral("Cancel")), QString());
         btCancel->listenerClicked.add([this] {
             logTest("Cancel");
             reject();

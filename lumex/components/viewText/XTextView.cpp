@@ -661,16 +661,16 @@ QMenu* XTextView::createStandardContextMenu()
     auto* menu = new QMenu(this);
     const QString selected = getSelectedText(0);
     if (!selected.isEmpty()) {
-        QAction* copy = menu->addAction(QStringLiteral("Copy '%1'").arg(XLineInfo::elidedText(selected, 0)));
+        QAction* copy = menu->addAction(xt(QStringLiteral("Copy '%1'")).arg(XLineInfo::elidedText(selected, 0)));
         QObject::connect(copy, &QAction::triggered, this, [this, selected] {
             QTimer::singleShot(kMenuDelayMs, this, [selected] { XClipboard::setText(selected); });
         });
     }
-    QAction* all = menu->addAction(QStringLiteral("Copy all"));
+    QAction* all = menu->addAction(xt(QStringLiteral("Copy all")));
     QObject::connect(all, &QAction::triggered, this,
                      [this] { QTimer::singleShot(kMenuDelayMs, this, [this] { copyAll(); }); });
     menu->addSeparator();
-    QAction* wrapAction = menu->addAction(QStringLiteral("Wrap Lines"));
+    QAction* wrapAction = menu->addAction(xt(QStringLiteral("Wrap Lines")));
     wrapAction->setCheckable(true);
     wrapAction->setChecked(wrap);
     QObject::connect(wrapAction, &QAction::triggered, this,

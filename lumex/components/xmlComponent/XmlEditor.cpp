@@ -10,6 +10,7 @@
 #include <orv/lumex/panel/XScrollPane.h>
 #include <orv/lumex/editors/XPanelTypeEditors.h>
 #include <orv/lumex/xmlComponent/XMLTreeConfig.h>
+#include <orv/lumex/XTools.h>
 
 #include <QFileDialog>
 #include <QMenu>
@@ -194,7 +195,7 @@ void XmlEditor::onSelectionTree(const XNodeSelectionEvent& ev)
     if (editorExtension)
         editorExtension(element, panel);
     panel->createSpacer();
-    XButton* ok = panel->createButton(QStringLiteral("OK"), QString());
+    XButton* ok = panel->createButton(xt(QStringLiteral("OK")), QString());
     ok->setMinimumHeight(50);
     ok->listenerClicked.add([this, element, panel] { onConfirmation(element, panel); });
 }
@@ -370,7 +371,7 @@ QMenu* XmlEditor::buildContextMenu()
         return nullptr;
     }
     auto* menu = new QMenu(this);
-    QMenu* add = menu->addMenu(QStringLiteral("add"));
+    QMenu* add = menu->addMenu(xt(QStringLiteral("add")));
     const Scheme scheme = types->getScheme(element->getType());
     for (const Child* rule : scheme.children()) {
         const QString childType = rule->getTheType();
@@ -407,7 +408,7 @@ QMenu* XmlEditor::buildContextMenu()
 
 QMenu* XmlEditor::onContextMenuMoveUpDown(QMenu& menu, XNode* element, XNode* parent)
 {
-    QMenu* move = menu.addMenu(QStringLiteral("move"));
+    QMenu* move = menu.addMenu(xt(QStringLiteral("move")));
     if (!parent)
         return move;
     if (!element)
@@ -495,7 +496,8 @@ void XmlEditor::save()
         return;
     logTest("XmlEditor1::save, strFileNameCurrent: '$'", strFileNameCurrent);
     if (rootNode() && !saveToFile(strFileNameCurrent))
-        XBox::warn(this, QStringLiteral("Save"), QStringLiteral("Cannot write the file '%1'.").arg(strFileNameCurrent));
+        XBox::warn(this, xt(QStringLiteral("Save")),
+                   xt(QStringLiteral("Cannot write the file '%1'.")).arg(strFileNameCurrent));
 }
 
 void XmlEditor::saveAs()
@@ -512,7 +514,7 @@ void XmlEditor::saveAs()
         return;
     logTest("XmlEditor1::saveAs, fileName: '$'", file);
     if (!saveToFile(file))
-        XBox::warn(this, QStringLiteral("Save"), QStringLiteral("Cannot write the file '%1'.").arg(file));
+        XBox::warn(this, xt(QStringLiteral("Save")), xt(QStringLiteral("Cannot write the file '%1'.")).arg(file));
 }
 
 // ---- layout ----

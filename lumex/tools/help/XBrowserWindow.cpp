@@ -160,7 +160,7 @@ void XBrowserWindow::setupGui(BUTTONS_CONFIG buttons)
     if (buttons == BUTTONS_OK) {
         panelButtons = content->createPanelHorizontal(false);
         panelButtons->createSpacer();
-        btOk = panelButtons->createButton(QStringLiteral("OK"), QString());
+        btOk = panelButtons->createButton(xt(QStringLiteral("OK")), QString());
         btOk->listenerClicked.add([this] { close(); });
         panelButtons->createSpacer();
         browser->setReplaceVar(&XBrowser::standardVariableReplacement);
@@ -178,11 +178,11 @@ void XBrowserWindow::setupGui(BUTTONS_CONFIG buttons)
 
     if (panelButtons) {
         btBack = panelButtons->createButtonImageIcon(iconPath(QStringLiteral("left.svg")),
-                                                     QStringLiteral("Go back one page"), kIconSize);
+                                                     xt(QStringLiteral("Go back one page")), kIconSize);
         btForward = panelButtons->createButtonImageIcon(iconPath(QStringLiteral("right.svg")),
-                                                        QStringLiteral("Go forward one page"), kIconSize);
+                                                        xt(QStringLiteral("Go forward one page")), kIconSize);
         btHome = panelButtons->createButtonImageIcon(iconPath(QStringLiteral("home.svg")),
-                                                     QStringLiteral("Go Home Page and delete history*"), kIconSize);
+                                                     xt(QStringLiteral("Go Home Page and delete history*")), kIconSize);
         btBack->listenerClicked.add([this] { histBack(); });
         btHome->listenerClicked.add([this] { histHome(); });
         btForward->listenerClicked.add([this] { histForward(); });

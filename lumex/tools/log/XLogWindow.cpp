@@ -12,6 +12,7 @@
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XButtonGroup.h>
 #include <orv/lumex/XMenu.h>
+#include <orv/lumex/XTools.h>
 #include <orv/lumex/XRuntime.h>
 #include <orv/lumex/event/XMouseEvent.h>
 #include <orv/lumex/log/LogActions.h>
@@ -156,7 +157,7 @@ XLogWindow::XLogWindow() : XToolWindow(nullptr, Qt::WindowFlags())
     buildBottomBar(bar);
 
     setWindowIcon(QIcon(QStringLiteral(":/res/icons/L_64x64.png")));
-    setWindowTitle(QStringLiteral("Orv Logger"));
+    setWindowTitle(xt(QStringLiteral("Orv Logger")));
     loggerComponent->fromConfig();
     installLogActions();
     wireMouse();
@@ -220,7 +221,7 @@ void XLogWindow::buildOptions()
     auto* formats = new QGridLayout();
     formats->setContentsMargins(0, 0, 0, 0);
     formats->setSpacing(4);
-    auto* labelTime = new QLabel(QStringLiteral("Time Format"));
+    auto* labelTime = new QLabel(xt(QStringLiteral("Time Format")));
     labelTime->setMinimumWidth(100);
     content.comboFormatTime = new QComboBox();
     content.comboFormatTime->setMinimumWidth(200);
@@ -228,7 +229,7 @@ void XLogWindow::buildOptions()
                                        QStringLiteral("%H:%M:%S"), QStringLiteral("%M:%S"), QStringLiteral("%S")});
     content.comboFormatTime->setToolTip(
         QStringLiteral("Format according to 'strftime'\nsee https://en.cppreference.com/w/c/chrono/strftime"));
-    auto* labelSecond = new QLabel(QStringLiteral("Second Format"));
+    auto* labelSecond = new QLabel(xt(QStringLiteral("Second Format")));
     labelSecond->setMinimumWidth(100);
     content.comboSecondFormat = new QComboBox();
     content.comboSecondFormat->setMinimumWidth(200);
@@ -241,7 +242,7 @@ void XLogWindow::buildOptions()
     formats->setRowStretch(2, 1);
     row->addLayout(formats);
     auto* applyColumn = new QVBoxLayout();
-    content.buttonApply = makeButton(QStringLiteral("Apply"), false);
+    content.buttonApply = makeButton(xt(QStringLiteral("Apply")), false);
     content.buttonApply->setIcon(QIcon(QStringLiteral(":/res/icons/ok-apply.png")));
     content.buttonApply->setIconSize(QSize(16, 16));
     QObject::connect(content.buttonApply, &QPushButton::clicked, this, [this]() { onApply(); });
@@ -265,7 +266,7 @@ void XLogWindow::buildBottomBar(QWidget* bar)
     row->addWidget(new QLabel(QString(delta) + QStringLiteral("t:1")));
     content.editDeltaOne = makeDelta();
     row->addWidget(content.editDeltaOne);
-    row->addWidget(new QLabel(QStringLiteral("sec")));
+    row->addWidget(new QLabel(xt(QStringLiteral("sec"))));
     auto* line = new QFrame();
     line->setFrameShape(QFrame::VLine);
     line->setFixedWidth(1);
@@ -274,17 +275,17 @@ void XLogWindow::buildBottomBar(QWidget* bar)
     row->addWidget(new QLabel(QString(delta) + QStringLiteral("t:all")));
     content.editDeltaAll = makeDelta();
     row->addWidget(content.editDeltaAll);
-    row->addWidget(new QLabel(QStringLiteral("sec")));
+    row->addWidget(new QLabel(xt(QStringLiteral("sec"))));
     row->addStretch(1);
-    row->addWidget(new QLabel(QStringLiteral("Copy:")));
-    content.buttonCopyAll = makeButton(QStringLiteral("All"), false);
-    content.buttonCopySel = makeButton(QStringLiteral("Sel"), false);
+    row->addWidget(new QLabel(xt(QStringLiteral("Copy:"))));
+    content.buttonCopyAll = makeButton(xt(QStringLiteral("All")), false);
+    content.buttonCopySel = makeButton(xt(QStringLiteral("Sel")), false);
     QObject::connect(content.buttonCopyAll, &QPushButton::clicked, this, [this]() { onCopyToClipboardMain(false); });
     QObject::connect(content.buttonCopySel, &QPushButton::clicked, this, [this]() { onCopyToClipboardMain(true); });
     row->addWidget(content.buttonCopyAll);
     row->addWidget(content.buttonCopySel);
     row->addStretch(1);
-    content.buttonPause = makeButton(QStringLiteral("pause"), true);
+    content.buttonPause = makeButton(xt(QStringLiteral("pause")), true);
     content.buttonPause->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: green; }"));
     QObject::connect(content.buttonPause, &QPushButton::toggled, this, [this](bool on) {
         if (!appenderGui)
@@ -299,7 +300,7 @@ void XLogWindow::buildBottomBar(QWidget* bar)
     });
     row->addWidget(content.buttonPause);
     if (KernelGUIConfig::flagLoggerExit) {
-        content.buttonExit = makeButton(QStringLiteral("e&xit"), true);
+        content.buttonExit = makeButton(xt(QStringLiteral("e&xit")), true);
         content.buttonExit->setStyleSheet(QStringLiteral("QPushButton { background-color: red; }"));
         content.buttonExit->setMinimumWidth(150);
         QObject::connect(content.buttonExit, &QPushButton::clicked, this, []() {
@@ -310,7 +311,7 @@ void XLogWindow::buildBottomBar(QWidget* bar)
         row->addWidget(content.buttonExit);
     }
     if (KernelGUIConfig::flagLoggerApplicationQuit) {
-        content.buttonQuit = makeButton(QStringLiteral("&Quit Application"), true);
+        content.buttonQuit = makeButton(xt(QStringLiteral("&Quit Application")), true);
         content.buttonQuit->setStyleSheet(QStringLiteral("QPushButton { background-color: red; }"));
         content.buttonQuit->setMinimumWidth(150);
         QObject::connect(content.buttonQuit, &QPushButton::clicked, this, []() {
@@ -320,7 +321,7 @@ void XLogWindow::buildBottomBar(QWidget* bar)
         row->addWidget(content.buttonQuit);
     }
     row->addStretch(1);
-    content.buttonAlwaysOnTop = makeButton(QStringLiteral("always on top"), true);
+    content.buttonAlwaysOnTop = makeButton(xt(QStringLiteral("always on top")), true);
     content.buttonAlwaysOnTop->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: green; }"));
     QObject::connect(content.buttonAlwaysOnTop, &QPushButton::toggled, this, [this](bool on) {
         const bool shown = isVisible();
@@ -330,12 +331,12 @@ void XLogWindow::buildBottomBar(QWidget* bar)
         saveStateIntoXNode();
     });
     row->addWidget(content.buttonAlwaysOnTop);
-    content.buttonOptions = makeButton(QStringLiteral("options"), true);
+    content.buttonOptions = makeButton(xt(QStringLiteral("options")), true);
     content.buttonOptions->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: green; }"));
     QObject::connect(content.buttonOptions, &QPushButton::clicked, this,
                      [this](bool) { panelOptions->setVisible(!panelOptions->isVisible()); });
     row->addWidget(content.buttonOptions);
-    content.buttonClear = makeButton(QStringLiteral("clear"), false);
+    content.buttonClear = makeButton(xt(QStringLiteral("clear")), false);
     QObject::connect(content.buttonClear, &QPushButton::clicked, this, [this]() { onClearMessages(); });
     row->addWidget(content.buttonClear);
 }

@@ -1,3 +1,5 @@
+#include "common/LogCapture.h"
+
 #include <orv/dadi/XContentFilter.h>
 
 #include <gtest/gtest.h>
@@ -73,57 +75,57 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"(a | b) & c", true, "( a | b ) & c", ""}, ParseCase{"a & ~b", true, "a & ~ b", ""},
                       ParseCase{"a | ~(b)", true, "a | ~ ( b )", ""}, ParseCase{"~a", true, "~ a", ""},
                       ParseCase{"((a))", true, "( ( a ) )", ""},
-                      ParseCase{"a b", false, "", "2 Troskar tokens not allowed"},
-                      ParseCase{"a+b", false, "", "2 Troskar tokens not allowed"},
-                      ParseCase{"!a", false, "", "2 Troskar tokens not allowed"},
-                      ParseCase{"a,b", false, "", "2 Troskar tokens not allowed"},
-                      ParseCase{"x{iw}", false, "", "symbol 'iw' inside { } is forbidden"},
-                      ParseCase{"x{I}", false, "", "symbol 'I' inside { } is forbidden"},
-                      ParseCase{"x{+3}", false, "", "symbol '+' inside { } is forbidden"},
-                      ParseCase{"x{99999999999}", false, "", "symbol '99999999999' inside { } is forbidden"},
+                      ParseCase{"a b", false, "", "Two terms need an operator between them"},
+                      ParseCase{"a+b", false, "", "to search for a+b, quote it: \"a+b\""},
+                      ParseCase{"!a", false, "", "to search for !a, quote it: \"!a\""},
+                      ParseCase{"a,b", false, "", "to search for a,b, quote it: \"a,b\""},
+                      ParseCase{"x{iw}", false, "", "not 'iw'"}, ParseCase{"x{I}", false, "", "not 'I'"},
+                      ParseCase{"x{+3}", false, "", "not '+'"},
+                      ParseCase{"x{99999999999}", false, "", "not '99999999999'"},
                       // what cannot be read as written is refused with its reason
-                      ParseCase{"& GPL", false, "", "the operator & has no term to work on"},
-                      ParseCase{"GPL &", false, "", "the operator & has no term to work on"},
-                      ParseCase{"GPL |", false, "", "the operator | has no term to work on"},
-                      ParseCase{"GPL ~", false, "", "the operator ~ has no term to work on"},
-                      ParseCase{"~", false, "", "the operator ~ has no term to work on"},
-                      ParseCase{"&", false, "", "the operator & has no term to work on"},
-                      ParseCase{"|", false, "", "the operator | has no term to work on"},
-                      ParseCase{"(| a)", false, "", "the operator | has no term to work on"},
-                      ParseCase{"a | | b", false, "", "operators | | in a row"},
-                      ParseCase{"error & | GPL", false, "", "operators & | in a row"},
-                      ParseCase{"a & | b", false, "", "operators & | in a row"},
-                      ParseCase{"~~e", false, "", "operators ~ ~ in a row"},
-                      ParseCase{"a & ~ & b", false, "", "operators ~ & in a row"},
-                      ParseCase{") error (", false, "", "a closing bracket ) comes before its opening ("},
-                      ParseCase{") a (", false, "", "a closing bracket ) comes before its opening ("},
-                      ParseCase{"(a) ) (b", false, "", "a closing bracket ) comes before its opening ("},
-                      ParseCase{"()", false, "", "empty brackets ( ) are not allowed"},
-                      ParseCase{"( )", false, "", "empty brackets ( ) are not allowed"},
-                      ParseCase{"a & ()", false, "", "empty brackets ( ) are not allowed"},
-                      ParseCase{"error & (GPL | )", false, "", "the operator | has no term to work on"},
-                      ParseCase{"GPL{", false, "", "the option list { after 'GPL' is not closed with }"},
-                      ParseCase{"GPL{i,w", false, "", "the option list { after 'GPL' is not closed with }"},
-                      ParseCase{"{w}", false, "", "an option list { } must follow a search term"},
-                      ParseCase{"a & {i}", false, "", "an option list { } must follow a search term"},
-                      ParseCase{"a{w}{i}", false, "", "an option list { } must follow a search term"},
-                      ParseCase{"(a & b", false, "", "symmetric +( -) => 0, but we have:1"},
-                      ParseCase{"a & (", false, "", "but we have:1"}, ParseCase{"a ) )", false, "", "but we have:-2"},
-                      ParseCase{"\"\"", false, "", "empty search term"},
-                      ParseCase{"a | \"\"", false, "", "empty search term"},
+                      ParseCase{"& GPL", false, "", "The operator & needs a term on both sides"},
+                      ParseCase{"GPL &", false, "", "The operator & needs a term on both sides"},
+                      ParseCase{"GPL |", false, "", "The operator | needs a term on both sides"},
+                      ParseCase{"GPL ~", false, "", "The operator ~ needs a term on both sides"},
+                      ParseCase{"~", false, "", "The operator ~ needs a term on both sides"},
+                      ParseCase{"&", false, "", "The operator & needs a term on both sides"},
+                      ParseCase{"|", false, "", "The operator | needs a term on both sides"},
+                      ParseCase{"(| a)", false, "", "The operator | needs a term on both sides"},
+                      ParseCase{"a | | b", false, "", "The operators | | stand in a row"},
+                      ParseCase{"error & | GPL", false, "", "The operators & | stand in a row"},
+                      ParseCase{"a & | b", false, "", "The operators & | stand in a row"},
+                      ParseCase{"~~e", false, "", "The operators ~ ~ stand in a row"},
+                      ParseCase{"a & ~ & b", false, "", "The operators ~ & stand in a row"},
+                      ParseCase{") error (", false, "", "A closing bracket ) has no ( before it"},
+                      ParseCase{") a (", false, "", "A closing bracket ) has no ( before it"},
+                      ParseCase{"(a) ) (b", false, "", "A closing bracket ) has no ( before it"},
+                      ParseCase{"()", false, "", "The brackets ( ) hold nothing"},
+                      ParseCase{"( )", false, "", "The brackets ( ) hold nothing"},
+                      ParseCase{"a & ()", false, "", "The brackets ( ) hold nothing"},
+                      ParseCase{"error & (GPL | )", false, "", "The operator | needs a term on both sides"},
+                      ParseCase{"GPL{", false, "", "The option list { after 'GPL' is not closed"},
+                      ParseCase{"GPL{i,w", false, "", "The option list { after 'GPL' is not closed"},
+                      ParseCase{"{w}", false, "", "An option list { } must follow its term"},
+                      ParseCase{"a & {i}", false, "", "An option list { } must follow its term"},
+                      ParseCase{"a{w}{i}", false, "", "An option list { } must follow its term"},
+                      ParseCase{"(a & b", false, "", "A bracket ( is not closed"},
+                      ParseCase{"a & (", false, "", "A bracket ( is not closed"},
+                      ParseCase{"a ) )", false, "", "A closing bracket ) has no ( before it"},
+                      ParseCase{"\"\"", false, "", "The quotes \"\" hold no text"},
+                      ParseCase{"a | \"\"", false, "", "The quotes \"\" hold no text"},
                       // a quote that is never closed is refused, never searched as what is left of the text
-                      ParseCase{"\"abc", false, "", "double quote at position 1 is not closed"},
-                      ParseCase{"\"abc def", false, "", "double quote at position 1 is not closed"},
-                      ParseCase{"abc\"", false, "", "double quote at position 4 is not closed"},
-                      ParseCase{"class=\"hljs-p", false, "", "double quote at position 7 is not closed"},
-                      ParseCase{"a & \"b c\" & \"d", false, "", "double quote at position 13 is not closed"},
-                      ParseCase{"\"a\" | b\" | c", false, "", "double quote at position 8 is not closed"},
-                      ParseCase{"\"", false, "", "double quote at position 1 is not closed"},
-                      ParseCase{"\"\"\"", false, "", "double quote at position 3 is not closed"},
+                      ParseCase{"\"abc", false, "", "The double quote at character 1 is not closed"},
+                      ParseCase{"\"abc def", false, "", "The double quote at character 1 is not closed"},
+                      ParseCase{"abc\"", false, "", "The double quote at character 4 is not closed"},
+                      ParseCase{"class=\"hljs-p", false, "", "The double quote at character 7 is not closed"},
+                      ParseCase{"a & \"b c\" & \"d", false, "", "The double quote at character 13 is not closed"},
+                      ParseCase{"\"a\" | b\" | c", false, "", "The double quote at character 8 is not closed"},
+                      ParseCase{"\"", false, "", "The double quote at character 1 is not closed"},
+                      ParseCase{"\"\"\"", false, "", "The double quote at character 3 is not closed"},
                       // closed phrases still work, with blanks, operators and braces inside
                       ParseCase{"\"abc\" & \"d e\"", true, "abc & d e", ""},
                       ParseCase{"\"a|b (c)\"", true, "a|b (c)", ""}, ParseCase{"\"x{i}\"{w}", true, "x{i}{w}", ""},
-                      ParseCase{"class=\"hljs-p\"", false, "", "2 Troskar tokens not allowed"}));
+                      ParseCase{"class=\"hljs-p\"", false, "", "Two terms need an operator between them"}));
 
 TEST(ContentFilterParse, EmptyTextIsAcceptedButHasNoContents)
 {
@@ -277,4 +279,31 @@ TEST(ContentFilterParse, EveryReasonHasAnEnglishFormThatTranslationsReplace)
     ASSERT_TRUE(good.createSymbols("a", false));
     EXPECT_EQ(good.parse_problem(), XContentFilter::NoProblem);
     EXPECT_TRUE(good.parse_message([](const QString&) { return QStringLiteral("x"); }).isEmpty());
+}
+
+// The reason speaks to the user; the log lines stay as they were, in the code's words.
+TEST(ContentFilterParse, TheLogKeepsItsLinesWhileTheReasonSpeaksToTheUser)
+{
+    struct Case
+    {
+        const char* input;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"GPL MIT", "XContentFilter::checkSyntax - 2 Troskar tokens not allowed"},
+        {"GPL-2.0+", "XContentFilter::checkSyntax - 2 Troskar tokens not allowed"},
+        {"(GPL & MIT", "Brackets open/close must be symmetric +( -) => 0, but we have:1"},
+        {"GPL & MIT)", "Brackets open/close must be symmetric +( -) => 0, but we have:-1"},
+        {"x{q}", "XContentFilter::createSymbols, symbol 'q' inside { } is forbidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        LogCapture log;
+        XContentFilter f;
+        ASSERT_FALSE(f.createSymbols(QString::fromUtf8(c.input), false));
+        const auto lines = log.lines();
+        EXPECT_NE(log.find(lines, QString::fromUtf8(c.logLine)), nullptr) << c.logLine;
+        EXPECT_FALSE(f.parse_message().contains(QStringLiteral("Troskar"))) << f.parse_message().toStdString();
+        EXPECT_NE(f.parse_message(), QString::fromUtf8(c.logLine));
+    }
 }

@@ -59,6 +59,13 @@ TEST(XPrint, PlaceholderRules)
         {"Qt text form wins over member toString", [] { return xprintF("$", QDate(2022, 9, 25)); },
          qt::toString(QDate(2022, 9, 25))},
         {"char is a character", [] { return xprintF("$", 'z'); }, "z"},
+        // a translated format is text: its characters stay, the placeholder rules are the same
+        {"text format in Russian", [] { return xprintF(QString::fromUtf8("'$' \xd1\x83\xd0\xb6\xd0\xb5"), "de"); },
+         QString::fromUtf8("'de' \xd1\x83\xd0\xb6\xd0\xb5")},
+        {"text format: more $ than args", [] { return xprintF(QString::fromUtf8("\xc3\xa4$-$"), 1); },
+         QString::fromUtf8("\xc3\xa4") + "1-$"},
+        {"text format: surplus args dropped", [] { return xprintF(QStringLiteral("a $ b"), 1, 2); }, "a 1 b"},
+        {"text format: no placeholder", [] { return xprintF(QStringLiteral("value"), 5); }, "value"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.build(), c.expected) << c.name;

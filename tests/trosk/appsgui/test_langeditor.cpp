@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -250,6 +251,62 @@ TEST_F(LangEditor, TypedTextsSurviveSwitchesAndAddingAndOkWritesTheGoldenFile)
     EXPECT_EQ(orv::XTools::lang, QStringLiteral("en"));
     orv::XTools::lang = QStringLiteral("de");
     EXPECT_EQ(orv::xt(QStringLiteral("ALT")), QStringLiteral("Alt-Taste"));
+}
+
+// In Russian the editor's own texts read in Russian: the code fills a translated format whole, and a
+// refused code says why while the dialog stays open.
+TEST_F(LangEditor, InRussianAnExistingOrRefusedCodeIsNamedInRussian)
+{
+    struct Translation
+    {
+        const char* en;
+        const char* ru;
+    };
+    const Translation translations[] = {
+        {"'$' already exists!", "'$' уже существует!"},
+        {"'$' is not allowed: lowercase letters only, without space, digits or signs",
+         "'$' не допускается: только строчные буквы"},
+        {"Add new Language by given a short name\nLowercase letters only without space.\nWe recommend 2 letters!",
+         "Добавьте новый язык\nТолько строчные буквы"}};
+    for (const Translation& t : translations) {
+        orv::XNode* m = orv::XTools::nGUI->createNode(QStringLiteral("Message"), QString());
+        m->createNode(QStringLiteral("en"), QString())->setText(QString::fromUtf8(t.en));
+        m->createNode(QStringLiteral("ru"), QString())->setText(QString::fromUtf8(t.ru));
+    }
+    orv::XTools::lang = QStringLiteral("ru");
+
+    QString intro;
+    QStringList reasons;
+    bool stayedOpen = true;
+    QString warning;
+    ModalDriver driver;
+    driver
+        .then([&](QWidget* w) {
+            auto* label = ModalDriver::child<QLabel>(w, "labelIntro");
+            intro = label ? label->text() : QString();
+            for (const char* code : {"De", "d1"}) {
+                ModalDriver::child<QLineEdit>(w, "editLang")->setText(QString::fromLatin1(code));
+                ModalDriver::child<QPushButton>(w, "btOK")->click();
+                auto* reason = ModalDriver::child<QLabel>(w, "labelReason");
+                reasons << (reason && reason->isVisibleTo(w) ? reason->text() : QString());
+                stayedOpen = stayedOpen && w->isVisible();
+            }
+            ModalDriver::child<QLineEdit>(w, "editLang")->setText(QStringLiteral("ru"));
+            ModalDriver::child<QPushButton>(w, "btOK")->click();
+        })
+        .then([&warning](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                warning = box->text();
+            ModalDriver::press(QMessageBox::Ok)(w);
+        });
+    win->on_add_lang();
+    EXPECT_EQ(driver.handled(), 2);
+    EXPECT_EQ(intro, QString::fromUtf8("Добавьте новый язык\nТолько строчные буквы"));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(reasons, (QStringList{QString::fromUtf8("'De' не допускается: только строчные буквы"),
+                                    QString::fromUtf8("'d1' не допускается: только строчные буквы")}));
+    EXPECT_EQ(warning, QString::fromUtf8("'ru' уже существует!"));
+    EXPECT_EQ(comboItems(), (QStringList{"de", "ru"}));
 }
 
 TEST_F(LangEditor, CancelWritesNothing)

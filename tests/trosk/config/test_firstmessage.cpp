@@ -149,7 +149,11 @@ TEST(FirstMessage, TheLineAboutTheControlsBelongsToTheDialog)
     for (const Row& row : rows) {
         radio(&dia, row.code)->click();
         EXPECT_TRUE(line->text().contains(row.words)) << row.code;
-        EXPECT_TRUE(line->text().contains(QStringLiteral("OK + save"))) << row.code;
+        // the line names the button that keeps the choice as the button reads, in the same language
+        auto* save = dia.findChild<QAbstractButton*>(QStringLiteral("btOkSave"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(line->text().contains(QStringLiteral("<b>") + save->text() + QStringLiteral("</b>"))) << row.code;
+        EXPECT_EQ(save->text() == QStringLiteral("OK + save"), std::string(row.code) == "en") << row.code;
         EXPECT_FALSE(dia.browser->toPlainText().contains(row.words)) << row.code;
         QFile page(dia.currentPage);
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << row.code;

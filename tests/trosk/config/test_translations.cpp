@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,8 +124,188 @@ TEST(Translations, EveryReasonOfTheExpressionParserHasGermanAndRussian)
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ru")}) {
             const QString text = lookUp(*table, key, lang);
             EXPECT_FALSE(text.isEmpty()) << lang.toStdString() << " missing for '" << key.toStdString() << "'";
-            for (const QString& mark : {QStringLiteral("%1"), QStringLiteral("%2")})
+            for (const QString& mark : {QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")})
                 EXPECT_EQ(text.count(mark), key.count(mark)) << lang.toStdString() << " '" << text.toStdString() << "'";
         }
+    }
+}
+
+// A refused expression is explained in the user's language: what is wrong and how to write it.
+TEST(Translations, RefusedExpressionsSayWhatIsWrongInEveryLanguage)
+{
+    using orv::dadi::XContentFilter;
+    std::unique_ptr<orv::XNode> table(orv::XNode::parseFile(kRoot + QStringLiteral("/trosk/res/tro/lang/lang.xml")));
+    ASSERT_NE(table, nullptr);
+    struct Case
+    {
+        const char* expression;
+        const char* lang;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"GPL MIT", "en",
+         "Two terms need an operator between them: write GPL & MIT (both), GPL | MIT (either) or, for the words side "
+         "by side, \"GPL MIT\""},
+        {"GPL MIT", "de",
+         "Zwischen zwei Begriffen steht ein Operator: schreiben Sie GPL & MIT (beide), GPL | MIT (einer davon) oder, "
+         "für die Wörter nebeneinander, \"GPL MIT\""},
+        {"GPL MIT", "ru",
+         "Между двумя терминами нужен оператор: напишите GPL & MIT (оба), GPL | MIT (любой) или, для слов подряд, "
+         "\"GPL MIT\""},
+        {"GPL-2.0+", "en",
+         "The signs + , ! stand between words: to search for GPL-2.0+, quote it: \"GPL-2.0+\"; to join terms, use & or "
+         "|"},
+        {"GPL-2.0+", "de",
+         "Die Zeichen + , ! trennen Wörter: um GPL-2.0+ zu suchen, setzen Sie es in Anführungszeichen: \"GPL-2.0+\"; "
+         "Begriffe verbinden Sie mit & oder |"},
+        {"GPL-2.0+", "ru",
+         "Знаки + , ! разделяют слова: чтобы искать GPL-2.0+, возьмите в кавычки: \"GPL-2.0+\"; термины соединяйте "
+         "через & или |"},
+        {"say Hello! & x", "en",
+         "Two terms need an operator between them: write say & Hello (both), say | Hello (either) or, for the words "
+         "side by side, \"say Hello\""},
+        {"Hello! & x", "en",
+         "The signs + , ! stand between words: to search for Hello!, quote it: \"Hello!\"; to join terms, use & or |"},
+        {"(a,b)", "de",
+         "Die Zeichen + , ! trennen Wörter: um a,b zu suchen, setzen Sie es in Anführungszeichen: \"a,b\"; Begriffe "
+         "verbinden Sie mit & oder |"},
+        {"(GPL & MIT", "en", "A bracket ( is not closed: add the ) after its terms, e.g. (a | b) & c"},
+        {"(GPL & MIT", "de",
+         "Eine Klammer ( ist nicht geschlossen: setzen Sie die ) hinter ihre Begriffe, z. B. (a | b) & c"},
+        {"(GPL & MIT", "ru", "Скобка ( не закрыта: поставьте ) после её терминов, например (a | b) & c"},
+        {"GPL & MIT)", "ru", "У закрывающей скобки ) нет ( перед ней: добавьте ( или удалите )"},
+        {"GPL{q}", "de",
+         "In { } dürfen nur i (jede Schreibung), w (ganzes Wort) und eine Zahl (kleinste Trefferzahl) stehen, nicht "
+         "'q': z. B. disk{i,w,3}"},
+        {"GPL &", "ru", "Оператору & нужен термин с обеих сторон: например a & b, a | b, a & ~b"},
+    };
+    orv::XNode* const savedTable = orv::XTools::nGUI;
+    const QString savedLang = orv::XTools::lang;
+    orv::XTools::nGUI = table.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expression) + " in " + c.lang);
+        orv::XTools::lang = QString::fromLatin1(c.lang);
+        XContentFilter filter;
+        ASSERT_FALSE(filter.createSymbols(QString::fromUtf8(c.expression), false));
+        const QString reason = filter.parse_message([](const QString& key) { return orv::xt(key); });
+        EXPECT_EQ(reason.toStdString(), std::string(c.reason));
+        EXPECT_FALSE(reason.contains(QStringLiteral("Troskar")));
+    }
+    orv::XTools::nGUI = savedTable;
+    orv::XTools::lang = savedLang;
+}
+
+namespace {
+
+// The end of the call whose argument list starts at open (just after its "("), skipping literals.
+int closingParen(const QString& text, int open)
+{
+    int depth = 1;
+    for (int i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"')) {
+            for (++i; i < text.size() && text.at(i) != QLatin1Char('"'); ++i)
+                if (text.at(i) == QLatin1Char('\\'))
+                    ++i;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && --depth == 0) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+// The literals that a call hands to a widget without the translation call: words, not paths,
+// object names or symbols.
+QStringList untranslatedLiterals(QString arguments)
+{
+    static const QRegularExpression translated(QStringLiteral(R"(\b(?:xt|translate)\s*\()"));
+    for (auto m = translated.match(arguments); m.hasMatch(); m = translated.match(arguments)) {
+        const int end = closingParen(arguments, m.capturedEnd());
+        arguments.remove(m.capturedStart(), end + 1 - m.capturedStart());
+    }
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2}"));
+    static const QRegularExpression file(QStringLiteral(R"(\.(svg|png|xml|txt|html|ico|jpg)$)"));
+    QStringList out;
+    for (auto m = literal.globalMatch(arguments); m.hasNext();) {
+        const QString text = m.next().captured(1);
+        if (!text.contains(word) || text.contains(QStringLiteral(":/")) || text.contains(file))
+            continue;
+        out << text;
+    }
+    return out;
+}
+
+// (file, literal) pairs of the sources that set a text on a widget without the translation call
+std::vector<std::pair<QString, QString>> untranslatedWidgetTexts()
+{
+    static const QRegularExpression call(QStringLiteral(
+        R"(\b(?:setText|setWindowTitle|setToolTip|setStatusTip|setWhatsThis|setPlaceholderText|addAction|addMenu|)"
+        R"(setTitle|addTab|insertTab|setTabText|setTabToolTip|QLabel|QPushButton|QCheckBox|QRadioButton|QGroupBox|)"
+        R"(QAction|XAction|XMenu|createButton\w*|makeButton|createLabel\w*|createCheckBox\w*|createRadio\w*|)"
+        R"(XBox::\w+|QMessageBox::\w+|XBoxInput::\w+|showMessage|setHeaderLabels|addItem)\s*\()"));
+    std::vector<std::pair<QString, QString>> out;
+    for (const char* folder : {"trosk", "lumex"}) {
+        QDirIterator it(kRoot + QLatin1Char('/') + QLatin1String(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = call.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch hit = m.next();
+                const int end = closingParen(text, hit.capturedEnd());
+                for (const QString& literal :
+                     untranslatedLiterals(text.mid(hit.capturedEnd(), end - hit.capturedEnd())))
+                    out.emplace_back(path.mid(kRoot.size() + 1), literal);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Every text the sources set on a widget goes through the translation call, or is a listed exception.
+TEST(Translations, EveryTextSetOnAWidgetGoesThroughTheTranslationCall)
+{
+    // folders of developer and test programs, shown to developers only
+    const QStringList foldersOfDevelopers = {QStringLiteral("trosk/srcTesting/"),
+                                             QStringLiteral("lumex/testGuiContext/"),
+                                             QStringLiteral("lumex/tools/stats/"),
+                                             QStringLiteral("lumex/tools/orvControl/"),
+                                             QStringLiteral("lumex/components/dialogs/DiaOrvEnv.cpp"),
+                                             QStringLiteral("lumex/components/dialogs/DiaOrvState.cpp"),
+                                             QStringLiteral("lumex/components/dialogs/DiaStartProcess.cpp")};
+    // texts that are names, data or samples, not words to translate
+    const std::set<std::pair<QString, QString>> exceptions = {
+        // the default application's entry is data of the application list, written to its file
+        {QStringLiteral("trosk/src/gui/apps/XAppManager.cpp"), QStringLiteral("Default application")},
+        {QStringLiteral("trosk/src/gui/apps/XAppManager.cpp"),
+         QStringLiteral("Opens the file with the desktop's default application")},
+        // the program's name, and the tag of the log line beside its translated reason
+        {QStringLiteral("trosk/src/main/DadiApplication.cpp"), QStringLiteral("Troskar")},
+        {QStringLiteral("trosk/src/main/DadiApplication.cpp"), QStringLiteral("ONE-INSTANCE-ONLY!\\n\\n")},
+        // a sample of glyphs, and a time span's symbol
+        {QStringLiteral("lumex/components/editors/ConcreteEditors.cpp"), QString::fromUtf8("ABC..gjy..äöü")},
+        {QStringLiteral("lumex/tools/log/XLogWindow.cpp"), QStringLiteral("t:all")},
+    };
+
+    const auto found = untranslatedWidgetTexts();
+    // the scan itself finds what it looks for: the exceptions above are among its finds
+    for (const auto& e : exceptions)
+        EXPECT_NE(std::find(found.begin(), found.end(), e), found.end())
+            << "stale exception " << e.first.toStdString() << ": " << e.second.toStdString();
+    for (const auto& f : found) {
+        const bool developers = std::any_of(foldersOfDevelopers.begin(), foldersOfDevelopers.end(),
+                                            [&f](const QString& folder) { return f.first.startsWith(folder); });
+        if (developers || exceptions.count(f))
+            continue;
+        ADD_FAILURE() << f.first.toStdString() << ": \"" << f.second.toStdString()
+                      << "\" is set on a widget without the translation call";
     }
 }

@@ -509,7 +509,7 @@ TEST_F(PanPreviewAscTest, CopyToSearchFieldFindsExactlyTheSelectionOrSaysWhyInTh
     search(0, QStringLiteral("~~bfad"));
     EXPECT_EQ(layer(1000)->size(), before);
     EXPECT_TRUE(bar->problemLabel->isVisible());
-    EXPECT_TRUE(bar->problemLabel->text().contains(QStringLiteral("operators ~ ~ in a row")))
+    EXPECT_TRUE(bar->problemLabel->text().contains(QStringLiteral("The operators ~ ~ stand in a row")))
         << bar->problemLabel->text().toStdString();
     bar->patternCombo->setCurrentText(QStringLiteral("bfad"));
     EXPECT_FALSE(bar->problemLabel->isVisible());

@@ -90,26 +90,26 @@ TEST_F(SearchFeedback, BadExpressionShowsTheParsersReasonBesideTheFieldUntilItsT
         const char* reason;
     };
     const Case cases[] = {
-        {"a(", false, "Brackets open/close must be symmetric +( -) => 0, but we have:1"},
-        {"license warranty", false, "2 Troskar tokens not allowed"},
-        {"x{q}", false, "symbol 'q' inside { } is forbidden"},
-        {"a | \"\"", false, "empty search term is not allowed"},
-        {"a(", true, "regular expression:"},
+        {"a(", false, "A bracket ( is not closed"},
+        {"license warranty", false, "Two terms need an operator between them"},
+        {"x{q}", false, "not 'q'"},
+        {"a | \"\"", false, "The quotes \"\" hold no text"},
+        {"a(", true, "The regular expression cannot be read:"},
         // a quote that is never closed: refused, not searched as what is left of the text
-        {"\"abc", false, "the double quote at position 1 is not closed"},
-        {"\"abc def", false, "the double quote at position 1 is not closed"},
-        {"abc\"", false, "the double quote at position 4 is not closed"},
-        {" class=\"hljs-p", false, "the double quote at position 7 is not closed"},
+        {"\"abc", false, "The double quote at character 1 is not closed"},
+        {"\"abc def", false, "The double quote at character 1 is not closed"},
+        {"abc\"", false, "The double quote at character 4 is not closed"},
+        {" class=\"hljs-p", false, "The double quote at character 7 is not closed"},
         // what cannot be read as written: never a false "Nothing found", never another search
-        {"& GPL", false, "the operator & has no term to work on"},
-        {"GPL ~", false, "the operator ~ has no term to work on"},
-        {"error & | GPL", false, "operators & | in a row"},
-        {"~~e", false, "operators ~ ~ in a row"},
-        {") error (", false, "a closing bracket ) comes before its opening ("},
-        {"( )", false, "empty brackets ( ) are not allowed"},
-        {"error & (GPL | )", false, "the operator | has no term to work on"},
-        {"GPL{", false, "the option list { after 'GPL' is not closed with }"},
-        {"{w}", false, "an option list { } must follow a search term"},
+        {"& GPL", false, "The operator & needs a term on both sides"},
+        {"GPL ~", false, "The operator ~ needs a term on both sides"},
+        {"error & | GPL", false, "The operators & | stand in a row"},
+        {"~~e", false, "The operators ~ ~ stand in a row"},
+        {") error (", false, "A closing bracket ) has no ( before it"},
+        {"( )", false, "The brackets ( ) hold nothing"},
+        {"error & (GPL | )", false, "The operator | needs a term on both sides"},
+        {"GPL{", false, "The option list { after 'GPL' is not closed"},
+        {"{w}", false, "An option list { } must follow its term"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -315,14 +315,16 @@ TEST_F(SearchFeedback, ParsersReasonIsShownInTheWindowsLanguage)
     } table;
     ASSERT_NE(orv::XTools::nGUI, nullptr);
     const std::pair<const char*, const char*> cases[] = {
-        {"\"abc", "Fehler im Ausdruck: das Anführungszeichen an Stelle 1 wird nicht geschlossen"},
-        {"a b", "Fehler im Ausdruck: 2 Troskar-Begriffe nebeneinander sind nicht erlaubt"},
-        {"(a", "Fehler im Ausdruck: Klammern auf/zu müssen sich ausgleichen +( -) => 0, hier aber:1"},
-        {"x{q}", "Fehler im Ausdruck: Zeichen 'q' in { } ist nicht erlaubt"},
-        {"~~e", "Fehler im Ausdruck: Operatoren ~ ~ hintereinander"},
-        {"GPL &", "Fehler im Ausdruck: der Operator & hat keinen Begriff"},
-        {"()", "Fehler im Ausdruck: leere Klammern ( ) sind nicht erlaubt"},
-        {"GPL{", "Fehler im Ausdruck: die Optionsliste { nach 'GPL' wird nicht mit } geschlossen"},
+        {"\"abc", "Fehler im Ausdruck: Das Anführungszeichen bei Zeichen 1 ist nicht geschlossen"},
+        {"a b", "Fehler im Ausdruck: Zwischen zwei Begriffen steht ein Operator: schreiben Sie a & b (beide)"},
+        {"GPL-2.0+", "Fehler im Ausdruck: Die Zeichen + , ! trennen Wörter: um GPL-2.0+ zu suchen, setzen Sie es in "
+                     "Anführungszeichen: \"GPL-2.0+\""},
+        {"(a", "Fehler im Ausdruck: Eine Klammer ( ist nicht geschlossen"},
+        {"x{q}", "Fehler im Ausdruck: In { } dürfen nur i (jede Schreibung)"},
+        {"~~e", "Fehler im Ausdruck: Die Operatoren ~ ~ stehen hintereinander"},
+        {"GPL &", "Fehler im Ausdruck: Der Operator & braucht auf beiden Seiten einen Begriff"},
+        {"()", "Fehler im Ausdruck: Die Klammern ( ) sind leer"},
+        {"GPL{", "Fehler im Ausdruck: Die Optionsliste { nach 'GPL' ist nicht geschlossen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);

@@ -1,6 +1,7 @@
 #include "gui/SearchFlow.h"
 
 #include <orv/Log.h>
+#include <orv/XPrint.h>
 #include <orv/StringTools.h>
 #include <orv/TimeTools.h>
 #include <orv/XDirInfo.h>
@@ -16,23 +17,11 @@ namespace troskar {
 
 namespace {
 
-// a translated format filled like xprintF; the format stays text (xprintF reads its bytes as Latin-1)
+// a translated format filled like xprintF
 template <typename... Args>
 QString flowFillIn(const QString& format, const Args&... args)
 {
-    QString out;
-    int from = 0;
-    auto one = [&](const auto& arg) {
-        const int at = format.indexOf(QLatin1Char('$'), from);
-        if (at < 0)
-            return;
-        out += format.mid(from, at - from);
-        out += orv::xprintF("$", arg);
-        from = at + 1;
-    };
-    (one(args), ...);
-    out += format.mid(from);
-    return out;
+    return orv::xprintF(format, args...);
 }
 
 QString flowCount(unsigned long long n)

@@ -172,9 +172,9 @@ void WinDetails::build_tool_bar(orv::XPanel* bar)
             hook(file.absoluteFilePath());
     });
 
-    buttonFullScreen =
-        bar->createButtonImageIcon595(iconPath(QStringLiteral("expand.svg")),
-                                      QStringLiteral("Toggle Full Screen\nRight click close Window"), kButtonSize);
+    buttonFullScreen = bar->createButtonImageIcon595(
+        iconPath(QStringLiteral("expand.svg")), orv::xt(QStringLiteral("Toggle Full Screen\nRight click close Window")),
+        kButtonSize);
     *buttonFullScreen = orv::XButton::Clicked([this] { toggle_full_screen(); });
     buttonFullScreen->listenerMousePress += [this](const orv::XMouseEvent& e) {
         if (e.isRightButton(true))
@@ -185,7 +185,7 @@ void WinDetails::build_tool_bar(orv::XPanel* bar)
         buttonFullScreen->setChecked(on);
     };
 
-    *bar->createButtonImageIcon(iconPath(QStringLiteral("hide.svg")), QStringLiteral("Hide to Tray Menu"),
+    *bar->createButtonImageIcon(iconPath(QStringLiteral("hide.svg")), orv::xt(QStringLiteral("Hide to Tray Menu")),
                                 kButtonSize) = orv::XButton::Clicked([this] { on_hide(); });
 }
 

@@ -292,8 +292,8 @@ void WinTroskar::hide_window()
 void WinTroskar::quit_application()
 {
     if (cfg.flagConfirmQuit) {
-        const auto answer = orv::XBox::ask_yes_no(nullptr, QStringLiteral("Quit Troskar"),
-                                                  QStringLiteral("Do you want to quit Troskar Application ?"));
+        const auto answer = orv::XBox::ask_yes_no(nullptr, orv::xt(QStringLiteral("Quit Troskar")),
+                                                  orv::xt(QStringLiteral("Do you want to quit Troskar Application ?")));
         if (answer != orv::XBox::YES) {
             orv::logDebug("WinTroskar::quit_application - CANCEL");
             return;

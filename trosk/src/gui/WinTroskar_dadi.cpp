@@ -8,6 +8,7 @@
 #include "gui/config/WinTroskarConfig.h"
 
 #include <orv/Log.h>
+#include <orv/XPrint.h>
 #include <orv/StringTools.h>
 #include <orv/ThreadTools.h>
 #include <orv/TimeTools.h>
@@ -326,7 +327,10 @@ void WinTroskar::show_listed_results()
     panelResults->create_html_dadi_summary(scan.startTime, flow.listed_stats(kept), scan.dirInfo.root);
     panelResults->set_right_view(PanelResults::VIEW_SUMMARY);
     setLabel(labelScanDir_result, flow.scan_end_text(kept));
-    setLabel(labelScanDir_resultRight, flow.filter().toString(false));
+    // the filter in the user's words; its toString is the log's form
+    const QString patterns = flow.filter().fileFilter.toString();
+    setLabel(labelScanDir_resultRight,
+             patterns.isEmpty() ? QString() : orv::xprintF(orv::xt(QStringLiteral("file: \"$\"")), patterns));
     // the table alone holds the files: its sort reads them without a copy of each
     flow.drop_listing();
     panelResults->setFileResultsSimple(files);

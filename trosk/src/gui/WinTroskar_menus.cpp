@@ -133,9 +133,9 @@ void WinTroskar::on_bookmarks()
     orv::XMenu* menu = new_menu();
     if (!fill_bookmarks_menu(*menu)) {
         delete menu;
-        orv::XBox::info(this, QStringLiteral("Bookmarks"),
-                        QStringLiteral("There are actually no bookmarks!\nHow to create ?\nContext Menu somewhere\n"
-                                       "and select add bookmark!"));
+        orv::XBox::info(this, orv::xt(QStringLiteral("Bookmarks")),
+                        orv::xt(QStringLiteral("There are actually no bookmarks!\nHow to create ?\nContext Menu "
+                                               "somewhere\nand select add bookmark!")));
         return;
     }
     show_menu(menu);
@@ -456,7 +456,7 @@ void WinTroskar::fill_context_menu_combo(QMenu& menu, QComboBox* combo, QComboBo
 {
     if (!combo)
         return;
-    auto* history = new orv::XAction(&menu, QStringLiteral("Edit History"));
+    auto* history = new orv::XAction(&menu, orv::xt(QStringLiteral("Edit History")));
     QPointer<QComboBox> target(combo);
     history->listener = [this, target]() {
         if (target)
@@ -466,7 +466,7 @@ void WinTroskar::fill_context_menu_combo(QMenu& menu, QComboBox* combo, QComboBo
     if (!regEx.get())
         return;
     menu.addSeparator();
-    auto* sub = new orv::XMenu(QStringLiteral("Regular Expression"), &menu);
+    auto* sub = new orv::XMenu(orv::xt(QStringLiteral("Regular Expression")), &menu);
     menu.addMenu(sub);
     QPointer<QComboBox> contentGuard(content);
     const std::pair<const char*, const char*> presets[] = {
@@ -475,10 +475,11 @@ void WinTroskar::fill_context_menu_combo(QMenu& menu, QComboBox* combo, QComboBo
         {"XML Entities", "&#([0-9]+);"},
     };
     for (const auto& preset : presets) {
-        entry(*sub, QString::fromLatin1(preset.first), [contentGuard, pattern = QString::fromLatin1(preset.second)]() {
-            if (contentGuard)
-                contentGuard->setEditText(pattern);
-        });
+        entry(*sub, orv::xt(QString::fromLatin1(preset.first)),
+              [contentGuard, pattern = QString::fromLatin1(preset.second)]() {
+                  if (contentGuard)
+                      contentGuard->setEditText(pattern);
+              });
     }
 }
 

@@ -158,7 +158,7 @@ void WinTroskar::setup_content_row(orv::XPanel* rows)
 void WinTroskar::setup_pattern_rows(orv::XPanel* filterRow)
 {
     buttonFilter = filterRow->createButtonImageIcon(iconPath(QStringLiteral("filter_plus.svg")),
-                                                    QStringLiteral("Filter [ Alt+F ]"), kIconSize);
+                                                    orv::xt(QStringLiteral("Filter [ Alt+F ]")), kIconSize);
     buttonFilter->setObjectName(QStringLiteral("buttonFilter"));
     *buttonFilter += [this]() { on_filter_menu(); };
 
@@ -166,7 +166,7 @@ void WinTroskar::setup_pattern_rows(orv::XPanel* filterRow)
     comboPattern->setObjectName(QStringLiteral("comboPattern"));
     comboPattern->setEditable(true);
     comboPattern->setInsertPolicy(QComboBox::NoInsert);
-    comboPattern->setToolTip(QStringLiteral("Filter: File Pattern"));
+    comboPattern->setToolTip(orv::xt(QStringLiteral("Filter: File Pattern")));
     setRowPolicy(comboPattern);
     comboPattern->hide();
 

@@ -262,10 +262,10 @@ void private_PreviewHex::on_context_menu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QWidget* ctx = top;
     auto later = [ctx](std::function<void()> work) { return [ctx, work] { QTimer::singleShot(200, ctx, work); }; };
-    menu->addAction(QStringLiteral("Zoom+"), ctx, later([this] { zoom(true); }));
-    menu->addAction(QStringLiteral("Zoom-"), ctx, later([this] { zoom(false); }));
+    menu->addAction(xt(QStringLiteral("Zoom+")), ctx, later([this] { zoom(true); }));
+    menu->addAction(xt(QStringLiteral("Zoom-")), ctx, later([this] { zoom(false); }));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Copy Line"), ctx, later([this] { on_copy_line(); }));
+    menu->addAction(xt(QStringLiteral("Copy Line")), ctx, later([this] { on_copy_line(); }));
     menu->popup(QCursor::pos());
 }
 

@@ -94,8 +94,8 @@ public:
         loadingPage = new QWidget;
         auto* loading = new QVBoxLayout(loadingPage);
         loading->addStretch(1);
-        loading->addWidget(new QLabel(QStringLiteral("parsing XML")));
-        cancel = new QPushButton(QStringLiteral("Cancel"));
+        loading->addWidget(new QLabel(xt(QStringLiteral("parsing XML"))));
+        cancel = new QPushButton(xt(QStringLiteral("Cancel")));
         loading->addWidget(cancel);
         progress = new QProgressBar;
         progress->setRange(0, 100);
@@ -135,7 +135,7 @@ public:
                        info.size());
             tree->showXMLNode(nullptr);
             document.reset();
-            tooLarge->setText(QStringLiteral("XML file too large to preview: %1 MB (at most %2 MB)")
+            tooLarge->setText(xt(QStringLiteral("XML file too large to preview: %1 MB (at most %2 MB)"))
                                   .arg(info.size() / 1000000)
                                   .arg(MAX_PARSE_SIZE / 1000000));
             stack->setCurrentWidget(tooLarge);
@@ -203,8 +203,8 @@ public:
     {
         tree->showXMLNode(nullptr);
         document.reset();
-        tooLarge->setText(
-            QStringLiteral("XML file too large for the memory its tree would take: %1 MB").arg(info.size() / 1000000));
+        tooLarge->setText(xt(QStringLiteral("XML file too large for the memory its tree would take: %1 MB"))
+                              .arg(info.size() / 1000000));
         stack->setCurrentWidget(tooLarge);
     }
 

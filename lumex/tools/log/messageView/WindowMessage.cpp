@@ -14,6 +14,7 @@
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/log/XLogWindow.h>
+#include <orv/lumex/XTools.h>
 
 namespace orv {
 
@@ -93,7 +94,7 @@ void WindowMessage::setLogMessage(const LogMessage* msg, const QColor&, const QC
     }
 
     XPanel* bottom = content->createPanelHorizontal(false);
-    XButton* ok = bottom->createButton(QStringLiteral("OK"), QString());
+    XButton* ok = bottom->createButton(xt(QStringLiteral("OK")), QString());
     ok->setObjectName(QStringLiteral("OK"));
     *ok += [this]() { close(); };
     bottom->createSpacer();

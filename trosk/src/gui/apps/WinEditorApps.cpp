@@ -202,8 +202,9 @@ void WinEditorApps::on_delete_app()
     const int r = m_rows.current();
     if (r < 0)
         return;
-    const QString text = orv::xprintF("Do you really want to remove Application '$' ?", m_model->app_at(r).name(false));
-    if (orv::XBox::ask_yes_no(nullptr, QStringLiteral("Remove Applications"), text) != orv::XBox::YES)
+    const QString text = orv::xprintF(orv::xt(QStringLiteral("Do you really want to remove Application '$' ?")),
+                                      m_model->app_at(r).name(false));
+    if (orv::XBox::ask_yes_no(nullptr, orv::xt(QStringLiteral("Remove Applications")), text) != orv::XBox::YES)
         return;
     m_rows.removeAt(r);
     orv::logDebug("WinEditorApps::setup, delete row:$", r);
@@ -212,8 +213,8 @@ void WinEditorApps::on_delete_app()
 void WinEditorApps::on_reset()
 {
     orv::logDebug("WinEditorApps::setup, reset app list");
-    if (orv::XBox::ask_yes_no(nullptr, QStringLiteral("Reset Applications"),
-                              QStringLiteral("Do you really want to reset Application List ?"))
+    if (orv::XBox::ask_yes_no(nullptr, orv::xt(QStringLiteral("Reset Applications")),
+                              orv::xt(QStringLiteral("Do you really want to reset Application List ?")))
         != orv::XBox::YES)
         return;
     m_model->set_tree(m_startList);
@@ -224,8 +225,8 @@ void WinEditorApps::on_reset()
 
 void WinEditorApps::on_delete_all()
 {
-    if (orv::XBox::ask_yes_no(nullptr, QStringLiteral("Remove Applications"),
-                              QStringLiteral("Do you really want to remove all Applications?"))
+    if (orv::XBox::ask_yes_no(nullptr, orv::xt(QStringLiteral("Remove Applications")),
+                              orv::xt(QStringLiteral("Do you really want to remove all Applications?")))
         == orv::XBox::YES)
         m_model->delete_all();
 }

@@ -21,19 +21,23 @@ struct LangRow
     const char* radio;
     const char* code;
     const char* logText;
-    const char* choice; // the line about the controls below the page (UTF-8)
+    const char* choice;     // the line about the controls below the page (UTF-8)
+    const char* saveButton; // the button that keeps the choice, as the line names it (UTF-8)
 };
 
 const LangRow kLangs[] = {
     {"English", "en", "english",
      "Choose your language below. <b>OK + save</b> keeps the choice and does not show this hint again; "
-     "<b>OK</b> shows it again at the next start."},
+     "<b>OK</b> shows it again at the next start.",
+     "OK + save"},
     {"German", "de", "deutsch",
-     "Wählen Sie unten Ihre Sprache. <b>OK + save</b> merkt sich die Wahl und zeigt diesen Hinweis nicht mehr; "
-     "<b>OK</b> zeigt ihn beim nächsten Start wieder."},
+     "Wählen Sie unten Ihre Sprache. <b>OK + speichern</b> merkt sich die Wahl und zeigt diesen Hinweis nicht "
+     "mehr; <b>OK</b> zeigt ihn beim nächsten Start wieder.",
+     "OK + speichern"},
     {"Russian", "ru", "russisch",
-     "Выберите язык ниже. <b>OK + save</b> сохраняет выбор, и эта подсказка больше не появится; "
-     "<b>OK</b> покажет её снова при следующем запуске."},
+     "Выберите язык ниже. <b>OK + сохранить</b> сохраняет выбор, и эта подсказка больше не появится; "
+     "<b>OK</b> покажет её снова при следующем запуске.",
+     "OK + сохранить"},
 };
 
 constexpr int kLangCount = static_cast<int>(sizeof(kLangs) / sizeof(kLangs[0]));
@@ -77,9 +81,10 @@ DiaFirstMessage::DiaFirstMessage()
         groupLang->addButton(radio, id);
     }
     row->createSpacer();
-    btOkSave = row->createButton(QStringLiteral("OK + save"), QString());
+    // named in the chosen language (on_lang), as the line above names it
+    btOkSave = row->createButton(QString::fromUtf8(kLangs[0].saveButton), QString());
     btOkSave->setObjectName(QStringLiteral("btOkSave"));
-    btOk = row->createButton(QStringLiteral("OK"), QString());
+    btOk = row->createButton(orv::xt(QStringLiteral("OK")), QString());
     btOk->setObjectName(QStringLiteral("btOk"));
     btOkSave->listenerClicked.add([this]() {
         result = OK_SAVE;
@@ -128,6 +133,7 @@ void DiaFirstMessage::on_lang(int id)
     currentPage = pagePath(id);
     browser->setResourceHTML(currentPage, false);
     choiceLine->setText(QString::fromUtf8(kLangs[id].choice));
+    btOkSave->setText(QString::fromUtf8(kLangs[id].saveButton));
 }
 
 std::pair<QString, int> DiaFirstMessage::answer() const

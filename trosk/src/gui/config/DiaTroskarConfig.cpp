@@ -217,9 +217,10 @@ void DiaTroskarConfig::build_general()
     explain(r, orv::xt(QStringLiteral("Theme of Troskar")));
 
     r = row(panelGeneral, orv::xt(QStringLiteral("Cycle Previews")));
-    cbCtrl = r->createCheckBox(QStringLiteral("CTRL"), (cfg.HotkeyCyclePreviews & MOD_CTRL) != 0, QString());
-    cbShift = r->createCheckBox(QStringLiteral("SHIFT"), (cfg.HotkeyCyclePreviews & MOD_SHIFT) != 0, QString());
-    cbAlt = r->createCheckBox(QStringLiteral("ALT"), (cfg.HotkeyCyclePreviews & MOD_ALT) != 0, QString());
+    cbCtrl = r->createCheckBox(orv::xt(QStringLiteral("CTRL")), (cfg.HotkeyCyclePreviews & MOD_CTRL) != 0, QString());
+    cbShift =
+        r->createCheckBox(orv::xt(QStringLiteral("SHIFT")), (cfg.HotkeyCyclePreviews & MOD_SHIFT) != 0, QString());
+    cbAlt = r->createCheckBox(orv::xt(QStringLiteral("ALT")), (cfg.HotkeyCyclePreviews & MOD_ALT) != 0, QString());
     explain(r, orv::xt(QStringLiteral("Key Combination")));
 
     r = row(panelGeneral, orv::xt(QStringLiteral("Read-Only")), &label);
@@ -326,7 +327,7 @@ void DiaTroskarConfig::build_tree()
 void DiaTroskarConfig::build_filter()
 {
     panelFilter = new orv::XPanel(true);
-    panelFilter->createLabelBold(QStringLiteral("Favorite Filter"));
+    panelFilter->createLabelBold(orv::xt(QStringLiteral("Favorite Filter")));
     for (const FilterMode& mode : modes) {
         if (mode.flag == SEPARATOR)
             continue;

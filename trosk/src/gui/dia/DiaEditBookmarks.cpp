@@ -71,7 +71,7 @@ void DiaEditBookmarks::on_edit_bookmark()
     if (r < 0)
         return;
     DiaBookmark dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Bookmark"));
+    dialog.setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
     dialog.setup(model->bmark_at(r));
     if (dialog.exec() != QDialog::Accepted)
         return;

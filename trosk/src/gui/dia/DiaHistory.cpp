@@ -79,7 +79,7 @@ void DiaHistory::on_edit()
         return;
     const QString old = model->hist_at(r);
     orv::logDebug(old);
-    const QString answer = orv::XBoxInput::get_text(QStringLiteral("Edit History"), old, QString());
+    const QString answer = orv::XBoxInput::get_text(orv::xt(QStringLiteral("Edit History")), old, QString());
     if (!answer.isEmpty() && answer != old)
         model->set_hist_at(r, answer);
 }

@@ -3,6 +3,7 @@
 
 #include <orv/lumex/XDialog.h>
 
+class QLabel;
 class QLineEdit;
 
 namespace troskar {
@@ -17,10 +18,12 @@ public:
     static bool isValidCode(const QString& code);
     QString code() const;
     QLineEdit* edit() const { return m_edit; }
+    QLabel* reason() const { return m_reason; }
     void on_ok();
 
 private:
     QLineEdit* m_edit = nullptr;
+    QLabel* m_reason = nullptr;
 };
 
 } // namespace troskar

@@ -5,6 +5,7 @@
 #include <orv/Log.h>
 #include <orv/XNode.h>
 #include <orv/lumex/XPlainTextEdit.h>
+#include <orv/lumex/XTools.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ void PanelMessage::set_message(orv::XNode* message, const QString& code)
         // an empty translation, so the translation call falls back to English
         message->createNode(code, QString());
         m_translation->setPlainText(QString());
-        m_translation->setPlaceholderText(QStringLiteral("(missing)"));
+        m_translation->setPlaceholderText(orv::xt(QStringLiteral("(missing)")));
     } else {
         m_translation->setPlainText(translated->getText());
     }

@@ -10,6 +10,7 @@
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
 #include <orv/XNode.h>
+#include <orv/XPrint.h>
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTools.h>
@@ -59,7 +60,7 @@ QFileInfo WinLang::lang_file()
 WinLang::WinLang(QWidget* parent) : WindowBase(parent), m_langOnOpen(orv::XTools::lang)
 {
     atomicOpen = true;
-    setWindowTitle(QStringLiteral("Troskar - Language Editor"));
+    setWindowTitle(orv::xt(QStringLiteral("Troskar - Language Editor")));
 
     auto* central = new QWidget(this);
     auto* main = new QVBoxLayout(central);
@@ -189,7 +190,7 @@ void WinLang::on_add_lang()
     const std::vector<QString> present = languages();
     if (std::find(present.begin(), present.end(), code) != present.end()) {
         orv::XBox::warn(this, orv::xt(QStringLiteral("Already exists")),
-                        orv::xprintF(orv::xt(QStringLiteral("'$' already exists!")).toUtf8().constData(), code));
+                        orv::xprintF(orv::xt(QStringLiteral("'$' already exists!")), code));
         return;
     }
     orv::logDebug("WinLang::on_add_lang - ok accept '$'", code);
@@ -210,14 +211,14 @@ void WinLang::on_add_lang()
 void WinLang::on_remove_lang(const QString& code)
 {
     if (code == LangTable::ENGLISH || code == QLatin1String("de")) {
-        orv::XBox::warn(this, QStringLiteral("Not allowed"), QStringLiteral("You cannot remove lang 'en' and 'de'!"));
+        orv::XBox::warn(this, orv::xt(QStringLiteral("Not allowed")),
+                        orv::xt(QStringLiteral("You cannot remove lang 'en' and 'de'!")));
         return;
     }
     if (code.isEmpty())
         return;
-    if (orv::XBox::ask_yes_no(
-            this, orv::xt(QStringLiteral("Remove Language")),
-            orv::xprintF(orv::xt(QStringLiteral("Do you really want to remove '$' ?")).toUtf8().constData(), code))
+    if (orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Remove Language")),
+                              orv::xprintF(orv::xt(QStringLiteral("Do you really want to remove '$' ?")), code))
         != orv::XBox::YES)
         return;
     update_nodes(m_langCurr);

@@ -97,7 +97,7 @@ void WinProperties::setup(orv::XNode* node, bool deleteOnClose)
     orv::XPanel* content = createContentPanel(true);
 
     orv::XPanel* rowFile = content->createPanelHorizontal(false);
-    orv::XLabel* labelFile = rowFile->createLabel(QStringLiteral("File"), false);
+    orv::XLabel* labelFile = rowFile->createLabel(orv::xt(QStringLiteral("File")), false);
     labelFile->setMinimumWidth(100);
     labelFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     editPath = rowFile->createLineEdit(QString(), false);

@@ -86,19 +86,19 @@ void private_Stats::ini()
     topPanel->setMargins(0, 0, 0, 0);
     browser = topPanel->createBrowser(true);
     orv::XPanel* row = topPanel->createPanelHorizontal(false);
-    row->createLabel(QStringLiteral("Show"), false);
+    row->createLabel(orv::xt(QStringLiteral("Show")), false);
     editCount = row->createLineEdit(QStringLiteral("50"), false);
     editCount->setMaximumWidth(60);
-    checkAll = row->createCheckBox(QStringLiteral("All"), false, QString());
+    checkAll = row->createCheckBox(orv::xt(QStringLiteral("All")), false, QString());
     checkAll->listenerChecked += [this](bool on) { editCount->setEnabled(!on); };
     row->create_fix_length_spacer(10);
-    row->createLabel(QStringLiteral("Word Len"), false);
+    row->createLabel(orv::xt(QStringLiteral("Word Len")), false);
     comboLen = row->create<orv::XTypedComboBox<unsigned int>>();
     for (unsigned int i = 1; i <= 20; i++)
         comboLen->add(i, QString());
     comboLen->select(3u);
     row->createSpacer();
-    goButton = row->createButton(kGoText, QString());
+    goButton = row->createButton(orv::xt(kGoText), QString());
     goButton->listenerClicked += [this]() { on_go(); };
 }
 
@@ -120,7 +120,7 @@ void private_Stats::stop()
     running = false;
     if (runFlag)
         runFlag->store(false);
-    goButton->setText(QStringLiteral("Go"));
+    goButton->setText(orv::xt(QStringLiteral("Go")));
     browser->setHtml(StatsReport::stopped(fileInfo, background(), foreground()));
 }
 
@@ -138,7 +138,7 @@ void private_Stats::on_go()
         orv::logDebug("private_Stats::ini, <<<$>>> is not a valid number", countText);
         return;
     }
-    goButton->setText(QStringLiteral("Cancel..."));
+    goButton->setText(orv::xt(QStringLiteral("Cancel...")));
     running = true;
     orv::logDebug("private_Stats::on_go, countShow:$, len:$, excludeDelims:$", countShow, len, QStringLiteral("true"));
 
@@ -161,7 +161,7 @@ void private_Stats::on_go()
                 if (run != d->runNumber || !d->running.load())
                     return;
                 d->browser->setHtml(report);
-                d->goButton->setText(kGoText);
+                d->goButton->setText(orv::xt(kGoText));
                 d->running = false;
             },
             0);

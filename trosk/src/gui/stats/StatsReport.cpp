@@ -7,6 +7,7 @@
 #include <orv/XDelimiter.h>
 #include <orv/XLineReaderDA.h>
 #include <orv/XTokenizer.h>
+#include <orv/lumex/XTools.h>
 
 #include <QDateTime>
 
@@ -126,9 +127,9 @@ QString file_header(const QFileInfo& fi)
     // the path is outside input: escaped, so a name cannot add markup
     QString s = QStringLiteral("<h2>\"") + fi.absoluteFilePath().toHtmlEscaped() + QStringLiteral("\"</h2>");
     s += QStringLiteral("<h3><table>");
-    s += row(QStringLiteral("Timestamp:"), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
-    s += row(QStringLiteral("Size:"),
-             orv::format1000(fi.size()) + QStringLiteral(" bytes  ~") + orv::formatBytes(double(fi.size())));
+    s += row(orv::xt(QStringLiteral("Timestamp:")), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
+    s += row(orv::xt(QStringLiteral("Size:")),
+             orv::format1000(fi.size()) + orv::xt(QStringLiteral(" bytes  ~")) + orv::formatBytes(double(fi.size())));
     s += QStringLiteral("</table></h3>");
     return s;
 }

@@ -622,11 +622,11 @@ orv::XMenu* PanPreviewAsc::create_sub_menu_filter()
     auto* menu = new orv::XMenu(this);
     menu->enable_tool_tips(true);
     for (const OptionRow& row : kOptionRows) {
-        QAction* action = menu->addAction(QString::fromUtf8(row.label));
+        QAction* action = menu->addAction(orv::xt(QString::fromUtf8(row.label)));
         action->setCheckable(true);
         action->setChecked(bitsConfig.isFlag(row.bit));
         action->setData(row.bit);
-        action->setToolTip(QString::fromUtf8(row.toolTip));
+        action->setToolTip(*row.toolTip ? orv::xt(QString::fromUtf8(row.toolTip)) : QString());
         const unsigned int bit = row.bit;
         QObject::connect(action, &QAction::toggled, this,
                          [this, bit](bool on) { bitsConfig.set_flag(bit, on, true, false); });
@@ -634,7 +634,7 @@ orv::XMenu* PanPreviewAsc::create_sub_menu_filter()
             menu->addSeparator();
     }
     menu->addSeparator();
-    QAction* reset = menu->addAction(QStringLiteral("Reset All"));
+    QAction* reset = menu->addAction(orv::xt(QStringLiteral("Reset All")));
     QObject::connect(reset, &QAction::triggered, this, [this] { bitsConfig.reset_flags(true); });
     return menu;
 }
@@ -652,8 +652,8 @@ void PanPreviewAsc::set_panel_from_outside(orv::XPanel* panel)
     orv::logDebug("PanPreviewAsc::set_panel_from_outside");
     if (panel == nullptr)
         ORV_FATAL_NULL(QStringLiteral("panel == NULL"));
-    layerButton =
-        panel->createButtonIcon(QStringLiteral(" Search Layer"), iconPath(QStringLiteral("layer.svg")), QString());
+    layerButton = panel->createButtonIcon(orv::xt(QStringLiteral(" Search Layer")),
+                                          iconPath(QStringLiteral("layer.svg")), QString());
     *layerButton = orv::XButton::Clicked([this] {
         orv::logDebug("PanPreviewAsc::set_panel_from_outside, AHA");
         sub_menu_filter();

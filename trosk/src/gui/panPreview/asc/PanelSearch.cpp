@@ -52,7 +52,7 @@ void PanelSearch::ini(unsigned int n)
 {
     setMargins(0, 5, 0, 5);
     number = n;
-    createLabel(QStringLiteral("Search(%1)").arg(n + 1), false);
+    createLabel(orv::xt(QStringLiteral("Search(%1)")).arg(n + 1), false);
 
     patternCombo = createComboBox(QString());
     patternCombo->setEditable(true);
@@ -111,7 +111,7 @@ QMenu* PanelSearch::createPatternMenu()
     QLineEdit* edit = patternCombo ? patternCombo->lineEdit() : nullptr;
     QMenu* menu = edit ? edit->createStandardContextMenu() : new QMenu(this);
     menu->addSeparator();
-    QAction* del = menu->addAction(QStringLiteral("Delete History"));
+    QAction* del = menu->addAction(orv::xt(QStringLiteral("Delete History")));
     QPointer<orv::XComboBox> combo(patternCombo);
     QObject::connect(del, &QAction::triggered, menu, [combo] {
         if (combo)
