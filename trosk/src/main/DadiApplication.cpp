@@ -131,8 +131,9 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_INFO);
     // With a tray a window hidden to it still counts: the tray's window check ends the program once
     // no window is left, shown or hidden. Without one windows are only minimised, and closing the
-    // last shown one ends the program.
-    QApplication::setQuitOnLastWindowClosed(!WinTray::canHideToTray());
+    // last shown one ends the program, through the quit (below), so that its saves come before the
+    // event loop ends.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     if (!claimInstance()) {
         orv::logError("ONE-INSTANCE-ONLY!");
@@ -187,10 +188,24 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
             FirstWindow::cyclePreviews(focus);
     });
 
-    kernel.listenerAboutToQuit.add([nConfig]() {
+    // the exit saver runs before the event loop is told to end, a failure's box waiting for the user;
+    // an end that did not go through the quit still saves as the loop ends
+    auto saved = std::make_shared<bool>(false);
+    auto saveAtExit = [nConfig, saved]() {
+        if (*saved)
+            return;
+        *saved = true;
         cfg.toNode(nConfig);
         BookmarkActions::save(nullptr);
+    };
+    kernel.listenerBeforeQuit.add(saveAtExit);
+    kernel.listenerAboutToQuit.add([saveAtExit]() {
+        saveAtExit();
         FirstWindow::deleteTray();
+    });
+    kernel.listenerLastWindowClosed.add([]() {
+        if (!WinTray::canHideToTray())
+            FirstWindow::quit();
     });
 
     // later starts bring this instance's window forward
