@@ -129,3 +129,33 @@ TEST_F(Quit, FailedSavesOnAFullDiskAreToldWhileTheProgramStillRuns)
     EXPECT_EQ(read(store), bookmarks);
     EXPECT_EQ(read(configFile()), config);
 }
+
+// A second start while the first runs is refused; it writes nothing, not even once the first has saved
+// a newer configuration.
+TEST_F(Quit, ARefusedStartSavesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    QProcessEnvironment e = env();
+    const QString quitFile = tmp.filePath(QStringLiteral("quit-first"));
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+    auto first = start(e);
+    QString firstOut;
+    ASSERT_TRUE(readUntil(*first, firstOut, kQuitShown)) << firstOut.toStdString();
+
+    const QByteArray before = read(configFile());
+    const ino_t node = inode(configFile());
+    ASSERT_NE(node, ino_t(0));
+    QProcessEnvironment e2 = env();
+    e2.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    auto second = start(e2);
+    int code = -2;
+    const QString out = finish(*second, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
+    EXPECT_EQ(read(configFile()), before) << "the refused start wrote the configuration";
+    EXPECT_EQ(inode(configFile()), node) << "the refused start replaced the configuration";
+
+    QFile(quitFile).open(QIODevice::WriteOnly);
+    firstOut += finish(*first, &code);
+    EXPECT_EQ(code, 0) << firstOut.toStdString();
+}

@@ -143,6 +143,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
         orv::XBox::warn(nullptr, QStringLiteral("Troskar"),
                         QStringLiteral("ONE-INSTANCE-ONLY!\n\n")
                             + orv::xt(QStringLiteral("Troskar is already running; use its window.")));
+        // the running instance owns the configuration: what this start read is not written back
+        kernel.dropConfigWrite();
         return 0;
     }
     // released when the run ends, also on the early returns below
