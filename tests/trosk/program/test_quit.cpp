@@ -159,3 +159,34 @@ TEST_F(Quit, ARefusedStartSavesNothing)
     firstOut += finish(*first, &code);
     EXPECT_EQ(code, 0) << firstOut.toStdString();
 }
+
+// SIGTERM (a logout), SIGINT (Ctrl+C) and SIGHUP (the terminal gone) end the program as the user's
+// quit does, without its question: the session's search reaches the configuration, exit code 0.
+TEST_F(Quit, QuitSignalsSaveTheSessionAsTheQuitDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    const QString tree = makeTree("alpha\n");
+    const struct
+    {
+        int sig;
+        const char* pattern;
+    } rows[] = {{SIGTERM, "*.term"}, {SIGINT, "*.int"}, {SIGHUP, "*.hup"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        QProcessEnvironment e = env();
+        // nothing quits but the signal
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never")));
+        e.insert(QStringLiteral("TROSKAR_TEST_SEARCH"),
+                 tree + QLatin1Char('|') + QString::fromLatin1(row.pattern) + '|');
+        auto p = start(e, {QStringLiteral("--file"), tree});
+        QString out;
+        ASSERT_TRUE(readUntil(*p, out, kQuitHook + QStringLiteral("searches done"))) << out.toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), row.sig), 0);
+        int code = -2;
+        out += finish(*p, &code);
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << out.toStdString();
+        EXPECT_EQ(code, 0) << out.toStdString();
+        const QString xml = QString::fromUtf8(read(configFile()));
+        EXPECT_TRUE(history(xml, QStringLiteral("PatternFile")).contains(row.pattern)) << xml.toStdString();
+    }
+}

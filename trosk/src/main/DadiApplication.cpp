@@ -16,6 +16,7 @@
 #include <orv/EnvTools.h>
 #include <orv/Log.h>
 #include <orv/Logger.h>
+#include <orv/QuitSignals.h>
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/Orvane.h>
@@ -209,6 +210,9 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
         if (!WinTray::canHideToTray())
             FirstWindow::quit();
     });
+    // a logout, a shutdown or Ctrl+C in a terminal quits as Ctrl+Q does, without the question
+    if (!orv::QuitSignals::install([](int) { FirstWindow::quit(); }))
+        orv::logWarning("DadiApplication::trosk, the quit signals are not caught");
 
     // later starts bring this instance's window forward
     InstanceCall calls;
@@ -219,6 +223,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     // what the start could not load, told once over the window
     QTimer::singleShot(0, win, [win] { LoadNotice::showPending(win); });
     const int result = kernel.execute();
+    // the saves are done: a signal from now on ends the process at once
+    orv::QuitSignals::uninstall();
 
     // windows stop their scans and searches when they close; give that work a bounded time
     if (!QThreadPool::globalInstance()->waitForDone(QUIT_WAIT_MS))
