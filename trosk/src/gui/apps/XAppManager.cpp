@@ -101,20 +101,24 @@ bool load()
     return false;
 }
 
-bool save()
+bool save(QString* why)
 {
     State& s = state();
     const QString path = s.file.absoluteFilePath();
     if (s.file.filePath().isEmpty()) {
         orv::logError("XAppManager::save, no list file");
+        if (why)
+            *why = QStringLiteral("no list file");
         return false;
     }
     if (s.saveRefused) {
         orv::logError("XAppManager::save, '$' failed to load and was not moved aside: not overwritten", path);
+        if (why)
+            *why = QStringLiteral("the file failed to load and was not moved aside");
         return false;
     }
     const orv::XByteArray bytes = s.apps.write_to_compressed_bytes(s.supporter);
-    if (bytes.isEmpty() || !StoreFiles::writeAtomic(path, bytes)) {
+    if (bytes.isEmpty() || !StoreFiles::writeAtomic(path, bytes, why)) {
         orv::logError("XTree::save_as_compressed_file, problems");
         return false;
     }

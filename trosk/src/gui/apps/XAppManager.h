@@ -34,8 +34,9 @@ QFileInfo file();
 // type, truncation): false, the file is renamed to "<name>.bad" and the default list installed;
 // when the rename fails the list is never saved over that file during this run.
 bool load();
-// Writes the list atomically; false (and the file untouched) on failure or after a refused load.
-bool save();
+// Writes the list atomically; false (and the file untouched) on failure or after a refused load,
+// the reason in why.
+bool save(QString* why = nullptr);
 // true while saving is refused because a failed file could not be moved aside
 bool isSaveRefused();
 void reset();
