@@ -176,9 +176,24 @@ bool KernelGUI::keyWatcher(QObject* receiver, QEvent* event)
     return false;
 }
 
+void KernelGUI::quitAfterSaving(int code)
+{
+    if (quitting)
+        return;
+    quitting = true;
+    listenerBeforeQuit.fire();
+    if (code == 0 && configWritePending && configWriter) {
+        configWritePending = false;
+        configWriter();
+    }
+    QCoreApplication::exit(code);
+}
+
 void KernelGUI::on_quit()
 {
     listenerAboutToQuit.fire();
+    // the loop has ended: a later run of it may quit again
+    quitting = false;
     XLogWindow* log = XLogWindow::get_LogWindow();
     if (log && !log->isVisible())
         delete log;

@@ -447,6 +447,24 @@ Orvane* readRunConfig(KernelGUI& kernel, QString& path)
     return root;
 }
 
+// Writes the run's configuration tree to path; a failure is logged and told in a box while the program
+// still runs or just before it ends, before the settings of this run are gone.
+bool writeRunConfig(Orvane* root, XNode* app, const QString& path)
+{
+    app->setBool(QStringLiteral("ORVDEBUG_EVENT"), KernelGUI::isDebugFlag());
+    app->setBool(QStringLiteral("ORVDEBUG_DRAW_LAYOUT"), KernelGUI::isDrawLayout());
+    app->setString(QStringLiteral("ORVSTYLE"), KernelGUI::orvStyleNew());
+    QString why;
+    if (root->saveNodeToXml(path, headerWritten(), &why))
+        return true;
+    logError("LumexTesting::mainTest, configuration not written to '$': $", path, why);
+    if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
+        XBox::warn(nullptr, QStringLiteral("Configuration"),
+                   xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + why
+                       + QStringLiteral("\n\n") + path);
+    return false;
+}
+
 } // namespace
 
 int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringList& headerLines)
@@ -549,22 +567,13 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     kernel.startTools();
 
     const unsigned long long t0 = nowMicroseconds();
+    // a quit that saves before the event loop ends writes the file itself, once
+    kernel.configWriter = [root, app, path]() { return writeRunConfig(root, app, path); };
     const int result = framework.execTest();
+    kernel.configWriter = nullptr;
 
-    if (result == 0) {
-        app->setBool(QStringLiteral("ORVDEBUG_EVENT"), KernelGUI::isDebugFlag());
-        app->setBool(QStringLiteral("ORVDEBUG_DRAW_LAYOUT"), KernelGUI::isDrawLayout());
-        app->setString(QStringLiteral("ORVSTYLE"), KernelGUI::orvStyleNew());
-        QString why;
-        if (!root->saveNodeToXml(path, headerWritten(), &why)) {
-            logError("LumexTesting::mainTest, configuration not written to '$': $", path, why);
-            // the program ends: the user hears of it now, before the settings of this run are gone
-            if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
-                XBox::warn(nullptr, QStringLiteral("Configuration"),
-                           xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + why
-                               + QStringLiteral("\n\n") + path);
-        }
-    }
+    if (result == 0 && kernel.isConfigWritePending())
+        writeRunConfig(root, app, path);
     const QByteArray showState = qgetenv("orvShowState");
     const bool always = showState == "1";
     const bool never = showState == "2";

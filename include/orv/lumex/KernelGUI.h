@@ -66,6 +66,17 @@ public:
     void setupDrawLayout();
     void startTools();
 
+    // Ends the run with every save done while the event loop still runs, so that a failure's box
+    // waits for the user: the listeners of listenerBeforeQuit, then (for code 0) the configuration
+    // file through configWriter, then the loop is told to end with code. Once called, later calls
+    // do nothing.
+    void quitAfterSaving(int code);
+    bool isQuitting() const { return quitting; }
+    // Whether the runner writes the configuration file when the loop has ended: not once it was
+    // written before the end, nor after dropConfigWrite (a start that was refused).
+    bool isConfigWritePending() const { return configWritePending; }
+    void dropConfigWrite() { configWritePending = false; }
+
     static QString orvStyle() { return strOrvStyle; }
     static QString orvStyleNew() { return strOrvStyleNew; }
     static void setOrvStyleNew(const QString& style) { strOrvStyleNew = style; }
@@ -93,7 +104,11 @@ public:
     static QString strOrvStyleNew;
     static unsigned int key_modifiers;
 
+    // savers run by quitAfterSaving before the event loop is told to end
+    Listener listenerBeforeQuit;
     Listener listenerAboutToQuit;
+    // Set by the runner for its run: writes the configuration file, a failure told to the user.
+    std::function<bool()> configWriter;
     Listener listenerLastWindowClosed;
     Listener listenerApplicationStateChanged;
     Listener listenerFocusChanged;
@@ -109,6 +124,8 @@ private:
 
     EventFilter* kernelFilter;
     XNode* nApp = nullptr;
+    bool quitting = false;
+    bool configWritePending = true;
 };
 
 } // namespace orv

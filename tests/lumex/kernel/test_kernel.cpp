@@ -19,13 +19,16 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace orv;
 
@@ -218,6 +221,70 @@ TEST(KernelGui, KeyPressesAreCoalescedAndFiredInTheGuiThread)
     QTest::keyPress(&edit, Qt::Key_C);
     EXPECT_TRUE(orvtest::processUntil([&] { return fired > before; }));
     k.listenerKeyPressed.remove(id);
+}
+
+// The quit that saves first: its savers and the configuration writer run while the event loop still
+// runs, a box they show stays until it is closed, the loop then ends with the code, and a second quit
+// asked for meanwhile starts nothing.
+TEST(KernelGui, QuitAfterSavingRunsTheSaversBeforeTheLoopEnds)
+{
+    KernelGUI& kernel = KernelGUI::kernelGui();
+    struct Row
+    {
+        const char* what;
+        int code;
+        bool writerCalled;
+    };
+    // the failed end first: the quit after it writes the configuration, once
+    const Row rows[] = {{"an end with a failure", 3, false}, {"a quit", 0, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<QString> steps;
+        bool loopEnded = false;
+        const QMetaObject::Connection ended = QObject::connect(&kernel, &QCoreApplication::aboutToQuit, [&]() {
+            loopEnded = true;
+            steps.push_back(QStringLiteral("loop ended"));
+        });
+        int boxSeenOpen = 0;
+        const unsigned int saver = kernel.listenerBeforeQuit.add([&]() {
+            steps.push_back(QStringLiteral("saver"));
+            // a second quit while the box waits: the tray's check, a signal
+            QTimer::singleShot(0, [&kernel]() { kernel.quitAfterSaving(9); });
+            QTimer::singleShot(300, [&]() {
+                QWidget* box = QApplication::activeModalWidget();
+                if (box && box->isVisible() && !loopEnded) {
+                    ++boxSeenOpen;
+                    box->close();
+                }
+            });
+            QMessageBox::warning(nullptr, QStringLiteral("Saver"), QStringLiteral("could not be saved"));
+            steps.push_back(QStringLiteral("box closed"));
+        });
+        kernel.configWriter = [&]() {
+            steps.push_back(QStringLiteral("configuration"));
+            return true;
+        };
+        QTimer::singleShot(0, [&kernel, &row]() { kernel.quitAfterSaving(row.code); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(77); });
+        guard.start(30000);
+        const int code = QApplication::exec();
+        kernel.listenerBeforeQuit.remove(saver);
+        kernel.configWriter = nullptr;
+        QObject::disconnect(ended);
+
+        EXPECT_EQ(code, row.code);
+        EXPECT_EQ(boxSeenOpen, 1) << "the box waited for its closing, the loop still running";
+        std::vector<QString> expected = {QStringLiteral("saver"), QStringLiteral("box closed")};
+        if (row.writerCalled)
+            expected.push_back(QStringLiteral("configuration"));
+        expected.push_back(QStringLiteral("loop ended"));
+        EXPECT_EQ(steps, expected);
+        EXPECT_FALSE(kernel.isQuitting()) << "a later run of the loop may quit again";
+    }
+    // written before the loop ended: the runner does not write it again
+    EXPECT_FALSE(kernel.isConfigWritePending());
 }
 
 TEST(KernelGui, AppStateText)

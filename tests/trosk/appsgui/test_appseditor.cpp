@@ -242,8 +242,17 @@ TEST_F(AppsEditor, ApplyResetAndCancel)
     click("btApply");
     EXPECT_EQ(modelNames(), (QStringList{"notepad", "vi", "ed2"}));
     EXPECT_EQ(managerNames(), (QStringList{"notepad", "vi", "ed2"})) << "apply puts the list into use";
-    EXPECT_EQ(orvtest::readFile(path), saved) << "apply does not write";
     EXPECT_EQ(XAppManager::get_apps()[2]->workingDir(), QStringLiteral("$(G_DIR)")) << "templates stay";
+    // and saves it, as OK does: the editor may be closed by its title bar next
+    const QByteArray applied = orvtest::readFile(path);
+    EXPECT_NE(applied, saved) << "apply writes the list";
+    {
+        orv::XTree keep = XAppManager::get_copy();
+        XAppManager::apps().clear();
+        ASSERT_TRUE(XAppManager::load());
+        EXPECT_EQ(managerNames(), (QStringList{"notepad", "vi", "ed2"}));
+        XAppManager::apps() = std::move(keep);
+    }
 
     ModalDriver driver;
     driver.then(ModalDriver::press(QMessageBox::Yes));
@@ -252,9 +261,10 @@ TEST_F(AppsEditor, ApplyResetAndCancel)
     EXPECT_EQ(selected(), 0);
     EXPECT_EQ(managerNames(), (QStringList{"notepad", "vi", "ed2"}));
 
+    // cancel drops what was not applied: the list in use is the one saved
     click("btCancel");
-    EXPECT_EQ(managerNames(), (QStringList{"notepad", "vi", "ed"}));
-    EXPECT_EQ(orvtest::readFile(path), saved) << "cancel never writes";
+    EXPECT_EQ(managerNames(), (QStringList{"notepad", "vi", "ed2"}));
+    EXPECT_EQ(orvtest::readFile(path), applied) << "cancel never writes";
 }
 
 TEST_F(AppsEditor, OkSavesTheList)
@@ -291,31 +301,35 @@ TEST_F(AppsEditor, TestExecuteRunsTheFormsRecord)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A list that cannot be written is told, and the window stays with the edits.
+// A list that cannot be written is told with the file, by Apply and by OK, and the window stays with
+// the edits.
 TEST_F(AppsEditor, OkKeepsTheWindowWhenTheListCannotBeSaved)
 {
     // a folder where the file goes makes every write fail, also for root
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/in-the-way")));
-    QString told;
-    ModalDriver driver;
-    driver.then([&told](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            told = box->text();
-            ModalDriver::clickLater(box->button(QMessageBox::Ok));
-        }
-    });
     click("btNew");
-    click("btOK");
-    EXPECT_EQ(driver.handled(), 1);
     // the reason is the one a save of that path gets, and the file is named
     QString reason;
     ASSERT_FALSE(orv::saveFileBytes(path, QByteArray("x"), &reason));
     ASSERT_FALSE(reason.isEmpty());
-    EXPECT_EQ(told, QStringLiteral("The application list could not be saved.\n\n") + reason + QStringLiteral("\n\n")
-                        + QFileInfo(path).absoluteFilePath());
-    ASSERT_FALSE(win.isNull());
-    EXPECT_TRUE(win->isVisible());
-    EXPECT_TRUE(WinEditorApps::is_open());
-    EXPECT_EQ(win->model()->rowCount(), 4);
+    for (const char* button : {"btApply", "btOK"}) {
+        SCOPED_TRACE(button);
+        QString told;
+        ModalDriver driver;
+        driver.then([&told](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                told = box->text();
+                ModalDriver::clickLater(box->button(QMessageBox::Ok));
+            }
+        });
+        click(button);
+        EXPECT_EQ(driver.handled(), 1);
+        EXPECT_EQ(told, QStringLiteral("The application list could not be saved.\n\n") + reason + QStringLiteral("\n\n")
+                            + QFileInfo(path).absoluteFilePath());
+        ASSERT_FALSE(win.isNull());
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_TRUE(WinEditorApps::is_open());
+        EXPECT_EQ(win->model()->rowCount(), 4);
+    }
 }

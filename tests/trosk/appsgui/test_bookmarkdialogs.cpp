@@ -190,8 +190,13 @@ TEST_F(BookmarkDialogs, AddAndRetitleFromTheMainWindow)
     ASSERT_TRUE(Bookmarks::load(reread));
     EXPECT_EQ(Bookmarks::from_tree(reread).size(), 4u);
 
-    BookmarkActions::remove_bookmark(file);
+    // a removal reaches the file at once, as an addition does
+    EXPECT_TRUE(BookmarkActions::remove_bookmark(nullptr, file));
     EXPECT_FALSE(Bookmarks::contains(Bookmarks::get_tree(), file.absoluteFilePath()));
+    orv::XTree afterRemoval;
+    ASSERT_TRUE(Bookmarks::load(afterRemoval));
+    EXPECT_FALSE(Bookmarks::contains(afterRemoval, file.absoluteFilePath()));
+    EXPECT_EQ(Bookmarks::from_tree(afterRemoval).size(), 3u);
 }
 
 // A folder in the store file's place: what is added then cannot be saved, and the user is told once

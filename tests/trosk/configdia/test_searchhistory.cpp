@@ -12,7 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using troskar::SearchHistory;
@@ -222,5 +224,82 @@ TEST(SearchHistory, UsedPatternJoinsOnceExactly)
             expected.push_back(text);
         troskar::WinTroskar::manage_combo_History(&combo, text); // a second use never adds again
         EXPECT_EQ(items(combo), expected);
+    }
+}
+
+// Two windows on one node, each set up from what was stored: whichever closes last, the list keeps
+// what each added or dropped, and the current entry one of them chose.
+TEST(SearchHistory, TwoWindowsOnOneNodeKeepWhatEachChanged)
+{
+    using Step = std::function<void(Panel&)>;
+    const auto add = [](const char* text) {
+        return [text](Panel& p) { troskar::SearchHistory::add(&p.pattern, QString::fromUtf8(text)); };
+    };
+    const Step none = [](Panel&) {};
+    struct Row
+    {
+        const char* what;
+        Step one, two;
+        std::vector<QString> oneFirst, twoFirst; // the stored list after both closed, in each order
+        QString current;
+        int scope;
+    };
+    const Row rows[] = {
+        {"each adds one", add("x"), add("y"), {"a", "b", "x", "y"}, {"a", "b", "y", "x"}, "b", 1},
+        {"both add the same", add("x"), add("x"), {"a", "b", "x"}, {"a", "b", "x"}, "b", 1},
+        {"one clears to its current entry, the other adds",
+         [](Panel& p) {
+             p.pattern.clear();
+             p.pattern.addItem(QStringLiteral("b"));
+         },
+         add("y"),
+         {"b", "y"},
+         {"b", "y"},
+         "b",
+         1},
+        {"one picks another entry and scope, the other only adds",
+         [](Panel& p) {
+             p.pattern.setCurrentIndex(0);
+             p.scope.setCurrentIndex(2);
+         },
+         add("y"),
+         {"a", "b", "y"},
+         {"a", "b", "y"},
+         "a",
+         2},
+        {"nothing changed", none, none, {"a", "b"}, {"a", "b"}, "b", 1},
+    };
+    for (const Row& row : rows) {
+        for (const bool oneFirst : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (oneFirst ? ", first closes first" : ", second closes first"));
+            auto node = windowNode();
+            {
+                Panel stored;
+                stored.pattern.set_data(std::vector<QString>{"a", "b"}, false);
+                stored.pattern.setCurrentIndex(1);
+                stored.scope.setCurrentIndex(1);
+                SearchHistory::save(node.get(), stored.combos());
+            }
+            Panel one;
+            Panel two;
+            troskar::SearchHistoryBase baseOne;
+            troskar::SearchHistoryBase baseTwo;
+            SearchHistory::restore(node.get(), one.combos(), 0, &baseOne);
+            SearchHistory::restore(node.get(), two.combos(), 0, &baseTwo);
+            row.one(one);
+            row.two(two);
+            if (oneFirst) {
+                SearchHistory::save(node.get(), one.combos(), &baseOne);
+                SearchHistory::save(node.get(), two.combos(), &baseTwo);
+            } else {
+                SearchHistory::save(node.get(), two.combos(), &baseTwo);
+                SearchHistory::save(node.get(), one.combos(), &baseOne);
+            }
+            Panel next;
+            SearchHistory::restore(node.get(), next.combos(), 0);
+            EXPECT_EQ(items(next.pattern), oneFirst ? row.oneFirst : row.twoFirst);
+            EXPECT_EQ(next.pattern.currentText(), row.current);
+            EXPECT_EQ(next.scope.currentIndex(), row.scope);
+        }
     }
 }

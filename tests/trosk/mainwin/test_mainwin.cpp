@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -171,6 +172,56 @@ TEST_F(MainWin, ClosingWritesTheWindowNode)
     WinTroskar* again = openWindow(QString());
     ASSERT_TRUE(processUntil([again]() { return again->filterFlags.flags() != 0; }, 5000));
     EXPECT_EQ(again->filterFlags.flags(), 2u | 128u);
+}
+
+// Two main windows share one window node: whichever closes last, the history holds what both added,
+// and the dadi modes and the sort order one of them changed stay as it left them.
+TEST_F(MainWin, TwoWindowsKeepWhatEachChangedInEitherClosingOrder)
+{
+    for (const bool changerFirst : {true, false}) {
+        SCOPED_TRACE(changerFirst ? "the changing window closes first" : "the changing window closes last");
+        ASSERT_NO_FATAL_FAILURE(useNewConfiguration());
+        {
+            // what an earlier run stored
+            QPointer<WinTroskar> earlier = openWindow(QString());
+            earlier->comboPattern->add_to_history(QStringLiteral("*.old"), Qt::MatchCaseSensitive);
+            earlier->filterFlags.set_flags(WinTroskar::FLAG_PATTERN, false);
+            earlier->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QPointer<WinTroskar> changer = openWindow(QString());
+        QPointer<WinTroskar> other = openWindow(QString());
+        ASSERT_TRUE(processUntil([&]() { return changer->filterFlags.flags() == WinTroskar::FLAG_PATTERN; }, 5000));
+        changer->comboPattern->add_to_history(QStringLiteral("*.one"), Qt::MatchCaseSensitive);
+        other->comboPattern->add_to_history(QStringLiteral("*.two"), Qt::MatchCaseSensitive);
+        changer->filterFlags.set_flags(WinTroskar::FLAG_PATTERN | WinTroskar::FLAG_CONTENT, true);
+        const Qt::SortOrder order = changer->treeView->header()->sortIndicatorOrder() == Qt::AscendingOrder
+                                        ? Qt::DescendingOrder
+                                        : Qt::AscendingOrder;
+        changer->treeView->header()->setSortIndicator(1, order);
+        if (changerFirst) {
+            changer->close();
+            other->close();
+        } else {
+            other->close();
+            changer->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(changer.isNull() && other.isNull());
+
+        EXPECT_EQ(nWin->getUInt(QStringLiteral("filterFlags"), 0), WinTroskar::FLAG_PATTERN | WinTroskar::FLAG_CONTENT);
+        QPointer<WinTroskar> next = openWindow(QString());
+        QStringList history;
+        for (int i = 0; i < next->comboPattern->count(); ++i)
+            history << next->comboPattern->itemText(i);
+        EXPECT_TRUE(history.contains(QStringLiteral("*.old"))) << history.join(' ').toStdString();
+        EXPECT_TRUE(history.contains(QStringLiteral("*.one"))) << history.join(' ').toStdString();
+        EXPECT_TRUE(history.contains(QStringLiteral("*.two"))) << history.join(' ').toStdString();
+        EXPECT_EQ(next->treeView->header()->sortIndicatorSection(), 1);
+        EXPECT_EQ(next->treeView->header()->sortIndicatorOrder(), order);
+        next->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MainWin, ClosingRemovesTheKernelKeyListeners)

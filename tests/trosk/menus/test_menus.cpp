@@ -278,12 +278,12 @@ TEST_F(MenuWindow, BookmarkAddEditRemoveRoundTrip)
         EXPECT_EQ(findEntry(menu, QStringLiteral("Renamed"))->toolTip(), key);
     }
 
-    // removed from the store at once; the file keeps it until the next save
+    // removed from the store and saved at once, as an addition is
     runEntry(QStringLiteral("Remove Bookmark"), nullptr);
     EXPECT_TRUE(processUntil([&]() { return !troskar::Bookmarks::contains(get_tree(), key); }, 5000));
     orv::XMenu after(w);
     EXPECT_FALSE(w->fill_bookmarks_menu(after));
-    EXPECT_EQ(storedFile().size(), 1u);
+    EXPECT_TRUE(storedFile().empty());
 }
 
 TEST_F(MenuWindow, BookmarksMenuOpensTheChosenBookmarkInTheTree)

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -79,24 +80,93 @@ orv::XNode* historyNode(orv::XNode* nWin)
     return nWin->getCreateNode(kHistory, QString());
 }
 
+QString currentItem(const QComboBox* combo)
+{
+    const int index = combo->currentIndex();
+    return index >= 0 ? combo->itemText(index) : QString();
+}
+
+bool contains(const std::vector<QString>& list, const QString& text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// The stored list with what the window changed against its base: the entries it dropped taken out,
+// those it added appended in its order. A list nobody else wrote since is the window's as it stands.
+std::vector<QString> merged(const std::vector<QString>& stored, const std::vector<QString>& base,
+                            const std::vector<QString>& mine)
+{
+    if (stored == base)
+        return mine;
+    std::vector<QString> result;
+    for (const QString& text : stored) {
+        const bool dropped = contains(base, text) && !contains(mine, text);
+        if (!dropped && !contains(result, text))
+            result.push_back(text);
+    }
+    for (const QString& text : mine) {
+        if (!contains(base, text) && !contains(result, text))
+            result.push_back(text);
+    }
+    return result;
+}
+
+int indexOf(const std::vector<QString>& list, const QString& text)
+{
+    const auto it = std::find(list.begin(), list.end(), text);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
 } // namespace
 
-void SearchHistory::save(orv::XNode* nWin, const SearchHistoryCombos& combos)
+void SearchHistory::save(orv::XNode* nWin, const SearchHistoryCombos& combos, SearchHistoryBase* base)
 {
     orv::XNode* nHistory = historyNode(nWin);
+    const bool merge = base && base->known;
+    int i = 0;
     for (const Entry& e : kEntries) {
+        const int slot = i++;
         const QComboBox* combo = combos.*e.combo;
         if (!combo)
             continue;
         orv::XNode* n = child(nHistory, e.type);
-        n->set_string_array(kPattern, itemTexts(combo));
-        n->setInt(kCurrIndex, combo->currentIndex());
+        const std::vector<QString> mine = itemTexts(combo);
+        if (!merge) {
+            n->set_string_array(kPattern, mine);
+            n->setInt(kCurrIndex, combo->currentIndex());
+            if (base) {
+                base->lists[slot] = mine;
+                base->current[slot] = currentItem(combo);
+            }
+            continue;
+        }
+        const std::vector<QString> stored = n->get_string_array(kPattern);
+        const std::vector<QString> list = merged(stored, base->lists[slot], mine);
+        // the window's current entry where it chose another one, else the one stored
+        const int storedIndex = n->getInt(kCurrIndex, -1);
+        const QString storedCurrent =
+            storedIndex >= 0 && storedIndex < static_cast<int>(stored.size()) ? stored[storedIndex] : QString();
+        const QString own = currentItem(combo);
+        const QString current = own != base->current[slot] || storedIndex < 0 ? own : storedCurrent;
+        n->set_string_array(kPattern, list);
+        n->setInt(kCurrIndex, indexOf(list, current));
+        base->lists[slot] = list;
+        base->current[slot] = current;
     }
-    if (combos.scope)
-        child(nHistory, "Content")->setInt(kScopeIndex, combos.scope->currentIndex());
+    if (combos.scope) {
+        const int scope = combos.scope->currentIndex();
+        orv::XNode* content = child(nHistory, "Content");
+        if (!merge || scope != base->scope || !content->hasAttribute(kScopeIndex))
+            content->setInt(kScopeIndex, scope);
+        if (base)
+            base->scope = scope;
+    }
+    if (base)
+        base->known = true;
 }
 
-void SearchHistory::restore(orv::XNode* nWin, const SearchHistoryCombos& combos, unsigned int defaultScope)
+void SearchHistory::restore(orv::XNode* nWin, const SearchHistoryCombos& combos, unsigned int defaultScope,
+                            SearchHistoryBase* base)
 {
     orv::XNode* nHistory = historyNode(nWin);
     for (const Entry& e : kEntries) {
@@ -118,6 +188,18 @@ void SearchHistory::restore(orv::XNode* nWin, const SearchHistoryCombos& combos,
     }
     if (combos.scope)
         setIndex(combos.scope, child(nHistory, "Content")->getInt(kScopeIndex, static_cast<int>(defaultScope)));
+    if (!base)
+        return;
+    int i = 0;
+    for (const Entry& e : kEntries) {
+        const int slot = i++;
+        if (const QComboBox* combo = combos.*e.combo) {
+            base->lists[slot] = itemTexts(combo);
+            base->current[slot] = currentItem(combo);
+        }
+    }
+    base->scope = combos.scope ? combos.scope->currentIndex() : -1;
+    base->known = true;
 }
 
 bool SearchHistory::add(QComboBox* combo, const QString& text)

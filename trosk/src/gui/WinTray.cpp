@@ -4,6 +4,7 @@
 
 #include <orv/Kernel.h>
 #include <orv/Log.h>
+#include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XBox.h>
@@ -37,7 +38,10 @@ void defaultQuitTheApp()
     orv::logDebug("WinTray, quit the app");
     orv::XTools::closeAllAbstractWindows(true, false);
     QThreadPool::globalInstance()->waitForDone(QUIT_WAIT_MS);
-    QCoreApplication::exit(0);
+    if (orv::KernelGUI* kernel = orv::KernelGUI::kernelGuiOrNull())
+        kernel->quitAfterSaving(0);
+    else
+        QCoreApplication::exit(0);
 }
 
 void runQuitTheApp()

@@ -25,8 +25,10 @@
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QHeaderView>
 
 #include <algorithm>
 #include <string>
@@ -196,6 +198,16 @@ void WinTroskar::setUp(const QString& sSelectFile)
     splitter->setStretchFactor(1, 1);
     splitter->nodeToState(nWin, QStringLiteral("splitter"));
     treeView->restoreStates(nTree);
+    // moved by the user: a drag of the handle, of a column or the sort order, a column dragged wider
+    QObject::connect(splitter, &QSplitter::splitterMoved, this, [this](int, int) { splitterChanged = true; });
+    QHeaderView* header = treeView->header();
+    QObject::connect(header, &QHeaderView::sectionMoved, this, [this](int, int, int) { headerChanged = true; });
+    QObject::connect(header, &QHeaderView::sortIndicatorChanged, this,
+                     [this](int, Qt::SortOrder) { headerChanged = true; });
+    QObject::connect(header, &QHeaderView::sectionResized, this, [this](int, int, int) {
+        if (QApplication::mouseButtons() != Qt::NoButton)
+            headerChanged = true;
+    });
 
     connect_tree_listeners();
 
@@ -388,6 +400,8 @@ void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QSt
     const unsigned int first = cfg.filterBits | FLAG_PATTERN;
     const unsigned int bits = nWin ? nWin->getUInt(QStringLiteral("filterFlags"), first) : first;
     filterFlags.set_flags(bits, true);
+    filterFlagsBase = bits;
+    filterFlagsKnown = true;
     update_tree_background();
 }
 
@@ -440,10 +454,17 @@ void WinTroskar::save_states()
     orv::XNode* nWin = getNodeWin();
     if (!nWin || !treeView)
         return;
-    splitter->stateToNode(nWin, QStringLiteral("splitter"));
-    treeView->saveStates(nWin->getCreateNode(QStringLiteral("XTreeView"), QString()));
+    // each part as this window changed it, or as it is where nothing is stored yet
+    if (splitterChanged || !nWin->query(QStringLiteral("XSplitter@splitter")))
+        splitter->stateToNode(nWin, QStringLiteral("splitter"));
+    orv::XNode* nTree = nWin->getCreateNode(QStringLiteral("XTreeView"), QString());
+    const orv::XNode* nHeader = nTree->query(QStringLiteral("Header"));
+    if (headerChanged || !nHeader || !nHeader->hasAttribute(QStringLiteral("headerState")))
+        treeView->saveStates(nTree);
     containerPreview->to_node();
-    nWin->setUInt(QStringLiteral("filterFlags"), filterFlags.flags());
+    if (!filterFlagsKnown || filterFlags.flags() != filterFlagsBase
+        || !nWin->hasAttribute(QStringLiteral("filterFlags")))
+        nWin->setUInt(QStringLiteral("filterFlags"), filterFlags.flags());
     saveSearchHistory();
 }
 

@@ -6,6 +6,7 @@
 #include "dir/ContextPreviews.h"
 #include "gui/History.h"
 #include "gui/SearchFlow.h"
+#include "gui/SearchHistory.h"
 #include "gui/WindowBase.h"
 
 #include <orv/lumex/XAction.h>
@@ -355,6 +356,13 @@ private:
     void setup_tool_strip(orv::XPanel* filterRow);
 
     bool centreFirstSelection = false;
+    // What the window took from the shared window node: all main windows share it, so a window writes
+    // back only what it changed, never a copy of what another one wrote since.
+    SearchHistoryBase historyBase;
+    bool filterFlagsKnown = false;
+    unsigned int filterFlagsBase = 0;
+    bool splitterChanged = false;
+    bool headerChanged = false;
     // the selection handled now is the shown folder read again: the result table stays in front
     bool keepResults = false;
     SearchFlow flow;

@@ -304,6 +304,12 @@ void WinTroskar::quit_application()
 
 void WinTroskar::quit_the_app()
 {
+    // a quit already under way (a box of its savers open) is not started again by the tray's check
+    static bool running = false;
+    orv::KernelGUI* kernel = orv::KernelGUI::kernelGuiOrNull();
+    if (running || (kernel && kernel->isQuitting()))
+        return;
+    running = true;
     orv::logDebug("WinTroskar::quit_the_app");
     std::vector<WinTroskar*> mains;
     for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(true, true)) {
@@ -317,7 +323,12 @@ void WinTroskar::quit_the_app()
     for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(true, true))
         w->closeAbstractWindow();
     orv::XThreadPool::wait_for_all(kQuitWaitMs);
-    QCoreApplication::exit(0);
+    // the savers run, and tell their failures, before the event loop is told to end
+    if (kernel)
+        kernel->quitAfterSaving(0);
+    else
+        QCoreApplication::exit(0);
+    running = false;
 }
 
 // ---------------------------------------------------------------- tray

@@ -202,7 +202,7 @@ void WinTroskar::on_edit_bookmark(const std::pair<QString, QString>& bookmark)
 void WinTroskar::on_remove_bookmark(const QFileInfo& fi)
 {
     orv::logDebug("WinTroskar::on_remove_bookmark <$>", fi.absoluteFilePath());
-    Bookmarks::remove_bookmark(Bookmarks::get_tree(), fi.absoluteFilePath());
+    BookmarkActions::remove_bookmark(this, fi);
     Bookmarks::get_tree().show(orv::XTypeSupporter::basicTypes(), 0, QString(), false, -1);
 }
 

@@ -22,13 +22,13 @@ SearchHistoryCombos searchCombos(WinTroskar& w)
 void WinTroskar::saveSearchHistory()
 {
     orv::logDebug("WinTroskar::saveSearchHistory");
-    SearchHistory::save(getNodeWin(), searchCombos(*this));
+    SearchHistory::save(getNodeWin(), searchCombos(*this), &historyBase);
 }
 
 void WinTroskar::restoreSearchHistory()
 {
     orv::logDebug("WinTroskar::restoreSearchHistory");
-    SearchHistory::restore(getNodeWin(), searchCombos(*this), cfg.scope);
+    SearchHistory::restore(getNodeWin(), searchCombos(*this), cfg.scope, &historyBase);
 }
 
 void WinTroskar::manage_combo_History(QComboBox* combo, const QString& text)

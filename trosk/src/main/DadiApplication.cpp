@@ -16,6 +16,7 @@
 #include <orv/EnvTools.h>
 #include <orv/Log.h>
 #include <orv/Logger.h>
+#include <orv/QuitSignals.h>
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/Orvane.h>
@@ -131,8 +132,9 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_INFO);
     // With a tray a window hidden to it still counts: the tray's window check ends the program once
     // no window is left, shown or hidden. Without one windows are only minimised, and closing the
-    // last shown one ends the program.
-    QApplication::setQuitOnLastWindowClosed(!WinTray::canHideToTray());
+    // last shown one ends the program, through the quit (below), so that its saves come before the
+    // event loop ends.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     if (!claimInstance()) {
         orv::logError("ONE-INSTANCE-ONLY!");
@@ -142,6 +144,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
         orv::XBox::warn(nullptr, QStringLiteral("Troskar"),
                         QStringLiteral("ONE-INSTANCE-ONLY!\n\n")
                             + orv::xt(QStringLiteral("Troskar is already running; use its window.")));
+        // the running instance owns the configuration: what this start read is not written back
+        kernel.dropConfigWrite();
         return 0;
     }
     // released when the run ends, also on the early returns below
@@ -187,11 +191,28 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
             FirstWindow::cyclePreviews(focus);
     });
 
-    kernel.listenerAboutToQuit.add([nConfig]() {
+    // the exit saver runs before the event loop is told to end, a failure's box waiting for the user;
+    // an end that did not go through the quit still saves as the loop ends
+    auto saved = std::make_shared<bool>(false);
+    auto saveAtExit = [nConfig, saved]() {
+        if (*saved)
+            return;
+        *saved = true;
         cfg.toNode(nConfig);
         BookmarkActions::save(nullptr);
+    };
+    kernel.listenerBeforeQuit.add(saveAtExit);
+    kernel.listenerAboutToQuit.add([saveAtExit]() {
+        saveAtExit();
         FirstWindow::deleteTray();
     });
+    kernel.listenerLastWindowClosed.add([]() {
+        if (!WinTray::canHideToTray())
+            FirstWindow::quit();
+    });
+    // a logout, a shutdown or Ctrl+C in a terminal quits as Ctrl+Q does, without the question
+    if (!orv::QuitSignals::install([](int) { FirstWindow::quit(); }))
+        orv::logWarning("DadiApplication::trosk, the quit signals are not caught");
 
     // later starts bring this instance's window forward
     InstanceCall calls;
@@ -202,6 +223,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     // what the start could not load, told once over the window
     QTimer::singleShot(0, win, [win] { LoadNotice::showPending(win); });
     const int result = kernel.execute();
+    // the saves are done: a signal from now on ends the process at once
+    orv::QuitSignals::uninstall();
 
     // windows stop their scans and searches when they close; give that work a bounded time
     if (!QThreadPool::globalInstance()->waitForDone(QUIT_WAIT_MS))

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -117,6 +118,7 @@ public:
     {
         connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
         m_poll.start(50);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { m_loopEnded = true; });
     }
 
     void watch(QWidget* w)
@@ -132,6 +134,9 @@ private:
             if (answerHint(modal) || answerYes(modal) || acceptDialog(modal))
                 return;
             say(QStringLiteral("closing dialog '%1'").arg(modal->windowTitle()));
+            // a box shown once the loop was told to end cannot wait for the user
+            if (m_loopEnded)
+                say(QStringLiteral("dialog '%1' shown after the event loop ended").arg(modal->windowTitle()));
             if (auto* box = qobject_cast<QMessageBox*>(modal))
                 say(QStringLiteral("box text '%1'").arg(box->text()));
             if (auto* dia = qobject_cast<QDialog*>(modal))
@@ -164,6 +169,18 @@ private:
             const bool config = qEnvironmentVariableIsSet("TROSKAR_TEST_CONFIG");
             if (auto* main = dynamic_cast<WinTroskar*>(m_window.data()); main && (!searches.isEmpty() || config))
                 (new SearchHook(main, searches, config))->setParent(this);
+            // TROSKAR_TEST_REMOVE_BOOKMARK=<path> removes that bookmark as the context menu does
+            const QString bookmark = qEnvironmentVariable("TROSKAR_TEST_REMOVE_BOOKMARK");
+            if (auto* main = dynamic_cast<WinTroskar*>(m_window.data()); main && !bookmark.isEmpty()) {
+                QPointer<WinTroskar> target(main);
+                QTimer::singleShot(0, this, [target, bookmark] {
+                    if (!target)
+                        return;
+                    say(QStringLiteral("removing bookmark %1").arg(bookmark));
+                    target->on_remove_bookmark(QFileInfo(bookmark));
+                    say(QStringLiteral("bookmark removed"));
+                });
+            }
             if (m_quitFile.isEmpty()) {
                 QTimer::singleShot(m_delayMs, this, [this] { quit(); });
                 return;
@@ -244,8 +261,9 @@ private:
         m_quitting = true;
         say(QStringLiteral("quit"));
         // the application quits its own way; a run context ends when its last window closes
+        // outside this poll: the quit's boxes run their own loops, and the poll closes them
         if (m_watched)
-            FirstWindow::quit();
+            QTimer::singleShot(0, this, [] { FirstWindow::quit(); });
         else
             QApplication::closeAllWindows();
     }
@@ -257,6 +275,7 @@ private:
     bool m_watched = false;
     bool m_shown = false;
     bool m_quitting = false;
+    bool m_loopEnded = false;
 };
 
 QPointer<QuitHook>& hook()

@@ -84,6 +84,7 @@ void WinEditorApps::setup(orv::XNode* node, const orv::XTree& tree)
     if (node == nullptr)
         ORV_FATAL_NULL(QStringLiteral("nView == NULL"));
     m_startList = tree.create_copy(editorSupporter());
+    m_savedList = tree.create_copy(editorSupporter());
     if (centralWidget() != nullptr)
         ORV_FATAL_EXPRESSION();
 
@@ -241,7 +242,25 @@ void WinEditorApps::on_apply()
     m_model->set_app_at(r, app);
     m_model->refresh();
     selectRow(m_listView, r);
-    XAppManager::apps() = m_model->to_tree();
+    // applied is kept, as with OK, though the editor stays open
+    commit();
+}
+
+bool WinEditorApps::commit()
+{
+    orv::XTree tree = m_model->to_tree();
+    tree.show(XAppManager::supporter(), 0, QString(), false, -1);
+    XAppManager::apps() = std::move(tree);
+    QString why;
+    if (!XAppManager::save(&why)) {
+        orv::XBox::warn(this, orv::xt(QStringLiteral("Edit Applications")),
+                        orv::xt(QStringLiteral("The application list could not be saved.")) + QStringLiteral("\n\n")
+                            + (why.isEmpty() ? QString() : why + QStringLiteral("\n\n"))
+                            + XAppManager::file().absoluteFilePath());
+        return false;
+    }
+    m_savedList = XAppManager::apps().create_copy(editorSupporter());
+    return true;
 }
 
 void WinEditorApps::on_test_exec()
@@ -256,25 +275,16 @@ void WinEditorApps::on_test_exec()
 void WinEditorApps::on_ok()
 {
     orv::logDebug("WinEditorApps::on_ok");
-    orv::XTree tree = m_model->to_tree();
-    tree.show(XAppManager::supporter(), 0, QString(), false, -1);
-    XAppManager::apps() = std::move(tree);
-    QString why;
-    if (!XAppManager::save(&why)) {
-        // the edits would live in memory only: the window stays for another try or a cancel
-        orv::XBox::warn(this, orv::xt(QStringLiteral("Edit Applications")),
-                        orv::xt(QStringLiteral("The application list could not be saved.")) + QStringLiteral("\n\n")
-                            + (why.isEmpty() ? QString() : why + QStringLiteral("\n\n"))
-                            + XAppManager::file().absoluteFilePath());
-        return;
-    }
-    close();
+    // not saved: the edits would live in memory only, the window stays for another try or a cancel
+    if (commit())
+        close();
 }
 
 void WinEditorApps::on_cancel()
 {
     orv::logDebug("WinEditorApps::on_Cancel");
-    XAppManager::apps() = m_startList.create_copy(editorSupporter());
+    // back to the list as last saved (the start's, or the one Apply saved)
+    XAppManager::apps() = m_savedList.create_copy(editorSupporter());
     close();
 }
 

@@ -55,12 +55,17 @@ public:
     void on_cancel();
 
 private:
+    // Makes the edited list the program's and saves it; a failure is told with the file and the
+    // reason. false when it was not saved.
+    bool commit();
     void on_row_changed(int row);
     void on_enabled_clicked(bool on);
 
     ListModelPrograms* m_model = nullptr;
     PanelProgram* m_form = nullptr;
     orv::XTree m_startList;
+    // the list as last saved: what Cancel goes back to
+    orv::XTree m_savedList;
     QCheckBox* m_enabled = nullptr;
     QPushButton* m_test = nullptr;
     orv::XListView* m_listView = nullptr;

@@ -55,9 +55,10 @@ bool save(QWidget* parent)
     return false;
 }
 
-void remove_bookmark(const QFileInfo& file)
+bool remove_bookmark(QWidget* parent, const QFileInfo& file)
 {
     Bookmarks::remove_bookmark(Bookmarks::get_tree(), file.absoluteFilePath());
+    return save(parent);
 }
 
 bool edit_bookmarks(QWidget* parent)

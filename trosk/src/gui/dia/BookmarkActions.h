@@ -16,8 +16,8 @@ namespace BookmarkActions {
 bool add_bookmark(QWidget* parent, const QFileInfo& file);
 // the same dialog on a stored pair; accepted with a title that is not blank: retitled and saved
 bool edit_bookmark(QWidget* parent, const BookmarkPair& pair);
-// removed from the store; saved with the next save
-void remove_bookmark(const QFileInfo& file);
+// removed from the store and saved at once, as an added one is; false when the save failed
+bool remove_bookmark(QWidget* parent, const QFileInfo& file);
 // the list editor, modal; true when accepted
 bool edit_bookmarks(QWidget* parent);
 // Saves the store; when that fails and loses bookmarks the user was not yet told about, a message

@@ -1,0 +1,192 @@
+// How the program ends: every save at the quit comes before the event loop ends, a start that was
+// refused saves nothing, and the signals of a logout end it as the user's quit does.
+#include "common/FileSizeLimit.h"
+#include "common/ProcessUntil.h"
+#include "common/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kQuitHook = QStringLiteral("TROSKAR-TEST-HOOK: ");
+const QString kQuitShown = kQuitHook + QStringLiteral("main window shown");
+const QString kAfterEnd = QStringLiteral("shown after the event loop ended");
+
+class Quit : public orvtest::ProgramSandboxTest
+{
+protected:
+    Quit() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
+
+    // a first start that quits at once: the configuration folder and file exist afterwards
+    void startOnce()
+    {
+        QProcessEnvironment e = env();
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+        int code = -2;
+        auto first = start(e);
+        const QString out = finish(*first, &code);
+        ASSERT_EQ(code, 0) << out.toStdString();
+        ASSERT_FALSE(configFile().isEmpty());
+    }
+
+    // reads the output of p until it holds text or p ended; whether it holds it
+    static bool readUntil(QProcess& p, QString& out, const QString& text)
+    {
+        orvtest::processUntil(
+            [&] {
+                out += QString::fromUtf8(p.readAll());
+                return out.contains(text) || p.state() == QProcess::NotRunning;
+            },
+            120000);
+        out += QString::fromUtf8(p.readAll());
+        return out.contains(text);
+    }
+
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static ino_t inode(const QString& path)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    // a stored search history list: its texts, UTF-8, in one block
+    static QByteArray history(const QString& xml, const QString& element)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<%1 [^>]*\\bpattern=\"([^\"]*)\"").arg(element)).match(xml);
+        return QByteArray::fromBase64(m.captured(1).toLatin1());
+    }
+};
+
+} // namespace
+
+// A bookmark removed on a full disk, then the quit: the bookmark's box and the configuration's box
+// each name the file and the reason and wait until they are closed, both while the event loop still
+// runs; then the program ends with 0 and the stored files are as they were.
+TEST_F(Quit, FailedSavesOnAFullDiskAreToldWhileTheProgramStillRuns)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    const QDir folder = QFileInfo(configFile()).absoluteDir();
+    const QString store = folder.filePath(QStringLiteral("trosk-bookmarks.bin"));
+    {
+        // one bookmark, title "tmp", path "/u/tmp"
+        QFile f(store);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex(
+            "00000000000000055854726565000000010000000000000009626f6f6b6d61726b73030a58547265654172726179"
+            "0000000a00580054007200650065000000000000000100000002000000000000000470617468010751537472696e"
+            "6700000000000000062f752f746d7000000000000000057469746c65010751537472696e67000000000000000374"
+            "6d70"));
+    }
+    const QByteArray bookmarks = read(store);
+    const QByteArray config = read(configFile());
+
+    QProcessEnvironment e = env();
+    const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+    e.insert(QStringLiteral("TROSKAR_TEST_REMOVE_BOOKMARK"), QStringLiteral("/u/tmp"));
+    orvtest::FileSizeLimitedProcess full(0);
+    full.setProcessEnvironment(e);
+    full.setProcessChannelMode(QProcess::MergedChannels);
+    full.setWorkingDirectory(tmp.path());
+    full.start(program, QStringList());
+    ASSERT_TRUE(full.waitForStarted(30000));
+    QString out;
+    ASSERT_TRUE(readUntil(full, out, kQuitHook + QStringLiteral("bookmark removed"))) << out.toStdString();
+    // the removal is saved at once: its failure is told then
+    EXPECT_TRUE(out.contains(kQuitHook + QStringLiteral("closing dialog 'Bookmark'"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("box text 'The bookmarks could not be saved.\n\n[^\n]*"
+                                                               "File too large[^\n]*\n\n")
+                                                + QRegularExpression::escape(store) + QLatin1Char('\''))))
+        << out.toStdString();
+
+    QFile(quitFile).open(QIODevice::WriteOnly);
+    int code = -2;
+    out += finish(full, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(kQuitHook + QStringLiteral("closing dialog 'Configuration'"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("box text 'The configuration could not be saved.\n\nFile too large\n\n")
+                             + configFile() + QLatin1Char('\'')))
+        << out.toStdString();
+    // each box was closed by the hook while the loop ran, none after it was told to end
+    EXPECT_FALSE(out.contains(kAfterEnd)) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("closing dialog 'Configuration'")), 1) << out.toStdString();
+    EXPECT_EQ(read(store), bookmarks);
+    EXPECT_EQ(read(configFile()), config);
+}
+
+// A second start while the first runs is refused; it writes nothing, not even once the first has saved
+// a newer configuration.
+TEST_F(Quit, ARefusedStartSavesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    QProcessEnvironment e = env();
+    const QString quitFile = tmp.filePath(QStringLiteral("quit-first"));
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+    auto first = start(e);
+    QString firstOut;
+    ASSERT_TRUE(readUntil(*first, firstOut, kQuitShown)) << firstOut.toStdString();
+
+    const QByteArray before = read(configFile());
+    const ino_t node = inode(configFile());
+    ASSERT_NE(node, ino_t(0));
+    QProcessEnvironment e2 = env();
+    e2.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    auto second = start(e2);
+    int code = -2;
+    const QString out = finish(*second, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
+    EXPECT_EQ(read(configFile()), before) << "the refused start wrote the configuration";
+    EXPECT_EQ(inode(configFile()), node) << "the refused start replaced the configuration";
+
+    QFile(quitFile).open(QIODevice::WriteOnly);
+    firstOut += finish(*first, &code);
+    EXPECT_EQ(code, 0) << firstOut.toStdString();
+}
+
+// SIGTERM (a logout), SIGINT (Ctrl+C) and SIGHUP (the terminal gone) end the program as the user's
+// quit does, without its question: the session's search reaches the configuration, exit code 0.
+TEST_F(Quit, QuitSignalsSaveTheSessionAsTheQuitDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    const QString tree = makeTree("alpha\n");
+    const struct
+    {
+        int sig;
+        const char* pattern;
+    } rows[] = {{SIGTERM, "*.term"}, {SIGINT, "*.int"}, {SIGHUP, "*.hup"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        QProcessEnvironment e = env();
+        // nothing quits but the signal
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never")));
+        e.insert(QStringLiteral("TROSKAR_TEST_SEARCH"),
+                 tree + QLatin1Char('|') + QString::fromLatin1(row.pattern) + '|');
+        auto p = start(e, {QStringLiteral("--file"), tree});
+        QString out;
+        ASSERT_TRUE(readUntil(*p, out, kQuitHook + QStringLiteral("searches done"))) << out.toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), row.sig), 0);
+        int code = -2;
+        out += finish(*p, &code);
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << out.toStdString();
+        EXPECT_EQ(code, 0) << out.toStdString();
+        const QString xml = QString::fromUtf8(read(configFile()));
+        EXPECT_TRUE(history(xml, QStringLiteral("PatternFile")).contains(row.pattern)) << xml.toStdString();
+    }
+}
