@@ -7,6 +7,7 @@
 
 #include <orv/Log.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 
 namespace troskar {
 
@@ -112,17 +113,18 @@ bool save(QString* why)
     };
     if (s.file.filePath().isEmpty()) {
         orv::logError("XAppManager::save, no list file");
-        return fail(QStringLiteral("no list file"));
+        return fail(orv::xt(QStringLiteral("No file is set for the application list.")));
     }
     if (s.saveRefused) {
         orv::logError("XAppManager::save, '$' failed to load and was not moved aside: not overwritten", path);
         return fail(
-            QStringLiteral("'%1' could not be read and could not be moved aside; it is not overwritten").arg(path));
+            orv::xt(QStringLiteral("'%1' could not be read and could not be moved aside, so it is not written over."))
+                .arg(path));
     }
     const orv::XByteArray bytes = s.apps.write_to_compressed_bytes(s.supporter);
     if (bytes.isEmpty()) {
         orv::logError("XTree::save_as_compressed_file, problems");
-        return fail(QStringLiteral("the list could not be encoded"));
+        return fail(orv::xt(QStringLiteral("The list could not be put into its file format.")));
     }
     QString reason;
     if (!StoreFiles::writeAtomic(path, bytes, &reason)) {
