@@ -206,6 +206,34 @@ TEST_F(PanPreviewAscTest, SearchWithoutHitsEmptiesTheLayerAndDisablesNavigation)
     EXPECT_FALSE(panel->get_navi_panel()->isEnabled());
 }
 
+TEST_F(PanPreviewAscTest, SearchWithoutHitsKeepsThePatternAndCountsZero)
+{
+    struct Case
+    {
+        unsigned int bar;
+        QString pattern;
+    } cases[] = {{0, QStringLiteral("ERRO")}, {1, QStringLiteral("nowhere-in-the-text")}, {0, QStringLiteral("zz")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern.toStdString());
+        search(c.bar, QStringLiteral("word"));
+        ASSERT_GT(layer(1000 + c.bar)->size(), 0u);
+        search(c.bar, c.pattern);
+        PanelSearch* bar = panel->get_panel_search(c.bar);
+        EXPECT_EQ(bar->patternCombo->currentText(), c.pattern);
+        EXPECT_EQ(bar->hitsLabel->text(), QStringLiteral("0"));
+        EXPECT_EQ(layer(1000 + c.bar)->size(), 0u);
+    }
+    // a result without hits handed in shows its pattern and 0 as well
+    orv::dadi::XContentFilter filter;
+    filter.scope = orv::dadi::XContentFilter::File;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("ERRO"), false));
+    const FileResult none = Trosk::dadi(QFileInfo(file), filter);
+    ASSERT_FALSE(none.hasHits());
+    panel->update_search_results(none, filter, 0);
+    EXPECT_EQ(panel->get_panel_search(0)->patternCombo->currentText(), QStringLiteral("ERRO"));
+    EXPECT_EQ(panel->get_panel_search(0)->hitsLabel->text(), QStringLiteral("0"));
+}
+
 TEST_F(PanPreviewAscTest, BlankPatternOrBadExpressionKeepsTheMarks)
 {
     search(0, QStringLiteral("word"));
