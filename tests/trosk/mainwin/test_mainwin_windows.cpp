@@ -29,6 +29,7 @@
 #include <QWindow>
 
 #include <cerrno>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,6 +113,30 @@ QString deepFile(const QString& dir, const QString& seg, int length, const QStri
     ok = ::write(out, "text\n", 5) == 5;
     ::close(out);
     return ok ? path + QLatin1Char('/') + name : QString();
+}
+
+// Removes what deepFile made below dir, with relative steps again.
+void removeDeep(const QString& dir, const QString& seg, const QString& name)
+{
+    const QByteArray step = QFile::encodeName(seg);
+    std::vector<int> parents;
+    int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    while (fd >= 0) {
+        const int next = ::openat(fd, step.constData(), O_RDONLY | O_DIRECTORY);
+        if (next < 0)
+            break;
+        parents.push_back(fd);
+        fd = next;
+    }
+    if (fd >= 0) {
+        ::unlinkat(fd, QFile::encodeName(name).constData(), 0);
+        ::close(fd);
+    }
+    while (!parents.empty()) {
+        ::unlinkat(parents.back(), step.constData(), AT_REMOVEDIR);
+        ::close(parents.back());
+        parents.pop_back();
+    }
 }
 
 } // namespace
@@ -268,5 +293,7 @@ TEST_F(Windows, LongPathsNeverWidenTheMainWindow)
         deep->close();
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // the temporary folder cannot remove a path longer than PATH_MAX itself
+        removeDeep(dir.path(), c.seg, QStringLiteral("file.txt"));
     }
 }
