@@ -1,5 +1,6 @@
 #include <orv/lumex/XRuntime.h>
 
+#include <orv/CommandLine.h>
 #include <orv/EnvTools.h>
 #include <orv/ErrorHandling.h>
 #include <orv/FileTools.h>
@@ -262,13 +263,26 @@ int XRuntime::runStandard(int argc, char** argv, char** envp, const QString& com
 {
     if (argc > 0)
         set_application_name(argv[0]);
-    const QString path = get_config_path(companyName);
-    std::unique_ptr<Orvane> root(LumexTesting::getCreateNodeConfig(path, QStringLiteral("mainFunction")));
-    if (!root)
-        ORV_FATAL_NULL(QStringLiteral("orvane == NULL"));
+    // a file named with --cfg holds every setting: the default file is neither read nor made
+    CommandLine args;
+    args.fromMain(argc, argv);
+    int fontScale = 100;
+    if (args.hasKey(QStringLiteral("cfg"))) {
+        const QString named = args.getString(QStringLiteral("cfg"));
+        QString why;
+        // an unusable file keeps the scale at 100; the runner refuses it and says why
+        std::unique_ptr<Orvane> root(named.isEmpty() ? nullptr : LumexTesting::getCreateNodeConfigStrict(named, &why));
+        if (root)
+            fontScale = root->font_scale();
+    } else {
+        const QString path = get_config_path(companyName);
+        std::unique_ptr<Orvane> root(LumexTesting::getCreateNodeConfig(path, QStringLiteral("mainFunction")));
+        if (!root)
+            ORV_FATAL_NULL(QStringLiteral("orvane == NULL"));
+        fontScale = root->font_scale();
+    }
     QString scale;
-    QTextStream(&scale) << root->font_scale() / 100.0;
-    root.reset();
+    QTextStream(&scale) << fontScale / 100.0;
     qputenv("QT_SCALE_FACTOR", scale.toLatin1());
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);

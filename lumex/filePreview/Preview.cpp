@@ -53,6 +53,11 @@ bool Preview::can_handle_file(const QFileInfo& info)
     return extensions.count(info.suffix().toLower()) != 0;
 }
 
+Preview::OpenResult Preview::open_file_result(const QFileInfo& info)
+{
+    return open_file(info) ? OpenResult::Shown : OpenResult::Failed;
+}
+
 bool Preview::set_mem_file(const XMemFile&)
 {
     logDebug("Preview::set_mem_file - overwrite me or don't call me !");

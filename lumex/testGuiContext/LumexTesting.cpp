@@ -250,7 +250,7 @@ Orvane* LumexTesting::createDefaultConfig()
 
     XNode* app = root->createNode(application_name(), QString());
     XNode* mono = app->createNode(QStringLiteral("MonoFontEverywhere"), QString());
-    mono->setString(QStringLiteral("monoFont"), QStringLiteral("widget Code Pro"));
+    mono->setString(QStringLiteral("monoFont"), XTools::builtInMonoFamily());
     mono->setString(QStringLiteral("size"), QStringLiteral("10"));
     mono->setBool(QStringLiteral("antialias"), true);
     mono->setBool(QStringLiteral("enabled"), false);

@@ -43,6 +43,8 @@ const char* const kFontResources[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSa
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-BoldOblique.ttf"};
+// the family those files hold
+const char* const kFontResourcesFamily = "DejaVu Sans Mono";
 
 QWidget* requireWidget(QWidget* w, const char* file, int line, const char* text)
 {
@@ -225,6 +227,11 @@ QFont XTools::get_font_resized(const QFont& cur, int delta)
     else
         f.setPointSizeF(cur.pointSizeF() + delta);
     return f;
+}
+
+QString XTools::builtInMonoFamily()
+{
+    return QString::fromLatin1(kFontResourcesFamily);
 }
 
 int XTools::loadGUIFonts(const QString& family, int pointSize, bool antialias, const std::vector<QString>& files)

@@ -36,6 +36,10 @@ public:
         CATEGORY_USER_DEFINED = 0x10000
     };
 
+    // How opening a file went: shown, failed, or still being read in the background (the
+    // preview shows the file, or says why it cannot, when the reading is done).
+    enum class OpenResult { Failed, Shown, Pending };
+
     Preview();
     Preview(const Preview&) = delete;
     Preview& operator=(const Preview&) = delete;
@@ -54,6 +58,9 @@ public:
     virtual void set_background_color(QColor color);
     virtual bool can_handle_file(const QFileInfo& info);
     virtual bool open_file(const QFileInfo& info) = 0;
+    // open_file with its outcome told apart; a preview that reads nothing in the background
+    // answers Shown or Failed as open_file does.
+    virtual OpenResult open_file_result(const QFileInfo& info);
     virtual QFileInfo file_info() const = 0;
     virtual bool set_mem_file(const XMemFile& mem);
     virtual QString type() const = 0;

@@ -33,6 +33,9 @@ public:
     // false for a file parsed in the background (it shows when ready) and for a file that
     // does not parse
     bool open_file(const QFileInfo& info) override;
+    // Pending for a file parsed in the background: the tree shows when the parse is done, a
+    // message when the file does not parse
+    OpenResult open_file_result(const QFileInfo& info) override;
     QFileInfo file_info() const override;
     bool set_mem_file(const XMemFile& mem) override;
     QString type() const override { return QStringLiteral("PreviewXml"); }
@@ -50,6 +53,8 @@ public:
     bool isBackgroundParseRunning() const;
     // the message for a file too large to parse is shown
     bool isTooLargeShown() const;
+    // the message for a file parsed in the background that is not well-formed is shown
+    bool isParseFailureShown() const;
 
     class Impl;
 

@@ -225,6 +225,8 @@ public:
     static QFont get_font_resized(const QFont& f, int delta);
     static int loadGUIFonts(const QString& family, int pointSize, bool antialias,
                             const std::vector<QString>& fontFiles);
+    // The family of the built-in monospaced fonts that loadGUIFonts loads without a list.
+    static QString builtInMonoFamily();
 
     // ---- colours and styles ----
     static QString colorToString(const QColor& c);

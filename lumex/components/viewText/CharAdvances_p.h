@@ -52,11 +52,13 @@ public:
     }
 
     // x after the first n characters, tabs stepping to the next multiple of tabStop.
-    qreal width(const QString& text, int n, int tabStop)
+    qreal width(const QString& text, int n, int tabStop) { return width(text, 0, tabStop, 0, n); }
+
+    // x after the characters [from, to) when the character at from starts at x.
+    qreal width(const QString& text, int from, int tabStop, qreal x, int to)
     {
-        qreal x = 0;
-        n = std::min(n, text.size());
-        for (int k = 0; k < n; ++k) {
+        to = std::min(to, text.size());
+        for (int k = std::max(from, 0); k < to; ++k) {
             if (text.at(k) == QLatin1Char('\t'))
                 x = tabStop > 0 ? (static_cast<int>(x) / tabStop + 1) * tabStop : x;
             else

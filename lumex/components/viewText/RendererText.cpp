@@ -4,6 +4,7 @@
 #include <orv/Log.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XListView.h>
+#include <orv/lumex/viewText/XLinesMetric.h>
 #include <orv/lumex/viewText/XTextViewModel.h>
 
 #include "CharAdvances_p.h"
@@ -447,7 +448,7 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect, bool 
     }
 
     d->advances.setFont(listView->font());
-    const int tabStop = qRound(d->advances.metrics().horizontalAdvance(QLatin1Char('\t')));
+    const int tabStop = XLinesMetric::tabStop(listView->font());
     QString text;
     const RowGeometry geo = d->measureRow(*model, row, info, tabStop, scroll, scroll + viewportWidth, text);
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layerMisc);
@@ -477,8 +478,7 @@ void RendererText::draw_row_layers(QPainter* painter, const QRect& rect, const Q
         return;
     d->advances.setFont(listView->font());
     const int viewportWidth = listView->viewport()->width();
-    const RowGeometry geo(text, d->advances, qRound(d->advances.metrics().horizontalAdvance(QLatin1Char('\t'))),
-                          scroll + viewportWidth);
+    const RowGeometry geo(text, d->advances, XLinesMetric::tabStop(listView->font()), scroll + viewportWidth);
     d->paintLayer(painter, rect, geo, info, scroll, viewportWidth, layer);
 }
 

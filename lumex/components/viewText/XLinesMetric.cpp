@@ -3,7 +3,9 @@
 #include <orv/Log.h>
 #include <orv/XDelimiter.h>
 
-#include <QFontMetrics>
+#include "CharAdvances_p.h"
+
+#include <QFontMetricsF>
 
 namespace orv {
 namespace viewText {
@@ -27,37 +29,32 @@ XStringRef runAround(const QString& text, int n, const QString& delimiters)
 
 } // namespace
 
+int XLinesMetric::tabStop(const QFont& font)
+{
+    return qRound(QFontMetricsF(font).horizontalAdvance(QLatin1Char('\t')));
+}
+
+// Characters are placed as the row renderer places them: advances of single characters summed,
+// a tab stepping to the next multiple of tabStop().
 int XLinesMetric::indexFromString(const QString& text, const QFont& font, int x)
 {
     const int len = text.size();
     if (len == 0)
         return -1;
-    const QFontMetrics fm(font);
-    auto advance = [&](int k) { return fm.horizontalAdvance(text.left(k)); };
-    auto passes = [&](int i) {
-        if (i < 0 || i > len) {
-            logError("::isSmaller, index problem");
-            return false;
-        }
-        return i <= len - 2 && advance(i) <= x && x <= advance(i + 1);
-    };
-    int lo = 0;
-    int hi = len;
-    for (;;) {
-        const int cand = lo + (hi - lo) / 2;
-        if (passes(cand))
-            return cand;
-        if (hi - lo <= 1) {
-            if (cand + 1 <= len - 2 && passes(cand + 1))
-                return cand + 1;
-            break;
-        }
-        if (x < advance(cand))
-            hi = cand;
-        else
-            lo = cand;
+    CharAdvances advances;
+    advances.setFont(font);
+    const int stop = tabStop(font);
+    qreal left = 0;
+    for (int i = 0; i <= len - 2; ++i) {
+        const qreal right = advances.width(text, i, stop, left, i + 1);
+        if (qRound(left) > x)
+            break; // further characters start further right
+        if (x <= qRound(right))
+            return i;
+        left = right;
     }
-    if (x <= fm.horizontalAdvance(text) + fm.horizontalAdvance(QLatin1Char('X')))
+    const qreal whole = advances.width(text, 0, stop, 0, len);
+    if (x <= qRound(whole + advances.metrics().horizontalAdvance(QLatin1Char('X'))))
         return len - 1;
     return -1;
 }

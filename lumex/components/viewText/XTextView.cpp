@@ -8,6 +8,7 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XButtonGroup.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/event/XOrvKeyEvent.h>
 #include <orv/lumex/viewText/XLinesMetric.h>
 #include <orv/lumex/viewText/XTextViewModel.h>
 
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPalette>
 #include <QScrollBar>
@@ -55,7 +58,7 @@ std::pair<int, int> columnsAtBytes(const XTextViewModel& m, int row, quint64 b1,
     if (b2 == 0)
         return {0, 0};
     const QFontMetricsF fm(font);
-    const int tabStop = qRound(fm.horizontalAdvance(QLatin1Char('\t')));
+    const int tabStop = XLinesMetric::tabStop(font);
     const QByteArray bytes = m.rowBytes(row, 0, b2);
     if (static_cast<quint64>(bytes.size()) != b2) {
         advances.setFont(font);
@@ -684,6 +687,31 @@ void XTextView::on_standard_context_menu()
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(QCursor::pos());
+}
+
+bool XTextView::copySelection()
+{
+    if (!hasSelectedText(0))
+        return false;
+    const QString text = getSelectedText(0);
+    if (text.isEmpty())
+        return false;
+    XClipboard::setText(text);
+    return true;
+}
+
+void XTextView::keyPressEvent(QKeyEvent* e)
+{
+    if (!e->matches(QKeySequence::Copy)) {
+        XUniformRowView::keyPressEvent(e);
+        return;
+    }
+    // the list view would copy the whole row under the cursor
+    const XOrvKeyEvent ke(this, e);
+    listenerKeyPress.fire(ke);
+    if (!ke.isConsumed())
+        copySelection();
+    e->accept();
 }
 
 // The whole text to the clipboard, at most COPY_LIMIT bytes; a cut is shown to the user.

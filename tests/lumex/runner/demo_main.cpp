@@ -42,13 +42,14 @@ int contextSaveChange(orv::KernelGUI& kernel)
     return 0;
 }
 
-// Prints the application font as the run left it.
+// Prints the application font as the run left it and the family it was resolved to.
 int contextFont(orv::KernelGUI&)
 {
     const QFont f = QApplication::font();
-    std::printf("font: '%s' %d %s fixed=%d\n", qPrintable(f.family()), f.pointSize(),
-                f.styleStrategy() & QFont::NoAntialias ? "noAntialias" : "antialias",
-                QFontInfo(f).fixedPitch() ? 1 : 0);
+    const QFontInfo info(f);
+    std::printf("font: '%s' %d %s fixed=%d real='%s'\n", qPrintable(f.family()), f.pointSize(),
+                f.styleStrategy() & QFont::NoAntialias ? "noAntialias" : "antialias", info.fixedPitch() ? 1 : 0,
+                qPrintable(info.family()));
     std::fflush(stdout);
     return 0;
 }

@@ -299,7 +299,8 @@ TEST_F(DemoRun, MonoFontEverywhereLoadsTheMonospacedSet)
 {
     ASSERT_EQ(run({QStringLiteral("ok")}).exitCode, 0);
     QString text = QString::fromUtf8(readAll(configPath()));
-    const QString off = QStringLiteral("antialias=\"true\" enabled=\"false\" monoFont=\"widget Code Pro\" size=\"10\"");
+    const QString off =
+        QStringLiteral("antialias=\"true\" enabled=\"false\" monoFont=\"DejaVu Sans Mono\" size=\"10\"");
     ASSERT_TRUE(text.contains(off)) << text.toStdString();
     text.replace(off, QStringLiteral("antialias=\"false\" enabled=\"true\" monoFont=\"DejaVu Sans Mono\" size=\"13\""));
     {
@@ -311,6 +312,74 @@ TEST_F(DemoRun, MonoFontEverywhereLoadsTheMonospacedSet)
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("font: 'DejaVu Sans Mono' 13 noAntialias fixed=1")))
         << r.out.toStdString();
+}
+
+// Switched on as it comes, the context's font is a monospaced family that the run loaded, not a
+// substitute for a family the machine lacks.
+TEST_F(DemoRun, MonoFontEverywhereDefaultIsTheLoadedMonospacedFamily)
+{
+    ASSERT_EQ(run({QStringLiteral("ok")}).exitCode, 0);
+    QString text = QString::fromUtf8(readAll(configPath()));
+    const QRegularExpression record(QStringLiteral("<MonoFontEverywhere [^>]*monoFont=\"([^\"]*)\""));
+    const QRegularExpressionMatch m = record.match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    const QString family = m.captured(1);
+    ASSERT_TRUE(text.contains(QStringLiteral("enabled=\"false\" monoFont=")));
+    text.replace(QStringLiteral("enabled=\"false\" monoFont="), QStringLiteral("enabled=\"true\" monoFont="));
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    const Outcome r = run({QStringLiteral("font")});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("font: '%1' 10 antialias fixed=1 real='%1'").arg(family)))
+        << family.toStdString() << "\n"
+        << r.out.toStdString();
+}
+
+// With --cfg every setting, the font scale too, comes from that file; the default file is
+// neither read nor made.
+TEST_F(DemoRun, CfgFileGivesTheFontScaleAndTheDefaultFileStaysAsItIs)
+{
+    const QString other = home() + QStringLiteral("/mine/other-config.xml");
+    ASSERT_EQ(run({QStringLiteral("ok"), QStringLiteral("--cfg"), other}).exitCode, 0);
+    EXPECT_FALSE(QFile::exists(configPath()));
+    QString text = QString::fromUtf8(readAll(other));
+    ASSERT_TRUE(text.contains(QStringLiteral("fontScale=\"100\""))) << text.toStdString();
+    text.replace(QStringLiteral("fontScale=\"100\""), QStringLiteral("fontScale=\"150\""));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    struct Case
+    {
+        const char* name;
+        const char* defaultScale; // nullptr: no default file
+    } cases[] = {{"no default file", nullptr}, {"default file of another scale", "200"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray before;
+        if (c.defaultScale) {
+            ASSERT_EQ(run({QStringLiteral("ok")}).exitCode, 0);
+            QString own = QString::fromUtf8(readAll(configPath()));
+            own.replace(QStringLiteral("fontScale=\"100\""),
+                        QStringLiteral("fontScale=\"%1\"").arg(QLatin1String(c.defaultScale)));
+            QFile f(configPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(own.toUtf8());
+            f.close();
+            before = readAll(configPath());
+        }
+        const Outcome r = run({QStringLiteral("state"), QStringLiteral("--cfg"), other});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("scale=1.5 "))) << r.out.toStdString();
+        if (c.defaultScale)
+            EXPECT_EQ(readAll(configPath()), before);
+        else
+            EXPECT_FALSE(QFile::exists(configPath()));
+    }
 }
 
 } // namespace

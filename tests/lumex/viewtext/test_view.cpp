@@ -12,6 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QScrollBar>
 #include <QFile>
 #include <QFontInfo>
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <vector>
 
 using orv::dadi::XRam;
 using orv::viewText::MouseOverMark;
@@ -33,6 +38,25 @@ using orv::viewText::XTextView;
 namespace {
 
 constexpr unsigned int kRed = 0xFFFF0000u;
+
+// x where the characters of a row start as the row is drawn: a text layout with the tab stop of
+// the font's advance of a tab
+std::vector<qreal> drawnStarts(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(qRound(QFontMetricsF(font).horizontalAdvance(QLatin1Char('\t'))));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    std::vector<qreal> xs;
+    for (int i = 0; i <= text.size(); ++i)
+        xs.push_back(line.cursorToX(i));
+    return xs;
+}
 
 class TextViewFixture : public ::testing::Test
 {
@@ -161,6 +185,60 @@ TEST_F(TextViewFixture, DraggingSelectsByteRanges)
     sendMouse(QEvent::MouseButtonPress, QPoint(5, 250), Qt::LeftButton, Qt::LeftButton);
     sendMouse(QEvent::MouseButtonRelease, QPoint(5, 250), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(view.hasSelectedText(0));
+}
+
+// A drag over a tab-indented line selects the characters drawn under the mouse; the selection is
+// painted there and Ctrl+C copies it.
+TEST_F(TextViewFixture, TabIndentedLineSelectsAndCopiesWhatIsDrawn)
+{
+    const QString line = QStringLiteral("\t\tpr_info(\"Calibrating delay\");");
+    show(QStringLiteral("int x;\n") + line + QStringLiteral("\n"));
+    view.set_standard_selection_behaviour(XTextView::SELECTION_STANDARD);
+    const std::vector<qreal> xs = drawnStarts(line, view.font());
+    auto at = [&](int i) {
+        const auto k = static_cast<size_t>(i);
+        return QPoint(qRound((xs[k] + xs[k + 1]) / 2), rowRect(1).center().y());
+    };
+    const int open = line.indexOf(QLatin1Char('('));
+    const int last = line.indexOf(QLatin1Char('y'));
+    struct Case
+    {
+        int from;
+        int to;
+        QString selected;
+    } cases[] = {
+        {open, last, QStringLiteral("(\"Calibrating delay")},
+        {2, 8, QStringLiteral("pr_info")},
+        {0, 2, QStringLiteral("\t\tp")},
+        {last, open, QStringLiteral("(\"Calibrating dela")},
+    };
+    for (const Case& c : cases) {
+        sendMouse(QEvent::MouseButtonPress, at(c.from), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(QEvent::MouseMove, at(c.to), Qt::NoButton, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, at(c.to), Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(view.getSelectedText(0), c.selected) << c.from << "-" << c.to;
+    }
+    // the selection of the first case is painted under its characters, not on the indentation
+    sendMouse(QEvent::MouseButtonPress, at(open), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, at(last), Qt::LeftButton, Qt::NoButton);
+    const QImage img = grab();
+    const QColor selection = view.selection_color();
+    EXPECT_EQ(probe(img, 1, at(open).x()), selection);
+    EXPECT_EQ(probe(img, 1, at(last).x()), selection);
+    EXPECT_EQ(probe(img, 1, at(0).x()), view.renderer.colorBackground);
+    EXPECT_EQ(probe(img, 1, qRound(xs[static_cast<size_t>(open)]) - 2), view.renderer.colorBackground);
+    // Ctrl+C copies the selection, not the row
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("(\"Calibrating delay"));
+    // without a selection the clipboard keeps its text
+    sendMouse(QEvent::MouseButtonPress, QPoint(5, 250), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, QPoint(5, 250), Qt::LeftButton, Qt::NoButton);
+    ASSERT_FALSE(view.hasSelectedText(0));
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 TEST_F(TextViewFixture, MouseOverMarksWordSentenceAndLine)
@@ -316,6 +394,26 @@ TEST(LinesMetric, IndexFromString)
                       text, font, (fm.horizontalAdvance(text.left(i)) + fm.horizontalAdvance(text.left(i + 1))) / 2),
                   i)
             << i;
+}
+
+TEST(LinesMetric, IndexFromStringPlacesTabsAsTheyAreDrawn)
+{
+    const QStringList texts = {QStringLiteral("\t\tpr_info(\"Calibrating delay\");"), QStringLiteral("a\tb\tc"),
+                               QStringLiteral("\tx"), QStringLiteral("abc\t\tdef\tg"),
+                               QStringLiteral("abcdefghijk\tl")};
+    for (int size : {12, 16}) {
+        const QFont font = orv::XTools::getMonoFont(size);
+        for (const QString& text : texts) {
+            const std::vector<qreal> xs = drawnStarts(text, font);
+            ASSERT_GT(xs.back(), xs.front());
+            // the middle of each drawn character is that character
+            for (int i = 0; i < text.size(); ++i) {
+                const int x = qRound((xs[static_cast<size_t>(i)] + xs[static_cast<size_t>(i) + 1]) / 2);
+                EXPECT_EQ(XLinesMetric::indexFromString(text, font, x), i)
+                    << size << " " << qPrintable(text) << " column " << i << " x " << x;
+            }
+        }
+    }
 }
 
 TEST(LinesMetric, WordsAndSentences)

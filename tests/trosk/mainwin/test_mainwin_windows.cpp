@@ -28,6 +28,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using orvtest::processUntil;
 using troskar::WinTroskar;
 
@@ -77,6 +84,60 @@ protected:
         return nullptr;
     }
 };
+
+// Makes the folders of dir/seg/seg/... with relative steps until the path is longer than length
+// (longer than PATH_MAX when asked: the calls with whole paths refuse those) and writes name
+// into the last one; the file's path, empty on a failure.
+QString deepFile(const QString& dir, const QString& seg, int length, const QString& name)
+{
+    int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return QString();
+    QString path = dir;
+    const QByteArray step = QFile::encodeName(seg);
+    bool ok = true;
+    while (ok && path.size() + 1 + name.size() < length) {
+        ok = ::mkdirat(fd, step.constData(), 0755) == 0 || errno == EEXIST;
+        const int next = ok ? ::openat(fd, step.constData(), O_RDONLY | O_DIRECTORY) : -1;
+        ::close(fd);
+        fd = next;
+        ok = ok && fd >= 0;
+        path += QLatin1Char('/') + seg;
+    }
+    if (!ok)
+        return QString();
+    const int out = ::openat(fd, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::close(fd);
+    if (out < 0)
+        return QString();
+    ok = ::write(out, "text\n", 5) == 5;
+    ::close(out);
+    return ok ? path + QLatin1Char('/') + name : QString();
+}
+
+// Removes what deepFile made below dir, with relative steps again.
+void removeDeep(const QString& dir, const QString& seg, const QString& name)
+{
+    const QByteArray step = QFile::encodeName(seg);
+    std::vector<int> parents;
+    int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    while (fd >= 0) {
+        const int next = ::openat(fd, step.constData(), O_RDONLY | O_DIRECTORY);
+        if (next < 0)
+            break;
+        parents.push_back(fd);
+        fd = next;
+    }
+    if (fd >= 0) {
+        ::unlinkat(fd, QFile::encodeName(name).constData(), 0);
+        ::close(fd);
+    }
+    while (!parents.empty()) {
+        ::unlinkat(parents.back(), step.constData(), AT_REMOVEDIR);
+        ::close(parents.back());
+        parents.pop_back();
+    }
+}
 
 } // namespace
 
@@ -188,4 +249,51 @@ TEST_F(Windows, ClosedSecondWindowLeavesNoListenerAndTheFirstQuitsCleanly)
     QPointer<WinTroskar> alive(first);
     EXPECT_EQ(quitWithCtrlQ(first), 0);
     EXPECT_TRUE(alive.isNull());
+}
+
+// A long path, one of 606 characters or one longer than PATH_MAX, is shown cut in the status bar
+// and never widens the main window, shown in the window or opened as its folder.
+TEST_F(Windows, LongPathsNeverWidenTheMainWindow)
+{
+    troskar::cfg.flagStatusBar = true;
+    struct Case
+    {
+        const char* name;
+        QString seg;
+        int length;
+    } cases[] = {{"606 characters", QString(60, QLatin1Char('d')), 606},
+                 {"longer than PATH_MAX", QString(250, QLatin1Char('e')), 4600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = deepFile(dir.path(), c.seg, c.length, QStringLiteral("file.txt"));
+        ASSERT_FALSE(file.isEmpty());
+        ASSERT_GE(file.size(), c.length - c.seg.size());
+
+        WinTroskar* w = openWindow(path("a"), QSize(700, 500));
+        ASSERT_NE(w->labelStatus, nullptr);
+        const int width = w->width();
+        WinTroskar::set_status_bar_file(w->treeView, QFileInfo(file));
+        ASSERT_TRUE(processUntil([w, &file]() { return w->labelStatus->text().contains(file); }, 10000));
+        processUntil([] { return false; }, 200);
+        EXPECT_EQ(w->width(), width);
+        EXPECT_LT(w->minimumSizeHint().width(), 700);
+        EXPECT_LT(w->labelStatus->minimumSizeHint().width(), 700);
+        EXPECT_TRUE(frameOnScreen(w));
+        // the path is shown, cut where it does not fit
+        EXPECT_LT(w->labelStatus->width(), w->width());
+
+        // a window opened on the long path's folder
+        WinTroskar* deep = WinTroskar::new_win(QFileInfo(file).absolutePath());
+        ASSERT_NE(deep, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(deep));
+        WinTroskar::set_status_bar_file(deep->treeView, QFileInfo(file));
+        processUntil([] { return false; }, 300);
+        EXPECT_TRUE(frameOnScreen(deep));
+        EXPECT_LE(deep->width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+        deep->close();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // the temporary folder cannot remove a path longer than PATH_MAX itself
+        removeDeep(dir.path(), c.seg, QStringLiteral("file.txt"));
+    }
 }

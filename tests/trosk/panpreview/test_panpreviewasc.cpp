@@ -30,6 +30,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QMenu>
 #include <QProcess>
 
@@ -206,6 +212,34 @@ TEST_F(PanPreviewAscTest, SearchWithoutHitsEmptiesTheLayerAndDisablesNavigation)
     EXPECT_FALSE(panel->get_navi_panel()->isEnabled());
 }
 
+TEST_F(PanPreviewAscTest, SearchWithoutHitsKeepsThePatternAndCountsZero)
+{
+    struct Case
+    {
+        unsigned int bar;
+        QString pattern;
+    } cases[] = {{0, QStringLiteral("ERRO")}, {1, QStringLiteral("nowhere-in-the-text")}, {0, QStringLiteral("zz")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern.toStdString());
+        search(c.bar, QStringLiteral("word"));
+        ASSERT_GT(layer(1000 + c.bar)->size(), 0u);
+        search(c.bar, c.pattern);
+        PanelSearch* bar = panel->get_panel_search(c.bar);
+        EXPECT_EQ(bar->patternCombo->currentText(), c.pattern);
+        EXPECT_EQ(bar->hitsLabel->text(), QStringLiteral("0"));
+        EXPECT_EQ(layer(1000 + c.bar)->size(), 0u);
+    }
+    // a result without hits handed in shows its pattern and 0 as well
+    orv::dadi::XContentFilter filter;
+    filter.scope = orv::dadi::XContentFilter::File;
+    ASSERT_TRUE(filter.createSymbols(QStringLiteral("ERRO"), false));
+    const FileResult none = Trosk::dadi(QFileInfo(file), filter);
+    ASSERT_FALSE(none.hasHits());
+    panel->update_search_results(none, filter, 0);
+    EXPECT_EQ(panel->get_panel_search(0)->patternCombo->currentText(), QStringLiteral("ERRO"));
+    EXPECT_EQ(panel->get_panel_search(0)->hitsLabel->text(), QStringLiteral("0"));
+}
+
 TEST_F(PanPreviewAscTest, BlankPatternOrBadExpressionKeepsTheMarks)
 {
     search(0, QStringLiteral("word"));
@@ -348,6 +382,57 @@ TEST_F(PanPreviewAscTest, TextViewMenuCarriesWebSearchAndCopyEntries)
     EXPECT_GT(engines, 0);
     EXPECT_TRUE(texts.contains(QStringLiteral("Copy → Search Field &1")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Copy → Search Field &2")));
+}
+
+// A drag over a tab-indented line: "Copy Selection" and "Copy → Search Field" take the characters
+// drawn under the mouse, not the indentation.
+TEST_F(PanPreviewAscTest, CopyEntriesTakeTheTextDraggedOverInATabIndentedLine)
+{
+    const QString line = QStringLiteral("\t\tpr_info(\"Calibrating delay loop\");");
+    const QString tabbed = orvtest::writeFile(dir, QStringLiteral("calibrate.c"), ("{\n" + line + "\n}\n").toUtf8());
+    ASSERT_TRUE(panel->preview().open_file(QFileInfo(tabbed)));
+    orv::viewText::XTextView* view = panel->get_text_view();
+    // where the row's characters are drawn: a text layout with the tab stop of the font's tab advance
+    QTextLayout layout(line, view->font());
+    QTextOption option;
+    option.setTabStopDistance(qRound(QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char('\t'))));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine text = layout.createLine();
+    layout.endLayout();
+    const int y = view->visualRect(view->model()->index(1, 0)).center().y();
+    auto at = [&](int i) { return QPoint(qRound((text.cursorToX(i) + text.cursorToX(i + 1)) / 2), y); };
+    auto send = [&](QEvent::Type type, const QPoint& pt, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pt, view->viewport()->mapToGlobal(pt), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+    };
+    const int first = line.indexOf(QLatin1Char('C'));
+    const int last = line.indexOf(QStringLiteral("delay")) + 4;
+    send(QEvent::MouseButtonPress, at(first), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, at(last), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(last), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(view->getSelectedText(0), QStringLiteral("Calibrating delay"));
+
+    std::unique_ptr<QMenu> menu(panel->get_preview().createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QAction* toBar = nullptr;
+    QAction* copy = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QStringLiteral("Copy → Search Field &1"))
+            toBar = a;
+        if (a->text() == QStringLiteral("Copy Selection"))
+            copy = a;
+    }
+    ASSERT_NE(toBar, nullptr);
+    ASSERT_NE(copy, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    copy->trigger();
+    EXPECT_TRUE(
+        processUntil([] { return QGuiApplication::clipboard()->text() == QStringLiteral("Calibrating delay"); }));
+    toBar->trigger();
+    PanelSearch* bar = panel->get_panel_search(0);
+    EXPECT_TRUE(
+        processUntil([&] { return bar->patternCombo->currentText() == QStringLiteral("\"Calibrating delay\""); }));
 }
 
 TEST_F(PanPreviewAscTest, LayerPickedInTheTextBecomesTheNavigationLayer)

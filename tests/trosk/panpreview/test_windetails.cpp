@@ -13,6 +13,8 @@
 #include <orv/XNode.h>
 #include <orv/dadi/XContentFilter.h>
 #include <orv/lumex/Preview.h>
+#include <orv/lumex/PreviewXml.h>
+#include <orv/lumex/xmlComponent/XMLTreeComponent.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
@@ -131,6 +133,55 @@ TEST_F(WinDetailsTest, OtherTabsLoadWhenChosenAndFailuresDisableTheTab)
     orv::XTabWidget* tabs = win->get_tabs();
     tabs->activate_panel(win->get_panel_image());
     EXPECT_FALSE(tabs->isTabEnabled(tabs->indexFromPanel(win->get_panel_image())));
+}
+
+// A large XML file whose extension is not in the XML list opens on HEX; its XML tab parses it in
+// the background and shows the tree (or why there is none) without being disabled.
+TEST_F(WinDetailsTest, XmlTabOfALargeFileShowsTheTreeAfterTheBackgroundParse)
+{
+    struct Case
+    {
+        const char* name;
+        bool wellFormed;
+    } cases[] = {{"track.gpx", true}, {"broken.gpx", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray xml("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>\n");
+        while (xml.size() < orv::PreviewXml::BACKGROUND_SIZE + 1000)
+            xml += "<trkpt lat=\"48.1234567\" lon=\"11.7654321\"><ele>523.4</ele></trkpt>\n";
+        // the broken one ends inside an element
+        xml += c.wellFormed ? "</trkseg></trk></gpx>\n" : "<trkpt lat=\"48.1";
+        write(QString::fromLatin1(c.name), xml);
+
+        auto* details = new WinDetails();
+        details->setup(nView, true);
+        details->set_file(file(QString::fromLatin1(c.name)), false);
+        orv::XTabWidget* tabs = details->get_tabs();
+        EXPECT_EQ(details->current_panel(), details->get_panel_hex());
+
+        tabs->activate_panel(details->get_panel_xml());
+        orv::PreviewXml& xmlPreview = details->get_panel_xml()->get_preview();
+        EXPECT_EQ(details->current_panel(), details->get_panel_xml());
+        EXPECT_TRUE(tabs->isTabEnabled(tabs->indexFromPanel(details->get_panel_xml())));
+        EXPECT_TRUE(tabs->isTabEnabled(tabs->indexFromPanel(details->get_panel_image())));
+        ASSERT_TRUE(processUntil([&] { return !xmlPreview.isBackgroundParseRunning(); }, 60000));
+        ASSERT_TRUE(processUntil([&] { return !xmlPreview.isLoadingPageShown(); }, 10000));
+        const orv::XNode* root = xmlPreview.get_XMLTree().rootNode();
+        if (c.wellFormed) {
+            ASSERT_NE(root, nullptr);
+            EXPECT_TRUE(xmlPreview.get_XMLTree().hasContents());
+            EXPECT_FALSE(xmlPreview.isParseFailureShown());
+        } else {
+            EXPECT_EQ(root, nullptr);
+            EXPECT_TRUE(xmlPreview.isParseFailureShown());
+        }
+        // the tab stays usable and is still the current one
+        EXPECT_TRUE(tabs->isTabEnabled(tabs->indexFromPanel(details->get_panel_xml())));
+        EXPECT_EQ(details->current_panel(), details->get_panel_xml());
+        QPointer<WinDetails> gone(details);
+        details->close();
+        processUntil([&] { return gone.isNull(); }, 2000, PostedDeletes::Run);
+    }
 }
 
 TEST_F(WinDetailsTest, TextControlsShowOnlyWithTheTextTab)

@@ -248,7 +248,8 @@ void ContextPreviews::select_file(const QFileInfo& fi)
 bool ContextPreviews::openInCycle(orv::Preview* p)
 {
     prepare(p);
-    if (!p->open_file(fileCurrent))
+    // a file read in the background is shown by this preview when it is ready
+    if (p->open_file_result(fileCurrent) == orv::Preview::OpenResult::Failed)
         return false;
     containerPreviews->setCurrentWidget(p->widget_preview());
     return true;

@@ -255,7 +255,8 @@ void WinDetails::on_tab_changed(orv::XPanel* panel)
         return;
     if (p->preview().file_info() == file)
         return;
-    if (!p->preview().open_file(file)) {
+    // a file read in the background shows in its tab when it is ready
+    if (p->preview().open_file_result(file) == orv::Preview::OpenResult::Failed) {
         orv::logError("WinDetails::on_tab_changed - CANNOT open file with:$", orv::XTools::toString(p));
         tabs->enable_panel(p, false);
     }

@@ -25,6 +25,8 @@ void WinTroskar::setup_status_bar()
     labelStatus = new orv::XLabel(QString(), QString());
     labelStatus->setAlignmentCenterHV();
     labelStatus->setObjectName(QStringLiteral("labelStatus"));
+    // a long path is cut in its middle and never widens the window
+    labelStatus->setElideMode(Qt::ElideMiddle);
     statusBar->addWidget(labelStatus, 1);
     statusBar->setVisible(cfg.flagStatusBar);
 }

@@ -14,8 +14,10 @@ namespace viewText {
 class ORV_LUMEX_EXPORT XLinesMetric
 {
 public:
-    // Character index under pixel x, -1 for none.
+    // Character index under pixel x, -1 for none; measured as the rows are drawn.
     static int indexFromString(const QString& text, const QFont& font, int x);
+    // The distance of the tab stops with which the rows are drawn: the font's advance of a tab.
+    static int tabStop(const QFont& font);
     static XStringRef getWordAt(const QString& text, int n);
     static XStringRef getSentenceAt(const QString& text, int n);
     static QString wordUnderIndex(const QString& text, int n);

@@ -81,6 +81,9 @@ public:
     // Answers false when nothing could be copied: the clipboard then keeps what it held. A file
     // changed on disk since it was loaded is loaded anew first.
     bool copyAll();
+    // The text of the standard selection to the clipboard; false without a selection (the
+    // clipboard then keeps what it held).
+    bool copySelection();
     // The file shown, empty for a text given in memory.
     QString filePath() const;
     // True when the file shown has changed on disk (gone, other size) or a read of it faulted.
@@ -116,6 +119,8 @@ protected:
     void on_roll_over(const XMouseEvent& event);
     void onMouseEnter(bool inside);
     void on_standard_context_menu();
+    // Ctrl+C copies the selection unless a key listener took the key.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void on_drag_or_release(const XMouseEvent& event);

@@ -5,6 +5,7 @@
 #include <orv/XNode.h>
 #include <orv/XNodeParseControl.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 #include <orv/lumex/panel/XScrollPane.h>
 #include <orv/lumex/xmlComponent/XMLTreeComponent.h>
 #include <orv/lumex/xmlComponent/XMLTreeConfig.h>
@@ -125,9 +126,10 @@ public:
         document = std::move(root); // the former document goes now that the tree no longer shows it
     }
 
-    bool load(const QFileInfo& info)
+    OpenResult load(const QFileInfo& info)
     {
         fileInfo = info;
+        parseFailed = false;
         dropJob();
         ++generation;
         if (info.size() > MAX_PARSE_SIZE) {
@@ -139,7 +141,7 @@ public:
                                   .arg(info.size() / 1000000)
                                   .arg(MAX_PARSE_SIZE / 1000000));
             stack->setCurrentWidget(tooLarge);
-            return false;
+            return OpenResult::Failed;
         }
         if (info.size() < BACKGROUND_SIZE) {
             auto control = XNode_Parse_Control::create();
@@ -148,10 +150,10 @@ public:
                 logError("PreviewXml::Impl::load_xml, problems with <<<$>>>", info.absoluteFilePath());
                 if (control->outOfMemory)
                     showNoMemory(info);
-                return false;
+                return OpenResult::Failed;
             }
             show(std::move(root));
-            return true;
+            return OpenResult::Shown;
         }
         logDebug("PreviewXml::Impl::load_xml, big XML !");
         stack->setCurrentWidget(loadingPage);
@@ -195,7 +197,7 @@ public:
                 },
                 0);
         }));
-        return false;
+        return OpenResult::Pending;
     }
 
     // the document's tree would take more memory than there is
@@ -206,6 +208,15 @@ public:
         tooLarge->setText(xt(QStringLiteral("XML file too large for the memory its tree would take: %1 MB"))
                               .arg(info.size() / 1000000));
         stack->setCurrentWidget(tooLarge);
+    }
+
+    void showParseFailure(const QFileInfo& info)
+    {
+        tree->showXMLNode(nullptr);
+        document.reset();
+        tooLarge->setText(xt(QStringLiteral("The file is not well-formed XML: %1")).arg(info.fileName()));
+        stack->setCurrentWidget(tooLarge);
+        parseFailed = true;
     }
 
     void onProgress(XNode_Parse_Control& c)
@@ -233,6 +244,12 @@ public:
             if (job->control->outOfMemory && !job->cancelled) {
                 logError("PreviewXml::Impl::load_xml, problems with <<<$>>>", job->info.absoluteFilePath());
                 showNoMemory(job->info);
+                return;
+            }
+            if (!job->cancelled) {
+                // the parse ended without a tree: the file is not well-formed
+                logError("PreviewXml::Impl::load_xml, problems with <<<$>>>", job->info.absoluteFilePath());
+                showParseFailure(job->info);
                 return;
             }
             logDebug("Cancelled");
@@ -271,6 +288,7 @@ public:
     QFileInfo fileInfo;
     XNode* configNode = nullptr;
     std::unique_ptr<XNode> document;
+    bool parseFailed = false;
     std::shared_ptr<ParseJob> running;
     unsigned long long generation = 0;
     std::shared_ptr<bool> aliveToken = std::make_shared<bool>(true);
@@ -315,6 +333,11 @@ QFont PreviewXml::get_font() const
 }
 
 bool PreviewXml::open_file(const QFileInfo& info)
+{
+    return open_file_result(info) == OpenResult::Shown;
+}
+
+Preview::OpenResult PreviewXml::open_file_result(const QFileInfo& info)
 {
     if (is_debug())
         logDebug("PreviewXml::open_file, <<<$>>>", info.absoluteFilePath());
@@ -365,6 +388,11 @@ bool PreviewXml::isLoadingPageShown() const
 bool PreviewXml::isTooLargeShown() const
 {
     return d->stack && d->stack->currentWidget() == d->tooLarge;
+}
+
+bool PreviewXml::isParseFailureShown() const
+{
+    return d->parseFailed && d->stack && d->stack->currentWidget() == d->tooLarge;
 }
 
 bool PreviewXml::isBackgroundParseRunning() const

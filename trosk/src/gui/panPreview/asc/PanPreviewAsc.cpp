@@ -457,6 +457,9 @@ void PanPreviewAsc::update_search_results(const FileResult& given, const orv::da
     if (result.ramLayer.arMarkRam.empty()) {
         orv::logDebug("PanelResults::on_jump_to_result, NIX");
         naviPanel->setEnabled(false);
+        // the bar keeps what was sought and says that nothing was found
+        panSearch->set_content_filter(filter);
+        panSearch->set_hits(0);
         return;
     }
     naviPanel->setEnabled(true);
