@@ -1,6 +1,7 @@
 #include <orv/dadi/XContentFilter.h>
 
 #include "XContentSearch.h"
+#include "XRegexScreen.h"
 
 #include <orv/Log.h>
 #include <orv/XFileMapper.h>
@@ -140,6 +141,7 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
             set_problem(RegExInvalid, {regEx.errorString(), QString::number(regEx.patternErrorOffset())});
             return false;
         }
+        regexScreen = std::make_shared<const XRegexScreen>(text);
         return true;
     }
 
@@ -325,6 +327,7 @@ void XContentFilter::clear()
 {
     dadiString = QString();
     arSymbols.clear();
+    regexScreen.reset();
     seekHome();
 }
 
