@@ -33,9 +33,14 @@ XContentPrefilter::Private::Private(const XContentFilter& filter)
     const int scope = filter.scope;
     if (scope != XContentFilter::File && scope != XContentFilter::Paragraph && scope != XContentFilter::Sentence)
         return;
-    // a regular expression is screened by its own engine over whole lines (XRegexScreen)
-    if (filter.flagRegEx || filter.arSymbols.empty() || XContentSearch::holdsWithoutHits(filter)
-        || !collectTerms(filter)) {
+    // a regular expression is screened for a literal that every match holds; its lines are
+    // then screened by its own engine (XRegexScreen)
+    if (filter.flagRegEx) {
+        const QByteArray literal = XContentSearch::regexLiteral(filter.regEx);
+        if (literal.isEmpty())
+            return;
+        add(XBytesFinder(literal, false));
+    } else if (filter.arSymbols.empty() || XContentSearch::holdsWithoutHits(filter) || !collectTerms(filter)) {
         return;
     }
     active = true;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <unordered_set>
@@ -34,6 +35,120 @@ struct MarkKeyHash
 bool sameMark(const XRam& a, const XRam& b)
 {
     return a.start == b.start && a.end == b.end && a.category == b.category;
+}
+
+// End of the bracket class that opens at i, one past its "]"; -1 when unsure.
+int skipClass(const QString& p, int i)
+{
+    const int n = p.size();
+    int j = i + 1;
+    if (j < n && p[j] == QLatin1Char('^'))
+        ++j;
+    if (j < n && p[j] == QLatin1Char(']'))
+        ++j;
+    for (; j < n; ++j) {
+        const QChar c = p[j];
+        if (c == QLatin1Char('\\'))
+            ++j;
+        else if (c == QLatin1Char('[') && j + 1 < n && QByteArrayLiteral(":.=").contains(p[j + 1].toLatin1()))
+            return -1; // a named class inside: not followed here
+        else if (c == QLatin1Char(']'))
+            return j + 1;
+    }
+    return -1;
+}
+
+// End of the group that opens at i, one past its ")"; -1 when unsure.
+int skipGroup(const QString& p, int i)
+{
+    const int n = p.size();
+    int depth = 0;
+    for (int j = i; j < n; ++j) {
+        const QChar c = p[j];
+        if (c == QLatin1Char('\\')) {
+            ++j;
+        } else if (c == QLatin1Char('[')) {
+            j = skipClass(p, j);
+            if (j < 0)
+                return -1;
+            --j;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && --depth == 0) {
+            return j + 1;
+        }
+    }
+    return -1;
+}
+
+// The longest run of plain ASCII characters that every match of the pattern contains; empty
+// when there is none or the pattern uses anything not followed here.
+QByteArray requiredLiteral(const QString& p)
+{
+    if (p.contains(QLatin1String("(?")))
+        return QByteArray(); // inline options, look-arounds
+    QByteArray best;
+    QByteArray run;
+    auto endRun = [&] {
+        if (run.size() > best.size())
+            best = run;
+        run.clear();
+    };
+    const int n = p.size();
+    for (int i = 0; i < n;) {
+        const ushort c = p[i].unicode();
+        int j = i + 1;
+        int lit = -1;
+        if (c == '|' || c == ')' || c == '*' || c == '+' || c == '?' || c == '{') {
+            return QByteArray();
+        } else if (c == '(') {
+            j = skipGroup(p, i);
+        } else if (c == '[') {
+            j = skipClass(p, i);
+        } else if (c == '\\') {
+            if (i + 1 >= n)
+                return QByteArray();
+            const ushort e = p[i + 1].unicode();
+            if (e < 0x80 && std::strchr("dDsSwWhHvtnrfbBAzZ", static_cast<char>(e)) && e != 0)
+                j = i + 2; // a class or an assertion: no literal
+            else if (e < 0x80 && !std::isalnum(e) && e >= 0x20)
+                lit = e, j = i + 2;
+            else
+                return QByteArray();
+        } else if (c < 0x80
+                   && (std::isalnum(c) || (c != 0 && std::strchr(" -_,:;'\"/=<>@%&!~`#", static_cast<char>(c))))) {
+            lit = c;
+        }
+        if (j < 0)
+            return QByteArray();
+        bool quantified = false;
+        bool optional = false;
+        if (j < n) {
+            const QChar q = p[j];
+            if (q == QLatin1Char('*') || q == QLatin1Char('?')) {
+                quantified = optional = true;
+                ++j;
+            } else if (q == QLatin1Char('+')) {
+                quantified = true;
+                ++j;
+            } else if (q == QLatin1Char('{')) {
+                const int k = p.indexOf(QLatin1Char('}'), j);
+                if (k < 0)
+                    return QByteArray();
+                quantified = optional = true; // counts are not read: taken as optional
+                j = k + 1;
+            }
+            if (quantified && j < n && (p[j] == QLatin1Char('?') || p[j] == QLatin1Char('+')))
+                ++j; // lazy or possessive
+        }
+        if (lit >= 0 && !optional)
+            run.append(static_cast<char>(lit));
+        if (lit < 0 || quantified)
+            endRun();
+        i = j;
+    }
+    endRun();
+    return best;
 }
 
 } // namespace
@@ -76,6 +191,13 @@ bool XContentSearch::isSingleTerm(const XContentFilter& filter)
             return false;
     }
     return terms == 1;
+}
+
+QByteArray XContentSearch::regexLiteral(const QRegularExpression& regEx)
+{
+    if (!regEx.isValid() || regEx.patternOptions() != QRegularExpression::NoPatternOption)
+        return QByteArray();
+    return requiredLiteral(regEx.pattern());
 }
 
 void XContentSearch::run(XRamLayer& out)

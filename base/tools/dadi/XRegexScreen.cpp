@@ -45,7 +45,7 @@ ThreadMatch& threadMatch()
     return match;
 }
 
-bool isNamedClass(const QString& p, int i, int& end)
+bool namedClassAt(const QString& p, int i, int& end)
 {
     // "[:name:]", "[:^name:]" at i; end is one past it
     int j = i + 2;
@@ -61,14 +61,14 @@ bool isNamedClass(const QString& p, int i, int& end)
 }
 
 // The end of the quoted text after "\Q" at i: one past its "\E", or the pattern's end.
-int skipQuoted(const QString& p, int i)
+int quotedEnd(const QString& p, int i)
 {
     const int e = p.indexOf(QLatin1String("\\E"), i + 2);
     return e < 0 ? p.size() : e + 2;
 }
 
 // One past the "]" of the class that opens at i; -1 when it is not read with certainty.
-int skipClass(const QString& p, int i)
+int classEnd(const QString& p, int i)
 {
     const int n = p.size();
     int j = i + 1;
@@ -80,13 +80,13 @@ int skipClass(const QString& p, int i)
         const QChar c = p[j];
         if (c == QLatin1Char('\\')) {
             if (j + 1 < n && p[j + 1] == QLatin1Char('Q'))
-                j = skipQuoted(p, j);
+                j = quotedEnd(p, j);
             else
                 j += 2;
         } else if (c == QLatin1Char('[') && j + 1 < n
                    && (p[j + 1] == QLatin1Char(':') || p[j + 1] == QLatin1Char('.') || p[j + 1] == QLatin1Char('='))) {
             int end = 0;
-            if (!isNamedClass(p, j, end))
+            if (!namedClassAt(p, j, end))
                 return -1;
             j = end;
         } else if (c == QLatin1Char(']')) {
@@ -131,7 +131,7 @@ bool XRegexScreen::servesLines(const QString& p, bool sentences)
                 return false;
             const ushort e = p[i + 1].unicode();
             if (e == 'Q') {
-                i = skipQuoted(p, i);
+                i = quotedEnd(p, i);
                 continue;
             }
             if (e < 0x80 && std::strchr("AzZGCKXR", static_cast<char>(e)) && e != 0)
@@ -139,10 +139,18 @@ bool XRegexScreen::servesLines(const QString& p, bool sentences)
             if (e == 'B' && sentences)
                 return false;
             if (e == 'g' && i + 2 < n && (p[i + 2] == QLatin1Char('<') || p[i + 2] == QLatin1Char('\'')))
-                return false;      // a call of a group
+                return false; // a call of a group
+            if (e < 0x80 && std::strchr("pPxogkN", static_cast<char>(e)) && i + 2 < n && p[i + 2] == QLatin1Char('{')) {
+                // its argument in braces: the "}" is no count's
+                const int close = p.indexOf(QLatin1Char('}'), i + 3);
+                if (close < 0)
+                    return false;
+                i = close + 1;
+                continue;
+            }
             i += e == 'c' ? 3 : 2; // "\c" takes the next character, whatever it is
         } else if (c == '[') {
-            i = skipClass(p, i);
+            i = classEnd(p, i);
             if (i < 0)
                 return false;
         } else if (c == '(') {
@@ -190,8 +198,34 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     PCRE2_SIZE offset = 0;
     code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(bytes.constData()), static_cast<PCRE2_SIZE>(bytes.size()),
                          PCRE2_UTF | PCRE2_MULTILINE, &error, &offset, nullptr);
-    if (code)
-        pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); // without JIT it still matches, more slowly
+    if (!code)
+        return;
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); // without JIT it still matches, more slowly
+    // A code unit every match holds lets a text without it go unsearched: the engine itself
+    // looks for it only in short texts. A letter counts in both cases (the engine does not say
+    // whether it is caseless); a byte of a longer character only where no case is ignored.
+    uint32_t type = 0;
+    uint32_t unit = 0;
+    if (pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &type) == 0 && type == 1)
+        pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &unit);
+    else if (pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1)
+        pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit);
+    else
+        return;
+    const bool caseless = pattern.contains(QLatin1String("(?")) || pattern.contains(QLatin1String("(*"));
+    if (unit < 0x80) {
+        const char c = static_cast<char>(unit);
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        if (caseless && (lower == 'k' || lower == 's'))
+            return; // the Kelvin sign and the long s fold to them
+        required += c;
+        if (lower != c)
+            required += lower;
+        else if (c >= 'a' && c <= 'z')
+            required += static_cast<char>(c - 32);
+    } else if (unit < 0x100 && !caseless) {
+        required += static_cast<char>(unit);
+    }
 }
 
 XRegexScreen::~XRegexScreen()
@@ -245,8 +279,10 @@ XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long
         }
     }
     shifts.emplace_back(0, 0);
-    if (first == size)
+    if (first == size) {
+        lookForRequired();
         return;
+    }
     copy.reserve(static_cast<size_t>(size + (size >> 4)));
     copy.assign(data, static_cast<size_t>(first));
     for (long long i = first; i < size;) {
@@ -269,6 +305,18 @@ XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long
     }
     text = copy.data();
     textSize = static_cast<long long>(copy.size());
+    lookForRequired();
+}
+
+void XRegexScreen::Scan::lookForRequired()
+{
+    if (screen.required.empty())
+        return;
+    for (char c : screen.required) {
+        if (std::memchr(text, c, static_cast<size_t>(textSize)))
+            return;
+    }
+    none = true;
 }
 
 XRegexScreen::Scan::~Scan() = default;
@@ -316,6 +364,8 @@ long long XRegexScreen::Scan::nextLine(long long from)
     if (from >= size)
         return size;
     const long long longStart = size > longLine ? nextLongLine(from) : size;
+    if (none)
+        return longStart;
     ThreadMatch& m = threadMatch();
     if (!m.data)
         return -1;

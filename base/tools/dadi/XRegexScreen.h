@@ -59,6 +59,7 @@ public:
         long long toText(long long at) const;
         long long toData(long long at) const;
         long long nextLongLine(long long from);
+        void lookForRequired();
 
         const XRegexScreen& screen;
         const char* data;
@@ -73,11 +74,14 @@ public:
         long long textSize;
         std::string copy;
         std::vector<std::pair<long long, long long>> shifts; // (text offset, data offset) from there on
+        bool none = false;                                   // the text holds no byte every match holds
     };
 
 private:
     QString pattern;
     pcre2_real_code_8* code = nullptr;
+    // bytes one of which every match holds (both cases of a letter), none when unknown
+    std::string required;
     bool forLines = false;
     bool forSentences = false;
 };

@@ -43,8 +43,8 @@ Outcome searchRegex(const QString& pattern, XContentFilter::Scope scope, const Q
 }
 
 // Lines of every kind the patterns below look at: a CRLF line, a line with trailing blanks,
-// bytes that are no UTF-8, Cyrillic and German letters, sentences, an empty line and a last
-// line without a line feed.
+// bytes that are no UTF-8, Cyrillic and German letters, the Kelvin sign and the long s (which
+// fold to k and s), sentences, an empty line and a last line without a line feed.
 const QByteArray kText = QByteArray("#include <linux/disk.h>\n"
                                     "static int foo_probe(void)\r\n"
                                     "Error 2024-01-02: disk DISK Disk errno\n"
@@ -55,6 +55,7 @@ const QByteArray kText = QByteArray("#include <linux/disk.h>\n"
                                     "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\x9c\xd0\xb8\xd1\x80\r\n"
                                     "\n"
                                     "a\rb lone cr\n"
+                                    "DIS\xe2\x84\xaa \xc5\xbftop \xc3\x84\n"
                                     "word word. end of text. x");
 
 // Patterns of every kind: those the screen serves, and those that must go line by line.
@@ -70,7 +71,8 @@ const char* const kPatterns[] = {
     "ber",
     "[Dd]isk", "\\d{4}-\\d{2}-\\d{2}", "[^\\s]+\\.", "\\p{Lu}\\p{Ll}+", "[\\p{Cyrillic}]+", "err(or|no)",
     "(?i)err(or|no)|cat", "[[:alpha:]]+\\.", "\\x{FFFD}", ". bad", "a.b", "\\W\\W", "[\\x{80}-\\x{FFFF}]+", "\\r",
-    "\\n", "\\s+\\w", "d\\s+t",
+    "(?i)top", "(?i)\\bk", "(?i)\xc3\xa4", "\\p{Lu}\\p{Ll}+\xc3\xa4", "r\xc3\xa4", "(?i)dis(k)", "\\n", "\\s+\\w",
+    "d\\s+t",
     // look-arounds
     "(?<=the )cat", "(?<!the )cat", "\\w+(?=\\.)", "(?!the)\\b\\w+", "t(?!\\s)", "(?<!\\S)\\w", "(?<=\\s)\\w",
     "\\w(?=\\s)",
@@ -203,6 +205,7 @@ TEST(RegexScreen, LeavesPatternsThatLookPastTheLine)
         {"(?>a+)", false, false},
         {"a++", false, false},
         {"a{2}+", false, false},
+        {"\\p{Ll}+\\x{41}+\\g{1}+", true, true}, // braces of an escape, then a count
         {"(*UCP)a", false, false},
         {"(a)(?1)", false, false},
         {"(a)\\g<1>", false, false},
