@@ -267,13 +267,14 @@ XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long
         }
         i += step;
     }
-    const long long crEnd = first; // a "\r\n" before the first byte that is no UTF-8
+    // a "\r\n", or a "\r" that ends the text, before the first byte that is no UTF-8
+    const long long crEnd = first;
     for (long long at = 0; at < crEnd;) {
         const char* cr = static_cast<const char*>(std::memchr(data + at, '\r', static_cast<size_t>(crEnd - at)));
         if (!cr)
             break;
         at = cr - data + 1;
-        if (at < size && data[at] == '\n') {
+        if (at == size || data[at] == '\n') {
             first = at - 1;
             break;
         }
@@ -288,7 +289,7 @@ XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long
     for (long long i = first; i < size;) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            copy += b == '\r' && i + 1 < size && p[i + 1] == '\n' ? '\n' : static_cast<char>(b);
+            copy += b == '\r' && (i + 1 == size || p[i + 1] == '\n') ? '\n' : static_cast<char>(b);
             ++i;
             continue;
         }

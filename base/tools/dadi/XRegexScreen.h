@@ -68,8 +68,8 @@ public:
         long long longFrom = -1; // the next long line was looked for from here
         long long longAt = 0;    // and starts here (size: none)
         // the text searched: data itself, or a copy with every byte that is no part of a UTF-8
-        // character as U+FFFD (as lines are decoded) and the "\r" of "\r\n" as "\n" (the line's
-        // end, which a line searched alone does not hold)
+        // character as U+FFFD (as lines are decoded) and the "\r" of "\r\n" or at the end as "\n" (a
+        // line's end, which a line searched alone does not hold)
         const char* text;
         long long textSize;
         std::string copy;

@@ -110,6 +110,7 @@ TEST(RegexScreen, MarksAndCountsAreThoseOfEveryLineMatchedAlone)
     for (const char* p : kPatterns) {
         expectSameAsByLine(QString::fromUtf8(p), lf, "over LF lines");
         expectSameAsByLine(QString::fromUtf8(p), kText.mid(5, 60), "over a piece");
+        expectSameAsByLine(QString::fromUtf8(p), kText + "\r", "ending in CR");
     }
 }
 
