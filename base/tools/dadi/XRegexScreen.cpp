@@ -124,6 +124,9 @@ bool optionsServe(const QString& p, int i)
 bool XRegexScreen::servesLines(const QString& p, bool sentences)
 {
     const int n = p.size();
+    // PCRE2 (10.42) misses "(?=b)^b" in multi-line mode: no "^" with a look-around
+    bool lineStart = false;
+    bool lookAround = false;
     for (int i = 0; i < n;) {
         const ushort c = p[i].unicode();
         if (c == '\\') {
@@ -164,6 +167,7 @@ bool XRegexScreen::servesLines(const QString& p, bool sentences)
                 return false;
             const ushort k = p[i + 2].unicode();
             const ushort k2 = i + 3 < n ? p[i + 3].unicode() : 0;
+            lookAround = lookAround || k == '=' || (k == '<' && k2 == '=');
             if (k == ':' || k == '|' || k == '=' || k == '#' || k == '\'') {
                 // a plain, branch-reset or named group, a look-ahead, a comment
             } else if (k == '<') {
@@ -181,10 +185,11 @@ bool XRegexScreen::servesLines(const QString& p, bool sentences)
         } else if ((c == '^' || c == '$') && sentences) {
             return false;
         } else {
+            lineStart = lineStart || c == '^';
             ++i;
         }
     }
-    return true;
+    return !(lineStart && lookAround);
 }
 
 XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)

@@ -75,7 +75,7 @@ const char* const kPatterns[] = {
     "d\\s+t",
     // look-arounds
     "(?<=the )cat", "(?<!the )cat", "\\w+(?=\\.)", "(?!the)\\b\\w+", "t(?!\\s)", "(?<!\\S)\\w", "(?<=\\s)\\w",
-    "\\w(?=\\s)",
+    "(?=b)^b", "(?=t)^t", "\\w(?=\\s)",
     // text ends, verbs, atomic and possessive, calls
     "\\A\\w+", "\\w\\z", "x\\Z", "\\Gthe", "l\\s*+$", "(?>\\s*)$", "l\\s++$", "(*UCP)\\w+\\b", "(\\w)(?1)",
     "(?(?=t)the|cat)", "a\\Kb", "\\R", "\\X$", "\\Q(?!x)\\E", "(?x) t h e",
@@ -191,6 +191,8 @@ TEST(RegexScreen, LeavesPatternsThatLookPastTheLine)
         {"\\Bord", true, false},
         {"(\\w+)\\s+\\1\\b", true, true},
         {"(?<=a)b(?=c)", true, true},
+        {"(?=b)^b", false, false}, // the engine misses it over many lines
+        {"(?<=a)b|^c", false, false},
         {"(?<name>a)\\k<name>", true, true},
         {"(?i:a)(?s).", true, true},
         {"\\Q(?!\\E", true, true},
