@@ -1,8 +1,9 @@
 // Headless search: folder scan, file filter, then the engine with its worker threads, as the
 // program runs them.
-//   search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--hidden]
+//   search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--regex-by-line] [--hidden]
 //                [--pattern P] [--not-pattern P] [--text-only] [--quiet] [--mark-budget MB]
 //                ROOT [EXPRESSION]
+// --regex-by-line: a regular expression matched on every line, each decoded (the reference way).
 // --threads: at most as many as the program's search runs with (64); more are cut to that.
 // --mark-budget: the memory the marks of the search may take (the engine's default without it).
 // Prints "HITS<TAB>ABSOLUTE-PATH" per matching file, sorted by path, and last on stderr
@@ -45,6 +46,7 @@ struct Options
     unsigned int threads = 0; // 0: the machine's hardware threads, at most 8
     orv::dadi::XContentFilter::Scope scope = orv::dadi::XContentFilter::Paragraph;
     bool regEx = false;
+    bool regexByLine = false;
     bool hidden = false;
     bool textOnly = false;
     bool quiet = false;
@@ -71,10 +73,11 @@ const char* const kTextExtensions[] = {
 
 void usage()
 {
-    std::fputs("usage: search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--hidden]\n"
-               "                    [--pattern P] [--not-pattern P] [--text-only] [--quiet] [--mark-budget MB]\n"
-               "                    ROOT [EXPRESSION]\n",
-               stderr);
+    std::fputs(
+        "usage: search_bench [--threads N] [--scope file|paragraph|sentence] [--regex] [--regex-by-line] [--hidden]\n"
+        "                    [--pattern P] [--not-pattern P] [--text-only] [--quiet] [--mark-budget MB]\n"
+        "                    ROOT [EXPRESSION]\n",
+        stderr);
 }
 
 bool parseArgs(int argc, char** argv, Options& o)
@@ -119,6 +122,8 @@ bool parseArgs(int argc, char** argv, Options& o)
                 return false;
         } else if (a == "--regex") {
             o.regEx = true;
+        } else if (a == "--regex-by-line") {
+            o.regEx = o.regexByLine = true;
         } else if (a == "--hidden") {
             o.hidden = true;
         } else if (a == "--text-only") {
@@ -261,6 +266,7 @@ int main(int argc, char** argv)
 
     orv::dadi::XContentFilter contentFilter;
     contentFilter.scope = o.scope;
+    contentFilter.regexByLine = o.regexByLine;
     if (o.hasExpression && !contentFilter.createSymbols(o.expression, o.regEx)) {
         const QString message = contentFilter.parse_message();
         std::fprintf(stderr, "search_bench: bad expression: %s\n",

@@ -1,6 +1,7 @@
 #include <orv/dadi/XContentFilter.h>
 
 #include "XContentSearch.h"
+#include "XRegexScreen.h"
 
 #include <orv/Log.h>
 #include <orv/XFileMapper.h>
@@ -178,6 +179,7 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
             set_problem(RegExInvalid, {regEx.errorString(), QString::number(regEx.patternErrorOffset() + 1)});
             return false;
         }
+        regexScreen = std::make_shared<const XRegexScreen>(text);
         return true;
     }
 
@@ -391,6 +393,7 @@ void XContentFilter::clear()
 {
     dadiString = QString();
     arSymbols.clear();
+    regexScreen.reset();
     seekHome();
 }
 

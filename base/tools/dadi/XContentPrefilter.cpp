@@ -33,6 +33,8 @@ XContentPrefilter::Private::Private(const XContentFilter& filter)
     const int scope = filter.scope;
     if (scope != XContentFilter::File && scope != XContentFilter::Paragraph && scope != XContentFilter::Sentence)
         return;
+    // a regular expression is screened for a literal that every match holds; its lines are
+    // then screened by its own engine (XRegexScreen)
     if (filter.flagRegEx) {
         const QByteArray literal = XContentSearch::regexLiteral(filter.regEx);
         if (literal.isEmpty())

@@ -1,5 +1,7 @@
 #include "XContentSearch.h"
 
+#include "XRegexScreen.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -578,26 +580,27 @@ void XContentSearch::runRegex(XRamLayer& out)
 {
     if (!filter.regEx.isValid())
         return;
-    // Lines without the literal that every match contains are not decoded.
-    const XBytesFinder literal(regexLiteral(filter.regEx), false);
-    long long found = -1; // the literal's next position
+    const bool bySentence = filter.scope == XContentFilter::Sentence;
+    // Only lines on which a match of the whole text starts are decoded and matched; the rest
+    // cannot hold one (the screen refuses the patterns for which that is not sure).
+    std::unique_ptr<XRegexScreen::Scan> scan;
+    if (!filter.regexByLine && filter.regexScreen && filter.regexScreen->serves(filter.regEx, bySentence))
+        scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, kRegexSpan);
     long long next = 0;
     while (next < size) {
-        if (literal.size() > 0) {
-            if (found < next) {
-                found = literal.find(data, size, next);
-                if (found < 0)
-                    return;
-            }
-            long long lineStart = found;
-            while (lineStart > next && data[lineStart - 1] != '\n')
-                --lineStart;
-            next = lineStart;
+        if (scan) {
+            const long long line = scan->nextLine(next);
+            if (line < 0)
+                scan.reset(); // the engine gave up: every line from here on
+            else if (line >= size)
+                return;
+            else
+                next = line;
         }
         const Range line = XTextBytes::lineFrom(data, size, next, next);
         if (line.end <= line.begin)
             continue;
-        if (filter.scope != XContentFilter::Sentence) {
+        if (!bySentence) {
             matchRegex(line, out);
             continue;
         }

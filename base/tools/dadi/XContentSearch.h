@@ -44,7 +44,8 @@ public:
     // File and Paragraph scope its hits are then all of the term's occurrences.
     static bool isSingleTerm(const XContentFilter& filter);
     // The bytes every match of the regular expression contains (only a pattern without
-    // options is looked at); empty when there is no such literal.
+    // options is looked at); empty when there is no such literal. Files and pieces without it
+    // are not searched at all.
     static QByteArray regexLiteral(const QRegularExpression& regEx);
 
 private:

@@ -10,12 +10,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orv {
 class XLineReaderDA;
 
 namespace dadi {
+
+class XRegexScreen;
 
 // A parsed content expression: terms joined by "&", "|", "~" and brackets, or a
 // regular expression, applied per file, paragraph or sentence.
@@ -46,6 +49,10 @@ public:
     std::vector<XSymbol> arSymbols;
     QString dadiString;
     QRegularExpression regEx;
+    // regEx compiled for the bytes of files: finds the lines worth matching (shared by copies)
+    std::shared_ptr<const XRegexScreen> regexScreen;
+    // true: a regular expression is matched on every line (the reference way)
+    bool regexByLine = false;
     Scope scope = Paragraph;
     int index = 0; // symbol cursor
     bool flagRegEx = false;

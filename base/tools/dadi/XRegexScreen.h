@@ -1,0 +1,92 @@
+#ifndef ORV_DADI_XREGEXSCREEN_H
+#define ORV_DADI_XREGEXSCREEN_H
+
+#include <orv/base_export.h>
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct pcre2_real_code_8;
+
+namespace orv {
+namespace dadi {
+
+// A regular expression compiled once for the bytes of files (UTF-8, multi-line, JIT) that finds
+// the lines a line-by-line search must look at: every line on which a match starts when the
+// text is searched as a whole. It is used only for patterns for which that holds for every line
+// that has a match of its own (see servesLines); the lines it names are then searched as before.
+// Shared by the threads of a search: it does not change once built.
+class ORV_BASE_EXPORT XRegexScreen
+{
+public:
+    explicit XRegexScreen(const QString& pattern);
+    ~XRegexScreen();
+    XRegexScreen(const XRegexScreen&) = delete;
+    XRegexScreen& operator=(const XRegexScreen&) = delete;
+
+    // True when it may screen the lines (sentences with sentences set) of a search with regEx:
+    // the expression it was made of, without options.
+    bool serves(const QRegularExpression& regEx, bool sentences) const;
+
+    // True when every unit (a line, or with sentences a part of one) that has a match of the
+    // pattern searched alone holds the start of a match of the pattern searched in the whole
+    // text, multi-line. False for anything that looks at the text's ends or at text beyond a
+    // match's unit in a way a longer text can break: \A \z \Z \G, a negative look-around,
+    // atomic groups and possessive counts, verbs, recursion, conditions, \C \K \X \R, "^" "$"
+    // and \B between sentences, and whatever is not understood.
+    static bool servesLines(const QString& pattern, bool sentences);
+
+    // One search over a block of bytes: the lines of data[0, size) to search, in order.
+    class Scan
+    {
+    public:
+        // Lines longer than longLine bytes are always named (their search is not exact).
+        Scan(const XRegexScreen& screen, const char* data, long long size, long long longLine);
+        ~Scan();
+        Scan(const Scan&) = delete;
+        Scan& operator=(const Scan&) = delete;
+
+        // The start of the first line at or after from (a line start) that holds the start of a
+        // match or is longer than longLine; size when there is none; -1 when the engine gave up
+        // (its match limit): the lines from there on are to be searched one by one.
+        long long nextLine(long long from);
+
+    private:
+        long long toText(long long at) const;
+        long long toData(long long at) const;
+        long long nextLongLine(long long from);
+        void lookForRequired();
+
+        const XRegexScreen& screen;
+        const char* data;
+        long long size;
+        long long longLine;
+        long long longFrom = -1; // the next long line was looked for from here
+        long long longAt = 0;    // and starts here (size: none)
+        // the text searched: data itself, or a copy with every byte that is no part of a UTF-8
+        // character as U+FFFD (as lines are decoded) and the "\r" of "\r\n" or at the end as "\n" (a
+        // line's end, which a line searched alone does not hold)
+        const char* text;
+        long long textSize;
+        std::string copy;
+        std::vector<std::pair<long long, long long>> shifts; // (text offset, data offset) from there on
+        bool none = false;                                   // the text holds no byte every match holds
+    };
+
+private:
+    QString pattern;
+    pcre2_real_code_8* code = nullptr;
+    // bytes one of which every match holds (both cases of a letter), none when unknown
+    std::string required;
+    bool forLines = false;
+    bool forSentences = false;
+};
+
+} // namespace dadi
+} // namespace orv
+
+#endif

@@ -1,0 +1,232 @@
+#include "../../../base/tools/dadi/XRegexScreen.h"
+
+#include <orv/dadi/XContentFilter.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using orv::dadi::XContentFilter;
+using orv::dadi::XRam;
+using orv::dadi::XRamLayer;
+using orv::dadi::XRegexScreen;
+
+namespace {
+
+struct Outcome
+{
+    std::string marks;
+    unsigned long long hits = 0;
+    bool incomplete = false;
+};
+
+Outcome searchRegex(const QString& pattern, XContentFilter::Scope scope, const QByteArray& text, bool byLine)
+{
+    XContentFilter f;
+    f.scope = scope;
+    f.regexByLine = byLine;
+    EXPECT_TRUE(f.createSymbols(pattern, true)) << pattern.toStdString();
+    const XRamLayer layer = f.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+    Outcome o;
+    QStringList parts;
+    for (const XRam& m : layer.arMarkRam)
+        parts << QString("%1-%2").arg(m.start).arg(m.end);
+    o.marks = parts.join(' ').toStdString();
+    o.hits = layer.countHits();
+    o.incomplete = layer.isIncomplete();
+    return o;
+}
+
+// Lines of every kind the patterns below look at: a CRLF line, a line with trailing blanks,
+// bytes that are no UTF-8, Cyrillic and German letters, the Kelvin sign and the long s (which
+// fold to k and s), sentences, an empty line and a last line without a line feed.
+const QByteArray kText = QByteArray("#include <linux/disk.h>\n"
+                                    "static int foo_probe(void)\r\n"
+                                    "Error 2024-01-02: disk DISK Disk errno\n"
+                                    "the the cat. Cat sat. x.y\n"
+                                    "trail  \n"
+                                    "\xff\xfe bad \xc3 bytes \xc3\xa4 \xc3\x84rger \xc3\x9c"
+                                    "ber\n"
+                                    "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\x9c\xd0\xb8\xd1\x80\r\n"
+                                    "\n"
+                                    "a\rb lone cr\n"
+                                    "DIS\xe2\x84\xaa \xc5\xbftop \xc3\x84\n"
+                                    "word word. end of text. x");
+
+// Patterns of every kind: those the screen serves, and those that must go line by line.
+const char* const kPatterns[] = {
+    // anchors
+    "^#include <linux/", "^the", "sat$", "\\)$", "^$", "^\\w+$", "x$", "r$", "^", "$", "\\.$", "^Cat", "[^x]+$",
+    "\\s+$", "(?m)^\\w", "(?-m)^the", "(?s)l.{3}$",
+    // words
+    "\\bcat\\b", "\\Bat\\b", "\\b\\w{3}\\b", "\\.\\B", "\\B", "\\bx",
+    // case, classes, alternations
+    "(?i)disk",
+    "(?i)\xc3\xbc"
+    "ber",
+    "[Dd]isk", "\\d{4}-\\d{2}-\\d{2}", "[^\\s]+\\.", "\\p{Lu}\\p{Ll}+", "[\\p{Cyrillic}]+", "err(or|no)",
+    "(?i)err(or|no)|cat", "[[:alpha:]]+\\.", "\\x{FFFD}", ". bad", "a.b", "\\W\\W", "[\\x{80}-\\x{FFFF}]+", "\\r",
+    "(?i)top", "(?i)\\bk", "(?i)\xc3\xa4", "\\p{Lu}\\p{Ll}+\xc3\xa4", "r\xc3\xa4", "(?i)dis(k)", "\\n", "\\s+\\w",
+    "d\\s+t",
+    // look-arounds
+    "(?<=the )cat", "(?<!the )cat", "\\w+(?=\\.)", "(?!the)\\b\\w+", "t(?!\\s)", "(?<!\\S)\\w", "(?<=\\s)\\w",
+    "(?=b)^b", "(?=t)^t", "\\w(?=\\s)",
+    // text ends, verbs, atomic and possessive, calls
+    "\\A\\w+", "\\w\\z", "x\\Z", "\\Gthe", "l\\s*+$", "(?>\\s*)$", "l\\s++$", "(*UCP)\\w+\\b", "(\\w)(?1)",
+    "(?(?=t)the|cat)", "a\\Kb", "\\R", "\\X$", "\\Q(?!x)\\E", "(?x) t h e",
+    // back-references, empty matches
+    "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)"};
+
+const XContentFilter::Scope kScopes[] = {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence};
+
+void expectSameAsByLine(const QString& pattern, const QByteArray& text, const std::string& what)
+{
+    for (XContentFilter::Scope scope : kScopes) {
+        const Outcome screened = searchRegex(pattern, scope, text, false);
+        const Outcome byLine = searchRegex(pattern, scope, text, true);
+        const std::string name = "'" + pattern.toStdString() + "' scope " + std::to_string(int(scope)) + " " + what;
+        EXPECT_EQ(screened.marks, byLine.marks) << name;
+        EXPECT_EQ(screened.hits, byLine.hits) << name;
+        EXPECT_EQ(screened.incomplete, byLine.incomplete) << name;
+    }
+}
+
+} // namespace
+
+// Whatever the pattern, the lines the screen names give the marks, counts and completeness of
+// matching every line on its own, in every scope.
+TEST(RegexScreen, MarksAndCountsAreThoseOfEveryLineMatchedAlone)
+{
+    for (const char* p : kPatterns)
+        expectSameAsByLine(QString::fromUtf8(p), kText, "over the fixture");
+    // the same text with LF endings only, and as pieces of it that start or end mid-line
+    QByteArray lf = kText;
+    lf.replace("\r\n", "\n");
+    for (const char* p : kPatterns) {
+        expectSameAsByLine(QString::fromUtf8(p), lf, "over LF lines");
+        expectSameAsByLine(QString::fromUtf8(p), kText.mid(5, 60), "over a piece");
+        expectSameAsByLine(QString::fromUtf8(p), kText + "\r", "ending in CR");
+    }
+}
+
+// A line longer than the window a line is matched in is searched as before, hits on both sides
+// of its windows and the mark of a text not fully searched included.
+TEST(RegexScreen, LineLongerThanTheWindowIsSearchedAsBefore)
+{
+    QByteArray line(5 << 20, 'x');
+    line.replace(10, 6, "needle");
+    line.replace(line.size() - 20, 6, "needle");
+    const QByteArray text = "first needle\n" + line + "\nlast. needle\n";
+    for (const char* p : {"nee+dle", "^first", "q", "needle$"})
+        expectSameAsByLine(QString::fromUtf8(p), text, "over a 5 MiB line");
+}
+
+// The screen names only lines on which a match starts (and those too long to match at once):
+// a file without a match costs one pass and no decoding.
+TEST(RegexScreen, NamesTheLinesWhereAMatchStarts)
+{
+    const QByteArray text("alpha\nbeta disk\ngamma\nDisk delta\r\nepsilon\n\xff disk\nend");
+    const struct
+    {
+        const char* pattern;
+        std::vector<long long> lines;
+    } cases[] = {
+        {"(?i)disk", {6, 22, 42}},
+        {"disk", {6, 42}},
+        {"a\\s+b", {0}},        // a match across a line end names the line it starts on
+        {"ta\\s+\\w", {6, 22}}, // also across "\r\n"
+        {"^\\w+a$", {0, 16}},   // gamma ends before "\n"
+        {"delta$", {22}},       // before "\r\n"
+        {"\\x{FFFD} d", {42}},  // a byte that is no UTF-8 is U+FFFD
+        {"zzz", {}},
+        {"x*", {}}, // empty matches mark nothing
+    };
+    for (const auto& c : cases) {
+        const XRegexScreen screen(QString::fromUtf8(c.pattern));
+        ASSERT_TRUE(screen.serves(QRegularExpression(QString::fromUtf8(c.pattern)), false)) << c.pattern;
+        XRegexScreen::Scan scan(screen, text.constData(), text.size(), 1 << 20);
+        std::vector<long long> named;
+        for (long long at = 0; at < text.size();) {
+            const long long line = scan.nextLine(at);
+            ASSERT_GE(line, at) << c.pattern;
+            if (line >= text.size())
+                break;
+            named.push_back(line);
+            const int lf = text.indexOf('\n', static_cast<int>(line));
+            at = lf < 0 ? text.size() : lf + 1;
+        }
+        EXPECT_EQ(named, c.lines) << c.pattern;
+    }
+    // a line longer than the limit is named whether it holds a match or not
+    const QByteArray longLine = "a\n" + QByteArray(100, 'b') + "\nc disk\n";
+    const XRegexScreen screen(QStringLiteral("disk"));
+    XRegexScreen::Scan scan(screen, longLine.constData(), longLine.size(), 50);
+    EXPECT_EQ(scan.nextLine(0), 2);
+    EXPECT_EQ(scan.nextLine(103), 103);
+    const XRegexScreen none(QStringLiteral("zzz"));
+    XRegexScreen::Scan noMatch(none, longLine.constData(), longLine.size(), 50);
+    EXPECT_EQ(noMatch.nextLine(0), 2);
+    EXPECT_EQ(noMatch.nextLine(103), longLine.size());
+}
+
+// What the screen takes on and what it leaves to the line-by-line way.
+TEST(RegexScreen, LeavesPatternsThatLookPastTheLine)
+{
+    const struct
+    {
+        const char* pattern;
+        bool lines;
+        bool sentences;
+    } cases[] = {
+        {"(?i)disk", true, true},
+        {"^#include", true, false},
+        {"end$", true, false},
+        {"[^x$]+", true, true},
+        {"\\bword\\b", true, true},
+        {"\\Bord", true, false},
+        {"(\\w+)\\s+\\1\\b", true, true},
+        {"(?<=a)b(?=c)", true, true},
+        {"(?=b)^b", false, false}, // the engine misses it over many lines
+        {"(?<=a)b|^c", false, false},
+        {"(?<name>a)\\k<name>", true, true},
+        {"(?i:a)(?s).", true, true},
+        {"\\Q(?!\\E", true, true},
+        {"\\c\\(?!x)", false, false},
+        {"\\Aa", false, false},
+        {"a\\z", false, false},
+        {"a\\Z", false, false},
+        {"\\Ga", false, false},
+        {"a\\Cb", false, false},
+        {"a\\Kb", false, false},
+        {"(?<!a)b", false, false},
+        {"a(?!b)", false, false},
+        {"(?>a+)", false, false},
+        {"a++", false, false},
+        {"a{2}+", false, false},
+        {"\\p{Ll}+\\x{41}+\\g{1}+", true, true}, // braces of an escape, then a count
+        {"(*UCP)a", false, false},
+        {"(a)(?1)", false, false},
+        {"(a)\\g<1>", false, false},
+        {"(?(1)a|b)", false, false},
+        {"(?-m)^a", false, false},
+        {"(?x)a # (?!", false, false},
+        {"(?^)a", false, false},
+        {"[[:foo]", false, false},
+        {"[a", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XRegexScreen::servesLines(QString::fromUtf8(c.pattern), false), c.lines) << c.pattern;
+        EXPECT_EQ(XRegexScreen::servesLines(QString::fromUtf8(c.pattern), true), c.sentences) << c.pattern;
+    }
+    // it screens only the expression it was made of, without options
+    const XRegexScreen screen(QStringLiteral("a"));
+    EXPECT_TRUE(screen.serves(QRegularExpression(QStringLiteral("a")), true));
+    EXPECT_FALSE(screen.serves(QRegularExpression(QStringLiteral("b")), true));
+    EXPECT_FALSE(
+        screen.serves(QRegularExpression(QStringLiteral("a"), QRegularExpression::CaseInsensitiveOption), true));
+}
