@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -156,8 +157,10 @@ TEST_F(ScrollPanel, PendingResizeReportDiesWithThePanel)
 {
     int changed = 0;
     panel->listenerViewChanged += [&]() { ++changed; };
-    panel->resize(250, 250);
-    QApplication::processEvents();
+    // told at once, with no event loop before the delete: the report is still pending then, however
+    // long a busy machine holds this thread (a loop could run the 50 ms timer already)
+    QResizeEvent resized(QSize(250, 250), panel->size());
+    QCoreApplication::sendEvent(panel.get(), &resized);
     panel.reset();
     deliverFor(150);
     EXPECT_EQ(changed, 0);
