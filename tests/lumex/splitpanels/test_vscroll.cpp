@@ -47,8 +47,12 @@ protected:
         panel->panelChildren()->setSpacing(0);
         panel->set_no_frame_scroll_area();
         panel->resize(200, 300);
+        // the report of the first resize (at show) arrives before a test counts its own
+        int shownReports = 0;
+        const unsigned int id = panel->listenerViewChanged.add([&]() { ++shownReports; });
         panel->show();
-        QApplication::processEvents();
+        ASSERT_TRUE(orvtest::processUntil([&]() { return shownReports != 0; }));
+        panel->listenerViewChanged.remove(id);
     }
     void addRows(int n)
     {
@@ -150,7 +154,8 @@ TEST_F(ScrollPanel, ViewChangesAfterScrollsAndResizes)
     changed = 0;
     panel->resize(220, 320);
     EXPECT_EQ(changed, 0);
-    ASSERT_TRUE(orvtest::processUntil([&]() { return changed == 1; }, 5000));
+    ASSERT_TRUE(orvtest::processUntil([&]() { return changed != 0; }));
+    EXPECT_EQ(changed, 1);
 }
 
 TEST_F(ScrollPanel, PendingResizeReportDiesWithThePanel)
