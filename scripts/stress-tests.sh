@@ -52,13 +52,15 @@ ctest --test-dir "$DIR" -N -V "$@" 2>/dev/null | awk '
         prog = cmd[n ":"]
         # a test that runs no test program (a script, a tool): its name up to the first dot
         if (prog == "") { prog = name; sub(/\..*/, "", prog); prog = "(" prog ")" }
-        print prog "\t" name
+        print prog "\t" name "\t" n
     }' > "$LOGS/tests.txt"
 # STRESS_PROGRAMS (an extended regular expression on program names): only those programs' tests
 if [ -n "${STRESS_PROGRAMS:-}" ]; then
     awk -F '\t' -v re="^(${STRESS_PROGRAMS})\$" '$1 ~ re' "$LOGS/tests.txt" > "$LOGS/tests.sel"
     mv "$LOGS/tests.sel" "$LOGS/tests.txt"
-    [ -s "$LOGS/tests.txt" ] && set -- "$@" -R "^($(awk -F '\t' '{ gsub(/[][\\.*+?()|^$]/, "\\\\&", $2); print $2 }' "$LOGS/tests.txt" | paste -sd'|'))\$"
+    # by their numbers (a file for ctest -I): a pattern of a thousand names is too long for ctest
+    echo "0,0,0,$(cut -f3 "$LOGS/tests.txt" | paste -sd,)" > "$LOGS/selected.txt"
+    [ -s "$LOGS/tests.txt" ] && set -- "$@" -I "$LOGS/selected.txt"
 fi
 TESTS=$(wc -l < "$LOGS/tests.txt")
 if [ "$TESTS" -eq 0 ]; then
@@ -94,6 +96,10 @@ while [ "$p" -le "$PASSES" ]; do
     # "  12 - Suite.Case (Failed)" (or Timeout, ...) below "The following tests FAILED:"
     awk '/The following tests FAILED:/ { f = 1; next }
          f && /^[ \t]*[0-9]+ - / { sub(/^[ \t]*[0-9]+ - /, ""); sub(/ \([^()]*\)$/, ""); print }' "$log" > "$LOGS/failed-$p.txt"
+    if grep -q "No tests were found" "$log"; then
+        echo "ctest ran no test (see $log)" >&2
+        exit 2
+    fi
     n=$(wc -l < "$LOGS/failed-$p.txt")
     cat "$LOGS/failed-$p.txt" >> "$LOGS/failed.txt"
     if [ "$n" -eq 0 ]; then rm -f "$log" "$LOGS/failed-$p.txt"; fi
