@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -317,9 +318,13 @@ TEST_F(ScanTest, CancelFromAnotherThreadStopsTheWalkAndCachesNothing)
             file(QStringLiteral("d%1/f%2.txt").arg(d).arg(f));
     const size_t total = size_t(folders) * perFolder;
 
-    XDirInfo info;
+    // a fresh object each attempt: the canceller must never see the count of an earlier walk,
+    // or it could cancel this one before it has counted anything
+    std::unique_ptr<XDirInfo> walked;
     bool cancelled = false;
     for (int attempt = 0; attempt < 20 && !cancelled; ++attempt) {
+        walked = std::make_unique<XDirInfo>();
+        XDirInfo& info = *walked;
         std::atomic<bool> done{false};
         std::thread canceller([&] {
             while (!done.load() && info.countFiles.load() < 20)
@@ -332,6 +337,7 @@ TEST_F(ScanTest, CancelFromAnotherThreadStopsTheWalkAndCachesNothing)
         canceller.join();
         cancelled = info.arFile.size() < total;
     }
+    XDirInfo& info = *walked;
     ASSERT_TRUE(cancelled) << "the walk always finished before the cancel";
     EXPECT_GE(info.arFile.size(), 20u);
     EXPECT_EQ(info.countFiles.load(), info.arFile.size());

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -46,8 +47,12 @@ protected:
         panel->panelChildren()->setSpacing(0);
         panel->set_no_frame_scroll_area();
         panel->resize(200, 300);
+        // the report of the first resize (at show) arrives before a test counts its own
+        int shownReports = 0;
+        const unsigned int id = panel->listenerViewChanged.add([&]() { ++shownReports; });
         panel->show();
-        QApplication::processEvents();
+        ASSERT_TRUE(orvtest::processUntil([&]() { return shownReports != 0; }));
+        panel->listenerViewChanged.remove(id);
     }
     void addRows(int n)
     {
@@ -149,15 +154,18 @@ TEST_F(ScrollPanel, ViewChangesAfterScrollsAndResizes)
     changed = 0;
     panel->resize(220, 320);
     EXPECT_EQ(changed, 0);
-    ASSERT_TRUE(orvtest::processUntil([&]() { return changed == 1; }, 5000));
+    ASSERT_TRUE(orvtest::processUntil([&]() { return changed != 0; }));
+    EXPECT_EQ(changed, 1);
 }
 
 TEST_F(ScrollPanel, PendingResizeReportDiesWithThePanel)
 {
     int changed = 0;
     panel->listenerViewChanged += [&]() { ++changed; };
-    panel->resize(250, 250);
-    QApplication::processEvents();
+    // told at once, with no event loop before the delete: the report is still pending then, however
+    // long a busy machine holds this thread (a loop could run the 50 ms timer already)
+    QResizeEvent resized(QSize(250, 250), panel->size());
+    QCoreApplication::sendEvent(panel.get(), &resized);
     panel.reset();
     deliverFor(150);
     EXPECT_EQ(changed, 0);
