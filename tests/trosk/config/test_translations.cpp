@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -20,6 +21,22 @@
 namespace {
 
 const QString kRoot = QStringLiteral(ORV_SOURCE_ROOT);
+
+// Calls f with the path (from the source root) and the text of every C++ source of the program and
+// the GUI library.
+void forEachSource(const std::function<void(const QString&, const QString&)>& f)
+{
+    for (const char* folder : {"trosk", "lumex"}) {
+        QDirIterator it(kRoot + QLatin1Char('/') + QLatin1String(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                f(path.mid(kRoot.size() + 1), QString::fromUtf8(file.readAll()));
+        }
+    }
+}
 
 // The string literals from pos on (adjacent ones joined), escapes decoded; pos is at the first '"'.
 QString readLiterals(const QString& text, int pos)
@@ -54,21 +71,12 @@ std::map<QString, QString> scanKeys()
     static const QRegularExpression call(QStringLiteral(
         R"(\bxt\(\s*(?:QStringLiteral\(|QString::fromUtf8\(|QString::fromLatin1\(|QLatin1String\()?\s*")"));
     std::map<QString, QString> keys;
-    for (const char* folder : {"trosk", "lumex"}) {
-        QDirIterator it(kRoot + QLatin1Char('/') + QLatin1String(folder),
-                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QString text = QString::fromUtf8(f.readAll());
-            for (auto m = call.globalMatch(text); m.hasNext();) {
-                const QRegularExpressionMatch hit = m.next();
-                keys.emplace(readLiterals(text, hit.capturedEnd() - 1), path.mid(kRoot.size() + 1));
-            }
+    forEachSource([&keys](const QString& path, const QString& text) {
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch hit = m.next();
+            keys.emplace(readLiterals(text, hit.capturedEnd() - 1), path);
         }
-    }
+    });
     return keys;
 }
 
@@ -247,24 +255,14 @@ std::vector<std::pair<QString, QString>> untranslatedWidgetTexts()
         R"(QAction|XAction|XMenu|createButton\w*|makeButton|createLabel\w*|createCheckBox\w*|createRadio\w*|)"
         R"(XBox::\w+|QMessageBox::\w+|XBoxInput::\w+|showMessage|setHeaderLabels|addItem)\s*\()"));
     std::vector<std::pair<QString, QString>> out;
-    for (const char* folder : {"trosk", "lumex"}) {
-        QDirIterator it(kRoot + QLatin1Char('/') + QLatin1String(folder),
-                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QString text = QString::fromUtf8(f.readAll());
-            for (auto m = call.globalMatch(text); m.hasNext();) {
-                const QRegularExpressionMatch hit = m.next();
-                const int end = closingParen(text, hit.capturedEnd());
-                for (const QString& literal :
-                     untranslatedLiterals(text.mid(hit.capturedEnd(), end - hit.capturedEnd())))
-                    out.emplace_back(path.mid(kRoot.size() + 1), literal);
-            }
+    forEachSource([&out](const QString& path, const QString& text) {
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch hit = m.next();
+            const int end = closingParen(text, hit.capturedEnd());
+            for (const QString& literal : untranslatedLiterals(text.mid(hit.capturedEnd(), end - hit.capturedEnd())))
+                out.emplace_back(path, literal);
         }
-    }
+    });
     return out;
 }
 
