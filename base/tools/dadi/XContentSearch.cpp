@@ -37,27 +37,6 @@ bool sameMark(const XRam& a, const XRam& b)
     return a.start == b.start && a.end == b.end && a.category == b.category;
 }
 
-// End of the bracket class that opens at i, one past its "]"; -1 when unsure.
-int skipClass(const QString& p, int i)
-{
-    const int n = p.size();
-    int j = i + 1;
-    if (j < n && p[j] == QLatin1Char('^'))
-        ++j;
-    if (j < n && p[j] == QLatin1Char(']'))
-        ++j;
-    for (; j < n; ++j) {
-        const QChar c = p[j];
-        if (c == QLatin1Char('\\'))
-            ++j;
-        else if (c == QLatin1Char('[') && j + 1 < n && QByteArrayLiteral(":.=").contains(p[j + 1].toLatin1()))
-            return -1; // a named class inside: not followed here
-        else if (c == QLatin1Char(']'))
-            return j + 1;
-    }
-    return -1;
-}
-
 // End of the group that opens at i, one past its ")"; -1 when unsure.
 int skipGroup(const QString& p, int i)
 {
@@ -68,7 +47,7 @@ int skipGroup(const QString& p, int i)
         if (c == QLatin1Char('\\')) {
             ++j;
         } else if (c == QLatin1Char('[')) {
-            j = skipClass(p, j);
+            j = regexClassEnd(p, j);
             if (j < 0)
                 return -1;
             --j;
@@ -104,7 +83,7 @@ QByteArray requiredLiteral(const QString& p)
         } else if (c == '(') {
             j = skipGroup(p, i);
         } else if (c == '[') {
-            j = skipClass(p, i);
+            j = regexClassEnd(p, i);
         } else if (c == '\\') {
             if (i + 1 >= n)
                 return QByteArray();

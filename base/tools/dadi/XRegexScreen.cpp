@@ -67,8 +67,30 @@ int quotedEnd(const QString& p, int i)
     return e < 0 ? p.size() : e + 2;
 }
 
-// One past the "]" of the class that opens at i; -1 when it is not read with certainty.
-int classEnd(const QString& p, int i)
+// Reads the option letters of "(?letters)" or "(?letters:" at i (after "(?"); false for those
+// that change how lines are seen (multi-line off, extended, a reset) or are not known.
+bool optionsServe(const QString& p, int i)
+{
+    bool off = false;
+    for (int j = i; j < p.size(); ++j) {
+        const ushort c = p[j].unicode();
+        if (c == ')' || c == ':')
+            return j > i;
+        if (c == '-') {
+            off = true;
+        } else if (c == 'm') {
+            if (off)
+                return false;
+        } else if (c != 'i' && c != 's' && c != 'n' && c != 'U' && c != 'J') {
+            return false; // extended mode, "^" resets and anything else
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int regexClassEnd(const QString& p, int i)
 {
     const int n = p.size();
     int j = i + 1;
@@ -97,29 +119,6 @@ int classEnd(const QString& p, int i)
     }
     return -1;
 }
-
-// Reads the option letters of "(?letters)" or "(?letters:" at i (after "(?"); false for those
-// that change how lines are seen (multi-line off, extended, a reset) or are not known.
-bool optionsServe(const QString& p, int i)
-{
-    bool off = false;
-    for (int j = i; j < p.size(); ++j) {
-        const ushort c = p[j].unicode();
-        if (c == ')' || c == ':')
-            return j > i;
-        if (c == '-') {
-            off = true;
-        } else if (c == 'm') {
-            if (off)
-                return false;
-        } else if (c != 'i' && c != 's' && c != 'n' && c != 'U' && c != 'J') {
-            return false; // extended mode, "^" resets and anything else
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 bool XRegexScreen::servesLines(const QString& p, bool sentences)
 {
@@ -153,7 +152,7 @@ bool XRegexScreen::servesLines(const QString& p, bool sentences)
             }
             i += e == 'c' ? 3 : 2; // "\c" takes the next character, whatever it is
         } else if (c == '[') {
-            i = classEnd(p, i);
+            i = regexClassEnd(p, i);
             if (i < 0)
                 return false;
         } else if (c == '(') {

@@ -86,6 +86,10 @@ private:
     bool forSentences = false;
 };
 
+// One past the "]" of the bracket class of pattern p that opens at i; -1 when it is not read with
+// certainty.
+int regexClassEnd(const QString& p, int i);
+
 } // namespace dadi
 } // namespace orv
 
