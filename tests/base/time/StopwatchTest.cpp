@@ -53,12 +53,15 @@ TEST(XStopwatch, SecondStartMeasuresFromItself)
     w.start();
     const unsigned long long first = w.getTimeFirst();
     orv::xSleep(30);
+    const unsigned long long before = orv::getMicrosecondsSteady();
     w.start();
     w.stop();
+    const unsigned long long after = orv::getMicrosecondsSteady();
     EXPECT_EQ(w.getTimeFirst(), first);
     EXPECT_GE(w.getTimeStart(), first);
-    // the 30 ms before the second start are not counted
-    EXPECT_LT(w.elapsed_time_microSeconds(), 30000ULL);
+    // the 30 ms before the second start are not counted: the interval lies within the second
+    // start's and stop's own, however long a busy machine makes that
+    EXPECT_LE(w.elapsed_time_microSeconds(), after - before);
     EXPECT_EQ(w.elapsed_time_microSeconds_total(), w.elapsed_time_microSeconds());
 }
 
