@@ -209,46 +209,6 @@ bool isPresent(const QString& name)
     return info.exists() || info.isSymLink();
 }
 
-} // namespace
-
-QString keepNumberedCopy(const QString& path, const QString& suffix, int keep)
-{
-    if (!isPresent(path)) {
-        logError("orv::keepNumberedCopy, '$' not found", path);
-        return QString();
-    }
-    keep = std::max(keep, 1);
-    int highest = 0;
-    for (int n = 1; n <= keep; ++n) {
-        if (isPresent(numberedCopyName(path, suffix, n)))
-            highest = n;
-    }
-    int slot = highest + 1;
-    if (slot > keep) {
-        // all taken: the oldest goes, the others move down by one
-        if (isPresent(numberedCopyName(path, suffix, 1)) && !QFile::remove(numberedCopyName(path, suffix, 1))) {
-            logError("orv::keepNumberedCopy, cannot remove '$'", numberedCopyName(path, suffix, 1));
-            return QString();
-        }
-        for (int n = 2; n <= keep; ++n) {
-            const QString from = numberedCopyName(path, suffix, n);
-            if (isPresent(from) && !QFile::rename(from, numberedCopyName(path, suffix, n - 1))) {
-                logError("orv::keepNumberedCopy, cannot rename '$'", from);
-                return QString();
-            }
-        }
-        slot = keep;
-    }
-    const QString target = numberedCopyName(path, suffix, slot);
-    if (!QFile::rename(path, target)) {
-        logError("orv::keepNumberedCopy, cannot move '$' aside as '$'", path, target);
-        return QString();
-    }
-    return target;
-}
-
-namespace {
-
 bool sameContents(const QString& a, const QString& b)
 {
     QFile fa(a);

@@ -15,9 +15,6 @@ ORV_BASE_EXPORT bool dirExists(const QString& path);
 ORV_BASE_EXPORT bool fileExists(const QString& path);
 ORV_BASE_EXPORT bool fileExists(const char* path);
 ORV_BASE_EXPORT bool isRegularFile(const QString& path); // no FIFO, device or socket
-// Moves an unusable file aside as path+suffix; earlier copies move on to path+suffix.2 .. path+suffix.keep
-// (the lowest number the oldest, dropped when all are taken). Gives the name kept, or "" when the move failed.
-ORV_BASE_EXPORT QString keepNumberedCopy(const QString& path, const QString& suffix, int keep = 5);
 // Moves an unusable file aside as the next free path+suffix, path+suffix.2, ... and drops no earlier
 // copy; a file equal to an earlier copy is removed and that copy's name given. "" when that failed.
 ORV_BASE_EXPORT QString keepDistinctCopy(const QString& path, const QString& suffix);

@@ -179,40 +179,6 @@ TEST(FileTools, ApplicationNameAndTempFolder)
     EXPECT_EQ(ensureNativePath(QStringLiteral("a/b")), QStringLiteral("a/b"));
 }
 
-TEST(FileTools, UnusableFilesKeepNumberedCopiesOldestDropped)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("config.xml"));
-    auto read = [](const QString& name) {
-        QFile f(name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    };
-    // six bad versions with room for three copies: the last three remain, oldest at the lowest number
-    const char* kept[] = {".bak", ".bak.2", ".bak.3", ".bak.3", ".bak.3", ".bak.3"};
-    for (int i = 0; i < 6; ++i) {
-        writeFile(path, QByteArray("version ") + QByteArray::number(i));
-        EXPECT_EQ(keepNumberedCopy(path, QStringLiteral(".bak"), 3), path + QString::fromLatin1(kept[i])) << i;
-        EXPECT_FALSE(QFile::exists(path));
-    }
-    EXPECT_EQ(read(path + QStringLiteral(".bak")), QByteArray("version 3"));
-    EXPECT_EQ(read(path + QStringLiteral(".bak.2")), QByteArray("version 4"));
-    EXPECT_EQ(read(path + QStringLiteral(".bak.3")), QByteArray("version 5"));
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak.4")));
-
-    // a gap left by the user: the new copy goes after the newest one
-    QFile::remove(path + QStringLiteral(".bak"));
-    writeFile(path, "version 6");
-    EXPECT_EQ(keepNumberedCopy(path, QStringLiteral(".bak"), 3), path + QStringLiteral(".bak.3"));
-    EXPECT_EQ(read(path + QStringLiteral(".bak")), QByteArray("version 4"));
-    EXPECT_EQ(read(path + QStringLiteral(".bak.2")), QByteArray("version 5"));
-    EXPECT_EQ(read(path + QStringLiteral(".bak.3")), QByteArray("version 6"));
-
-    // nothing to move: nothing kept, the copies unchanged
-    EXPECT_EQ(keepNumberedCopy(dir.filePath(QStringLiteral("missing.xml")), QStringLiteral(".bak"), 3), QString());
-    EXPECT_EQ(read(path + QStringLiteral(".bak")), QByteArray("version 4"));
-}
-
 TEST(FileTools, DistinctCopiesAreAllKeptEqualOnesOnce)
 {
     QTemporaryDir dir;
