@@ -17,8 +17,9 @@
 
 namespace dialogtest {
 
-// Runs answer on the first modal widget that appears (polling every 20 ms, 10 s at most).
-inline void answerModal(std::function<void(QWidget*)> answer)
+// Runs answer on the first modal widget that appears (polling every 20 ms, 10 s at most). The poll's
+// timer is returned: a case that expects no modal widget deletes it, so it cannot answer a later one.
+inline QPointer<QTimer> answerModal(std::function<void(QWidget*)> answer)
 {
     auto* timer = new QTimer;
     auto started = std::make_shared<QElapsedTimer>();
@@ -34,6 +35,7 @@ inline void answerModal(std::function<void(QWidget*)> answer)
             answer(modal);
     });
     timer->start();
+    return timer;
 }
 
 } // namespace dialogtest

@@ -4,6 +4,7 @@
 #include "common/LogCaptureScope.h"
 
 #include <orv/EnvTools.h>
+#include <orv/SaveFile.h>
 #include <orv/XNode.h>
 #include <orv/XProcess.h>
 #include <orv/lumex/XButton.h>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -210,7 +212,10 @@ TEST(DiaStartProcess, ARestartWhoseConfigurationCannotBeSavedAsksFirst)
               nullptr);
     EXPECT_TRUE(told.startsWith(QStringLiteral("The configuration could not be saved."))) << told.toStdString();
     EXPECT_TRUE(told.contains(unsaveable)) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("\n\nthe folder cannot be created\n\n"))) << told.toStdString();
+    // the reason is the one making the file's folder gets
+    QString reason;
+    ASSERT_FALSE(orv::makeFolderPath(dir.filePath(QStringLiteral("file")), &reason));
+    EXPECT_TRUE(told.contains(QStringLiteral("\n\n") + reason + QStringLiteral("\n\n"))) << told.toStdString();
 
     // Yes goes on with the restart
     answerModal([](QWidget* box) {
@@ -222,12 +227,13 @@ TEST(DiaStartProcess, ARestartWhoseConfigurationCannotBeSavedAsksFirst)
     // a save that works asks nothing and writes the file
     kernel.setString(QStringLiteral("cfg"), saveable);
     bool asked = false;
-    answerModal([&asked](QWidget* box) {
+    QPointer<QTimer> watch = answerModal([&asked](QWidget* box) {
         asked = true;
         box->close();
     });
     EXPECT_TRUE(DiaStartProcess::saveBeforeReplace(nullptr));
     EXPECT_FALSE(asked);
+    delete watch.data();
     EXPECT_TRUE(QFileInfo(saveable).isFile());
 
     kernel.setNodeApp(nullptr);
