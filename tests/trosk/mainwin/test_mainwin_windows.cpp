@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <orv/lumex/XLabel.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
