@@ -1,5 +1,6 @@
 #include "common/RunProgram.h"
 
+#include "common/FileSizeLimit.h"
 #include "common/ProcessUntil.h"
 
 #include <QDir>
@@ -116,6 +117,17 @@ QProcessEnvironment ProgramSandboxTest::env() const
 std::unique_ptr<QProcess> ProgramSandboxTest::start(const QProcessEnvironment& e, const QStringList& args)
 {
     std::unique_ptr<QProcess> p = startProgram(program, args, e, tmp.path());
+    EXPECT_TRUE(p->waitForStarted(30000));
+    return p;
+}
+
+std::unique_ptr<QProcess> ProgramSandboxTest::startOnFullDisk(const QProcessEnvironment& e)
+{
+    auto p = std::make_unique<FileSizeLimitedProcess>(0);
+    p->setProcessEnvironment(e);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->setWorkingDirectory(tmp.path());
+    p->start(program, QStringList());
     EXPECT_TRUE(p->waitForStarted(30000));
     return p;
 }

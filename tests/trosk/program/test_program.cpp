@@ -1,4 +1,3 @@
-#include "common/FileSizeLimit.h"
 #include "common/ProcessUntil.h"
 #include "common/RunProgram.h"
 
@@ -312,13 +311,8 @@ TEST_F(Program, AFullDiskKeepsTheStoredFilesAndTellsTheUser)
     const std::map<QString, QByteArray> before = folderFiles(folder);
     ASSERT_EQ(before.at(QStringLiteral("trosk-bookmarks.bin")).size(), 140);
 
-    orvtest::FileSizeLimitedProcess full(0);
-    full.setProcessEnvironment(e);
-    full.setProcessChannelMode(QProcess::MergedChannels);
-    full.setWorkingDirectory(tmp.path());
-    full.start(program, QStringList());
-    ASSERT_TRUE(full.waitForStarted(30000));
-    const QString out = finish(full, &code);
+    std::unique_ptr<QProcess> full = startOnFullDisk(e);
+    const QString out = finish(*full, &code);
     EXPECT_EQ(code, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("closing dialog 'Configuration'"))) << out.toStdString();
@@ -342,14 +336,9 @@ TEST_F(Program, AFirstStartWhoseDefaultConfigurationCannotBeSavedTellsTheUser)
 {
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
-    orvtest::FileSizeLimitedProcess full(0);
-    full.setProcessEnvironment(e);
-    full.setProcessChannelMode(QProcess::MergedChannels);
-    full.setWorkingDirectory(tmp.path());
-    full.start(program, QStringList());
-    ASSERT_TRUE(full.waitForStarted(30000));
+    std::unique_ptr<QProcess> full = startOnFullDisk(e);
     int code = -2;
-    const QString out = finish(full, &code);
+    const QString out = finish(*full, &code);
     EXPECT_EQ(code, 0) << out.toStdString();
     // nothing was written: the file's name is the one the folder holds on a start that can save
     const QString file = tmp.filePath(QStringLiteral("data/orvane/troskar/troskar-config.xml"));

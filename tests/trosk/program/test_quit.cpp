@@ -1,6 +1,5 @@
 // How the program ends: every save at the quit comes before the event loop ends, a start that was
 // refused saves nothing, and the signals of a logout end it as the user's quit does.
-#include "common/FileSizeLimit.h"
 #include "common/ProcessUntil.h"
 #include "common/RunProgram.h"
 
@@ -100,14 +99,9 @@ TEST_F(Quit, FailedSavesOnAFullDiskAreToldWhileTheProgramStillRuns)
     const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
     e.insert(QStringLiteral("TROSKAR_TEST_REMOVE_BOOKMARK"), QStringLiteral("/u/tmp"));
-    orvtest::FileSizeLimitedProcess full(0);
-    full.setProcessEnvironment(e);
-    full.setProcessChannelMode(QProcess::MergedChannels);
-    full.setWorkingDirectory(tmp.path());
-    full.start(program, QStringList());
-    ASSERT_TRUE(full.waitForStarted(30000));
+    std::unique_ptr<QProcess> full = startOnFullDisk(e);
     QString out;
-    ASSERT_TRUE(readUntil(full, out, kQuitHook + QStringLiteral("bookmark removed"))) << out.toStdString();
+    ASSERT_TRUE(readUntil(*full, out, kQuitHook + QStringLiteral("bookmark removed"))) << out.toStdString();
     // the removal is saved at once: its failure is told then
     EXPECT_TRUE(out.contains(kQuitHook + QStringLiteral("closing dialog 'Bookmark'"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("box text 'The bookmarks could not be saved.\n\n[^\n]*"
@@ -117,7 +111,7 @@ TEST_F(Quit, FailedSavesOnAFullDiskAreToldWhileTheProgramStillRuns)
 
     QFile(quitFile).open(QIODevice::WriteOnly);
     int code = -2;
-    out += finish(full, &code);
+    out += finish(*full, &code);
     EXPECT_EQ(code, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(kQuitHook + QStringLiteral("closing dialog 'Configuration'"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("box text 'The configuration could not be saved.\n\nFile too large\n\n")
