@@ -5,6 +5,7 @@
 // text and is not empty; the symbol cursor is back at the start. The text is an exactly sized
 // heap copy, so the address sanitizer sees any read past it.
 #include "../FuzzCheck.h"
+#include "../FuzzInput.h"
 #include <orv/dadi/XContentFilter.h>
 
 #include <QString>
@@ -34,38 +35,25 @@ void checkOne(orv::dadi::XContentFilter& filter, const char* text, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    FuzzExpressionInput in;
+    if (!readExpressionInput(data, size, kDefaultText, in))
         return 0;
-    const unsigned options = data[0];
-    const char* rest = reinterpret_cast<const char*>(data + 1);
-    const size_t restSize = size - 1;
-    const char* zero = static_cast<const char*>(std::memchr(rest, 0, restSize));
-    const size_t exprSize = zero ? static_cast<size_t>(zero - rest) : restSize;
-
-    std::unique_ptr<char[]> text;
-    size_t textSize = 0;
-    if (zero) {
-        textSize = restSize - exprSize - 1;
-        text.reset(new char[textSize ? textSize : 1]);
-        std::memcpy(text.get(), zero + 1, textSize);
-    } else {
-        textSize = sizeof(kDefaultText) - 1;
-        text.reset(new char[textSize]);
-        std::memcpy(text.get(), kDefaultText, textSize);
-    }
+    const unsigned options = in.options;
+    const char* text = in.text.get();
+    const size_t textSize = in.textSize;
 
     orv::dadi::XContentFilter filter;
     filter.scope = static_cast<orv::dadi::XContentFilter::Scope>(options & 3u); // 3 is no scope
     const bool regEx = (options & 4u) != 0;
-    const QString expression = QString::fromUtf8(rest, static_cast<int>(exprSize));
+    const QString expression = QString::fromUtf8(in.expression, static_cast<int>(in.expressionSize));
     const bool ok = filter.createSymbols(expression, regEx);
     CHECK(ok == filter.parse_message().isEmpty(), ok, filter.parse_message().size());
     if (!ok)
         return 0;
-    checkOne(filter, text.get(), textSize);
+    checkOne(filter, text, textSize);
     // a copy searches the same way, also twice in a row
     orv::dadi::XContentFilter copy = filter;
-    checkOne(copy, text.get(), textSize);
-    checkOne(copy, text.get(), textSize);
+    checkOne(copy, text, textSize);
+    checkOne(copy, text, textSize);
     return 0;
 }

@@ -3,6 +3,7 @@
 // Input: one byte of options (bits 0-1 scope, 3 taken as Paragraph), then the pattern, then, after
 // the first zero byte, the text (a fixed text when there is none).
 #include "../FuzzCheck.h"
+#include "../FuzzInput.h"
 #include <orv/dadi/XContentFilter.h>
 
 #include <QString>
@@ -39,33 +40,21 @@ Result searchOnce(const QString& pattern, orv::dadi::XContentFilter::Scope scope
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    FuzzExpressionInput in;
+    if (!readExpressionInput(data, size, kDefaultText, in))
         return 0;
-    const unsigned options = data[0] & 3u;
-    const char* rest = reinterpret_cast<const char*>(data + 1);
-    const size_t restSize = size - 1;
-    const char* zero = static_cast<const char*>(std::memchr(rest, 0, restSize));
-    const size_t patternSize = zero ? static_cast<size_t>(zero - rest) : restSize;
-    if (patternSize > 200)
+    const unsigned options = in.options & 3u;
+    if (in.expressionSize > 200)
         return 0; // long patterns only make the engines slow
-    std::unique_ptr<char[]> text;
-    size_t textSize = 0;
-    if (zero) {
-        textSize = restSize - patternSize - 1;
-        text.reset(new char[textSize ? textSize : 1]);
-        std::memcpy(text.get(), zero + 1, textSize);
-    } else {
-        textSize = sizeof(kDefaultText) - 1;
-        text.reset(new char[textSize]);
-        std::memcpy(text.get(), kDefaultText, textSize);
-    }
+    const char* text = in.text.get();
+    const size_t textSize = in.textSize;
     const auto scope = static_cast<orv::dadi::XContentFilter::Scope>(options == 3 ? 1 : options);
-    const QString pattern = QString::fromUtf8(rest, static_cast<int>(patternSize));
+    const QString pattern = QString::fromUtf8(in.expression, static_cast<int>(in.expressionSize));
     bool valid = false;
-    const Result screened = searchOnce(pattern, scope, text.get(), textSize, false, valid);
+    const Result screened = searchOnce(pattern, scope, text, textSize, false, valid);
     if (!valid)
         return 0;
-    const Result byLine = searchOnce(pattern, scope, text.get(), textSize, true, valid);
+    const Result byLine = searchOnce(pattern, scope, text, textSize, true, valid);
     CHECK(screened.marks.size() == byLine.marks.size(), screened.marks.size(), byLine.marks.size());
     for (size_t i = 0; i < screened.marks.size(); ++i) {
         CHECK(screened.marks[i].start == byLine.marks[i].start, screened.marks[i].start, byLine.marks[i].start);
