@@ -8,7 +8,8 @@
 # arguments go to every ctest run (-R, -E, -L, -LE select tests). The ctest output of each pass
 # with a failure is kept in STRESS_LOGS (a new temporary folder when not set); its path is printed.
 # STRESS_PROGRAMS, an extended regular expression, runs only the tests of the test programs whose
-# names it matches whole (STRESS_PROGRAMS='test_base_(net|thread)').
+# names it matches whole (STRESS_PROGRAMS='test_base_(net|thread)'). STRESS_JOBS sets how many
+# tests run at once (one per processor when not set; more crowd each busy processor further).
 # Exits with 1 when any test failed.
 set -u
 if [ $# -lt 1 ] || [ ! -f "$1/CTestTestfile.cmake" ]; then
@@ -21,7 +22,8 @@ CORES=${3:-0,1}
 shift
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] && shift
-JOBS=$(taskset -c "$CORES" nproc) || exit 2
+NCPU=$(taskset -c "$CORES" nproc) || exit 2
+JOBS=${STRESS_JOBS:-$NCPU}
 LOGS=${STRESS_LOGS:-$(mktemp -d "${TMPDIR:-/tmp}/stress-tests.XXXXXX")}
 mkdir -p "$LOGS"
 
@@ -33,7 +35,7 @@ stop_busy() {
 trap 'stop_busy' EXIT
 trap 'stop_busy; exit 130' INT TERM
 i=0
-while [ "$i" -lt "$JOBS" ]; do
+while [ "$i" -lt "$NCPU" ]; do
     taskset -c "$CORES" sh -c 'while :; do :; done' &
     BUSY="$BUSY $!"
     i=$((i + 1))
@@ -67,7 +69,7 @@ if [ "$TESTS" -eq 0 ]; then
     echo "no tests selected in $DIR" >&2
     exit 2
 fi
-echo "$TESTS tests, $PASSES passes on processors $CORES ($JOBS jobs, $JOBS busy loops); logs in $LOGS"
+echo "$TESTS tests, $PASSES passes on processors $CORES ($JOBS jobs, $NCPU busy loops); logs in $LOGS"
 
 # table PASSES-DONE: per program its tests, the passes, the runs, the failed runs and the failing
 # tests (how often each)
