@@ -54,11 +54,15 @@ void withShownMenu(const std::function<void()>& open, const std::function<void(Q
         QTest::keyClick(menu, Qt::Key_Escape);
     });
     poll.start(10);
-    // the last resort: no test hangs on a menu
-    QTimer::singleShot(20000, [] {
+    // the last resort: no test hangs on a menu. It ends with this call: left running, it would close
+    // a menu of a later test in the same process.
+    QTimer lastResort;
+    lastResort.setSingleShot(true);
+    QObject::connect(&lastResort, &QTimer::timeout, [] {
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     });
+    lastResort.start(20000);
     open();
     EXPECT_TRUE(seen) << "no menu was shown";
 }
