@@ -605,7 +605,9 @@ TEST_F(MenuWindow, FailedDesktopHandOversShowTheirReason)
         QAction* a = findEntry(menu, c.entry);
         ASSERT_NE(a, nullptr) << c.name;
         a->trigger();
-        ASSERT_TRUE(processUntil([w]() { return shownFailure(w) != nullptr; }, 10000)) << c.name;
+        // a failed start is told when the child's exec fails: on a crowded machine a sanitized
+        // process's fork and exec alone took over 10 s, so the bound only guards against a hang
+        ASSERT_TRUE(processUntil([w]() { return shownFailure(w) != nullptr; }, 60000)) << c.name;
         QMessageBox* box = shownFailure(w);
         EXPECT_TRUE(box->text().contains(c.reason)) << c.name << ": " << box->text().toStdString();
         EXPECT_EQ(box->windowModality(), Qt::NonModal) << c.name;
