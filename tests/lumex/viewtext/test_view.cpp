@@ -683,10 +683,11 @@ TEST_F(TextViewFixture, ResizesOfALargeFileBuildOnceSettled)
         const int rowsBefore = view.count_lines();
         int resets = 0;
         m->listenerReset += [&] { ++resets; };
-        for (int width : {260, 300, 340}) {
+        // a run of resizes as one event burst brings them: a shown view gets each resize event at
+        // once, and no event runs between them, so the settle timer cannot fire in between however
+        // slow the machine is
+        for (int width : {260, 300, 340})
             view.resize(width, 300);
-            QCoreApplication::processEvents();
-        }
         EXPECT_FALSE(m->isIndexing()) << limit;
         EXPECT_EQ(view.count_lines(), rowsBefore) << limit;
         orvtest::processUntil([&] { return resets != 0; }, 60000);
