@@ -35,10 +35,11 @@ public:
     void set_file(const QString& path, const QSize& size);
     void set_file(const QString& path, unsigned int size);
 
-    // loads the thumb object and writes its cache file; for a worker thread (the tile must outlive it)
+    // loads the thumb object and writes its cache file at once, in the calling thread
     void work();
-    // The same work as a task that owns what it uses: it may run after the tile is gone, and then
-    // only drops its result. Made in the GUI thread.
+    // The same work as a task for a worker thread that owns what it uses: it may run after the tile
+    // is gone, and then only drops its result. Made in the GUI thread, which also resolves the cache
+    // file from the configuration; the task reads no configuration.
     std::function<void()> create_work();
 
     void load();

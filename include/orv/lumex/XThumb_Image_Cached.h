@@ -11,10 +11,12 @@ class XTree;
 
 // The tile as stored in the cache folder. A cache file that cannot be read is removed and the
 // source is decoded instead; such an object counts as not read from the cache, so it is cached again.
+// The cache file's path is given when the object is made: load() runs on worker threads, which read
+// no configuration.
 class ORV_LUMEX_EXPORT XThumb_Image_Cached : public XThumb_Image
 {
 public:
-    XThumb_Image_Cached(const QString& path, const QSize& size);
+    XThumb_Image_Cached(const QString& path, const QSize& size, const QString& cacheFile);
     ~XThumb_Image_Cached() override;
 
     bool load() override;
@@ -28,6 +30,7 @@ public:
 private:
     bool decode_source();
 
+    const QString m_cacheFile;
     QSize m_sizeReal;
     std::atomic<bool> m_healed{false};
 };

@@ -106,25 +106,31 @@ QString cacheFilePath(const QString& name)
     return info.filePath().isEmpty() ? QString() : info.absoluteFilePath();
 }
 
+// The cache file the object's tile is written to; empty when it is not cached (without a cache
+// folder the tile is shown uncached). Resolved in the thread that makes the work: the configuration
+// names the folder, and worker threads do not read it.
+QString cacheFileOf(const XThumbObject& object)
+{
+    if (!object.can_be_cached())
+        return QString();
+    const QString name = XThumbObject::cache_name_of(object.path(), unsigned(qMax(0, object.size().width())));
+    return name.isEmpty() ? QString() : cacheFilePath(name);
+}
+
 // Loads the object and writes its cache file; false when there was nothing to do.
-bool loadAndCache(const std::shared_ptr<XThumbObject>& object, const QSize& tile, const QColor& background)
+bool loadAndCache(const std::shared_ptr<XThumbObject>& object, const QSize& tile, const QColor& background,
+                  const QString& cacheFile)
 {
     if (!object->claim())
         return false;
     const bool loaded = object->load();
     if (!loaded)
         logError("XThumb::load, err");
-    if (loaded && !object->isCacheObject() && object->can_be_cached()) {
-        const QString name = object->get_cache_filename();
-        if (!name.isEmpty()) {
-            // without a cache folder the tile is shown uncached
-            const QString file = cacheFilePath(name);
-            if (!file.isEmpty()) {
-                XTree tree = tileTree(object.get(), tile, background, 85);
-                if (!tree.saveAsFile(file, XTypeSupporter::basicTypes()))
-                    logWarning("XThumb::work, cannot write the cache file '$'", file);
-            }
-        }
+    // an object read from its cache file has nothing to write
+    if (loaded && !object->isCacheObject() && !cacheFile.isEmpty()) {
+        XTree tree = tileTree(object.get(), tile, background, 85);
+        if (!tree.saveAsFile(cacheFile, XTypeSupporter::basicTypes()))
+            logWarning("XThumb::work, cannot write the cache file '$'", cacheFile);
     }
     return true;
 }
@@ -150,8 +156,9 @@ void XThumb::set_file(const QString& path, const QSize& size)
     set_size(size);
     const unsigned int width = unsigned(qMax(0, size.width()));
     const QString name = XThumbObject::cache_name_of(path, width);
-    if (!name.isEmpty() && XTools::get_absolute_cache_file_path(name).exists()) {
-        m_object = std::make_shared<XThumb_Image_Cached>(path, size);
+    const QFileInfo cached = name.isEmpty() ? QFileInfo() : XTools::get_absolute_cache_file_path(name);
+    if (cached.exists()) {
+        m_object = std::make_shared<XThumb_Image_Cached>(path, size, cached.absoluteFilePath());
         return;
     }
     const QFileInfo info(path);
@@ -193,9 +200,10 @@ std::function<void()> XThumb::create_work()
         return []() { logError("XThumb::work, thumbObject == nullptr"); };
     const QSize tile = m_tileSize;
     const QColor background = m_background;
+    const QString cacheFile = cacheFileOf(*object);
     QPointer<XThumb> guard(this);
-    return [object, tile, background, guard]() {
-        if (!loadAndCache(object, tile, background))
+    return [object, tile, background, cacheFile, guard]() {
+        if (!loadAndCache(object, tile, background, cacheFile))
             return;
         qt::run_in_Gui_Thread([object, guard]() {
             // a tile that is gone or shows another object by now drops the result

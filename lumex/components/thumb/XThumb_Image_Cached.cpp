@@ -20,16 +20,16 @@ constexpr int kMaxCachedSide = 4096;
 
 } // namespace
 
-XThumb_Image_Cached::XThumb_Image_Cached(const QString& path, const QSize& size) : XThumb_Image(path, size) {}
+XThumb_Image_Cached::XThumb_Image_Cached(const QString& path, const QSize& size, const QString& cacheFile)
+    : XThumb_Image(path, size), m_cacheFile(cacheFile)
+{}
 
 XThumb_Image_Cached::~XThumb_Image_Cached() = default;
 
 bool XThumb_Image_Cached::load()
 {
     set_atomic_state(STATE_LOADING);
-    const QString name = cache_name_of(path(), unsigned(qMax(0, size().width())));
-    const QFileInfo info = name.isEmpty() ? QFileInfo() : XTools::get_absolute_cache_file_path(name);
-    const QString cacheFile = info.filePath().isEmpty() ? QString() : info.absoluteFilePath();
+    const QString& cacheFile = m_cacheFile;
     if (!cacheFile.isEmpty() && QFile::exists(cacheFile)) {
         XTree tree;
         if (tree.loadFromFile(cacheFile, XTypeSupporter::basicTypes()) && from_x_tree(tree)) {

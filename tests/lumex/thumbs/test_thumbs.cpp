@@ -71,12 +71,12 @@ protected:
     QString cacheDir() const { return QDir(dir.path()).filePath(QStringLiteral("cache")); }
     QStringList cacheFiles() const { return QDir(cacheDir()).entryList(QDir::Files); }
 
-    // work() on a worker thread, waiting for the loaded listener in the GUI thread
+    // the tile's work on a worker thread, waiting for the loaded listener in the GUI thread
     static bool workOnWorker(XThumb& thumb)
     {
         std::atomic<int> fired{0};
         const unsigned id = thumb.listenerLoaded.add([&fired]() { fired++; });
-        QThreadPool::globalInstance()->start([&thumb]() { thumb.work(); });
+        QThreadPool::globalInstance()->start(thumb.create_work());
         const bool ok = orvtest::processUntil([&fired]() { return fired.load() > 0; });
         QThreadPool::globalInstance()->waitForDone();
         thumb.listenerLoaded.remove(id);
@@ -320,6 +320,40 @@ TEST_F(Thumbs, ResultOfATileThatIsGoneIsDropped)
     QCoreApplication::processEvents();
     // the work itself was done: the cache file is there
     EXPECT_EQ(cacheFiles().size(), 1);
+}
+
+// The tiles' work runs on worker threads while the GUI thread may drop the configuration (as the
+// program does when it ends) or load another: the work reads none when it runs. It uses the cache
+// folder of the configuration it was made under: one tile is decoded and cached, one read from its
+// cache file.
+TEST_F(Thumbs, WorkRunsWithoutTheConfigurationItWasMadeUnder)
+{
+    const QString decoded = makePicture(QStringLiteral("a.jpg"), 400, 300, "JPG");
+    const QString cachedSource = makePicture(QStringLiteral("b.jpg"), 400, 300, "JPG");
+    {
+        XThumb first;
+        first.set_file(cachedSource, 128u);
+        ASSERT_TRUE(workOnWorker(first));
+    }
+    XThumb fresh;
+    fresh.set_file(decoded, 128u);
+    XThumb cached;
+    cached.set_file(cachedSource, 128u);
+    auto* fromCache = dynamic_cast<XThumb_Image_Cached*>(cached.thumb_object());
+    ASSERT_NE(fromCache, nullptr);
+    const std::function<void()> tasks[] = {fresh.create_work(), cached.create_work()};
+
+    KernelGUI::kernelGui().setNodeApp(nullptr);
+    for (const std::function<void()>& task : tasks)
+        QThreadPool::globalInstance()->start(task);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(fresh.is_ready());
+    EXPECT_EQ(fresh.get_real_size(), QSize(400, 300));
+    EXPECT_TRUE(cached.is_ready());
+    EXPECT_FALSE(fromCache->was_healed());
+    EXPECT_EQ(cacheFiles().size(), 2);
 }
 
 // A cache folder that cannot be made (a file named "cache" where it belongs, as on a read-only or full
