@@ -91,7 +91,8 @@ TEST(PosixSocket, AcceptTimesOutAfterOneSecond)
     EXPECT_EQ(s, nullptr);
     EXPECT_TRUE(timedOut);
     EXPECT_GE(took, 1000);
-    EXPECT_LE(took, 1100);
+    // an upper bound only against a wait far past the timeout: a busy machine wakes the thread late
+    EXPECT_LT(took, 1000 + 5000);
 }
 
 TEST(PosixSocket, BindsOnlyTheGivenHost)

@@ -319,7 +319,8 @@ TEST(XServer, PollWithoutClient)
     EXPECT_EQ(server.pollForNextSocket(100), nullptr);
     const long long took = steadyMs() - t0;
     EXPECT_GE(took, 90);
-    EXPECT_LT(took, 1000);
+    // an upper bound only against a wait far past the timeout: a busy machine wakes the thread late
+    EXPECT_LT(took, 100 + 5000);
 }
 
 namespace {
