@@ -200,7 +200,8 @@ TEST(PosixSocket, HeaderInOneSegment)
     orv::HttpHeader h;
     const long long t0 = steadyMs();
     ASSERT_TRUE(h.fromSocketClassic(peer.get()));
-    EXPECT_LT(steadyMs() - t0, 1000);
+    // read at once, not at the deadline; a busy machine may still take a while
+    EXPECT_LT(steadyMs() - t0, orv::HttpHeader::READ_DEADLINE_MS / 2);
     EXPECT_EQ(h.getResource(), QStringLiteral("/a"));
 
     // a silent peer: the header deadline ends the read

@@ -363,7 +363,8 @@ TEST(QtHeaderReader, OneSegmentHeaderIsReadAtOnce)
     HttpHeader h;
     const long long t0 = steadyMs();
     ASSERT_TRUE(h.fromSocket(pair.peer.get(), false));
-    EXPECT_LT(steadyMs() - t0, 1000);
+    // read at once, not at the deadline; a busy machine may still take a while
+    EXPECT_LT(steadyMs() - t0, HttpHeader::READ_DEADLINE_MS / 2);
     EXPECT_EQ(h.getResource(), QStringLiteral("/one"));
     EXPECT_EQ(h.getPort(), 8080u);
     EXPECT_EQ(h.countAttributes(), 2u);
