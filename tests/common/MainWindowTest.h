@@ -9,6 +9,8 @@
 
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/Orvane.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
 #include <QApplication>
@@ -50,11 +52,13 @@ protected:
                    ->getCreateNode(QStringLiteral("Window"), QString());
     }
 
-    // a new configuration root in memory, its application node in use
+    // a new configuration root in memory, its application node in use. The root is an Orvane, as the
+    // program's is: what asks the kernel for it (the thumbnails' cache folder) finds it.
     void useNewConfiguration()
     {
         ASSERT_TRUE(dir.isValid());
-        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
+        const orv::CreatorNodesOrvTest creator;
+        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), orv::Orvane::strConfigName, &creator));
         useApplicationNode(root.get());
     }
 
