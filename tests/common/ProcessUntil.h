@@ -19,6 +19,8 @@ enum class PostedDeletes {
 
 // Delivers posted events until done() holds or the deadline passes; whether done() holds at the end.
 // The bound is wall time, not a number of rounds: a loaded machine may start pool threads late.
+// At the deadline one more round is delivered: a process the machine held still past it finds
+// its due timers there.
 // Without an application object no events are delivered and the wait only polls done().
 bool processUntil(const std::function<bool()>& done, int timeoutMs = 30000,
                   PostedDeletes deletes = PostedDeletes::Keep);
