@@ -29,19 +29,18 @@ XThumb_Image_Cached::~XThumb_Image_Cached() = default;
 bool XThumb_Image_Cached::load()
 {
     set_atomic_state(STATE_LOADING);
-    const QString& cacheFile = m_cacheFile;
-    if (!cacheFile.isEmpty() && QFile::exists(cacheFile)) {
+    if (!m_cacheFile.isEmpty() && QFile::exists(m_cacheFile)) {
         XTree tree;
-        if (tree.loadFromFile(cacheFile, XTypeSupporter::basicTypes()) && from_x_tree(tree)) {
+        if (tree.loadFromFile(m_cacheFile, XTypeSupporter::basicTypes()) && from_x_tree(tree)) {
             set_atomic_state(STATE_READY);
             return true;
         }
         // a broken cache file would stay broken until the source changes: drop it, decode the source
-        logWarning("XThumb_Image_Cached::load, unreadable cache file '$' removed, decoding '$' again", cacheFile,
+        logWarning("XThumb_Image_Cached::load, unreadable cache file '$' removed, decoding '$' again", m_cacheFile,
                    path());
-        QFile::remove(cacheFile);
+        QFile::remove(m_cacheFile);
     } else {
-        logError("XThumb_Image_Cached::load, problems  with '$'", cacheFile);
+        logError("XThumb_Image_Cached::load, problems  with '$'", m_cacheFile);
     }
     return decode_source();
 }
