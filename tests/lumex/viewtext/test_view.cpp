@@ -70,6 +70,30 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
     QImage grab() { return view.viewport()->grab().toImage(); }
+    // Opens a file of lines wider than the view unwrapped and waits until the view is laid out (its
+    // horizontal scroll bar shows), then wraps the rows for that width and lays them out. A view
+    // resized after it was wrapped (by its own layout) would build its rows again once that size
+    // settled; this one is not. Null on a failure.
+    orv::viewText::XTextViewModel_File* loadLaidOutAndWrap(const QString& path)
+    {
+        view.setWrap(false);
+        show(QString());
+        if (!view.loadFile(path, false))
+            return nullptr;
+        auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel());
+        if (!m || !m->waitIndexed(60000))
+            return nullptr;
+        QScrollBar* bar = view.horizontalScrollBar();
+        if (!orvtest::processUntil([bar] { return bar->isVisible(); }))
+            return nullptr;
+        const QSize laidOut = view.viewport()->size();
+        view.setWrap(true);
+        if (!m->waitIndexed(60000))
+            return nullptr;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.viewport()->size(), laidOut) << "wrapping resized the view";
+        return view.viewport()->size() == laidOut ? m : nullptr;
+    }
     QRect rowRect(int row) { return view.visualRect(view.model()->index(row, 0)); }
     int xOf(int row, int chars)
     {
@@ -650,6 +674,27 @@ TEST_F(TextViewFixture, ResizeKeepsTheTopRow)
     EXPECT_NE(view.count_lines(), rowsBefore);
 }
 
+namespace {
+
+// A file of lines of 99 bytes, just larger than the given number of bytes.
+bool writeLinesOf99Bytes(const QString& path, quint64 moreThan)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray line = QByteArray(99, 'x') + '\n';
+    QByteArray chunk;
+    for (int i = 0; i < 10000; ++i)
+        chunk += line;
+    while (static_cast<quint64>(f.size()) <= moreThan) {
+        if (f.write(chunk) != chunk.size())
+            return false;
+    }
+    return f.flush();
+}
+
+} // namespace
+
 // A large file builds its wrapped rows in the background: a run of resizes starts one build,
 // for the size it settles at, and the top row stays in sight. Files indexed at once when
 // opened are among them.
@@ -659,25 +704,9 @@ TEST_F(TextViewFixture, ResizesOfALargeFileBuildOnceSettled)
                           orv::viewText::XTextViewModel_File::SYNC_INDEX_BYTES}) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("large.txt"));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            const QByteArray line = QByteArray(99, 'x') + '\n';
-            QByteArray chunk;
-            for (int i = 0; i < 10000; ++i)
-                chunk += line;
-            while (static_cast<quint64>(f.size()) <= limit)
-                f.write(chunk);
-        }
-        view.setWrap(false);
-        show(QString());
-        ASSERT_TRUE(view.loadFile(path, false));
-        auto* m = dynamic_cast<orv::viewText::XTextViewModel_File*>(view.getTextViewModel());
-        ASSERT_TRUE(m);
-        ASSERT_TRUE(m->waitIndexed(60000));
-        view.setWrap(true);
-        ASSERT_TRUE(m->waitIndexed(60000));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(writeLinesOf99Bytes(path, limit));
+        auto* m = loadLaidOutAndWrap(path);
+        ASSERT_TRUE(m) << limit;
         view.scrollTo(view.model()->index(5000, 0), QAbstractItemView::PositionAtTop);
         const quint64 topPos = m->lineInfoAt(static_cast<unsigned int>(view.topRow())).posMemory;
         const int rowsBefore = view.count_lines();
