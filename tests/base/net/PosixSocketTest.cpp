@@ -211,7 +211,9 @@ TEST(PosixSocket, HeaderInOneSegment)
     EXPECT_FALSE(slow.fromSocketClassic(peer.get()));
     const long long waited = steadyMs() - t1;
     EXPECT_GE(waited, orv::HttpHeader::READ_DEADLINE_MS - 50);
-    EXPECT_LT(waited, orv::HttpHeader::READ_DEADLINE_MS + 2000);
+    // one deadline, not one per read or a second one; a process the machine held still for a while
+    // during the wait has waited longer, but not that long
+    EXPECT_LT(waited, 2 * orv::HttpHeader::READ_DEADLINE_MS);
 }
 
 TEST(AdapterInfos, HoldsLoopbackOnce)
