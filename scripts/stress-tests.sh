@@ -10,6 +10,9 @@
 # STRESS_PROGRAMS, an extended regular expression, runs only the tests of the test programs whose
 # names it matches whole (STRESS_PROGRAMS='test_base_(net|thread)'). STRESS_JOBS sets how many
 # tests run at once (one per processor when not set; more crowd each busy processor further).
+# STRESS_STALL_SECS holds running test processes still (SIGSTOP) for that many seconds, as a
+# machine under heavy load or a paused virtual machine does: every two seconds one that was not
+# held before; each stop is listed in stalls.txt of the log folder.
 # Exits with 1 when any test failed.
 set -u
 if [ $# -lt 1 ] || [ ! -f "$1/CTestTestfile.cmake" ]; then
@@ -40,6 +43,33 @@ while [ "$i" -lt "$NCPU" ]; do
     BUSY="$BUSY $!"
     i=$((i + 1))
 done
+
+# a test process runs as the executable's absolute path in the build folder (ctest starts it,
+# in this script's process group)
+stall_tests() {
+    held=""
+    seen=" "
+    trap '[ -n "$held" ] && kill -CONT "$held" 2>/dev/null; exit 0' TERM INT
+    while :; do
+        sleep 2
+        held=$(pgrep -g 0 -f "^$1/" | while read -r p; do
+            case "$seen" in *" $p "*) ;; *) echo "$p" ;; esac
+        done | shuf -n 1)
+        [ -n "$held" ] || continue
+        seen="$seen$held "
+        cmd=$({ tr '\0' ' ' < "/proc/$held/cmdline"; } 2>/dev/null | cut -c1-300)
+        # gone already
+        [ -n "$cmd" ] && kill -STOP "$held" 2>/dev/null || { held=""; continue; }
+        echo "$(date +%T) $cmd" >> "$LOGS/stalls.txt"
+        sleep "$STRESS_STALL_SECS"
+        kill -CONT "$held" 2>/dev/null
+        held=""
+    done
+}
+if [ -n "${STRESS_STALL_SECS:-}" ]; then
+    stall_tests "$(cd "$DIR" && pwd -P)" &
+    BUSY="$BUSY $!"
+fi
 
 # test name -> test program, from the commands ctest would run (a discovered case names its program)
 ctest --test-dir "$DIR" -N -V "$@" 2>/dev/null | awk '
