@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 
 #include <functional>
@@ -128,14 +127,12 @@ TEST(ContainerPreviews, CopyToContentSearchTakesOneTo88Characters)
     for (int i = 0; i < 2; ++i) {
         QMenu menu;
         c.addTextMenuEntries(menu, sel);
-        findAction(menu, copyText)->trigger(); // runs 200 ms later
-        ASSERT_TRUE(processUntil([&]() { return c.selectionText.get() == sel; }));
-        QElapsedTimer t;
-        t.start();
-        processUntil([&]() { return t.elapsed() > 300; }, 1000);
+        // runs 200 ms later, unless the menu and its entry are gone by then
+        findAction(menu, copyText)->trigger();
+        ASSERT_TRUE(processUntil([&]() { return fired == i + 1; })) << i;
+        EXPECT_EQ(got, sel) << i;
     }
-    EXPECT_EQ(fired, 2);
-    EXPECT_EQ(got, sel);
+    EXPECT_EQ(c.selectionText.get(), sel);
 }
 
 TEST(ContainerPreviews, TheTextPreviewMenuCarriesTheEntries)
