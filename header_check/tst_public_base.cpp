@@ -104,6 +104,7 @@ TEST(PublicBase, RunGuardTaskThreadAndSocket)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
     const QString key = QStringLiteral("orv-public-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         XRunGuard first(key);

@@ -12,7 +12,8 @@ namespace orv {
 class XRunGuardPrivate;
 
 // Tells whether another instance started with the same key is running, and claims the key.
-// The key is per user: the same key of two users never collides.
+// The key is per user: the same key of two users never collides. The claim is a lock on a file
+// in the user's runtime folder (else the temporary one); it ends with the guard or the process.
 class ORV_BASE_EXPORT XRunGuard
 {
 public:
@@ -26,8 +27,8 @@ public:
     // true when this instance now holds the key
     bool run_instance_of_program();
 
-    // The names of the two system objects: lower-case hexadecimal SHA-1 of the
-    // user's key followed by "_memLockKey" and "_sharedmemKey".
+    // The names of the two lock files, the one that serialises checks and the claim:
+    // lower-case hexadecimal SHA-1 of the user's key followed by "_memLockKey" and "_sharedmemKey".
     QString memLockKey() const;
     QString sharedmemKey() const;
 

@@ -1,12 +1,28 @@
 #include <orv/XRunGuard.h>
 
-#include <QCryptographicHash>
-#include <QSharedMemory>
-#include <QSystemSemaphore>
+#include "platform/linux/FileLock_p.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cerrno>
 #include <unistd.h>
 
 namespace orv {
+
+namespace {
+
+// Locks live in the user's own runtime folder, else in the temporary one. They are files, not
+// System V objects: those get their keys from ftok(), which keeps only a few bits of the key
+// file's inode, so unrelated names meet on one object there.
+QString lockFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+} // namespace
 
 class XRunGuardPrivate
 {
@@ -15,24 +31,31 @@ public:
         : key(XRunGuard::userKey(k)),
           memLockKey(XRunGuard::hashedName(key, QStringLiteral("_memLockKey"))),
           sharedmemKey(XRunGuard::hashedName(key, QStringLiteral("_sharedmemKey"))),
-          sharedMem(sharedmemKey),
-          memLock(memLockKey, 1, QSystemSemaphore::Open)
+          folder(lockFolder()),
+          sharedMem(QDir(folder).filePath(sharedmemKey)),
+          memLock(QDir(folder).filePath(memLockKey))
     {}
 
-    // Detaches this instance's segment; the system removes it with its last user.
-    void release()
+    // Serialises the checks and claims of all processes on the key.
+    class Serialised
     {
-        memLock.acquire();
-        if (sharedMem.isAttached())
-            sharedMem.detach();
-        memLock.release();
-    }
+    public:
+        explicit Serialised(FileLock& lock) : m_lock(lock) { m_lock.lock(); }
+        ~Serialised() { m_lock.unlock(); }
+        Serialised(const Serialised&) = delete;
+        Serialised& operator=(const Serialised&) = delete;
+
+    private:
+        FileLock& m_lock;
+    };
 
     const QString key;
     const QString memLockKey;
     const QString sharedmemKey;
-    QSharedMemory sharedMem;
-    QSystemSemaphore memLock;
+    const QString folder;
+    // held while this instance holds the key
+    FileLock sharedMem;
+    FileLock memLock;
 };
 
 QString XRunGuard::userKey(const QString& key)
@@ -48,21 +71,13 @@ QString XRunGuard::hashedName(const QString& text, const QString& suffix)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-XRunGuard::XRunGuard(const QString& key) : d(new XRunGuardPrivate(key))
-{
-    // Attaching and dropping a segment that an ended owner left behind removes it:
-    // the last detach of a segment nobody uses deletes it.
-    d->memLock.acquire();
-    {
-        QSharedMemory leftover(d->sharedmemKey);
-        leftover.attach(QSharedMemory::ReadWrite);
-    }
-    d->memLock.release();
-}
+// An owner that ended without releasing leaves nothing to clear: the system drops its lock.
+XRunGuard::XRunGuard(const QString& key) : d(new XRunGuardPrivate(key)) {}
 
 XRunGuard::~XRunGuard()
 {
-    d->release();
+    XRunGuardPrivate::Serialised serialised(d->memLock);
+    d->sharedMem.unlock();
 }
 
 QString XRunGuard::memLockKey() const
@@ -77,30 +92,19 @@ QString XRunGuard::sharedmemKey() const
 
 bool XRunGuard::is_another_instance_running()
 {
-    if (d->sharedMem.isAttached())
+    if (d->sharedMem.isLocked())
         return false;
-    d->memLock.acquire();
-    const bool attached = d->sharedMem.attach(QSharedMemory::ReadWrite);
-    if (attached)
-        d->sharedMem.detach();
-    d->memLock.release();
-    return attached;
+    XRunGuardPrivate::Serialised serialised(d->memLock);
+    FileLock probe(d->sharedMem.path());
+    return !probe.tryLock() && probe.error() == EWOULDBLOCK;
 }
 
 bool XRunGuard::run_instance_of_program()
 {
-    if (d->sharedMem.isAttached())
+    if (d->sharedMem.isLocked())
         return true; // already held: a second claim must not give it away
-    if (is_another_instance_running())
-        return false;
-    d->memLock.acquire();
-    const bool created = d->sharedMem.create(8, QSharedMemory::ReadWrite);
-    d->memLock.release();
-    if (!created) {
-        d->release();
-        return false;
-    }
-    return true;
+    XRunGuardPrivate::Serialised serialised(d->memLock);
+    return d->sharedMem.tryLock();
 }
 
 } // namespace orv

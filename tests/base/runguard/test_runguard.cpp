@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <memory>
+#include <vector>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 using orv::XRunGuard;
@@ -27,7 +34,51 @@ QString uniqueKey()
     return QStringLiteral("orv-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// The key files of the system objects go to a folder of this test.
+// A segment of another program on the same System V key as a Qt segment named `name`:
+// ftok() keeps only part of the key file's inode, so unrelated names can meet there.
+class ForeignSegment
+{
+public:
+    explicit ForeignSegment(const QString& name)
+    {
+        const QString keyFile = QSharedMemory(name).nativeKey();
+        QFile file(keyFile);
+        if (!file.exists() && !file.open(QIODevice::WriteOnly))
+            return;
+        file.close();
+        const key_t key = ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
+        if (key == -1)
+            return;
+        m_id = ::shmget(key, 64, IPC_CREAT | IPC_EXCL | 0600);
+        m_created = m_id != -1;
+        if (!m_created)
+            m_id = ::shmget(key, 0, 0); // some other process already has a segment there
+        if (m_id == -1)
+            return;
+        m_addr = ::shmat(m_id, nullptr, 0); // its owner stays attached, as a running program does
+        if (m_addr == reinterpret_cast<void*>(-1))
+            m_addr = nullptr;
+    }
+    ~ForeignSegment()
+    {
+        if (m_addr)
+            ::shmdt(m_addr);
+        if (m_created)
+            ::shmctl(m_id, IPC_RMID, nullptr);
+    }
+
+    ForeignSegment(const ForeignSegment&) = delete;
+    ForeignSegment& operator=(const ForeignSegment&) = delete;
+
+    bool isValid() const { return m_addr != nullptr; }
+
+private:
+    int m_id = -1;
+    bool m_created = false;
+    void* m_addr = nullptr;
+};
+
+// The lock files go to a folder of this test.
 class RunGuardTest : public ::testing::Test
 {
 protected:
@@ -35,6 +86,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         orv::setEnv("TMPDIR", tmp.path());
+        orv::setEnv("XDG_RUNTIME_DIR", tmp.path());
     }
 
     // Starts the helper on the key and returns its first output line.
@@ -82,6 +134,11 @@ TEST_F(RunGuardTest, OneHolderPerKeyInOneProcess)
     EXPECT_FALSE(first->is_another_instance_running());
     ASSERT_TRUE(first->run_instance_of_program());
     EXPECT_FALSE(first->is_another_instance_running());
+    // the claim is a file of the user's runtime folder that only the user can open
+    const QFileInfo claim(QDir(tmp.path()).filePath(first->sharedmemKey()));
+    ASSERT_TRUE(claim.exists());
+    EXPECT_EQ(claim.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
     EXPECT_TRUE(first->run_instance_of_program()); // a second claim keeps the key
 
     XRunGuard second(key);
@@ -128,8 +185,6 @@ TEST_F(RunGuardTest, SecondProcessIsRefusedUntilTheFirstEnds)
 TEST_F(RunGuardTest, KilledOwnerDoesNotBlockTheKey)
 {
     const QString key = uniqueKey();
-    // created here first, the system semaphore is removed with this object and not left by the killed helper
-    XRunGuard semaphoreOwner(key);
     QProcess owner;
     ASSERT_EQ(startHelper(owner, key), "OWNER");
     owner.kill(); // SIGKILL: no clean-up in the owner
@@ -148,8 +203,6 @@ TEST_F(RunGuardTest, KilledOwnerDoesNotBlockTheKey)
 TEST_F(RunGuardTest, KilledHelperThenAnotherProcessTakesOver)
 {
     const QString key = uniqueKey();
-    // created here first, the system semaphore is removed with this object and not left by the killed helper
-    XRunGuard semaphoreOwner(key);
     QProcess owner;
     ASSERT_EQ(startHelper(owner, key), "OWNER");
     owner.kill();
@@ -159,4 +212,64 @@ TEST_F(RunGuardTest, KilledHelperThenAnotherProcessTakesOver)
     EXPECT_EQ(startHelper(next, key), "OWNER");
     next.closeWriteChannel();
     ASSERT_TRUE(next.waitForFinished(30000));
+}
+
+TEST_F(RunGuardTest, AnotherProgramsSegmentOnTheSameSystemKeyIsNoInstance)
+{
+    const QString key = uniqueKey();
+    XRunGuard probe(key);
+    ForeignSegment foreign(probe.sharedmemKey());
+    ASSERT_TRUE(foreign.isValid());
+
+    EXPECT_FALSE(probe.is_another_instance_running());
+    {
+        XRunGuard here(key);
+        ASSERT_TRUE(here.run_instance_of_program());
+        EXPECT_TRUE(probe.is_another_instance_running());
+    }
+    EXPECT_FALSE(probe.is_another_instance_running());
+
+    QProcess owner;
+    ASSERT_EQ(startHelper(owner, key), "OWNER");
+    QProcess refused;
+    EXPECT_EQ(startHelper(refused, key), "DENIED");
+    ASSERT_TRUE(refused.waitForFinished(30000));
+
+    owner.closeWriteChannel();
+    ASSERT_TRUE(owner.waitForFinished(30000));
+    EXPECT_EQ(owner.exitCode(), 0);
+    EXPECT_FALSE(probe.is_another_instance_running());
+    QProcess next;
+    EXPECT_EQ(startHelper(next, key), "OWNER");
+    next.closeWriteChannel();
+    ASSERT_TRUE(next.waitForFinished(30000));
+}
+
+TEST_F(RunGuardTest, ExactlyOneOfSimultaneousStartsHoldsTheKey)
+{
+    const QString key = uniqueKey();
+    constexpr int STARTS = 6;
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < STARTS; ++i) {
+        starts.push_back(std::make_unique<QProcess>());
+        starts.back()->setProgram(QStringLiteral(ORV_RUNGUARD_HELPER));
+        starts.back()->setArguments({key});
+        starts.back()->start();
+    }
+    int owners = 0;
+    int denied = 0;
+    for (auto& p : starts) {
+        ASSERT_TRUE(p->waitForStarted(30000));
+        while (!p->canReadLine())
+            ASSERT_TRUE(p->waitForReadyRead(30000));
+        const QString answer = QString::fromUtf8(p->readLine()).trimmed();
+        owners += answer == "OWNER";
+        denied += answer == "DENIED";
+    }
+    EXPECT_EQ(owners, 1);
+    EXPECT_EQ(denied, STARTS - 1);
+    for (auto& p : starts) {
+        p->closeWriteChannel();
+        ASSERT_TRUE(p->waitForFinished(30000));
+    }
 }
