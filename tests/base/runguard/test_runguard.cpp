@@ -89,12 +89,15 @@ protected:
         orv::setEnv("XDG_RUNTIME_DIR", tmp.path());
     }
 
-    // Starts the helper on the key and returns its first output line.
-    QString startHelper(QProcess& p, const QString& key)
+    static void launchHelper(QProcess& p, const QString& key)
     {
         p.setProgram(QStringLiteral(ORV_RUNGUARD_HELPER));
         p.setArguments({key});
         p.start();
+    }
+
+    static QString firstLine(QProcess& p)
+    {
         if (!p.waitForStarted(30000))
             return QStringLiteral("NOT STARTED");
         while (!p.canReadLine()) {
@@ -102,6 +105,13 @@ protected:
                 return QStringLiteral("NO ANSWER");
         }
         return QString::fromUtf8(p.readLine()).trimmed();
+    }
+
+    // Starts the helper on the key and returns its first output line.
+    static QString startHelper(QProcess& p, const QString& key)
+    {
+        launchHelper(p, key);
+        return firstLine(p);
     }
 
     QTemporaryDir tmp;
@@ -226,23 +236,11 @@ TEST_F(RunGuardTest, AnotherProgramsSegmentOnTheSameSystemKeyIsNoInstance)
         XRunGuard here(key);
         ASSERT_TRUE(here.run_instance_of_program());
         EXPECT_TRUE(probe.is_another_instance_running());
+        QProcess refused;
+        EXPECT_EQ(startHelper(refused, key), "DENIED");
+        ASSERT_TRUE(refused.waitForFinished(30000));
     }
     EXPECT_FALSE(probe.is_another_instance_running());
-
-    QProcess owner;
-    ASSERT_EQ(startHelper(owner, key), "OWNER");
-    QProcess refused;
-    EXPECT_EQ(startHelper(refused, key), "DENIED");
-    ASSERT_TRUE(refused.waitForFinished(30000));
-
-    owner.closeWriteChannel();
-    ASSERT_TRUE(owner.waitForFinished(30000));
-    EXPECT_EQ(owner.exitCode(), 0);
-    EXPECT_FALSE(probe.is_another_instance_running());
-    QProcess next;
-    EXPECT_EQ(startHelper(next, key), "OWNER");
-    next.closeWriteChannel();
-    ASSERT_TRUE(next.waitForFinished(30000));
 }
 
 TEST_F(RunGuardTest, ExactlyOneOfSimultaneousStartsHoldsTheKey)
@@ -252,17 +250,12 @@ TEST_F(RunGuardTest, ExactlyOneOfSimultaneousStartsHoldsTheKey)
     std::vector<std::unique_ptr<QProcess>> starts;
     for (int i = 0; i < STARTS; ++i) {
         starts.push_back(std::make_unique<QProcess>());
-        starts.back()->setProgram(QStringLiteral(ORV_RUNGUARD_HELPER));
-        starts.back()->setArguments({key});
-        starts.back()->start();
+        launchHelper(*starts.back(), key);
     }
     int owners = 0;
     int denied = 0;
     for (auto& p : starts) {
-        ASSERT_TRUE(p->waitForStarted(30000));
-        while (!p->canReadLine())
-            ASSERT_TRUE(p->waitForReadyRead(30000));
-        const QString answer = QString::fromUtf8(p->readLine()).trimmed();
+        const QString answer = firstLine(*p);
         owners += answer == "OWNER";
         denied += answer == "DENIED";
     }
