@@ -114,6 +114,15 @@ protected:
         return firstLine(p);
     }
 
+    // A helper process on the key says "DENIED" and ends with 3.
+    static void expectHelperRefused(const QString& key)
+    {
+        QProcess refused;
+        EXPECT_EQ(startHelper(refused, key), "DENIED");
+        ASSERT_TRUE(refused.waitForFinished(30000));
+        EXPECT_EQ(refused.exitCode(), 3);
+    }
+
     QTemporaryDir tmp;
 };
 
@@ -169,10 +178,7 @@ TEST_F(RunGuardTest, SecondProcessIsRefusedUntilTheFirstEnds)
     QProcess owner;
     ASSERT_EQ(startHelper(owner, key), "OWNER");
 
-    QProcess refused;
-    EXPECT_EQ(startHelper(refused, key), "DENIED");
-    ASSERT_TRUE(refused.waitForFinished(30000));
-    EXPECT_EQ(refused.exitCode(), 3);
+    expectHelperRefused(key);
 
     {
         XRunGuard here(key);
@@ -205,9 +211,7 @@ TEST_F(RunGuardTest, KilledOwnerDoesNotBlockTheKey)
     EXPECT_FALSE(here.is_another_instance_running());
     EXPECT_TRUE(here.run_instance_of_program());
 
-    QProcess refused;
-    EXPECT_EQ(startHelper(refused, key), "DENIED");
-    ASSERT_TRUE(refused.waitForFinished(30000));
+    expectHelperRefused(key);
 }
 
 TEST_F(RunGuardTest, KilledHelperThenAnotherProcessTakesOver)
@@ -236,9 +240,7 @@ TEST_F(RunGuardTest, AnotherProgramsSegmentOnTheSameSystemKeyIsNoInstance)
         XRunGuard here(key);
         ASSERT_TRUE(here.run_instance_of_program());
         EXPECT_TRUE(probe.is_another_instance_running());
-        QProcess refused;
-        EXPECT_EQ(startHelper(refused, key), "DENIED");
-        ASSERT_TRUE(refused.waitForFinished(30000));
+        expectHelperRefused(key);
     }
     EXPECT_FALSE(probe.is_another_instance_running());
 }
