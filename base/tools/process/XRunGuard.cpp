@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <mutex>
 #include <unistd.h>
 
 namespace orv {
@@ -16,10 +17,10 @@ namespace {
 // Locks live in the user's own runtime folder, else in the temporary one. They are files, not
 // System V objects: those get their keys from ftok(), which keeps only a few bits of the key
 // file's inode, so unrelated names meet on one object there.
-QString lockFolder()
+QString lockPath(const QString& name)
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    return QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath(name);
 }
 
 } // namespace
@@ -31,30 +32,16 @@ public:
         : key(XRunGuard::userKey(k)),
           memLockKey(XRunGuard::hashedName(key, QStringLiteral("_memLockKey"))),
           sharedmemKey(XRunGuard::hashedName(key, QStringLiteral("_sharedmemKey"))),
-          folder(lockFolder()),
-          sharedMem(QDir(folder).filePath(sharedmemKey)),
-          memLock(QDir(folder).filePath(memLockKey))
+          sharedMem(lockPath(sharedmemKey)),
+          memLock(lockPath(memLockKey))
     {}
-
-    // Serialises the checks and claims of all processes on the key.
-    class Serialised
-    {
-    public:
-        explicit Serialised(FileLock& lock) : m_lock(lock) { m_lock.lock(); }
-        ~Serialised() { m_lock.unlock(); }
-        Serialised(const Serialised&) = delete;
-        Serialised& operator=(const Serialised&) = delete;
-
-    private:
-        FileLock& m_lock;
-    };
 
     const QString key;
     const QString memLockKey;
     const QString sharedmemKey;
-    const QString folder;
     // held while this instance holds the key
     FileLock sharedMem;
+    // serialises the checks and claims of all processes on the key
     FileLock memLock;
 };
 
@@ -76,7 +63,7 @@ XRunGuard::XRunGuard(const QString& key) : d(new XRunGuardPrivate(key)) {}
 
 XRunGuard::~XRunGuard()
 {
-    XRunGuardPrivate::Serialised serialised(d->memLock);
+    const std::lock_guard<FileLock> serialised(d->memLock);
     d->sharedMem.unlock();
 }
 
@@ -94,7 +81,7 @@ bool XRunGuard::is_another_instance_running()
 {
     if (d->sharedMem.isLocked())
         return false;
-    XRunGuardPrivate::Serialised serialised(d->memLock);
+    const std::lock_guard<FileLock> serialised(d->memLock);
     FileLock probe(d->sharedMem.path());
     return !probe.tryLock() && probe.error() == EWOULDBLOCK;
 }
@@ -103,7 +90,7 @@ bool XRunGuard::run_instance_of_program()
 {
     if (d->sharedMem.isLocked())
         return true; // already held: a second claim must not give it away
-    XRunGuardPrivate::Serialised serialised(d->memLock);
+    const std::lock_guard<FileLock> serialised(d->memLock);
     return d->sharedMem.tryLock();
 }
 
