@@ -15,8 +15,9 @@
 # The builds compile sources in batches (ORV_UNITY) and the tests' own code at -O0
 # (ORV_QUICK_TEST_CODE). The next leg builds at the lowest priority while the tests of the one
 # before run, so it takes only the time they leave idle. Extra arguments go to every ctest run.
-# Every leg runs even when one before it failed; each leg's result and each step's time are printed
-# at the end, and the run fails then when any leg failed.
+# Every leg runs even when one before it failed; each leg's result, each step's time and every failed
+# test with the lines of its output that say why are printed at the end, and the run fails then when
+# any leg failed.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --test
@@ -34,6 +35,7 @@ RESULTS=""
 FAILED=0
 step() { TIMES="$TIMES$(printf '%-44s %5d s (ended at %5d s)' "$1" "$(( $(date +%s) - $2 ))" "$(( $(date +%s) - T_START ))")
 "; }
+FAILS=""
 # result LEG TEXT: one line of the final report; any text but "passed" fails the run
 result() {
     RESULTS="$RESULTS$(printf '%-20s %s' "$1" "$2")
@@ -49,8 +51,28 @@ run_tests() {
         result "$leg" passed
     else
         result "$leg" "FAILED (tests)"
+        FAILS="$FAILS$(failed_tests "$leg" "$dir")
+"
     fi
     step "$leg: tests" "$t"
+}
+
+# failed_tests LEG DIR: the leg's failed tests, each with the lines of its output that tell why
+# (the whole output scrolls away above; the report's end is what a short log keeps)
+failed_tests() {
+    echo "--- $1: failed tests"
+    sed 's/^[0-9]*://' "$2/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | while read -r name; do
+        echo "- $name"
+        awk -v name="$name" '
+            /^[0-9]+\/[0-9]+ Test: / { mine = ($3 == name); next }
+            mine && /^Output:/ { out = 1; next }
+            mine && /^<end of output>/ { out = 0; next }
+            mine && out { print }
+            mine && /^Test time|^Test (Failed|Passed)|Timeout|Exception/ { print }' \
+            "$2/Testing/Temporary/LastTest.log" 2>/dev/null |
+            grep -E -A4 'Failure|FAILED|ERROR|error:|runtime error|Sanitizer|terminate|Assert|Timeout|Exception|Test time' |
+            head -n 40 | sed 's/^/    /'
+    done
 }
 
 BG=""
@@ -148,6 +170,7 @@ else
 fi
 
 printf '%s' "$TIMES"
+printf '%s' "$FAILS"
 printf '%s' "$RESULTS"
 if [ "$FAILED" -ne 0 ]; then
     echo "some legs failed, after $(( $(date +%s) - T_START )) s"
