@@ -6,6 +6,8 @@
 #include <orv/LogMessage.h>
 #include <orv/Logger.h>
 
+#include "QtPrinters.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,12 +18,6 @@
 #include <mutex>
 #include <ostream>
 #include <vector>
-
-// readable QString values in test failures
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace orvtest {
 

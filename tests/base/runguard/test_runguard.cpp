@@ -1,6 +1,8 @@
 #include <orv/EnvTools.h>
 #include <orv/XRunGuard.h>
 
+#include "common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
