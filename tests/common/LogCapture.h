@@ -16,7 +16,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <ostream>
 #include <vector>
 
 namespace orvtest {
