@@ -228,7 +228,8 @@ TEST(SearchHistory, UsedPatternJoinsOnceExactly)
 }
 
 // Two windows on one node, each set up from what was stored: whichever closes last, the list keeps
-// what each added or dropped, and the current entry one of them chose.
+// what each added or dropped, and the current entry one of them chose; saving again without a change
+// (a quit writes the state before the windows close) keeps all of it.
 TEST(SearchHistory, TwoWindowsOnOneNodeKeepWhatEachChanged)
 {
     using Step = std::function<void(Panel&)>;
@@ -270,36 +271,40 @@ TEST(SearchHistory, TwoWindowsOnOneNodeKeepWhatEachChanged)
         {"nothing changed", none, none, {"a", "b"}, {"a", "b"}, "b", 1},
     };
     for (const Row& row : rows) {
-        for (const bool oneFirst : {true, false}) {
-            SCOPED_TRACE(std::string(row.what) + (oneFirst ? ", first closes first" : ", second closes first"));
-            auto node = windowNode();
-            {
-                Panel stored;
-                stored.pattern.set_data(std::vector<QString>{"a", "b"}, false);
-                stored.pattern.setCurrentIndex(1);
-                stored.scope.setCurrentIndex(1);
-                SearchHistory::save(node.get(), stored.combos());
+        for (const int saves : {1, 2})
+            for (const bool oneFirst : {true, false}) {
+                SCOPED_TRACE(std::string(row.what) + (oneFirst ? ", first closes first" : ", second closes first")
+                             + (saves == 2 ? ", each saves twice" : ""));
+                auto node = windowNode();
+                {
+                    Panel stored;
+                    stored.pattern.set_data(std::vector<QString>{"a", "b"}, false);
+                    stored.pattern.setCurrentIndex(1);
+                    stored.scope.setCurrentIndex(1);
+                    SearchHistory::save(node.get(), stored.combos());
+                }
+                Panel one;
+                Panel two;
+                troskar::SearchHistoryBase baseOne;
+                troskar::SearchHistoryBase baseTwo;
+                SearchHistory::restore(node.get(), one.combos(), 0, &baseOne);
+                SearchHistory::restore(node.get(), two.combos(), 0, &baseTwo);
+                row.one(one);
+                row.two(two);
+                for (int i = 0; i < saves; ++i) {
+                    if (oneFirst) {
+                        SearchHistory::save(node.get(), one.combos(), &baseOne);
+                        SearchHistory::save(node.get(), two.combos(), &baseTwo);
+                    } else {
+                        SearchHistory::save(node.get(), two.combos(), &baseTwo);
+                        SearchHistory::save(node.get(), one.combos(), &baseOne);
+                    }
+                }
+                Panel next;
+                SearchHistory::restore(node.get(), next.combos(), 0);
+                EXPECT_EQ(items(next.pattern), oneFirst ? row.oneFirst : row.twoFirst);
+                EXPECT_EQ(next.pattern.currentText(), row.current);
+                EXPECT_EQ(next.scope.currentIndex(), row.scope);
             }
-            Panel one;
-            Panel two;
-            troskar::SearchHistoryBase baseOne;
-            troskar::SearchHistoryBase baseTwo;
-            SearchHistory::restore(node.get(), one.combos(), 0, &baseOne);
-            SearchHistory::restore(node.get(), two.combos(), 0, &baseTwo);
-            row.one(one);
-            row.two(two);
-            if (oneFirst) {
-                SearchHistory::save(node.get(), one.combos(), &baseOne);
-                SearchHistory::save(node.get(), two.combos(), &baseTwo);
-            } else {
-                SearchHistory::save(node.get(), two.combos(), &baseTwo);
-                SearchHistory::save(node.get(), one.combos(), &baseOne);
-            }
-            Panel next;
-            SearchHistory::restore(node.get(), next.combos(), 0);
-            EXPECT_EQ(items(next.pattern), oneFirst ? row.oneFirst : row.twoFirst);
-            EXPECT_EQ(next.pattern.currentText(), row.current);
-            EXPECT_EQ(next.scope.currentIndex(), row.scope);
-        }
     }
 }

@@ -150,8 +150,10 @@ void SearchHistory::save(orv::XNode* nWin, const SearchHistoryCombos& combos, Se
         const QString current = own != base->current[slot] || storedIndex < 0 ? own : storedCurrent;
         n->set_string_array(kPattern, list);
         n->setInt(kCurrIndex, indexOf(list, current));
-        base->lists[slot] = list;
-        base->current[slot] = current;
+        // the box keeps its own list: what it holds now is what a later save compares against, so
+        // the entries the others added are not taken for ones this window dropped
+        base->lists[slot] = mine;
+        base->current[slot] = own;
     }
     if (combos.scope) {
         const int scope = combos.scope->currentIndex();

@@ -22,8 +22,9 @@ struct SearchHistoryCombos
     QComboBox* scope = nullptr;
 };
 
-// What a window read from its node at set-up, or last wrote there: the window's own changes are what
-// differs from it, and only those reach a node another window may have written since.
+// What a window's boxes held when it read its node at set-up, or when it last wrote there: the
+// window's own changes are what differs from it, and only those reach a node another window may
+// have written since.
 struct SearchHistoryBase
 {
     static constexpr int LISTS = 3;
@@ -41,7 +42,8 @@ public:
     // Writes the lists and indexes into the node; a null node is fatal, a null box is skipped. With a
     // known base the stored lists keep what other windows wrote since: the entries the boxes added
     // are appended, those they dropped are taken out, and the current entries and the scope are
-    // written only where the boxes changed them; base becomes what was written.
+    // written only where the boxes changed them; base becomes what the boxes hold, so that every
+    // later save keeps what the others added.
     static void save(orv::XNode* nWin, const SearchHistoryCombos& combos, SearchHistoryBase* base = nullptr);
     // Replaces the items of the boxes by the stored lists and restores their indexes (with signals);
     // an index out of range is ignored; the scope box gets defaultScope when nothing is stored. base,
