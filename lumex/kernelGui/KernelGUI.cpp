@@ -11,14 +11,21 @@
 #include <orv/XNode.h>
 #include <orv/XThreadPool.h>
 #include <orv/lumex/LumexTesting.h>
+#include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/XTranslate.h>
 #include <orv/lumex/log/XLogWindow.h>
 #include <orv/lumex/stats/XStatsWindow.h>
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -31,6 +38,45 @@ unsigned int KernelGUI::key_modifiers = 0;
 namespace {
 
 const QString kDarkStyle = QStringLiteral(":/res/style/qdarkstyle/qdarkstyle.qss");
+
+enum class FailedSaveAnswer { Retry, QuitUnsaved, Cancel };
+
+// the window the user works in, else the first one shown; null when every window is hidden
+QWidget* quitBoxParent()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+// The configuration file could not be written at the quit: names the file and the reason and lets
+// the user choose; closing the box cancels.
+FailedSaveAnswer askFailedSave(const QString& reason, const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, xt(QStringLiteral("Configuration")),
+                    xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + reason
+                        + QStringLiteral("\n\n") + path,
+                    QMessageBox::NoButton, quitBoxParent());
+    box.setObjectName(QStringLiteral("failedSaveQuestion"));
+    box.setInformativeText(xt(QStringLiteral("Retry after freeing space, quit without saving (the changes of this "
+                                             "session are lost), or cancel and go on working.")));
+    QPushButton* retry = box.addButton(xt(QStringLiteral("Retry")), QMessageBox::AcceptRole);
+    QPushButton* unsaved = box.addButton(xt(QStringLiteral("Quit without saving")), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(xt(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(cancel);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == retry)
+        return FailedSaveAnswer::Retry;
+    if (clicked == unsaved)
+        return FailedSaveAnswer::QuitUnsaved;
+    return FailedSaveAnswer::Cancel;
+}
 
 XAtomic<bool>& libraryDebugFlag()
 {
@@ -176,17 +222,50 @@ bool KernelGUI::keyWatcher(QObject* receiver, QEvent* event)
     return false;
 }
 
-void KernelGUI::quitAfterSaving(int code)
+bool KernelGUI::quitAfterSaving(int code)
 {
     if (quitting)
-        return;
+        return false;
     quitting = true;
     listenerBeforeQuit.fire();
-    if (code == 0 && configWritePending && configWriter) {
-        configWritePending = false;
-        configWriter();
+    while (code == 0 && configWritePending && configWriter) {
+        QString reason;
+        QString path;
+        if (configWriter(reason, path)) {
+            configWritePending = false;
+            break;
+        }
+        if (KernelGUIConfig::flagTesting || KernelGUIConfig::flagConsoleOnly) {
+            configWritePending = false;
+            break;
+        }
+        const FailedSaveAnswer answer = askFailedSave(reason, path);
+        if (answer == FailedSaveAnswer::Retry)
+            continue;
+        if (answer == FailedSaveAnswer::QuitUnsaved) {
+            logWarning("KernelGUI::quitAfterSaving, quit without saving the configuration '$'", path);
+            configWritePending = false;
+            break;
+        }
+        logInfo("KernelGUI::quitAfterSaving, quit cancelled: the configuration '$' was not saved", path);
+        Kernel::setRebootProgram(false);
+        quitting = false;
+        return false;
     }
     QCoreApplication::exit(code);
+    return true;
+}
+
+bool KernelGUI::quitProgram(bool restart)
+{
+    if (quitting)
+        return false;
+    if (restart)
+        Kernel::setRebootProgram(true);
+    const bool ending = quitProgramHook ? quitProgramHook() : quitAfterSaving(0);
+    if (!ending && restart)
+        Kernel::setRebootProgram(false);
+    return ending;
 }
 
 void KernelGUI::on_quit()

@@ -449,7 +449,9 @@ Orvane* readRunConfig(KernelGUI& kernel, QString& path)
 
 // Writes the run's configuration tree to path; a failure is logged and told in a box while the program
 // still runs or just before it ends, before the settings of this run are gone.
-bool writeRunConfig(Orvane* root, XNode* app, const QString& path)
+// Writes the run's configuration file; a failure is logged, and told to the user unless the
+// caller takes the reason (a quit asks what to do).
+bool writeRunConfig(Orvane* root, XNode* app, const QString& path, QString* failure = nullptr)
 {
     app->setBool(QStringLiteral("ORVDEBUG_EVENT"), KernelGUI::isDebugFlag());
     app->setBool(QStringLiteral("ORVDEBUG_DRAW_LAYOUT"), KernelGUI::isDrawLayout());
@@ -458,6 +460,10 @@ bool writeRunConfig(Orvane* root, XNode* app, const QString& path)
     if (root->saveNodeToXml(path, headerWritten(), &why))
         return true;
     logError("LumexTesting::mainTest, configuration not written to '$': $", path, why);
+    if (failure) {
+        *failure = why;
+        return false;
+    }
     if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
         XBox::warn(nullptr, QStringLiteral("Configuration"),
                    xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + why
@@ -568,7 +574,10 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
 
     const unsigned long long t0 = nowMicroseconds();
     // a quit that saves before the event loop ends writes the file itself, once
-    kernel.configWriter = [root, app, path]() { return writeRunConfig(root, app, path); };
+    kernel.configWriter = [root, app, path](QString& reason, QString& file) {
+        file = path;
+        return writeRunConfig(root, app, path, &reason);
+    };
     const int result = framework.execTest();
     kernel.configWriter = nullptr;
 

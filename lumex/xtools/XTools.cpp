@@ -261,7 +261,11 @@ void XTools::exitGui(int code)
 
 void XTools::reboot_program()
 {
-    // the runner re-executes /proc/self/exe once the event loop has ended and the configuration is saved
+    // the program's own quit saves; the runner re-executes /proc/self/exe once the event loop has ended
+    if (KernelGUI* kernel = KernelGUI::kernelGuiOrNull()) {
+        kernel->quitProgram(true);
+        return;
+    }
     Kernel::setRebootProgram(true);
     QCoreApplication::exit(0);
 }

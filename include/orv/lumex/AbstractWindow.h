@@ -93,6 +93,8 @@ public:
     void showWindow(bool fullScreen);
     XNode* getNodeWin() { return nodeWin; }
     void setNodeWin(XNode* node) { nodeWin = node; }
+    // the bounds and what save_state writes into the window node; the window stays as it is
+    void saveStateToXml();
 
     // actions and keys
     XAction* actionByName(const QString& id) const;
@@ -122,7 +124,6 @@ protected:
     explicit AbstractWindow(QWidget* window);
 
     XNode* getCreateNodeConfigWin(XNode* parent, const QString& type, const QString& name);
-    void saveStateToXml();
     void restoreStateFromXml();
     void setStandardActions();
     // the show steps shared by the windows: listeners, first show, first focus

@@ -68,9 +68,15 @@ public:
 
     // Ends the run with every save done while the event loop still runs, so that a failure's box
     // waits for the user: the listeners of listenerBeforeQuit, then (for code 0) the configuration
-    // file through configWriter, then the loop is told to end with code. Once called, later calls
-    // do nothing.
-    void quitAfterSaving(int code);
+    // file through configWriter, then the loop is told to end with code. When the file cannot be
+    // written the user is asked, the windows still shown: Retry writes it again, "Quit without
+    // saving" ends the run, Cancel goes on with the program (a restart asked for is dropped) and
+    // returns false. While a quit is under way later calls do nothing and return false.
+    bool quitAfterSaving(int code);
+    // Ends the run the program's own way: through quitProgramHook when set (its windows write their
+    // state and stop their work first), else through quitAfterSaving(0). With restart the runner
+    // starts the program again once the loop has ended. False when the quit was cancelled.
+    bool quitProgram(bool restart);
     bool isQuitting() const { return quitting; }
     // Whether the runner writes the configuration file when the loop has ended: not once it was
     // written before the end, nor after dropConfigWrite (a start that was refused).
@@ -107,8 +113,11 @@ public:
     // savers run by quitAfterSaving before the event loop is told to end
     Listener listenerBeforeQuit;
     Listener listenerAboutToQuit;
-    // Set by the runner for its run: writes the configuration file, a failure told to the user.
-    std::function<bool()> configWriter;
+    // Set by the runner for its run: writes the configuration file; false with the reason and the
+    // file's path when it could not.
+    std::function<bool(QString& reason, QString& path)> configWriter;
+    // Set by the program: its own quit (see quitProgram); true when the run is ending.
+    std::function<bool()> quitProgramHook;
     Listener listenerLastWindowClosed;
     Listener listenerApplicationStateChanged;
     Listener listenerFocusChanged;

@@ -316,7 +316,11 @@ void XLogWindow::buildBottomBar(QWidget* bar)
         content.buttonQuit->setMinimumWidth(150);
         QObject::connect(content.buttonQuit, &QPushButton::clicked, this, []() {
             logWarning("Forced Application to quit");
-            QCoreApplication::quit();
+            // the program's own quit: every window's state and the configuration are saved first
+            if (KernelGUI* kernel = KernelGUI::kernelGuiOrNull())
+                kernel->quitProgram(false);
+            else
+                QCoreApplication::quit();
         });
         row->addWidget(content.buttonQuit);
     }

@@ -21,10 +21,10 @@ namespace orv {
 
 namespace {
 
+// the program's own quit, every window's state and the configuration saved; then the start again
 void restartNow()
 {
-    Kernel::setRebootProgram(true);
-    QCoreApplication::exit(0);
+    KernelGUI::kernelGui().quitProgram(true);
 }
 
 // the standard action "orv.win.control" opens the dialog through this hook

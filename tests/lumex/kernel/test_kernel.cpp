@@ -260,7 +260,7 @@ TEST(KernelGui, QuitAfterSavingRunsTheSaversBeforeTheLoopEnds)
             QMessageBox::warning(nullptr, QStringLiteral("Saver"), QStringLiteral("could not be saved"));
             steps.push_back(QStringLiteral("box closed"));
         });
-        kernel.configWriter = [&]() {
+        kernel.configWriter = [&](QString&, QString&) {
             steps.push_back(QStringLiteral("configuration"));
             return true;
         };

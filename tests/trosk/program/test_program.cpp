@@ -311,6 +311,8 @@ TEST_F(Program, AFullDiskKeepsTheStoredFilesAndTellsTheUser)
     const std::map<QString, QByteArray> before = folderFiles(folder);
     ASSERT_EQ(before.at(QStringLiteral("trosk-bookmarks.bin")).size(), 140);
 
+    // the quit's question on the failed save answered as a user who gives up on saving
+    e.insert(QStringLiteral("TROSKAR_TEST_ANSWER"), QStringLiteral("Configuration:Quit without saving"));
     std::unique_ptr<QProcess> full = startOnFullDisk(e);
     const QString out = finish(*full, &code);
     EXPECT_EQ(code, 0) << out.toStdString();
@@ -336,6 +338,8 @@ TEST_F(Program, AFirstStartWhoseDefaultConfigurationCannotBeSavedTellsTheUser)
 {
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    // the quit's question on the failed save answered as a user who gives up on saving
+    e.insert(QStringLiteral("TROSKAR_TEST_ANSWER"), QStringLiteral("Configuration:Quit without saving"));
     std::unique_ptr<QProcess> full = startOnFullDisk(e);
     int code = -2;
     const QString out = finish(*full, &code);

@@ -66,9 +66,14 @@ protected:
     // a stored search history list: its texts, UTF-8, in one block
     static QByteArray history(const QString& xml, const QString& element)
     {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("<%1 [^>]*\\bpattern=\"([^\"]*)\"").arg(element)).match(xml);
-        return QByteArray::fromBase64(m.captured(1).toLatin1());
+        return QByteArray::fromBase64(attribute(xml, element, QStringLiteral("pattern")).toLatin1());
+    }
+
+    static QString attribute(const QString& xml, const QString& element, const QString& name)
+    {
+        return QRegularExpression(QStringLiteral("<%1 [^>]*\\b%2=\"([^\"]*)\"").arg(element, name))
+            .match(xml)
+            .captured(1);
     }
 };
 
@@ -99,6 +104,8 @@ TEST_F(Quit, FailedSavesOnAFullDiskAreToldWhileTheProgramStillRuns)
     const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
     e.insert(QStringLiteral("TROSKAR_TEST_REMOVE_BOOKMARK"), QStringLiteral("/u/tmp"));
+    // the quit's question on the failed save answered as a user who gives up on saving
+    e.insert(QStringLiteral("TROSKAR_TEST_ANSWER"), QStringLiteral("Configuration:Quit without saving"));
     std::unique_ptr<QProcess> full = startOnFullDisk(e);
     QString out;
     ASSERT_TRUE(readUntil(*full, out, kQuitHook + QStringLiteral("bookmark removed"))) << out.toStdString();
@@ -182,5 +189,113 @@ TEST_F(Quit, QuitSignalsSaveTheSessionAsTheQuitDoes)
         EXPECT_EQ(code, 0) << out.toStdString();
         const QString xml = QString::fromUtf8(read(configFile()));
         EXPECT_TRUE(history(xml, QStringLiteral("PatternFile")).contains(row.pattern)) << xml.toStdString();
+    }
+}
+
+// Each way out of the program, the window resized after its search: the restart of the framework's
+// control dialog, the log window's Quit, the tray's Quit while the window is hidden to the tray, and
+// SIGTERM while it is hidden. Each leaves the searched pattern and the window's bounds in the file.
+TEST_F(Quit, EveryWayOutSavesTheSearchAndTheBounds)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    const QString tree = makeTree("alpha\n");
+    const struct
+    {
+        const char* way;
+        const char* pattern;
+        int sig;            // sent once the window is hidden, else 0
+        const char* yes;    // the question boxes answered with Yes
+        const char* option; // the program's option switched on, or empty
+        const char* told;   // a line the run must print
+    } rows[] = {
+        {"control", "*.control", 0, "Style", "", "restart "},
+        {"log", "*.log", 0, "", "--logQuit", "way out 'log'"},
+        {"tray", "*.tray", 0, "Quit Troskar", "", "window hidden"},
+        {"hide", "*.hidden", SIGTERM, "", "", "window hidden"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.way);
+        QProcessEnvironment e = env();
+        // nothing quits but the way out
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never")));
+        e.insert(QStringLiteral("TROSKAR_TEST_SEARCH"),
+                 tree + QLatin1Char('|') + QString::fromLatin1(row.pattern) + '|');
+        e.insert(QStringLiteral("TROSKAR_TEST_WAY_OUT"), QString::fromLatin1(row.way));
+        e.insert(QStringLiteral("TROSKAR_TEST_YES"), QString::fromLatin1(row.yes));
+        QStringList args{QStringLiteral("--file"), tree};
+        if (*row.option)
+            args << QString::fromLatin1(row.option) << QStringLiteral("true");
+        auto p = start(e, args);
+        QString out;
+        if (row.sig != 0) {
+            ASSERT_TRUE(readUntil(*p, out, kQuitHook + QStringLiteral("window hidden"))) << out.toStdString();
+            ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), row.sig), 0);
+        }
+        int code = -2;
+        out += finish(*p, &code);
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << out.toStdString();
+        EXPECT_EQ(code, 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(kQuitHook + QString::fromLatin1(row.told))) << out.toStdString();
+        const QString xml = QString::fromUtf8(read(configFile()));
+        EXPECT_TRUE(history(xml, QStringLiteral("PatternFile")).contains(row.pattern)) << xml.toStdString();
+        // the size the window was given after the search (the place may move by the frame)
+        EXPECT_TRUE(
+            attribute(xml, QStringLiteral("Window"), QStringLiteral("bounds")).endsWith(QStringLiteral(",777,555")))
+            << xml.toStdString();
+    }
+}
+
+// A failed save at the quit, on a full disk: a box over the still shown window names the file and the
+// reason and waits. "Quit without saving" ends the run, Retry writes again and asks again, Cancel
+// goes on with the program, whose next quit asks again. The stored file stays as it was.
+TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    const QByteArray config = read(configFile());
+    const QString unsaved = QStringLiteral("Configuration:Quit without saving");
+    const struct
+    {
+        const char* what;
+        QString answers;
+        int boxes;      // how often the box was shown
+        bool cancelled; // the first quit was cancelled and a second one made
+    } rows[] = {
+        {"quit without saving", unsaved, 1, false},
+        {"retry, then quit without saving", QStringLiteral("Configuration:Retry,") + unsaved, 2, false},
+        {"cancel, then quit again", QStringLiteral("Configuration:Cancel,") + unsaved, 2, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QProcessEnvironment e = env();
+        const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
+        QFile::remove(quitFile);
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+        e.insert(QStringLiteral("TROSKAR_TEST_ANSWER"), row.answers);
+        std::unique_ptr<QProcess> full = startOnFullDisk(e);
+        QString out;
+        ASSERT_TRUE(readUntil(*full, out, kQuitShown)) << out.toStdString();
+        QFile(quitFile).open(QIODevice::WriteOnly);
+        if (row.cancelled) {
+            ASSERT_TRUE(readUntil(*full, out, kQuitHook + QStringLiteral("quit cancelled, main window shown")))
+                << out.toStdString();
+            EXPECT_EQ(full->state(), QProcess::Running) << out.toStdString();
+            ASSERT_TRUE(QFile::remove(quitFile));
+            ASSERT_TRUE(readUntil(*full, out, kQuitHook + QStringLiteral("quit file gone"))) << out.toStdString();
+            QFile(quitFile).open(QIODevice::WriteOnly);
+        }
+        int code = -2;
+        out += finish(*full, &code);
+        EXPECT_EQ(full->exitStatus(), QProcess::NormalExit) << out.toStdString();
+        EXPECT_EQ(code, 0) << out.toStdString();
+        const QString box = QStringLiteral("box text 'The configuration could not be saved.\n\nFile too large\n\n")
+                            + configFile() + QLatin1Char('\'');
+        EXPECT_EQ(out.count(box), row.boxes) << out.toStdString();
+        // each time over the window, still shown
+        EXPECT_EQ(out.count(kQuitHook + QStringLiteral("main window shown under the box")), row.boxes)
+            << out.toStdString();
+        EXPECT_EQ(out.count(QStringLiteral("closing dialog 'Configuration' with 'Quit without saving'")), 1)
+            << out.toStdString();
+        EXPECT_FALSE(out.contains(kAfterEnd)) << out.toStdString();
+        EXPECT_EQ(read(configFile()), config);
     }
 }

@@ -285,12 +285,15 @@ void WinDetails::on_fileManager()
 void WinDetails::on_close()
 {
     orv::logDebug("WinDetails::on_close");
-    orv::XNode* nWin = getNodeWin();
-    if (nWin == nullptr)
+    if (getNodeWin() == nullptr)
         ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
-    if (panelText != nullptr)
-        panelText->to_node(nWin->getCreateNode(QStringLiteral("PreviewAsc"), QString()));
     saveStateToXml();
+}
+
+void WinDetails::save_state(orv::XNode* nWin)
+{
+    if (nWin != nullptr && panelText != nullptr)
+        panelText->to_node(nWin->getCreateNode(QStringLiteral("PreviewAsc"), QString()));
 }
 
 } // namespace troskar

@@ -45,6 +45,8 @@ public:
     QString toString() override;
     QFileInfo currentFile() const override;
     QString windowKey() const override;
+    // the text view's settings into the window node; the window goes on
+    void save_state(orv::XNode* nWin) override;
 
     // builds the window; the node keeps its state ("View" below "GUI"); once per window
     void setup(orv::XNode* nView, bool deleteOnClose);

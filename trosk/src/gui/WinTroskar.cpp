@@ -241,8 +241,8 @@ void WinTroskar::setUp(const QString& sSelectFile)
     treeView->listenerRootPathChanged = [this](const QString& path) { on_root_changed(path); };
     const QString path = sSelectFile;
     listenerFirstShown += [this, path](unsigned long long mc) { setup_window_appear_first_time(mc, path); };
+    // the framework's closing handler writes the state (save_state) before this one runs
     listenerClosing += [this]() {
-        save_states();
         // the closed window waits for its deletion: what its parts still report goes nowhere
         detach_listeners();
     };
@@ -448,9 +448,13 @@ void WinTroskar::detach_listeners()
     }
 }
 
+void WinTroskar::save_state(orv::XNode*)
+{
+    save_states();
+}
+
 void WinTroskar::save_states()
 {
-    remove_kernel_listeners();
     orv::XNode* nWin = getNodeWin();
     if (!nWin || !treeView)
         return;

@@ -79,6 +79,8 @@ public:
     QString toString() override;
     QFileInfo currentFile() const override;
     QString windowKey() const override;
+    // the window's parts and search history into its node; the window goes on
+    void save_state(orv::XNode* nWin) override;
 
     void ini(orv::XNode* n);
     void setUp(const QString& sSelectFile);
@@ -108,7 +110,9 @@ public:
     void on_progress_timer();
     void hide_window();
     static void quit_application();
-    static void quit_the_app();
+    // Stops every window's work, writes their state and the configuration, then closes them and ends
+    // the run; false when the user cancelled on a failed save (the program goes on).
+    static bool quit_the_app();
     // stops what runs in the background of this window: the folder scan and the content search
     void cancel_background_work();
     PreviewDir* get_preview_dir();

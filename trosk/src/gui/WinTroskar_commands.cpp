@@ -302,17 +302,19 @@ void WinTroskar::quit_application()
     quit_the_app();
 }
 
-void WinTroskar::quit_the_app()
+bool WinTroskar::quit_the_app()
 {
     // a quit already under way (a box of its savers open) is not started again by the tray's check
     static bool running = false;
     orv::KernelGUI* kernel = orv::KernelGUI::kernelGuiOrNull();
     if (running || (kernel && kernel->isQuitting()))
-        return;
+        return false;
     running = true;
     orv::logDebug("WinTroskar::quit_the_app");
+    // every window, shown or hidden to the tray, stops its work and writes its state while all still exist
+    const std::vector<orv::AbstractWindow*> windows = orv::XTools::getAbstractWindows(false, true);
     std::vector<WinTroskar*> mains;
-    for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(true, true)) {
+    for (orv::AbstractWindow* w : windows) {
         if (auto* main = dynamic_cast<WinTroskar*>(w)) {
             main->cancel_background_work();
             mains.push_back(main);
@@ -320,15 +322,24 @@ void WinTroskar::quit_the_app()
     }
     for (WinTroskar* main : mains)
         main->searchFlow().scanThread().wait_done(kQuitWaitMs);
-    for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(true, true))
-        w->closeAbstractWindow();
     orv::XThreadPool::wait_for_all(kQuitWaitMs);
-    // the savers run, and tell their failures, before the event loop is told to end
+    for (orv::AbstractWindow* w : windows)
+        w->saveStateToXml();
+    // the savers run, and a failed save is asked about, while the windows are still shown
+    bool ending = true;
     if (kernel)
-        kernel->quitAfterSaving(0);
+        ending = kernel->quitAfterSaving(0);
     else
         QCoreApplication::exit(0);
+    if (ending) {
+        for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(false, true))
+            w->closeAbstractWindow();
+        orv::XThreadPool::wait_for_all(kQuitWaitMs);
+    } else {
+        orv::logInfo("WinTroskar::quit_the_app, quit cancelled, the program goes on");
+    }
     running = false;
+    return ending;
 }
 
 // ---------------------------------------------------------------- tray

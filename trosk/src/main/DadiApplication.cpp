@@ -191,21 +191,23 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
             FirstWindow::cyclePreviews(focus);
     });
 
-    // the exit saver runs before the event loop is told to end, a failure's box waiting for the user;
-    // an end that did not go through the quit still saves as the loop ends
+    // the exit saver runs before the event loop is told to end, a failure's box waiting for the user,
+    // and again at each quit the user cancelled and took up later; an end that did not go through
+    // the quit still saves as the loop ends
     auto saved = std::make_shared<bool>(false);
     auto saveAtExit = [nConfig, saved]() {
-        if (*saved)
-            return;
         *saved = true;
         cfg.toNode(nConfig);
         BookmarkActions::save(nullptr);
     };
     kernel.listenerBeforeQuit.add(saveAtExit);
-    kernel.listenerAboutToQuit.add([saveAtExit]() {
-        saveAtExit();
+    kernel.listenerAboutToQuit.add([saveAtExit, saved]() {
+        if (!*saved)
+            saveAtExit();
         FirstWindow::deleteTray();
     });
+    // the framework's own ways out (its restart, the log window's Quit) take the program's quit
+    kernel.quitProgramHook = [] { return FirstWindow::quit(); };
     kernel.listenerLastWindowClosed.add([]() {
         if (!WinTray::canHideToTray())
             FirstWindow::quit();
@@ -223,6 +225,7 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     // what the start could not load, told once over the window
     QTimer::singleShot(0, win, [win] { LoadNotice::showPending(win); });
     const int result = kernel.execute();
+    kernel.quitProgramHook = nullptr;
     // the saves are done: a signal from now on ends the process at once
     orv::QuitSignals::uninstall();
 

@@ -37,9 +37,9 @@ void deleteTray()
     WinTroskar::delete_tray();
 }
 
-void quit()
+bool quit()
 {
-    WinTroskar::quit_the_app();
+    return WinTroskar::quit_the_app();
 }
 
 } // namespace FirstWindow

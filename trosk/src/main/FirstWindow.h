@@ -22,9 +22,9 @@ QWidget* create(orv::XNode* nWindow, const QString& startPath);
 void cyclePreviews(QWidget* focus);
 // Removes the tray icon (if any).
 void deleteTray();
-// The user's quit without the question: stops the windows' background work, closes every window
-// and leaves the event loop.
-void quit();
+// The user's quit without the question: stops the windows' background work, saves, closes every
+// window and leaves the event loop; false when the user cancelled it on a failed save.
+bool quit();
 
 } // namespace FirstWindow
 

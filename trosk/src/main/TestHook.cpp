@@ -2,16 +2,22 @@
 
 #include "FirstWindow.h"
 
+#include "gui/WinTray.h"
 #include "gui/WinTroskar.h"
 #include "gui/config/DiaFirstMessage.h"
 
 #include <orv/ArgsEnv.h>
 #include <orv/Kernel.h>
 #include <orv/Logger.h>
+#include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/KernelGUIConfig.h>
+#include <orv/lumex/AbstractWindow.h>
+#include <orv/lumex/XAction.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTreeViewFiles.h>
+#include <orv/lumex/control/XDiaOrvControl.h>
+#include <orv/lumex/log/XLogWindow.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,12 +26,15 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace troskar {
 
@@ -74,6 +83,7 @@ private:
                 say(QStringLiteral("configuration"));
                 window->on_config();
             }
+            takeWayOut();
             return;
         }
         const QStringList request = requests[next].split(QLatin1Char('|'));
@@ -102,6 +112,41 @@ private:
         window->on_dadi();
     }
 
+    // TROSKAR_TEST_WAY_OUT=<way>: after the searches the window gets the bounds 40,30,777,555, then
+    // control: the framework's control dialog (the hook picks the other style and accepts it),
+    // log: the log window's Quit, tray: the window hidden to the tray and the tray's Quit,
+    // hide: the window hidden to the tray only
+    void takeWayOut()
+    {
+        const QString way = qEnvironmentVariable("TROSKAR_TEST_WAY_OUT");
+        if (way.isEmpty())
+            return;
+        window->setGeometry(40, 30, 777, 555);
+        say(QStringLiteral("way out '%1'").arg(way));
+        if (way == QLatin1String("control")) {
+            QPointer<WinTroskar> w(window);
+            QTimer::singleShot(0, this, [w] {
+                if (w && orv::AbstractWindow::controlDialog())
+                    orv::AbstractWindow::controlDialog()(w);
+            });
+        } else if (way == QLatin1String("log")) {
+            orv::XLogWindow* log = orv::XLogWindow::showLog(true, false);
+            QPushButton* quit = log ? log->controls().buttonQuit : nullptr;
+            if (!quit) {
+                say(QStringLiteral("the log window has no Quit"));
+                return;
+            }
+            QTimer::singleShot(0, quit, &QPushButton::click);
+        } else if (way == QLatin1String("tray") || way == QLatin1String("hide")) {
+            WinTray::setTrayCheck([] { return true; });
+            window->hide_window();
+            say(QStringLiteral("window %1")
+                    .arg(window->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")));
+            if (way == QLatin1String("tray"))
+                QTimer::singleShot(0, this, [] { WinTray::instance()->actionQuit()->trigger(); });
+        }
+    }
+
     QPointer<WinTroskar> window;
     const QStringList requests;
     const bool openConfig;
@@ -116,6 +161,14 @@ class QuitHook : public QObject
 public:
     QuitHook(int delayMs, const QString& quitFile) : m_delayMs(delayMs), m_quitFile(quitFile)
     {
+        // TROSKAR_TEST_ANSWER=<title>:<button>[,...] answers the boxes of those titles with the buttons
+        // of those texts, each pair once, in order
+        for (const QString& pair :
+             qEnvironmentVariable("TROSKAR_TEST_ANSWER").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int colon = pair.indexOf(QLatin1Char(':'));
+            if (colon > 0)
+                m_answers.push_back({pair.left(colon), pair.mid(colon + 1)});
+        }
         connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
         m_poll.start(50);
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { m_loopEnded = true; });
@@ -131,7 +184,8 @@ private:
     void poll()
     {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (answerHint(modal) || answerYes(modal) || acceptDialog(modal))
+            if (answerHint(modal) || answerYes(modal) || answerButton(modal) || answerControl(modal)
+                || acceptDialog(modal))
                 return;
             say(QStringLiteral("closing dialog '%1'").arg(modal->windowTitle()));
             // a box shown once the loop was told to end cannot wait for the user
@@ -186,8 +240,39 @@ private:
                 return;
             }
         }
-        if (!m_quitFile.isEmpty() && !m_quitting && QFileInfo::exists(m_quitFile))
+        if (m_quitFile.isEmpty() || m_quitting)
+            return;
+        // after a cancelled quit the file must go before it quits again
+        const bool exists = QFileInfo::exists(m_quitFile);
+        if (!exists && m_waitFileGone) {
+            m_waitFileGone = false;
+            say(QStringLiteral("quit file gone"));
+        } else if (exists && !m_waitFileGone) {
             quit();
+        }
+    }
+
+    // the next pair of TROSKAR_TEST_ANSWER, when the box has its title and a button of its text
+    bool answerButton(QWidget* modal)
+    {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || m_answers.empty() || m_answers.front().first != box->windowTitle())
+            return false;
+        const QString wanted = m_answers.front().second;
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text().remove(QLatin1Char('&')) != wanted)
+                continue;
+            m_answers.erase(m_answers.begin());
+            say(QStringLiteral("closing dialog '%1' with '%2'").arg(box->windowTitle(), wanted));
+            if (m_loopEnded)
+                say(QStringLiteral("dialog '%1' shown after the event loop ended").arg(box->windowTitle()));
+            say(QStringLiteral("box text '%1'").arg(box->text()));
+            say(QStringLiteral("main window %1 under the box")
+                    .arg(m_window && m_window->isVisible() ? QStringLiteral("shown") : QStringLiteral("gone")));
+            button->click();
+            return true;
+        }
+        return false;
     }
 
     static bool isRunContext()
@@ -241,6 +326,22 @@ private:
         return true;
     }
 
+    // with TROSKAR_TEST_WAY_OUT=control: the control dialog with the other style, accepted
+    static bool answerControl(QWidget* modal)
+    {
+        auto* dialog = dynamic_cast<orv::XDiaOrvControl*>(modal);
+        if (!dialog || !dialog->comboStyle || qEnvironmentVariable("TROSKAR_TEST_WAY_OUT") != QLatin1String("control"))
+            return false;
+        const QString other = orv::KernelGUI::isOrvStyleDark() ? QStringLiteral("standard") : QStringLiteral("dark");
+        const int index = dialog->comboStyle->findText(other);
+        if (index < 0)
+            return false;
+        dialog->comboStyle->setCurrentIndex(index);
+        say(QStringLiteral("accepting the control dialog with style '%1'").arg(other));
+        dialog->accept();
+        return true;
+    }
+
     // TROSKAR_TEST_ACCEPT=<title>[,<title>...] accepts the dialogs of those titles as they stand
     static bool acceptDialog(QWidget* modal)
     {
@@ -263,7 +364,17 @@ private:
         // the application quits its own way; a run context ends when its last window closes
         // outside this poll: the quit's boxes run their own loops, and the poll closes them
         if (m_watched)
-            QTimer::singleShot(0, this, [] { FirstWindow::quit(); });
+            QTimer::singleShot(0, this, [this] {
+                const bool ending = FirstWindow::quit();
+                const orv::KernelGUI* kernel = orv::KernelGUI::kernelGuiOrNull();
+                if (ending || m_loopEnded || (kernel && kernel->isQuitting()))
+                    return;
+                // the user cancelled: the program goes on, and quits again once the file is made anew
+                say(QStringLiteral("quit cancelled, main window %1")
+                        .arg(m_window && m_window->isVisible() ? QStringLiteral("shown") : QStringLiteral("gone")));
+                m_waitFileGone = true;
+                m_quitting = false;
+            });
         else
             QApplication::closeAllWindows();
     }
@@ -276,6 +387,8 @@ private:
     bool m_shown = false;
     bool m_quitting = false;
     bool m_loopEnded = false;
+    bool m_waitFileGone = false;
+    std::vector<std::pair<QString, QString>> m_answers;
 };
 
 QPointer<QuitHook>& hook()
