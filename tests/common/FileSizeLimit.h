@@ -39,11 +39,15 @@ inline QStringList folderEntries(const QString& dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// A process started with a file-size limit (see limitFileSize): a program on a full disk.
+// A process started with a file-size limit (see limitFileSize): a program on a full disk. With
+// signalIgnored false the signal is left at its default, which ends the process at a write past the
+// limit unless the program ignores it itself.
 class FileSizeLimitedProcess : public QProcess
 {
 public:
-    explicit FileSizeLimitedProcess(unsigned long long bytes) : m_bytes(bytes) {}
+    explicit FileSizeLimitedProcess(unsigned long long bytes, bool signalIgnored = true)
+        : m_bytes(bytes), m_signalIgnored(signalIgnored)
+    {}
 
 protected:
     // in the child, between fork and exec
@@ -51,10 +55,13 @@ protected:
     {
         if (!limitFileSize(m_bytes))
             std::_Exit(127);
+        if (!m_signalIgnored && std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR)
+            std::_Exit(127);
     }
 
 private:
     const unsigned long long m_bytes;
+    const bool m_signalIgnored;
 };
 
 // Runs save under a file-size limit of `limit` bytes (for a child process: the limit stays) and checks

@@ -121,9 +121,9 @@ std::unique_ptr<QProcess> ProgramSandboxTest::start(const QProcessEnvironment& e
     return p;
 }
 
-std::unique_ptr<QProcess> ProgramSandboxTest::startOnFullDisk(const QProcessEnvironment& e)
+std::unique_ptr<QProcess> ProgramSandboxTest::startOnFullDisk(const QProcessEnvironment& e, bool signalIgnored)
 {
-    auto p = std::make_unique<FileSizeLimitedProcess>(0);
+    auto p = std::make_unique<FileSizeLimitedProcess>(0, signalIgnored);
     p->setProcessEnvironment(e);
     p->setProcessChannelMode(QProcess::MergedChannels);
     p->setWorkingDirectory(tmp.path());

@@ -54,8 +54,9 @@ protected:
 
     QProcessEnvironment env() const;
     std::unique_ptr<QProcess> start(const QProcessEnvironment& e, const QStringList& args = {});
-    // started as start() does, on a full disk: no file it writes can grow (RLIMIT_FSIZE 0)
-    std::unique_ptr<QProcess> startOnFullDisk(const QProcessEnvironment& e);
+    // started as start() does, on a full disk: no file it writes can grow (RLIMIT_FSIZE 0); with
+    // signalIgnored false a write past the limit raises SIGXFSZ as the shell's ulimit leaves it
+    std::unique_ptr<QProcess> startOnFullDisk(const QProcessEnvironment& e, bool signalIgnored = true);
     // waits for the end (at most two minutes) and returns the whole output; exitCode -1: killed or crashed
     static QString finish(QProcess& p, int* exitCode);
     // the program's configuration file below the data folder, or empty

@@ -247,7 +247,8 @@ TEST_F(Quit, EveryWayOutSavesTheSearchAndTheBounds)
 
 // A failed save at the quit, on a full disk: a box over the still shown window names the file and the
 // reason and waits. "Quit without saving" ends the run, Retry writes again and asks again, Cancel
-// goes on with the program, whose next quit asks again. The stored file stays as it was.
+// goes on with the program, whose next quit asks again. The stored file stays as it was. A starter
+// that leaves SIGXFSZ at its default (a shell's ulimit) gets the same box instead of a killed program.
 TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
 {
     ASSERT_NO_FATAL_FAILURE(startOnce());
@@ -257,12 +258,14 @@ TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
     {
         const char* what;
         QString answers;
+        bool signalIgnored;
         int boxes;      // how often the box was shown
         bool cancelled; // the first quit was cancelled and a second one made
     } rows[] = {
-        {"quit without saving", unsaved, 1, false},
-        {"retry, then quit without saving", QStringLiteral("Configuration:Retry,") + unsaved, 2, false},
-        {"cancel, then quit again", QStringLiteral("Configuration:Cancel,") + unsaved, 2, true},
+        {"quit without saving", unsaved, true, 1, false},
+        {"retry, then quit without saving", QStringLiteral("Configuration:Retry,") + unsaved, true, 2, false},
+        {"cancel, then quit again", QStringLiteral("Configuration:Cancel,") + unsaved, true, 2, true},
+        {"the file-size signal at its default", unsaved, false, 1, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -271,7 +274,7 @@ TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
         QFile::remove(quitFile);
         e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
         e.insert(QStringLiteral("TROSKAR_TEST_ANSWER"), row.answers);
-        std::unique_ptr<QProcess> full = startOnFullDisk(e);
+        std::unique_ptr<QProcess> full = startOnFullDisk(e, row.signalIgnored);
         QString out;
         ASSERT_TRUE(readUntil(*full, out, kQuitShown)) << out.toStdString();
         QFile(quitFile).open(QIODevice::WriteOnly);
