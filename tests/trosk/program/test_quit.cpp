@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -74,6 +75,29 @@ protected:
         return QRegularExpression(QStringLiteral("<%1 [^>]*\\b%2=\"([^\"]*)\"").arg(element, name))
             .match(xml)
             .captured(1);
+    }
+
+    // the entry a stored history list holds as the current one: its block is a count, then each
+    // text's length and its UTF-8 bytes (64-bit numbers, host order)
+    static QString currentEntry(const QString& xml, const QString& element)
+    {
+        const QByteArray block = history(xml, element);
+        bool ok = false;
+        const int current = attribute(xml, element, QStringLiteral("currIndex")).toInt(&ok);
+        qint64 count = 0;
+        if (!ok || block.size() < 8)
+            return QStringLiteral("<no list>");
+        std::memcpy(&count, block.constData(), 8);
+        int pos = 8;
+        for (qint64 i = 0; i < count && pos + 8 <= block.size(); ++i) {
+            qint64 n = 0;
+            std::memcpy(&n, block.constData() + pos, 8);
+            pos += 8;
+            if (i == current)
+                return QString::fromUtf8(block.mid(pos, static_cast<int>(n)));
+            pos += static_cast<int>(n);
+        }
+        return QStringLiteral("<index %1 of %2>").arg(current).arg(count);
     }
 };
 
@@ -300,5 +324,35 @@ TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
             << out.toStdString();
         EXPECT_FALSE(out.contains(kAfterEnd)) << out.toStdString();
         EXPECT_EQ(read(configFile()), config);
+    }
+}
+
+// The entries the user last searched with come back, whichever field took the Return: the name and
+// the content of the last search are the current entries stored, and a start that searches nothing
+// keeps them.
+TEST_F(Quit, TheLastSearchedEntriesAreTheCurrentOnesStored)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    const QString tree = makeTree("alpha beta\n");
+    const QString searches[] = {tree + QStringLiteral("|*.txt|alpha;") + tree + QStringLiteral("|*.md|beta"),
+                                QString()};
+    for (const QString& search : searches) {
+        SCOPED_TRACE(search.isEmpty() ? "a start without a search" : "two searches");
+        QProcessEnvironment e = env();
+        const QString quitFile = tmp.filePath(QStringLiteral("quit-last"));
+        QFile::remove(quitFile);
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+        e.insert(QStringLiteral("TROSKAR_TEST_SEARCH"), search);
+        auto p = start(e, {QStringLiteral("--file"), tree});
+        QString out;
+        ASSERT_TRUE(readUntil(*p, out, search.isEmpty() ? kQuitShown : kQuitHook + QStringLiteral("searches done")))
+            << out.toStdString();
+        QFile(quitFile).open(QIODevice::WriteOnly);
+        int code = -2;
+        out += finish(*p, &code);
+        EXPECT_EQ(code, 0) << out.toStdString();
+        const QString xml = QString::fromUtf8(read(configFile()));
+        EXPECT_EQ(currentEntry(xml, QStringLiteral("PatternFile")), QStringLiteral("*.md")) << xml.toStdString();
+        EXPECT_EQ(currentEntry(xml, QStringLiteral("Content")), QStringLiteral("beta")) << xml.toStdString();
     }
 }

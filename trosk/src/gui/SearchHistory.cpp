@@ -8,6 +8,7 @@
 #include <orv/XNode.h>
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cstring>
@@ -215,6 +216,21 @@ bool SearchHistory::add(QComboBox* combo, const QString& text)
     orv::logDebug("WinTroskar::manage_combo_History, add:$", text);
     combo->insertItem(combo->count(), text);
     return true;
+}
+
+void SearchHistory::markSearched(QComboBox* combo, const QString& text)
+{
+    if (!combo)
+        ORV_FATAL_NULL(QStringLiteral("comboBox == NULL"));
+    add(combo, text);
+    const int index = combo->findData(text, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 || index == combo->currentIndex())
+        return;
+    const QString typed = combo->currentText();
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(index);
+    if (combo->isEditable() && combo->currentText() != typed)
+        combo->setEditText(typed);
 }
 
 } // namespace troskar

@@ -53,6 +53,10 @@ public:
     // Appends text unless it is empty or an item with exactly that text (case-sensitive) exists;
     // true when it was appended. A null box is fatal.
     static bool add(QComboBox* combo, const QString& text);
+    // The text a search ran with: joins the history as add does, and its entry becomes the box's
+    // current one, so that a save stores it as the entry in use; the typed text stays as it is. A
+    // null box is fatal.
+    static void markSearched(QComboBox* combo, const QString& text);
 };
 
 } // namespace troskar

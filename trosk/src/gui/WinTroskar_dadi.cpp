@@ -4,6 +4,7 @@
 
 #include "gui/IconPath.h"
 #include "gui/PanelResults.h"
+#include "gui/SearchHistory.h"
 #include "gui/SelectionExpression.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -251,13 +252,14 @@ void WinTroskar::on_dadi()
     orv::logDebug(4u, "filterCurrent:$", filter.toString(true));
 
     const orv::XFileFilter& ff = filter.fileFilter;
+    // each text searched with joins its box's history as the entry in use, whichever field took the Return
     if (ff.has_Pattern())
-        comboPattern->add_to_history(ff.pattern(false), Qt::MatchCaseSensitive);
+        SearchHistory::markSearched(comboPattern, ff.pattern(false));
     if (ff.has_not_Pattern())
-        comboNotPattern->add_to_history(ff.pattern(true), Qt::MatchCaseSensitive);
+        SearchHistory::markSearched(comboNotPattern, ff.pattern(true));
     const QString contentText = filter.has_content_filter() ? comboContent->currentText().trimmed() : QString();
     if (!contentText.isEmpty())
-        comboContent->add_to_history(contentText, Qt::MatchCaseSensitive);
+        SearchHistory::markSearched(comboContent, contentText);
 
     const bool content = filter.has_content_filter();
     // the detail area shows nothing of the last search's report or files
