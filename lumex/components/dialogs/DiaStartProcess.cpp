@@ -186,12 +186,12 @@ XProgramStraight DiaStartProcess::fromGUI() const
 
 bool DiaStartProcess::saveBeforeReplace(QWidget* parent)
 {
-    // what the normal end of the run does, before the process image goes: the program's exit
-    // savers (configuration record, bookmarks), the configuration file
+    // what the quit saves before the process image goes: the program's exit savers (configuration
+    // record, bookmarks), the configuration file; not the end of the run, which a No would not undo
     KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
     if (!kernel)
         return true;
-    kernel->listenerAboutToQuit.fire();
+    kernel->listenerBeforeQuit.fire();
     if (!kernel->getNodeApp())
         return true;
     Orvane* root = Orvane::kernelRoot();

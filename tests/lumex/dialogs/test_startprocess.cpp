@@ -195,6 +195,12 @@ TEST(DiaStartProcess, ARestartWhoseConfigurationCannotBeSavedAsksFirst)
     kernel.setString(QStringLiteral("cfg"), unsaveable);
     std::unique_ptr<XNode> node(XNode::createRoot(QStringLiteral("Win"), QString()));
 
+    // the savers run before the question; what only the end of the run does (the tray goes) does not
+    int savers = 0;
+    int ends = 0;
+    const unsigned int saver = kernel.listenerBeforeQuit.add([&savers] { ++savers; });
+    const unsigned int end = kernel.listenerAboutToQuit.add([&ends] { ++ends; });
+
     // the whole path: Replace, then No to the question
     QString told;
     answerModal([&told](QWidget* w) {
@@ -212,6 +218,10 @@ TEST(DiaStartProcess, ARestartWhoseConfigurationCannotBeSavedAsksFirst)
               nullptr);
     EXPECT_TRUE(told.startsWith(QStringLiteral("The configuration could not be saved."))) << told.toStdString();
     EXPECT_TRUE(told.contains(unsaveable)) << told.toStdString();
+    EXPECT_EQ(savers, 1);
+    EXPECT_EQ(ends, 0) << "the program goes on: its end was not run";
+    kernel.listenerBeforeQuit.remove(saver);
+    kernel.listenerAboutToQuit.remove(end);
     // the reason is the one making the file's folder gets
     QString reason;
     ASSERT_FALSE(orv::makeFolderPath(dir.filePath(QStringLiteral("file")), &reason));
