@@ -255,13 +255,13 @@ TEST_F(WindowLanguage, RussianEndLinesAreCyrillic)
     WinTroskar* w = openIn("ru", QSize(1000, 600));
     ASSERT_TRUE(nameSearch(w));
     EXPECT_EQ(w->labelScanDir_result->text().toStdString(),
-              "файлов: всего:5, подходящих файлов:2, 3 файлов пропущено фильтром: Только текстовые файлы");
+              "файлов: всего:5, подходящих файлов:2, 3 файла пропущено фильтром: Только текстовые файлы");
 
     ASSERT_TRUE(contentSearch(w));
     const QString line = w->labelDadiContents_result->text();
     static const QRegularExpression expected(
         QString::fromUtf8("^всего файлов:2 => [^,]+, файлов с совпадениями:2, всего совпадений:3 - \\S+ с, "
-                          "3 файлов пропущено фильтром: Только текстовые файлы$"));
+                          "3 файла пропущено фильтром: Только текстовые файлы$"));
     EXPECT_TRUE(expected.match(line).hasMatch()) << line.toStdString();
 }
 
