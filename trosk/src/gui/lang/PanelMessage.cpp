@@ -10,18 +10,60 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace troskar {
 
 namespace {
 
-QPlainTextEdit* field(QWidget* parent)
+// A field of a row. Collapsed it shows the start of its text: the first line whole and nothing of
+// the next (the room below the line stays blank); a font too tall for the row makes it taller.
+class PanelMessageField : public orv::XPlainTextEdit
 {
-    auto* edit = new orv::XPlainTextEdit();
+public:
+    void setExpanded(bool on)
+    {
+        int h = PanelMessage::HEIGHT_EXPANDED;
+        int below = 0;
+        if (!on) {
+            const int shown = static_cast<int>(document()->documentMargin()) + fontMetrics().lineSpacing();
+            h = std::max(PanelMessage::HEIGHT_COLLAPSED, shown + 2 * frameWidth());
+            below = h - 2 * frameWidth() - shown;
+        }
+        setViewportMargins(0, 0, 0, below);
+        setMinimumHeight(h);
+        setMaximumHeight(h);
+        if (!on)
+            showStart();
+    }
+
+    void showStart()
+    {
+        moveCursor(QTextCursor::Start);
+        verticalScrollBar()->setValue(0);
+    }
+
+protected:
+    // a new width wraps the text anew, and the view may have scrolled with it
+    void resizeEvent(QResizeEvent* e) override
+    {
+        orv::XPlainTextEdit::resizeEvent(e);
+        if (!hasFocus())
+            showStart();
+    }
+};
+
+PanelMessageField* field(QWidget* parent)
+{
+    auto* edit = new PanelMessageField();
     edit->setParent(parent);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setMinimumHeight(PanelMessage::HEIGHT_COLLAPSED);
-    edit->setMaximumHeight(PanelMessage::HEIGHT_COLLAPSED);
+    edit->setExpanded(false);
     return edit;
 }
 
@@ -69,16 +111,15 @@ void PanelMessage::set_message(orv::XNode* message, const QString& code)
     } else {
         m_translation->setPlainText(translated->getText());
     }
+    for (QPlainTextEdit* edit : {m_english, m_translation})
+        static_cast<PanelMessageField*>(edit)->showStart();
 }
 
 void PanelMessage::activate(bool on)
 {
     orv::logDebug("PanelMessage::activate, flag:$", on ? "true" : "false");
-    const int h = on ? HEIGHT_EXPANDED : HEIGHT_COLLAPSED;
-    for (QPlainTextEdit* edit : {m_english, m_translation}) {
-        edit->setMinimumHeight(h);
-        edit->setMaximumHeight(h);
-    }
+    for (QPlainTextEdit* edit : {m_english, m_translation})
+        static_cast<PanelMessageField*>(edit)->setExpanded(on);
 }
 
 } // namespace troskar
