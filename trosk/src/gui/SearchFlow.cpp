@@ -362,8 +362,8 @@ QString SearchFlow::scan_progress_text() const
     const bool fed = filterCurrent.has_content_filter();
     const unsigned long long files = fed ? trosk.countFiles() : d.countFiles.load();
     const unsigned long long bytes = fed ? trosk.bytesRead() : d.countBytes.load();
-    QString text = orv::xprintF("Dirs:$, Files:$, Bytes:$", flowCount(d.countDirs.load()), flowCount(files),
-                                orv::formatBytes(static_cast<double>(bytes)));
+    QString text = flowFillIn(orv::xt(QStringLiteral("Dirs:$, Files:$, Bytes:$")), flowCount(d.countDirs.load()),
+                              flowCount(files), orv::formatBytes(static_cast<double>(bytes)));
     if (fed)
         text += flowFillIn(orv::xt(QStringLiteral(" - searched:$, found in:$")), flowCount(trosk.countFilesSearched()),
                            flowCount(trosk.countMatches()));

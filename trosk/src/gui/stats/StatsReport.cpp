@@ -135,7 +135,10 @@ QString file_header(const QFileInfo& fi)
     s += QStringLiteral("<h3><table>");
     s += row(orv::xt(QStringLiteral("Timestamp:")), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
     s += row(orv::xt(QStringLiteral("Size:")),
-             orv::format1000(fi.size()) + orv::xt(QStringLiteral(" bytes  ~")) + orv::formatBytes(double(fi.size())));
+             orv::format1000(fi.size())
+                 + orv::xtCount(static_cast<unsigned long long>(fi.size()), QStringLiteral(" byte  ~"),
+                                QStringLiteral(" bytes  ~"))
+                 + orv::formatBytes(double(fi.size())));
     s += QStringLiteral("</table></h3>");
     return s;
 }
