@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -26,6 +27,15 @@ namespace {
 class PanelMessageField : public orv::XPlainTextEdit
 {
 public:
+    PanelMessageField()
+    {
+        // the blank room below the line has the colour of the text's background
+        QPalette look = palette();
+        look.setColor(QPalette::Window, look.color(QPalette::Base));
+        setPalette(look);
+        setAutoFillBackground(true);
+    }
+
     void setExpanded(bool on)
     {
         int h = PanelMessage::HEIGHT_EXPANDED;
