@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -412,12 +413,12 @@ TEST_F(LangEditor, ARowShowsTheStartOfItsTexts)
         ASSERT_NE(layout, nullptr);
         // the text takes more than one line: the case shows the fault
         ASSERT_GT(layout->lineCount(), 1) << start.toStdString();
-        QTextCursor c(f->document());
-        const QRect first = f->cursorRect(c);
+        // the first line from its top to where the next begins, and not a pixel more
+        const QRect first = f->cursorRect(QTextCursor(f->document()));
+        const int advance = qRound(layout->lineAt(1).y() - layout->lineAt(0).y());
         EXPECT_GE(first.top(), 0) << start.toStdString();
-        EXPECT_LE(first.bottom(), f->viewport()->height()) << start.toStdString();
-        c.setPosition(layout->lineAt(1).textStart());
-        EXPECT_GE(f->cursorRect(c).top(), f->viewport()->height()) << start.toStdString();
+        EXPECT_GE(f->viewport()->height(), first.top() + advance) << start.toStdString();
+        EXPECT_LE(f->viewport()->height(), first.top() + advance + 1) << start.toStdString();
     };
     for (bool focused : {false, true}) {
         SCOPED_TRACE(focused ? "after the focus" : "as opened");

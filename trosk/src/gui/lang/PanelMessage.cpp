@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -38,9 +39,11 @@ public:
 
     void setExpanded(bool on)
     {
+        expanded = on;
         int h = PanelMessage::HEIGHT_EXPANDED;
         int below = 0;
         if (!on) {
+            // a line of the text takes the font's line spacing
             const int shown = static_cast<int>(document()->documentMargin()) + fontMetrics().lineSpacing();
             h = std::max(PanelMessage::HEIGHT_COLLAPSED, shown + 2 * frameWidth());
             below = h - 2 * frameWidth() - shown;
@@ -66,6 +69,25 @@ protected:
         if (!hasFocus())
             showStart();
     }
+
+    // the first show scrolls to the cursor, whose mark may be taller than a line
+    void showEvent(QShowEvent* e) override
+    {
+        orv::XPlainTextEdit::showEvent(e);
+        if (!expanded)
+            showStart();
+    }
+
+    // the font the field gets when it is shown sets the height of its line
+    void changeEvent(QEvent* e) override
+    {
+        orv::XPlainTextEdit::changeEvent(e);
+        if (!expanded && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange))
+            setExpanded(false);
+    }
+
+private:
+    bool expanded = false;
 };
 
 PanelMessageField* field(QWidget* parent)
