@@ -31,6 +31,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -413,12 +414,13 @@ TEST_F(LangEditor, ARowShowsTheStartOfItsTexts)
         ASSERT_NE(layout, nullptr);
         // the text takes more than one line: the case shows the fault
         ASSERT_GT(layout->lineCount(), 1) << start.toStdString();
-        // the first line from its top to where the next begins, and not a pixel more
+        // the first line whole, and of the next no more than lies inside the first's own height
         const QRect first = f->cursorRect(QTextCursor(f->document()));
         const int advance = qRound(layout->lineAt(1).y() - layout->lineAt(0).y());
+        const int height = std::max(advance, qCeil(layout->lineAt(0).height()));
         EXPECT_GE(first.top(), 0) << start.toStdString();
-        EXPECT_GE(f->viewport()->height(), first.top() + advance) << start.toStdString();
-        EXPECT_LE(f->viewport()->height(), first.top() + advance + 1) << start.toStdString();
+        EXPECT_GE(f->viewport()->height(), first.top() + height) << start.toStdString();
+        EXPECT_LE(f->viewport()->height(), first.top() + height + 1) << start.toStdString();
     };
     for (bool focused : {false, true}) {
         SCOPED_TRACE(focused ? "after the focus" : "as opened");

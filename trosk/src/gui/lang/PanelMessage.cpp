@@ -8,6 +8,7 @@
 #include <orv/lumex/XTools.h>
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -43,8 +44,10 @@ public:
         int h = PanelMessage::HEIGHT_EXPANDED;
         int below = 0;
         if (!on) {
-            // a line of the text takes the font's line spacing
-            const int shown = static_cast<int>(document()->documentMargin()) + fontMetrics().lineSpacing();
+            // the first line down to its descenders; the next begins a line spacing below it, which
+            // in a font with negative leading lies inside the first line's descent
+            const QFontMetrics fm = fontMetrics();
+            const int shown = static_cast<int>(document()->documentMargin()) + std::max(fm.lineSpacing(), fm.height());
             h = std::max(PanelMessage::HEIGHT_COLLAPSED, shown + 2 * frameWidth());
             below = h - 2 * frameWidth() - shown;
         }
