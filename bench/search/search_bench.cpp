@@ -58,19 +58,6 @@ struct Options
     unsigned long long markBudget = troskar::Trosk::kDefaultMarkBudget;
 };
 
-// Extensions of the files that count as text with --text-only.
-// clang-format off
-const char* const kTextExtensions[] = {
-    "txt", "md", "rst", "log", "csv", "tsv", "json", "xml", "html", "htm", "css", "js", "ts", "c", "cc",
-    "cpp", "cxx", "h", "hh", "hpp", "hxx", "ipp", "inl", "java", "kt", "py", "rb", "pl", "pm", "php", "go",
-    "rs", "cs", "swift", "m", "mm", "sh", "bash", "zsh", "fish", "ps1", "bat", "cmd", "ini", "cfg", "conf",
-    "toml", "yaml", "yml", "properties", "sql", "tex", "bib", "cmake", "mk", "make", "am", "in", "ac", "qml",
-    "pro", "pri", "ui", "qrc", "svg", "desktop", "service", "po", "pot", "el", "lisp", "scm", "lua", "tcl",
-    "awk", "sed", "vim", "diff", "patch", "spec", "asm", "s", "f", "f90", "hs", "ml", "erl", "ex", "exs",
-    "dart", "scala", "groovy", "gradle", "r", "jl", "nim", "zig", "vue", "jsx", "tsx", "sgml", "dtd", "xsd",
-    "xsl", "xslt", "rss", "atom", "man", "1", "2", "3", "4", "5", "6", "7", "8", "license", "readme"};
-// clang-format on
-
 void usage()
 {
     std::fputs(
@@ -162,10 +149,9 @@ orv::XFileFilter makeFileFilter(const Options& o)
     orv::XFileFilter filter;
     filter.setPattern(o.pattern, false);
     filter.setPattern(o.notPattern, true);
-    if (o.textOnly) {
-        for (const char* ext : kTextExtensions)
-            filter.textFileExtensions.insert(QString::fromLatin1(ext));
-    }
+    // --text-only: the program's own default list of text-file extensions
+    if (o.textOnly)
+        filter.textFileExtensions = orv::XFileFilter::default_text_file_extensions();
     return filter;
 }
 

@@ -39,6 +39,9 @@ struct ORV_BASE_EXPORT XFileFilter
     Area areaSize = NO_AREA;
     std::unordered_set<QString, QHashString> textFileExtensions; // lower case, without the dot
 
+    // The extensions of the files that count as text until the configuration says otherwise.
+    static std::unordered_set<QString, QHashString> default_text_file_extensions();
+
     static QString area_to_String(Area area);
     static QString area_to_String_operator(Area area);
     QString toString() const;

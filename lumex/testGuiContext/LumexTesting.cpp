@@ -465,7 +465,7 @@ bool writeRunConfig(Orvane* root, XNode* app, const QString& path, QString* fail
         return false;
     }
     if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
-        XBox::warn(nullptr, QStringLiteral("Configuration"),
+        XBox::warn(nullptr, xt(QStringLiteral("Configuration")),
                    xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + why
                        + QStringLiteral("\n\n") + path);
     return false;
@@ -554,7 +554,7 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     if (!warning.isEmpty()) {
         logWarning(warning);
         if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
-            XBox::warn(nullptr, QStringLiteral("Configuration"), warning);
+            XBox::warn(nullptr, xt(QStringLiteral("Configuration")), warning);
     }
     std::pair<QString, QString> unsaved;
     unsaved.swap(pendingDefaultSaveFailure());
@@ -562,7 +562,7 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         logWarning("LumexTesting::mainTest, the default configuration was not written to '$': $", unsaved.first,
                    unsaved.second);
         if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
-            XBox::warn(nullptr, QStringLiteral("Configuration"),
+            XBox::warn(nullptr, xt(QStringLiteral("Configuration")),
                        xt(QStringLiteral("The default configuration could not be saved.")) + QStringLiteral("\n\n")
                            + unsaved.second + QStringLiteral("\n\n") + unsaved.first);
     }

@@ -168,6 +168,33 @@ QString xt(const QString& text)
     return XTools::translate(text);
 }
 
+CountForm countForm(const QString& lang, unsigned long long n)
+{
+    if (lang == QLatin1String("ru")) {
+        const unsigned long long last = n % 10;
+        const unsigned long long lastTwo = n % 100;
+        if (last == 1 && lastTwo != 11)
+            return CountForm::One;
+        if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+            return CountForm::Few;
+        return CountForm::Many;
+    }
+    return n == 1 ? CountForm::One : CountForm::Many;
+}
+
+QString xtCount(unsigned long long n, const QString& one, const QString& many)
+{
+    const CountForm form = countForm(XTools::lang, n);
+    if (form == CountForm::One)
+        return xt(one);
+    const QString text = xt(many);
+    static const QString split = QStringLiteral(" | ");
+    const int at = text.indexOf(split);
+    if (at < 0)
+        return text;
+    return form == CountForm::Few ? text.left(at) : text.mid(at + split.size());
+}
+
 std::vector<QString> XTools::get_ar_lang_from_node(const XNode* root)
 {
     std::vector<QString> out;

@@ -244,4 +244,21 @@ bool XFileFilter::wildcardMatch(const QString& text, const QString& pattern)
     return orv::wildcardMatch(text, pattern);
 }
 
+std::unordered_set<QString, QHashString> XFileFilter::default_text_file_extensions()
+{
+    // clang-format off
+    static const char* const kExtensions[] = {
+        "txt", "c", "cc", "cs", "hxx", "h", "cpp", "hpp", "css", "html", "htm", "xml", "eml", "qml", "cmake",
+        "doxygen", "cbp", "filters", "md", "xhtml", "cfg", "ini", "bat", "cmd", "sh", "ses", "mes", "dyn", "sln",
+        "eww", "ewp", "vcproj", "vcxproj", "ewp", "json", "user", "vssscc", "vsmdi", "vspscc", "int",
+        "testrunconfig", "xslt", "manifest", "pkgdef", "rst", "dotsettings", "conf", "yaml", "list", "depend",
+        "dyn", "java", "kt", "py", "pro", "properties", "pl", "jam", "v2", "idx", "qbk", "docbook", "gold", "stl",
+        "bdf", "nas", "pc", "md", "gradle", "iml", "js", "bas", "vb", "def", "ts", "log"};
+    // clang-format on
+    std::unordered_set<QString, QHashString> set;
+    for (const char* e : kExtensions)
+        set.insert(QString::fromLatin1(e));
+    return set;
+}
+
 } // namespace orv

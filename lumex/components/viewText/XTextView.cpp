@@ -8,6 +8,7 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XButtonGroup.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 #include <orv/lumex/event/XOrvKeyEvent.h>
 #include <orv/lumex/viewText/XLinesMetric.h>
 #include <orv/lumex/viewText/XTextViewModel.h>
@@ -741,7 +742,9 @@ bool XTextView::copyAll()
     XClipboard::setText(text);
     if (truncated)
         QToolTip::showText(QCursor::pos(),
-                           QStringLiteral("Copied the first %1 bytes only")
+                           xtCount(static_cast<unsigned long long>(text.toUtf8().size()),
+                                   QStringLiteral("Copied the first %1 byte only"),
+                                   QStringLiteral("Copied the first %1 bytes only"))
                                .arg(format1000(static_cast<long long>(text.toUtf8().size()))),
                            this);
     return true;

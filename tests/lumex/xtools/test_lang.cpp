@@ -3,6 +3,7 @@
 #include <orv/StringTools.h>
 #include <orv/lumex/XSearchMachines.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 
 #include <QDir>
 #include <QDate>
@@ -80,6 +81,62 @@ TEST_F(Lang, LookupTable)
     for (const auto& c : cases) {
         XTools::lang = QString::fromUtf8(c.lang);
         EXPECT_EQ(xt(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.lang << " " << c.text;
+    }
+}
+
+// The form of a noun after a number: Russian has three, German and English two.
+TEST(LangCount, FormOfTheNounAfterANumber)
+{
+    const CountForm one = CountForm::One, few = CountForm::Few, many = CountForm::Many;
+    const struct
+    {
+        unsigned long long n;
+        CountForm ru;
+        CountForm de; // and English
+    } cases[] = {
+        {0, many, many},   {1, one, one},      {2, few, many},    {3, few, many},
+        {4, few, many},    {5, many, many},    {10, many, many},  {11, many, many},
+        {12, many, many},  {14, many, many},   {15, many, many},  {20, many, many},
+        {21, one, many},   {22, few, many},    {24, few, many},   {25, many, many},
+        {101, one, many},  {111, many, many},  {112, many, many}, {122, few, many},
+        {1001, one, many}, {1011, many, many}, {2024, few, many}, {18446744073709551615ull, many, many},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(countForm(QStringLiteral("ru"), c.n), c.ru) << c.n;
+        EXPECT_EQ(countForm(QStringLiteral("de"), c.n), c.de) << c.n;
+        EXPECT_EQ(countForm(QStringLiteral("en"), c.n), c.de) << c.n;
+    }
+}
+
+// xtCount takes the text of one or of many; a third form stands before the form of many.
+TEST_F(Lang, CountTextsTakeTheFormOfTheNumber)
+{
+    XTools::nGUI = XNode::parseString(
+        QStringLiteral("<GUI><Message><en>$ file</en><de>$ Datei</de><ru>$ файл</ru></Message>"
+                       "<Message><en>$ files</en><de>$ Dateien</de><ru>$ файла | $ файлов</ru></Message>"
+                       "<Message><en>$ hit</en><de>$ Treffer</de><ru>$ совпадение</ru></Message>"
+                       "<Message><en>$ hits</en><de>$ Treffer</de><ru>$ совпадений</ru></Message></GUI>"));
+    ASSERT_NE(XTools::nGUI, nullptr);
+    const struct
+    {
+        const char* lang;
+        unsigned long long n;
+        const char* files;
+        const char* hits; // without a third form
+    } cases[] = {
+        {"en", 1, "$ file", "$ hit"},           {"en", 2, "$ files", "$ hits"},
+        {"en", 0, "$ files", "$ hits"},         {"de", 1, "$ Datei", "$ Treffer"},
+        {"de", 21, "$ Dateien", "$ Treffer"},   {"ru", 1, "$ файл", "$ совпадение"},
+        {"ru", 3, "$ файла", "$ совпадений"},   {"ru", 5, "$ файлов", "$ совпадений"},
+        {"ru", 11, "$ файлов", "$ совпадений"}, {"ru", 21, "$ файл", "$ совпадение"},
+        {"ru", 23, "$ файла", "$ совпадений"},  {"ru", 111, "$ файлов", "$ совпадений"},
+    };
+    for (const auto& c : cases) {
+        XTools::lang = QString::fromUtf8(c.lang);
+        EXPECT_EQ(xtCount(c.n, QStringLiteral("$ file"), QStringLiteral("$ files")).toStdString(), c.files)
+            << c.lang << " " << c.n;
+        EXPECT_EQ(xtCount(c.n, QStringLiteral("$ hit"), QStringLiteral("$ hits")).toStdString(), c.hits)
+            << c.lang << " " << c.n;
     }
 }
 

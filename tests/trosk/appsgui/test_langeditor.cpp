@@ -1,6 +1,7 @@
 #include "gui/lang/DiaAddLang.h"
 #include "gui/lang/LangTable.h"
 #include "gui/lang/PanelLang.h"
+#include "gui/lang/PanelMessage.h"
 #include "gui/lang/WinLang.h"
 
 #include "ModalDriver.h"
@@ -24,7 +25,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtMath>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -376,6 +383,62 @@ TEST_F(LangEditor, FocusExpandsTheRow)
     f->setFocus();
     orvtest::processUntil([f] { return f->maximumHeight() == 112; }, 2000);
     EXPECT_EQ(f->maximumHeight(), 112);
+}
+
+// A row that does not have the focus shows the start of its texts: the first line whole, nothing of the
+// second, in both columns, before and after the row had the focus.
+TEST_F(LangEditor, ARowShowsTheStartOfItsTexts)
+{
+    orv::XNode* m = message(QStringLiteral("Apply"));
+    ASSERT_NE(m, nullptr);
+    // away from German first: a switch keeps the texts of the fields it leaves
+    win->on_combo_lang_changed(QStringLiteral("ru"));
+    LangTable::firstChild(m, LangTable::ENGLISH)
+        ->setText(QStringLiteral("'%1' could not be read and could not be moved aside, so it is not written over."));
+    LangTable::firstChild(m, QStringLiteral("de"))
+        ->setText(QString::fromUtf8("'%1' konnte nicht gelesen und nicht beiseitegelegt werden; die Datei wird "
+                                    "daher nicht überschrieben."));
+    win->on_combo_lang_changed(QStringLiteral("de"));
+    win->resize(700, 500);
+    win->show();
+    QApplication::processEvents();
+    const auto rowOf = [this, m]() -> PanelMessage* {
+        QPlainTextEdit* translation = win->panelLang()->fieldOf(m);
+        return translation ? dynamic_cast<PanelMessage*>(translation->parentWidget()) : nullptr;
+    };
+    const auto check = [](QPlainTextEdit* f) {
+        const QString start = f->toPlainText().left(12);
+        // lays the first block out at the field's width
+        f->document()->documentLayout()->blockBoundingRect(f->document()->firstBlock());
+        QTextLayout* layout = f->document()->firstBlock().layout();
+        ASSERT_NE(layout, nullptr);
+        // the text takes more than one line: the case shows the fault
+        ASSERT_GT(layout->lineCount(), 1) << start.toStdString();
+        // the first line whole, and of the next no more than lies inside the first's own height
+        const QRect first = f->cursorRect(QTextCursor(f->document()));
+        const int advance = qRound(layout->lineAt(1).y() - layout->lineAt(0).y());
+        const int height = std::max(advance, qCeil(layout->lineAt(0).height()));
+        EXPECT_GE(first.top(), 0) << start.toStdString();
+        EXPECT_GE(f->viewport()->height(), first.top() + height) << start.toStdString();
+        EXPECT_LE(f->viewport()->height(), first.top() + height + 1) << start.toStdString();
+    };
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "after the focus" : "as opened");
+        ASSERT_NE(rowOf(), nullptr);
+        if (focused) {
+            rowOf()->activate(true);
+            QPlainTextEdit* translation = rowOf()->translationField();
+            QTextCursor end(translation->document());
+            end.movePosition(QTextCursor::End);
+            translation->setTextCursor(end);
+            translation->ensureCursorVisible();
+            QApplication::processEvents();
+            rowOf()->activate(false);
+            QApplication::processEvents();
+        }
+        check(rowOf()->englishField());
+        check(rowOf()->translationField());
+    }
 }
 
 // A table that cannot be written keeps the editor open with the typed texts, and the box names the reason

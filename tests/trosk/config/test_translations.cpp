@@ -80,6 +80,24 @@ std::map<QString, QString> scanKeys()
     return keys;
 }
 
+// The texts of counts: the two literals of every xtCount(n, one, many) -> first file that uses them
+std::map<QString, QString> scanCountKeys()
+{
+    static const QRegularExpression call(
+        QStringLiteral(R"(\bxtCount\([^;]*?QStringLiteral\(\s*"(?:[^"\\]|\\.)*"\s*\)\s*,\s*QStringLiteral\(\s*")"));
+    static const QRegularExpression first(QStringLiteral(R"(QStringLiteral\(\s*")"));
+    std::map<QString, QString> keys;
+    forEachSource([&keys](const QString& path, const QString& text) {
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch hit = m.next();
+            const QRegularExpressionMatch one = first.match(text, hit.capturedStart());
+            keys.emplace(readLiterals(text, one.capturedEnd() - 1), path);
+            keys.emplace(readLiterals(text, hit.capturedEnd() - 1), path);
+        }
+    });
+    return keys;
+}
+
 // the text of the first message whose English text is key and that has the language
 QString lookUp(const orv::XNode& table, const QString& key, const QString& lang)
 {
@@ -117,6 +135,33 @@ TEST(Translations, EveryKeyOfTheSourcesHasEnglishGermanAndRussian)
             for (const QString& mark : {QStringLiteral("$"), QStringLiteral("%1"), QStringLiteral("\n")})
                 EXPECT_EQ(text.count(mark), key.first.count(mark))
                     << lang.toStdString() << " '" << text.toStdString() << "' for '" << key.first.toStdString() << "'";
+        }
+    }
+}
+
+// The texts of counts have every language, and a third form (" | ") keeps the places of the English.
+TEST(Translations, EveryCountTextHasItsFormsInGermanAndRussian)
+{
+    const std::map<QString, QString> keys = scanCountKeys();
+    // the scan finds both texts of a call, spread over lines
+    for (const char* known :
+         {", $ file left out by the filter: $", ", $ files left out by the filter: $", "read %1 line", "read %1 lines"})
+        EXPECT_EQ(keys.count(QString::fromUtf8(known)), 1u) << known;
+
+    std::unique_ptr<orv::XNode> table(orv::XNode::parseFile(kRoot + QStringLiteral("/trosk/res/tro/lang/lang.xml")));
+    ASSERT_NE(table, nullptr);
+    for (const auto& key : keys) {
+        for (const QString& lang : {QStringLiteral("de"), QStringLiteral("ru")}) {
+            const QString text = lookUp(*table, key.first.trimmed(), lang);
+            EXPECT_FALSE(text.isEmpty()) << lang.toStdString() << " missing for '" << key.first.toStdString() << "' ("
+                                         << key.second.toStdString() << ")";
+            const QStringList forms = text.split(QStringLiteral(" | "));
+            EXPECT_LE(forms.size(), 2) << text.toStdString();
+            for (const QString& form : forms)
+                for (const QString& mark : {QStringLiteral("$"), QStringLiteral("%1"), QStringLiteral("\n")})
+                    EXPECT_EQ(form.count(mark), key.first.count(mark))
+                        << lang.toStdString() << " '" << form.toStdString() << "' for '" << key.first.toStdString()
+                        << "'";
         }
     }
 }

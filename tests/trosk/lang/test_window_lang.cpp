@@ -6,6 +6,8 @@
 #include "gui/PanelResults.h"
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
+#include "gui/panPreview/asc/PanPreviewAsc.h"
+#include "gui/panPreview/asc/PanelSearch.h"
 
 #include "common/MainWindowTest.h"
 #include "common/ProcessUntil.h"
@@ -255,13 +257,13 @@ TEST_F(WindowLanguage, RussianEndLinesAreCyrillic)
     WinTroskar* w = openIn("ru", QSize(1000, 600));
     ASSERT_TRUE(nameSearch(w));
     EXPECT_EQ(w->labelScanDir_result->text().toStdString(),
-              "файлов: всего:5, подходящих файлов:2, 3 файлов пропущено фильтром: Только текстовые файлы");
+              "файлов: всего:5, подходящих файлов:2, 3 файла пропущено фильтром: Только текстовые файлы");
 
     ASSERT_TRUE(contentSearch(w));
     const QString line = w->labelDadiContents_result->text();
     static const QRegularExpression expected(
         QString::fromUtf8("^всего файлов:2 => [^,]+, файлов с совпадениями:2, всего совпадений:3 - \\S+ с, "
-                          "3 файлов пропущено фильтром: Только текстовые файлы$"));
+                          "3 файла пропущено фильтром: Только текстовые файлы$"));
     EXPECT_TRUE(expected.match(line).hasMatch()) << line.toStdString();
 }
 
@@ -379,6 +381,52 @@ TEST_F(WindowLanguage, ResultHeaderTitlesFitTheirColumns)
             // the title starts 5 pixels in, the sort arrow takes the last 26
             EXPECT_GE(header->sectionSize(column), 5 + fm.horizontalAdvance(title) + 26) << title.toStdString();
         }
+        w->close();
+    }
+}
+
+// The detail window's search bar at 1024 pixels in Russian: a refusal beside the field is cut where it
+// ends in sight (the tool tip holds it whole), the field keeps its room and the bar ends inside the window.
+TEST_F(WindowLanguage, DetailBarWithARefusalFitsTheWindow)
+{
+    for (const char* lang : {"en", "de", "ru"}) {
+        SCOPED_TRACE(lang);
+        WinTroskar* w = openIn(lang, QSize(900, 500));
+        WinTroskar::open_stand_alone_preview(QFileInfo(path(QStringLiteral("a.txt"))));
+        QWidget* details = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != w && top->inherits("QMainWindow"))
+                details = top;
+        ASSERT_NE(details, nullptr);
+        const QSize size(1024, 600);
+        details->resize(size);
+        QApplication::processEvents();
+        troskar::PanPreviewAsc* text = nullptr;
+        for (QWidget* c : details->findChildren<QWidget*>())
+            if (auto* asc = dynamic_cast<troskar::PanPreviewAsc*>(c))
+                text = asc;
+        ASSERT_NE(text, nullptr);
+        troskar::PanelSearch* bar = text->get_panel_search(0);
+        ASSERT_NE(bar, nullptr);
+        const int fieldBefore = bar->patternCombo->width();
+        bar->patternCombo->setCurrentText(QStringLiteral("license warranty"));
+        text->on_search(bar);
+        QApplication::processEvents();
+        orv::XLabel* refusal = bar->problemLabel;
+        ASSERT_NE(refusal, nullptr);
+        ASSERT_TRUE(refusal->isVisible());
+        // the reason is longer than the room it has: the case shows the fault
+        ASSERT_GT(refusal->fontMetrics().horizontalAdvance(refusal->text()), refusal->width());
+
+        EXPECT_LE(details->minimumSizeHint().width(), size.width());
+        EXPECT_EQ(details->width(), size.width());
+        const QRect button(bar->searchButton->mapTo(details, QPoint(0, 0)), bar->searchButton->size());
+        EXPECT_LE(button.right(), details->width()) << "the search button leaves the window";
+        EXPECT_GE(bar->patternCombo->width(), fieldBefore / 2) << "the field gives its room to the reason";
+        EXPECT_TRUE(refusal->shownText().endsWith(QChar(0x2026))) << refusal->shownText().toStdString();
+        EXPECT_LE(refusal->fontMetrics().horizontalAdvance(refusal->shownText()), refusal->width());
+        EXPECT_EQ(refusal->toolTip().toStdString(), refusal->text().toStdString());
+        details->close();
         w->close();
     }
 }

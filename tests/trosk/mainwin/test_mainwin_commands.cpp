@@ -16,10 +16,16 @@
 #include <orv/lumex/viewText/XTextView.h>
 #include <orv/lumex/viewText/XTextViewModel.h>
 
+#include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -82,7 +88,83 @@ struct HelpPages
     QStringList opened;
 };
 
+// The keys bound in a shown window: the shortcuts of its actions and its hot keys, the keypad's
+// Enter counted as Enter.
+QSet<QString> keysBoundIn(QWidget* window)
+{
+    QList<QAction*> actions = window->actions();
+    actions += window->findChildren<QAction*>();
+    QSet<QString> keys;
+    for (QAction* a : actions) {
+        for (const QKeySequence& k : a->shortcuts()) {
+            const int key = k[0] & ~Qt::KeypadModifier;
+            keys << QKeySequence(key).toString(QKeySequence::PortableText);
+        }
+    }
+    return keys;
+}
+
+// The keys the help page lists in its table of keys: the first cell of each row, keys split by
+// ", ", their names in the page's language read as Qt's portable names.
+QSet<QString> keysListedIn(const QString& page, QStringList* unread)
+{
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString html = QString::fromUtf8(file.readAll());
+    static const QRegularExpression table(QStringLiteral("<table[^>]*class=\"keys\"[^>]*>(.*?)</table>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression firstCell(QStringLiteral("<tr><td>(.*?)</td>"));
+    static const std::pair<const char*, const char*> names[] = {
+        {"Strg", "Ctrl"},   {"Umschalt", "Shift"}, {"Links", "Left"},      {"Rechts", "Right"}, {"Hoch", "Up"},
+        {"Runter", "Down"}, {"Escape", "Esc"},     {"Влево", "Left"},      {"Вправо", "Right"}, {"Вверх", "Up"},
+        {"Вниз", "Down"},   {"Пробел", "Space"},   {"Leertaste", "Space"},
+    };
+    QSet<QString> keys;
+    const QRegularExpressionMatch rows = table.match(html);
+    for (auto m = firstCell.globalMatch(rows.captured(1)); m.hasNext();) {
+        const QString cell = QTextDocumentFragment::fromHtml(m.next().captured(1)).toPlainText();
+        for (QString item : cell.split(QStringLiteral(", "))) {
+            QStringList parts = item.split(QLatin1Char('+'));
+            for (QString& part : parts)
+                for (const auto& n : names)
+                    if (part == QString::fromUtf8(n.first))
+                        part = QString::fromUtf8(n.second);
+            const QKeySequence k = QKeySequence::fromString(parts.join(QLatin1Char('+')), QKeySequence::PortableText);
+            if (k.isEmpty() || k[0] == Qt::Key_unknown)
+                *unread << item;
+            else
+                keys << k.toString(QKeySequence::PortableText);
+        }
+    }
+    return keys;
+}
+
 } // namespace
+
+// The help page's table of keys is the list of every key bound in the main window, in each language.
+TEST_F(WinCommands, HelpPageListsEveryKeyBoundInTheMainWindow)
+{
+    WinTroskar* w = openWindow(dir.path());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w) || w->isVisible());
+    const QSet<QString> bound = keysBoundIn(w);
+    // the reading works: keys of the window's own table, its menus and the framework
+    for (const char* known : {"Return", "Alt+B", "F2", "Ctrl+Q", "Ctrl+Alt+Q", "F1"})
+        ASSERT_TRUE(bound.contains(QString::fromLatin1(known))) << known;
+    for (const char* lang : {"en", "de", "ru"}) {
+        SCOPED_TRACE(lang);
+        QStringList unread;
+        const QSet<QString> listed =
+            keysListedIn(QStringLiteral(":/tro/html/index.%1.html").arg(QLatin1String(lang)), &unread);
+        EXPECT_TRUE(unread.isEmpty()) << unread.join(QStringLiteral(" / ")).toStdString();
+        QStringList missing = (bound - listed).values();
+        QStringList unbound = (listed - bound).values();
+        missing.sort();
+        unbound.sort();
+        EXPECT_TRUE(missing.isEmpty()) << "not on the page: " << missing.join(QStringLiteral(" ")).toStdString();
+        EXPECT_TRUE(unbound.isEmpty()) << "not bound: " << unbound.join(QStringLiteral(" ")).toStdString();
+    }
+}
 
 TEST_F(WinCommands, EveryHelpPageOfAKeyOrMenuExistsInTheChosenLanguage)
 {

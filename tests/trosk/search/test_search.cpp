@@ -361,7 +361,7 @@ TEST_F(Search, ContentSearchWithoutHitsSaysNothingFound)
     w->on_dadi();
     ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
     EXPECT_EQ(w->searchFlow().state(), static_cast<unsigned int>(WinTroskar::DADI_DONE));
-    EXPECT_EQ(w->labelDadiContents_result->text(), QStringLiteral("Nothing found"));
+    EXPECT_EQ(w->labelDadiContents_result->text(), QStringLiteral("Nothing found for \"needle\""));
     EXPECT_FALSE(w->buttonResults->isEnabled());
 }
 

@@ -198,7 +198,7 @@ TEST_F(SearchFeed, RowsAreTheFilesTheListedSearchFinds)
     fill(w, kContent | kPattern, QStringLiteral("*.txt"), QStringLiteral("absent-term"));
     w->on_dadi();
     ASSERT_TRUE(processUntil([w]() { return ended(w); }, 60000));
-    EXPECT_EQ(w->labelDadiContents_result->text(), QStringLiteral("Nothing found"));
+    EXPECT_EQ(w->labelDadiContents_result->text(), QStringLiteral("Nothing found for \"absent-term\""));
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_FALSE(w->buttonResults->isEnabled());
 }

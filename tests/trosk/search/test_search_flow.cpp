@@ -283,6 +283,35 @@ TEST_F(SearchFlowTest, AStartBeforeTheLastSearchHasEndedIsRefusedAndLeavesTheFlo
     EXPECT_EQ(flow.hand_over_results().size(), 2u);
 }
 
+// "Nothing found" names the terms as they were read: "|" without blanks is part of the word.
+TEST_F(SearchFlowTest, NothingFoundNamesTheTermsAsTheyWereRead)
+{
+    put(QStringLiteral("a.txt"), "error warning\n");
+    struct Case
+    {
+        const char* expression;
+        bool regEx;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"error|warning", false, "Nothing found for \"error|warning\""},
+        {"panic | fault", false, "Nothing found for \"panic\", \"fault\""},
+        {"\"disk full\" & ~error", false, "Nothing found for \"disk full\", \"error\""},
+        {"err(x|y)", true, "Nothing found for \"err(x|y)\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        SearchFlow::Form form = content(c.expression);
+        form.regEx = c.regEx;
+        done = 0;
+        scanned = 0;
+        ASSERT_NO_FATAL_FAILURE(start(form));
+        ASSERT_TRUE(processUntil([this]() { return done == 1 && scanned == 1; }));
+        EXPECT_EQ(flow.content_end_text().toStdString(), c.expected);
+        flow.hand_over_results();
+    }
+}
+
 TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)
 {
     using Parts = std::vector<std::pair<unsigned int, unsigned long long>>;
@@ -371,7 +400,7 @@ TEST_F(SearchFlowTest, AFileNotSearchedToItsEndIsNoMatchAndIsToldApart)
     };
     const Case cases[] = {
         {"beside a match", true, "files-total:2 => ", ", files-match:1, match-total:1 - "},
-        {"alone", false, "Nothing found, 1 file not searched to its end", nullptr},
+        {"alone", false, "Nothing found for \"needle\", 1 file not searched to its end", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,7 @@
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XSplitter.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 #include <orv/lumex/table/XTableViewClassic.h>
 #include <orv/lumex/viewText/XTextView.h>
 
@@ -387,8 +388,10 @@ void PanelResults::create_html_search_summary(quint64 startMicroseconds, const o
 {
     QString html = summaryHead(startMicroseconds);
     html += pathLine(folder);
-    html += summaryFillIn(orv::xt(QStringLiteral("Pattern <b>'$'</b> found $ times")),
-                          {pattern.toHtmlEscaped(), orv::format1000(static_cast<long long>(stats.hits.load()))})
+    const unsigned long long hits = stats.hits.load();
+    html += summaryFillIn(orv::xtCount(hits, QStringLiteral("Pattern <b>'$'</b> found $ time"),
+                                       QStringLiteral("Pattern <b>'$'</b> found $ times")),
+                          {pattern.toHtmlEscaped(), orv::format1000(static_cast<long long>(hits))})
             + QStringLiteral("<br/>");
     html += filesLine(stats, true);
     html += kTail;

@@ -5,6 +5,8 @@
 #include <orv/StringTools.h>
 #include <orv/TimeTools.h>
 #include <orv/XDirInfo.h>
+#include <orv/dadi/XContentFilter.h>
+#include <orv/dadi/XSymbol.h>
 #include <orv/lumex/XTranslate.h>
 
 #include <QDateTime>
@@ -45,13 +47,31 @@ QString flowUnreadNote(unsigned long long unread, unsigned long long unreadDirs)
     return note;
 }
 
+// "Nothing found" names the terms as they were read: "error|warning" without blanks is one term.
+QString flowNothingFound(const orv::dadi::XContentFilter& filter)
+{
+    QStringList terms;
+    if (filter.is_reg_ex()) {
+        terms << filter.dadiString;
+    } else {
+        for (const orv::dadi::XSymbol& symbol : filter.arSymbols)
+            if (symbol.isDadi())
+                terms << symbol.text;
+    }
+    if (terms.isEmpty())
+        return orv::xt(QStringLiteral("Nothing found"));
+    for (QString& term : terms)
+        term = QLatin1Char('"') + term + QLatin1Char('"');
+    return flowFillIn(orv::xt(QStringLiteral("Nothing found for $")), terms.join(QStringLiteral(", ")));
+}
+
 // Files not searched to their end: listed only when they have hits, said here either way.
 QString flowIncompleteNote(unsigned long long incomplete)
 {
     if (incomplete == 0)
         return QString();
-    return flowFillIn(incomplete == 1 ? orv::xt(QStringLiteral(", $ file not searched to its end"))
-                                      : orv::xt(QStringLiteral(", $ files not searched to their end")),
+    return flowFillIn(orv::xtCount(incomplete, QStringLiteral(", $ file not searched to its end"),
+                                   QStringLiteral(", $ files not searched to their end")),
                       flowCount(incomplete));
 }
 
@@ -342,8 +362,8 @@ QString SearchFlow::scan_progress_text() const
     const bool fed = filterCurrent.has_content_filter();
     const unsigned long long files = fed ? trosk.countFiles() : d.countFiles.load();
     const unsigned long long bytes = fed ? trosk.bytesRead() : d.countBytes.load();
-    QString text = orv::xprintF("Dirs:$, Files:$, Bytes:$", flowCount(d.countDirs.load()), flowCount(files),
-                                orv::formatBytes(static_cast<double>(bytes)));
+    QString text = flowFillIn(orv::xt(QStringLiteral("Dirs:$, Files:$, Bytes:$")), flowCount(d.countDirs.load()),
+                              flowCount(files), orv::formatBytes(static_cast<double>(bytes)));
     if (fed)
         text += flowFillIn(orv::xt(QStringLiteral(" - searched:$, found in:$")), flowCount(trosk.countFilesSearched()),
                            flowCount(trosk.countMatches()));
@@ -352,8 +372,11 @@ QString SearchFlow::scan_progress_text() const
 
 QString SearchFlow::content_progress_text() const
 {
-    return flowFillIn(orv::xt(QStringLiteral("searched: $ of $ files, $")), flowCount(trosk.countFilesSearched()),
-                      flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())));
+    const unsigned long long files = trosk.countFiles();
+    return flowFillIn(
+        orv::xtCount(files, QStringLiteral("searched: $ of $ file, $"), QStringLiteral("searched: $ of $ files, $")),
+        flowCount(trosk.countFilesSearched()), flowCount(files),
+        orv::formatBytes(static_cast<double>(trosk.bytesRead())));
 }
 
 int SearchFlow::content_percent() const
@@ -411,7 +434,7 @@ QString SearchFlow::content_end_text() const
     const QString leftOutText = left_out_note(leftOut, parts);
     if (trosk.countMatches() == 0)
         return (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
-                          : orv::xt(QStringLiteral("Nothing found")))
+                          : flowNothingFound(filterCurrent.contentFilter))
                + notes + leftOutText;
     const QString form =
         cancelled ? orv::xt(
@@ -439,8 +462,8 @@ QString SearchFlow::left_out_note(unsigned long long leftOut,
         const QString title = mode_title(part.first);
         names << (differ && part.second != 0 ? QStringLiteral("%1 (%2)").arg(title, flowCount(part.second)) : title);
     }
-    const QString form = leftOut == 1 ? orv::xt(QStringLiteral(", $ file left out by the filter: $"))
-                                      : orv::xt(QStringLiteral(", $ files left out by the filter: $"));
+    const QString form = orv::xtCount(leftOut, QStringLiteral(", $ file left out by the filter: $"),
+                                      QStringLiteral(", $ files left out by the filter: $"));
     return flowFillIn(form, flowCount(leftOut), names.join(QStringLiteral(", ")));
 }
 

@@ -9,6 +9,7 @@
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
+#include <orv/XFileFilter.h>
 #include <orv/XMemFile.h>
 #include <orv/lumex/XRuler.h>
 #include <orv/lumex/viewText/XTextView.h>
@@ -194,19 +195,7 @@ XMenu* PreviewAscii::createContextMenu()
 
 std::unordered_set<QString, QHashString> PreviewAscii::get_text_file_extensions()
 {
-    // clang-format off
-    static const char* const kExtensions[] = {
-        "txt", "c", "cc", "cs", "hxx", "h", "cpp", "hpp", "css", "html", "htm", "xml", "eml", "qml", "cmake",
-        "doxygen", "cbp", "filters", "md", "xhtml", "cfg", "ini", "bat", "cmd", "sh", "ses", "mes", "dyn", "sln",
-        "eww", "ewp", "vcproj", "vcxproj", "ewp", "json", "user", "vssscc", "vsmdi", "vspscc", "int",
-        "testrunconfig", "xslt", "manifest", "pkgdef", "rst", "dotsettings", "conf", "yaml", "list", "depend",
-        "dyn", "java", "kt", "py", "pro", "properties", "pl", "jam", "v2", "idx", "qbk", "docbook", "gold", "stl",
-        "bdf", "nas", "pc", "md", "gradle", "iml", "js", "bas", "vb", "def", "ts", "log"};
-    // clang-format on
-    std::unordered_set<QString, QHashString> set;
-    for (const char* e : kExtensions)
-        set.insert(QString::fromLatin1(e));
-    return set;
+    return XFileFilter::default_text_file_extensions();
 }
 
 } // namespace orv

@@ -8,6 +8,7 @@
 #include <orv/XLineReaderDA.h>
 #include <orv/XTokenizer.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTranslate.h>
 
 #include <QDateTime>
 
@@ -75,9 +76,14 @@ QString table(const std::vector<Row>& rows, bool chars)
 
 QString summary(unsigned long long lines, unsigned long long total, size_t unique, unsigned long long us)
 {
-    return QStringLiteral("read %1 lines, found %2 symbols, %3 are unique ( in %4 sec)\n")
-        .arg(orv::format1000((long long)lines), orv::format1000((long long)total), orv::format1000((long long)unique),
-             orv::formatMicrosecond_as_Sec(us));
+    const QString read = orv::xtCount(lines, QStringLiteral("read %1 line"), QStringLiteral("read %1 lines"))
+                             .arg(orv::format1000((long long)lines));
+    const QString found = orv::xtCount(total, QStringLiteral("found %1 symbol"), QStringLiteral("found %1 symbols"))
+                              .arg(orv::format1000((long long)total));
+    const QString distinct = orv::xtCount(unique, QStringLiteral("%1 is unique"), QStringLiteral("%1 are unique"))
+                                 .arg(orv::format1000((long long)unique));
+    return QStringLiteral("%1, %2, %3 ").arg(read, found, distinct)
+           + orv::xt(QStringLiteral("( in %1 sec)")).arg(orv::formatMicrosecond_as_Sec(us)) + QStringLiteral("\n");
 }
 
 // highest count first, equal counts in ascending key order, at most countShow (0: all)
@@ -129,7 +135,10 @@ QString file_header(const QFileInfo& fi)
     s += QStringLiteral("<h3><table>");
     s += row(orv::xt(QStringLiteral("Timestamp:")), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
     s += row(orv::xt(QStringLiteral("Size:")),
-             orv::format1000(fi.size()) + orv::xt(QStringLiteral(" bytes  ~")) + orv::formatBytes(double(fi.size())));
+             orv::format1000(fi.size())
+                 + orv::xtCount(static_cast<unsigned long long>(fi.size()), QStringLiteral(" byte  ~"),
+                                QStringLiteral(" bytes  ~"))
+                 + orv::formatBytes(double(fi.size())));
     s += QStringLiteral("</table></h3>");
     return s;
 }

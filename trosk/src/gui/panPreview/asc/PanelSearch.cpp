@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QSizePolicy>
 
 namespace troskar {
 
@@ -68,8 +69,16 @@ void PanelSearch::ini(unsigned int n)
 
     problemLabel = createLabel(QString(), false);
     problemLabel->setObjectName(QStringLiteral("problemLabel"));
-    problemLabel->setWordWrap(true);
-    problemLabel->setMinimumWidth(300);
+    // the reason is cut where it ends in sight (its tool tip holds it whole): the bar keeps to the
+    // window, and the field keeps two thirds of the room the two share
+    problemLabel->setElideMode(Qt::ElideRight);
+    problemLabel->setMinimumWidth(120);
+    QSizePolicy reasonPolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    reasonPolicy.setHorizontalStretch(1);
+    problemLabel->setSizePolicy(reasonPolicy);
+    QSizePolicy fieldPolicy = patternCombo->sizePolicy();
+    fieldPolicy.setHorizontalStretch(2);
+    patternCombo->setSizePolicy(fieldPolicy);
     problemLabel->setStyleSheet(QStringLiteral("QLabel { color: #d02020; }"));
     problemLabel->hide();
     QObject::connect(patternCombo, &QComboBox::editTextChanged, problemLabel,
