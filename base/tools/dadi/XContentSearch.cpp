@@ -1,11 +1,11 @@
 #include "XContentSearch.h"
 
 #include "XRegexScreen.h"
+#include "XRegexSyntax.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstring>
 #include <unordered_set>
@@ -37,35 +37,13 @@ bool sameMark(const XRam& a, const XRam& b)
     return a.start == b.start && a.end == b.end && a.category == b.category;
 }
 
-// End of the group that opens at i, one past its ")"; -1 when unsure.
-int skipGroup(const QString& p, int i)
-{
-    const int n = p.size();
-    int depth = 0;
-    for (int j = i; j < n; ++j) {
-        const QChar c = p[j];
-        if (c == QLatin1Char('\\')) {
-            ++j;
-        } else if (c == QLatin1Char('[')) {
-            j = regexClassEnd(p, j);
-            if (j < 0)
-                return -1;
-            --j;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')') && --depth == 0) {
-            return j + 1;
-        }
-    }
-    return -1;
-}
-
 // The longest run of plain ASCII characters that every match of the pattern contains; empty
 // when there is none or the pattern uses anything not followed here.
 QByteArray requiredLiteral(const QString& p)
 {
-    if (p.contains(QLatin1String("(?")))
-        return QByteArray(); // inline options, look-arounds
+    std::vector<XRegexItem> items;
+    if (!readRegex(p, items))
+        return QByteArray();
     QByteArray best;
     QByteArray run;
     auto endRun = [&] {
@@ -73,52 +51,38 @@ QByteArray requiredLiteral(const QString& p)
             best = run;
         run.clear();
     };
-    const int n = p.size();
-    for (int i = 0; i < n;) {
-        const ushort c = p[i].unicode();
-        int j = i + 1;
+    for (const XRegexItem& item : items) {
+        // a verb may end the match anywhere ("(*ACCEPT)"); a letter of either case is not one literal
+        if (item.kind == XRegexItem::Verb || item.kind == XRegexItem::Call
+            || (item.caseless && item.kind != XRegexItem::Open))
+            return QByteArray();
+    }
+    const size_t n = items.size();
+    for (size_t i = 0; i < n;) {
+        const XRegexItem& item = items[i];
+        size_t j = i + 1;
         int lit = -1;
-        if (c == '|' || c == ')' || c == '*' || c == '+' || c == '?' || c == '{') {
-            return QByteArray();
-        } else if (c == '(') {
-            j = skipGroup(p, i);
-        } else if (c == '[') {
-            j = regexClassEnd(p, i);
-        } else if (c == '\\') {
-            if (i + 1 >= n)
-                return QByteArray();
-            const ushort e = p[i + 1].unicode();
-            if (e < 0x80 && std::strchr("dDsSwWhHvtnrfbBAzZ", static_cast<char>(e)) && e != 0)
-                j = i + 2; // a class or an assertion: no literal
-            else if (e < 0x80 && !std::isalnum(e) && e >= 0x20)
-                lit = e, j = i + 2;
-            else
-                return QByteArray();
-        } else if (c < 0x80
-                   && (std::isalnum(c) || (c != 0 && std::strchr(" -_,:;'\"/=<>@%&!~`#", static_cast<char>(c))))) {
-            lit = c;
+        switch (item.kind) {
+        case XRegexItem::Or:
+        case XRegexItem::Close:
+        case XRegexItem::Count:
+            return QByteArray(); // a branch of the whole pattern, a count of nothing
+        case XRegexItem::Open:
+            j = static_cast<size_t>(item.other) + 1; // what a group holds is not required
+            break;
+        case XRegexItem::Char:
+            if (item.ch >= 0x20 && item.ch < 0x7F)
+                lit = static_cast<int>(item.ch);
+            break;
+        default:
+            break; // a class, an assertion, an option: no literal
         }
-        if (j < 0)
-            return QByteArray();
         bool quantified = false;
         bool optional = false;
-        if (j < n) {
-            const QChar q = p[j];
-            if (q == QLatin1Char('*') || q == QLatin1Char('?')) {
-                quantified = optional = true;
-                ++j;
-            } else if (q == QLatin1Char('+')) {
-                quantified = true;
-                ++j;
-            } else if (q == QLatin1Char('{')) {
-                const int k = p.indexOf(QLatin1Char('}'), j);
-                if (k < 0)
-                    return QByteArray();
-                quantified = optional = true; // counts are not read: taken as optional
-                j = k + 1;
-            }
-            if (quantified && j < n && (p[j] == QLatin1Char('?') || p[j] == QLatin1Char('+')))
-                ++j; // lazy or possessive
+        if (j < n && items[j].kind == XRegexItem::Count) {
+            quantified = true;
+            optional = items[j].minimum == 0;
+            ++j;
         }
         if (lit >= 0 && !optional)
             run.append(static_cast<char>(lit));

@@ -1,5 +1,6 @@
 #include "XRegexScreen.h"
 
+#include "XRegexSyntax.h"
 #include "XTextBytes.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -45,147 +46,84 @@ ThreadMatch& threadMatch()
     return match;
 }
 
-bool namedClassAt(const QString& p, int i, int& end)
-{
-    // "[:name:]", "[:^name:]" at i; end is one past it
-    int j = i + 2;
-    if (j < p.size() && p[j] == QLatin1Char('^'))
-        ++j;
-    const int nameStart = j;
-    while (j < p.size() && p[j].unicode() >= 'a' && p[j].unicode() <= 'z')
-        ++j;
-    if (j == nameStart || j + 1 >= p.size() || p[j] != QLatin1Char(':') || p[j + 1] != QLatin1Char(']'))
-        return false;
-    end = j + 2;
-    return true;
-}
-
-// The end of the quoted text after "\Q" at i: one past its "\E", or the pattern's end.
-int quotedEnd(const QString& p, int i)
-{
-    const int e = p.indexOf(QLatin1String("\\E"), i + 2);
-    return e < 0 ? p.size() : e + 2;
-}
-
-// Reads the option letters of "(?letters)" or "(?letters:" at i (after "(?"); false for those
-// that change how lines are seen (multi-line off, extended, a reset) or are not known.
-bool optionsServe(const QString& p, int i)
+// Option letters of "(?letters)" or "(?letters:" that keep how lines are seen: multi-line stays
+// on, no extended mode, no reset.
+bool optionsServe(const QString& letters)
 {
     bool off = false;
-    for (int j = i; j < p.size(); ++j) {
-        const ushort c = p[j].unicode();
-        if (c == ')' || c == ':')
-            return j > i;
+    for (const QChar ch : letters) {
+        const ushort c = ch.unicode();
         if (c == '-') {
             off = true;
         } else if (c == 'm') {
             if (off)
                 return false;
         } else if (c != 'i' && c != 's' && c != 'n' && c != 'U' && c != 'J') {
-            return false; // extended mode, "^" resets and anything else
+            return false;
         }
     }
-    return false;
+    return true;
 }
 
 } // namespace
 
-int regexClassEnd(const QString& p, int i)
-{
-    const int n = p.size();
-    int j = i + 1;
-    if (j < n && p[j] == QLatin1Char('^'))
-        ++j;
-    if (j < n && p[j] == QLatin1Char(']'))
-        ++j;
-    while (j < n) {
-        const QChar c = p[j];
-        if (c == QLatin1Char('\\')) {
-            if (j + 1 < n && p[j + 1] == QLatin1Char('Q'))
-                j = quotedEnd(p, j);
-            else
-                j += 2;
-        } else if (c == QLatin1Char('[') && j + 1 < n
-                   && (p[j + 1] == QLatin1Char(':') || p[j + 1] == QLatin1Char('.') || p[j + 1] == QLatin1Char('='))) {
-            int end = 0;
-            if (!namedClassAt(p, j, end))
-                return -1;
-            j = end;
-        } else if (c == QLatin1Char(']')) {
-            return j + 1;
-        } else {
-            ++j;
-        }
-    }
-    return -1;
-}
-
 bool XRegexScreen::servesLines(const QString& p, bool sentences)
 {
-    const int n = p.size();
+    std::vector<XRegexItem> items;
+    return readRegex(p, items) && servesLines(items, sentences);
+}
+
+bool XRegexScreen::servesLines(const std::vector<XRegexItem>& items, bool sentences)
+{
     // PCRE2 (10.42) misses "(?=b)^b" in multi-line mode: no "^" with a look-around
     bool lineStart = false;
     bool lookAround = false;
-    for (int i = 0; i < n;) {
-        const ushort c = p[i].unicode();
-        if (c == '\\') {
-            if (i + 1 >= n)
+    for (const XRegexItem& item : items) {
+        switch (item.kind) {
+        case XRegexItem::Escape:
+            if (std::strchr("AzZGCKXR", static_cast<char>(item.ch)) && item.ch != 0)
                 return false;
-            const ushort e = p[i + 1].unicode();
-            if (e == 'Q') {
-                i = quotedEnd(p, i);
-                continue;
-            }
-            if (e < 0x80 && std::strchr("AzZGCKXR", static_cast<char>(e)) && e != 0)
+            if (item.ch == 'B' && sentences)
                 return false;
-            if (e == 'B' && sentences)
-                return false;
-            if (e == 'g' && i + 2 < n && (p[i + 2] == QLatin1Char('<') || p[i + 2] == QLatin1Char('\'')))
-                return false; // a call of a group
-            if (e < 0x80 && std::strchr("pPxogkN", static_cast<char>(e)) && i + 2 < n && p[i + 2] == QLatin1Char('{')) {
-                // its argument in braces: the "}" is no count's
-                const int close = p.indexOf(QLatin1Char('}'), i + 3);
-                if (close < 0)
+            break;
+        case XRegexItem::Open:
+            switch (item.group) {
+            case XRegexItem::Plain:
+            case XRegexItem::NonCapturing:
+            case XRegexItem::BranchReset:
+            case XRegexItem::Named:
+                break;
+            case XRegexItem::Ahead:
+            case XRegexItem::Behind:
+                lookAround = true;
+                break;
+            case XRegexItem::WithOptions:
+                if (!optionsServe(item.letters))
                     return false;
-                i = close + 1;
-                continue;
+                break;
+            default:
+                return false; // negative look-arounds, atomic groups, conditions
             }
-            i += e == 'c' ? 3 : 2; // "\c" takes the next character, whatever it is
-        } else if (c == '[') {
-            i = regexClassEnd(p, i);
-            if (i < 0)
+            break;
+        case XRegexItem::Options:
+            if (!optionsServe(item.letters))
                 return false;
-        } else if (c == '(') {
-            if (i + 1 < n && p[i + 1] == QLatin1Char('*'))
-                return false; // verbs, start options
-            if (i + 1 >= n || p[i + 1] != QLatin1Char('?')) {
-                ++i;
-                continue;
-            }
-            if (i + 2 >= n)
-                return false;
-            const ushort k = p[i + 2].unicode();
-            const ushort k2 = i + 3 < n ? p[i + 3].unicode() : 0;
-            lookAround = lookAround || k == '=' || (k == '<' && k2 == '=');
-            if (k == ':' || k == '|' || k == '=' || k == '#' || k == '\'') {
-                // a plain, branch-reset or named group, a look-ahead, a comment
-            } else if (k == '<') {
-                if (k2 == '!')
-                    return false;
-            } else if (k == 'P') {
-                if (k2 != '<' && k2 != '=')
-                    return false;
-            } else if (!optionsServe(p, i + 2)) {
-                return false; // negative look-ahead, atomic, recursion, conditions, callouts
-            }
-            i += 2;
-        } else if ((c == '+' || c == '?' || c == '*' || c == '}') && i + 1 < n && p[i + 1] == QLatin1Char('+')) {
-            return false; // a possessive count
-        } else if ((c == '^' || c == '$') && sentences) {
+            break;
+        case XRegexItem::Verb:
+        case XRegexItem::Call:
             return false;
-        } else {
-            lineStart = lineStart || c == '^';
-            ++i;
+        case XRegexItem::Count:
+            if (item.possessive)
+                return false;
+            break;
+        case XRegexItem::LineStart:
+        case XRegexItem::LineEnd:
+            if (sentences)
+                return false;
+            lineStart = lineStart || item.kind == XRegexItem::LineStart;
+            break;
+        default:
+            break;
         }
     }
     return !(lineStart && lookAround);
@@ -193,8 +131,11 @@ bool XRegexScreen::servesLines(const QString& p, bool sentences)
 
 XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
 {
-    forLines = servesLines(pattern, false);
-    forSentences = forLines && servesLines(pattern, true);
+    std::vector<XRegexItem> items;
+    if (!readRegex(pattern, items))
+        return;
+    forLines = servesLines(items, false);
+    forSentences = forLines && servesLines(items, true);
     if (!forLines)
         return;
     const QByteArray bytes = pattern.toUtf8();
@@ -216,7 +157,7 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit);
     else
         return;
-    const bool caseless = pattern.contains(QLatin1String("(?")) || pattern.contains(QLatin1String("(*"));
+    const bool caseless = std::any_of(items.begin(), items.end(), [](const XRegexItem& item) { return item.caseless; });
     if (unit < 0x80) {
         const char c = static_cast<char>(unit);
         const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;

@@ -14,6 +14,12 @@ struct pcre2_real_code_8;
 
 namespace orv {
 namespace dadi {
+struct XRegexItem;
+}
+} // namespace orv
+
+namespace orv {
+namespace dadi {
 
 // A regular expression compiled once for the bytes of files (UTF-8, multi-line, JIT) that finds
 // the lines a line-by-line search must look at: every line on which a match starts when the
@@ -39,6 +45,7 @@ public:
     // atomic groups and possessive counts, verbs, recursion, conditions, \C \K \X \R, "^" "$"
     // and \B between sentences, and whatever is not understood.
     static bool servesLines(const QString& pattern, bool sentences);
+    static bool servesLines(const std::vector<XRegexItem>& items, bool sentences);
 
     // One search over a block of bytes: the lines of data[0, size) to search, in order.
     class Scan
@@ -85,10 +92,6 @@ private:
     bool forLines = false;
     bool forSentences = false;
 };
-
-// One past the "]" of the bracket class of pattern p that opens at i; -1 when it is not read with
-// certainty.
-int regexClassEnd(const QString& p, int i);
 
 } // namespace dadi
 } // namespace orv

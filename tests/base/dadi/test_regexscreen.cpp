@@ -55,6 +55,8 @@ const QByteArray kText = QByteArray("#include <linux/disk.h>\n"
                                     "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\x9c\xd0\xb8\xd1\x80\r\n"
                                     "\n"
                                     "a\rb lone cr\n"
+                                    "abc] first\n"
+                                    "abc] second\n"
                                     "DIS\xe2\x84\xaa \xc5\xbftop \xc3\x84\n"
                                     "word word. end of text. x");
 
@@ -80,7 +82,10 @@ const char* const kPatterns[] = {
     "\\A\\w+", "\\w\\z", "x\\Z", "\\Gthe", "l\\s*+$", "(?>\\s*)$", "l\\s++$", "(*UCP)\\w+\\b", "(\\w)(?1)",
     "(?(?=t)the|cat)", "a\\Kb", "\\R", "\\X$", "\\Q(?!x)\\E", "(?x) t h e",
     // back-references, empty matches
-    "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)"};
+    "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)",
+    // a comment or a quoted text that holds what would be syntax outside it, extended mode, verbs
+    "(?#[)\\Aabc]", "(?#\\Q)\\Aabc", "\\Q[\\E\\Aabc]", "[\\Q]\\E]\\Aabc", "(?x) a b c \\] # [", "(?x)^ a b c # (?!",
+    "a(*ACCEPT)bc", "(*ACCEPT)x", "(?#(?!)abc"};
 
 const XContentFilter::Scope kScopes[] = {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence};
 
@@ -218,6 +223,10 @@ TEST(RegexScreen, LeavesPatternsThatLookPastTheLine)
         {"(?^)a", false, false},
         {"[[:foo]", false, false},
         {"[a", false, false},
+        {"(?#[)\\Aabc]", false, false}, // the "[" of a comment opens no class
+        {"(?#\\Q)\\Aa", false, false},
+        {"(?#(?!)a", true, true},
+        {"(?x)a # (?!\n\\A", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XRegexScreen::servesLines(QString::fromUtf8(c.pattern), false), c.lines) << c.pattern;
