@@ -184,11 +184,13 @@ bool XRegexScreen::serves(const QRegularExpression& regEx, bool sentences) const
            && regEx.patternOptions() == QRegularExpression::NoPatternOption && regEx.pattern() == pattern;
 }
 
-XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long size, long long longLine)
-    : screen(screen), data(data), size(size), longLine(longLine), text(data), textSize(size)
+namespace {
+
+// The index of the first byte of data[0, size) that a copy changes: no part of a UTF-8 character,
+// or the "\r" of "\r\n" or at the end; size when there is none.
+long long firstChanged(const char* data, long long size)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-    // the first byte that cannot stay: no part of a character, or the "\r" of "\r\n"
     long long first = size;
     for (long long i = 0; i < size;) {
         if (i + 8 <= size) {
@@ -212,26 +214,58 @@ XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long
         }
         i += step;
     }
-    // a "\r\n", or a "\r" that ends the text, before the first byte that is no UTF-8
-    const long long crEnd = first;
-    for (long long at = 0; at < crEnd;) {
-        const char* cr = static_cast<const char*>(std::memchr(data + at, '\r', static_cast<size_t>(crEnd - at)));
+    for (long long at = 0; at < first;) {
+        const char* cr = static_cast<const char*>(std::memchr(data + at, '\r', static_cast<size_t>(first - at)));
         if (!cr)
             break;
         at = cr - data + 1;
-        if (at == size || data[at] == '\n') {
-            first = at - 1;
+        if (at == size || data[at] == '\n')
+            return at - 1;
+    }
+    return first;
+}
+
+} // namespace
+
+XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long size, long long longLine)
+    : screen(screen), data(data), size(size), longLine(longLine)
+{
+    whole = firstChanged(data, size) == size;
+    if (whole)
+        none = !holdsRequired(data, size);
+}
+
+XRegexScreen::Scan::~Scan() = default;
+
+bool XRegexScreen::Scan::holdsRequired(const char* bytes, long long length) const
+{
+    if (screen.required.empty())
+        return true;
+    for (char c : screen.required) {
+        if (std::memchr(bytes, c, static_cast<size_t>(length)))
+            return true;
+    }
+    return false;
+}
+
+void XRegexScreen::Scan::makePiece(long long begin, long long lineLimit)
+{
+    // whole lines from begin, up to kPiece bytes or a line longer than lineLimit
+    long long end = begin;
+    while (end < size && (end == begin || end - begin < kPiece)) {
+        const void* lf = std::memchr(data + end, '\n', static_cast<size_t>(size - end));
+        const long long lineEnd = lf ? static_cast<const char*>(lf) - data + 1 : size;
+        if (end > begin && lineEnd - end - 1 > lineLimit)
             break;
-        }
+        end = lineEnd;
     }
-    shifts.emplace_back(0, 0);
-    if (first == size) {
-        lookForRequired();
-        return;
-    }
-    copy.reserve(static_cast<size_t>(size + (size >> 4)));
-    copy.assign(data, static_cast<size_t>(first));
-    for (long long i = first; i < size;) {
+    pieceBegin = begin;
+    pieceEnd = end;
+    copy.clear();
+    shifts.clear();
+    shifts.push_back(Shift{0, 0, 0});
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    for (long long i = begin; i < end;) {
         const unsigned char b = p[i];
         if (b < 0x80) {
             copy += b == '\r' && (i + 1 == size || p[i + 1] == '\n') ? '\n' : static_cast<char>(b);
@@ -244,47 +278,41 @@ XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long
         if (step > 1) {
             copy.append(data + i, static_cast<size_t>(step));
         } else {
+            Shift& last = shifts.back();
+            const uint32_t at = static_cast<uint32_t>(i - begin);
+            if (last.count > 0 && last.data + last.count == at)
+                ++last.count;
+            else
+                shifts.push_back(Shift{static_cast<uint32_t>(copy.size()), at, 1});
             copy += "\xEF\xBF\xBD"; // U+FFFD
-            shifts.emplace_back(static_cast<long long>(copy.size()), i + 1);
         }
         i += step;
     }
-    text = copy.data();
-    textSize = static_cast<long long>(copy.size());
-    lookForRequired();
+    pieceNone = !holdsRequired(copy.data(), static_cast<long long>(copy.size()));
 }
-
-void XRegexScreen::Scan::lookForRequired()
-{
-    if (screen.required.empty())
-        return;
-    for (char c : screen.required) {
-        if (std::memchr(text, c, static_cast<size_t>(textSize)))
-            return;
-    }
-    none = true;
-}
-
-XRegexScreen::Scan::~Scan() = default;
 
 long long XRegexScreen::Scan::toText(long long at) const
 {
-    if (shifts.size() == 1)
+    if (whole)
         return at;
-    auto it = std::upper_bound(shifts.begin(), shifts.end(), at,
-                               [](long long v, const std::pair<long long, long long>& s) { return v < s.second; });
+    const uint32_t rel = static_cast<uint32_t>(at - pieceBegin);
+    auto it =
+        std::upper_bound(shifts.begin(), shifts.end(), rel, [](uint32_t v, const Shift& s) { return v < s.data; });
     --it;
-    return it->first + (at - it->second);
+    const uint32_t into = rel - it->data;
+    return into < it->count ? it->text + 3 * into : it->text + 3 * it->count + (into - it->count);
 }
 
 long long XRegexScreen::Scan::toData(long long at) const
 {
-    if (shifts.size() == 1)
+    if (whole)
         return at;
-    auto it = std::upper_bound(shifts.begin(), shifts.end(), at,
-                               [](long long v, const std::pair<long long, long long>& s) { return v < s.first; });
+    const uint32_t t = static_cast<uint32_t>(at);
+    auto it = std::upper_bound(shifts.begin(), shifts.end(), t, [](uint32_t v, const Shift& s) { return v < s.text; });
     --it;
-    return it->second + (at - it->first);
+    const uint32_t into = t - it->text;
+    const uint32_t rel = into < 3 * it->count ? it->data + into / 3 : it->data + it->count + (into - 3 * it->count);
+    return pieceBegin + rel;
 }
 
 long long XRegexScreen::Scan::nextLongLine(long long from)
@@ -305,27 +333,56 @@ long long XRegexScreen::Scan::nextLongLine(long long from)
     return longAt;
 }
 
-long long XRegexScreen::Scan::nextLine(long long from)
+// The line of the first match from from in the text searched now; size when there is none; -1
+// when the engine gave up.
+long long XRegexScreen::Scan::matchFrom(long long from)
 {
-    if (from >= size)
-        return size;
-    const long long longStart = size > longLine ? nextLongLine(from) : size;
-    if (none)
-        return longStart;
     ThreadMatch& m = threadMatch();
     if (!m.data)
         return -1;
+    const char* text = whole ? data : copy.data();
+    const long long textSize = whole ? size : static_cast<long long>(copy.size());
     const int rc =
         pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
                     static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NOTEMPTY | PCRE2_NO_UTF_CHECK, m.data, m.context);
     if (rc == PCRE2_ERROR_NOMATCH)
-        return longStart;
+        return size;
     if (rc < 0)
         return -1;
     const long long start = std::max(from, toData(static_cast<long long>(pcre2_get_ovector_pointer(m.data)[0])));
     const void* lf = start > from ? memrchr(data + from, '\n', static_cast<size_t>(start - from)) : nullptr;
-    const long long line = lf ? static_cast<const char*>(lf) - data + 1 : from;
-    return std::min(line, longStart);
+    return lf ? static_cast<const char*>(lf) - data + 1 : from;
+}
+
+long long XRegexScreen::Scan::nextLine(long long from)
+{
+    if (from >= size)
+        return size;
+    if (whole) {
+        const long long longStart = size > longLine ? nextLongLine(from) : size;
+        if (none)
+            return longStart;
+        const long long line = matchFrom(from);
+        return line < 0 ? -1 : std::min(line, longStart);
+    }
+    // piece by piece: a long line is named, the lines between are copied and searched
+    const long long lineLimit = std::min(longLine, kPieceLine);
+    while (from < size) {
+        if (from < pieceBegin || from >= pieceEnd) {
+            const void* lf = std::memchr(data + from, '\n', static_cast<size_t>(size - from));
+            const long long lineEnd = lf ? static_cast<const char*>(lf) - data : size;
+            if (lineEnd - from > lineLimit)
+                return from;
+            makePiece(from, lineLimit);
+        }
+        if (!pieceNone) {
+            const long long line = matchFrom(from);
+            if (line < 0 || line < size)
+                return line;
+        }
+        from = pieceEnd;
+    }
+    return size;
 }
 
 } // namespace dadi

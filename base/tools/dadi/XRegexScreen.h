@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct pcre2_real_code_8;
@@ -62,11 +62,28 @@ public:
         // (its match limit): the lines from there on are to be searched one by one.
         long long nextLine(long long from);
 
+        // A block that is not all UTF-8 is searched in pieces of about this many bytes of whole
+        // lines, each copied with its bytes as lines are decoded; in such a block a line longer
+        // than kPieceLine is named without a search.
+        static constexpr long long kPiece = 256 << 10;
+        static constexpr long long kPieceLine = 1 << 20;
+
     private:
+        // A run of bytes that are no part of a UTF-8 character, each U+FFFD (3 bytes) in the
+        // copy, at piece offsets; the bytes after it up to the next run are the same in both.
+        struct Shift
+        {
+            uint32_t text;
+            uint32_t data;
+            uint32_t count;
+        };
         long long toText(long long at) const;
         long long toData(long long at) const;
         long long nextLongLine(long long from);
-        void lookForRequired();
+        long long matchFrom(long long from);
+        bool holdsRequired(const char* bytes, long long length) const;
+        // Copies the lines from begin (a line start, its line not longer than kPieceLine) into piece.
+        void makePiece(long long begin, long long lineLimit);
 
         const XRegexScreen& screen;
         const char* data;
@@ -74,14 +91,16 @@ public:
         long long longLine;
         long long longFrom = -1; // the next long line was looked for from here
         long long longAt = 0;    // and starts here (size: none)
-        // the text searched: data itself, or a copy with every byte that is no part of a UTF-8
-        // character as U+FFFD (as lines are decoded) and the "\r" of "\r\n" or at the end as "\n" (a
-        // line's end, which a line searched alone does not hold)
-        const char* text;
-        long long textSize;
+        bool whole = true;       // data is searched as it is; else piece by piece
+        bool none = false;       // the whole data holds no byte every match holds
+        // the piece [pieceBegin, pieceEnd) of data, copied with every byte that is no part of a
+        // UTF-8 character as U+FFFD (as lines are decoded) and the "\r" of "\r\n" or at the end as
+        // "\n" (a line's end, which a line searched alone does not hold)
+        long long pieceBegin = 0;
+        long long pieceEnd = 0;
+        bool pieceNone = false; // the piece holds no byte every match holds
         std::string copy;
-        std::vector<std::pair<long long, long long>> shifts; // (text offset, data offset) from there on
-        bool none = false;                                   // the text holds no byte every match holds
+        std::vector<Shift> shifts;
     };
 
 private:

@@ -15,8 +15,7 @@ namespace dadi {
 // text gives one Char per character.
 struct XRegexItem
 {
-    enum Kind
-    {
+    enum Kind {
         Char,      // a character standing for itself (ch)
         Escape,    // a backslash sequence that is no character: a class, an assertion, a reference (ch: its letter)
         Class,     // a bracket class
@@ -32,8 +31,7 @@ struct XRegexItem
         Call,      // a call of a group or the pattern: "(?1)", "(?R)", "(?&n)", "\g<1>"
     };
     // groups
-    enum Group : char
-    {
+    enum Group : char {
         Plain = 0,
         NonCapturing = ':',
         BranchReset = '|',
@@ -50,13 +48,13 @@ struct XRegexItem
     Kind kind = Char;
     int begin = 0; // the item's text in the pattern
     int end = 0;
-    uint ch = 0;           // Char: the code point; Escape: the letter after the backslash
-    char group = Plain;    // Open
-    int other = -1;        // Open: the index of its Close; Close: of its Open
-    int minimum = 0;       // Count: the least number of repeats
+    uint ch = 0;             // Char: the code point; Escape: the letter after the backslash
+    char group = Plain;      // Open
+    int other = -1;          // Open: the index of its Close; Close: of its Open
+    int minimum = 0;         // Count: the least number of repeats
     bool possessive = false; // Count
-    bool caseless = false; // Char: letters of either case match it
-    QString letters;       // Options, and Open of WithOptions: the letters
+    bool caseless = false;   // Char: letters of either case match it
+    QString letters;         // Options, and Open of WithOptions: the letters
 };
 
 // Reads pattern p into items; false when it holds something not read with certainty (the items

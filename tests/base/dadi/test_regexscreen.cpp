@@ -119,6 +119,26 @@ TEST(RegexScreen, MarksAndCountsAreThoseOfEveryLineMatchedAlone)
     }
 }
 
+// Bytes that are no UTF-8 in long runs and alone, over many of the pieces a block that is not
+// all UTF-8 is screened in, and a line of them longer than a piece's longest line.
+TEST(RegexScreen, BytesThatAreNoUtf8GiveTheMarksOfEveryLineMatchedAlone)
+{
+    const QByteArray line = "x\xfe disk \xc3 DISK the\xff\xfe\xfd"
+                            "cat. \xc3\xc3\xc3"
+                            "abc] x\r\n";
+    const QByteArray run = QByteArray(300, '\xff') + " ab. " + QByteArray(300, '\xfe') + "\n";
+    for (const char* p : kPatterns)
+        expectSameAsByLine(QString::fromUtf8(p), run + line + run + run + kText + line,
+                           "over runs of bytes that are no UTF-8");
+    // many pieces, and a line longer than a piece's longest one
+    QByteArray text;
+    while (text.size() < 2 * XRegexScreen::Scan::kPiece)
+        text += run.repeated(20) + line;
+    text += QByteArray(XRegexScreen::Scan::kPieceLine + 10, '\xfe') + " disk\n" + kText;
+    for (const char* p : {"disk", "\\x{FFFD} d", "^\\W+ ab\\.", "\\bthe", "a\\s*$", "zzz"})
+        expectSameAsByLine(QString::fromUtf8(p), text, "over pieces with bytes that are no UTF-8");
+}
+
 // A line longer than the window a line is matched in is searched as before, hits on both sides
 // of its windows and the mark of a text not fully searched included.
 TEST(RegexScreen, LineLongerThanTheWindowIsSearchedAsBefore)
