@@ -138,7 +138,7 @@ bool XContentSearch::isSingleTerm(const XContentFilter& filter)
 
 QByteArray XContentSearch::regexLiteral(const QRegularExpression& regEx)
 {
-    if (!regEx.isValid() || regEx.patternOptions() != QRegularExpression::NoPatternOption)
+    if (!regEx.isValid() || regEx.patternOptions() != QRegularExpression::UseUnicodePropertiesOption)
         return QByteArray();
     return requiredLiteral(regEx.pattern());
 }

@@ -43,8 +43,8 @@ public:
     // True when the expression is one term (in brackets or not) without a minimum count: in
     // File and Paragraph scope its hits are then all of the term's occurrences.
     static bool isSingleTerm(const XContentFilter& filter);
-    // The bytes every match of the regular expression contains (only a pattern without
-    // options is looked at); empty when there is no such literal. Files and pieces without it
+    // The bytes every match of the regular expression contains (only a pattern with no option
+    // but Unicode properties is looked at); empty when there is no such literal. Files and pieces without it
     // are not searched at all.
     static QByteArray regexLiteral(const QRegularExpression& regEx);
 

@@ -142,7 +142,7 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     int error = 0;
     PCRE2_SIZE offset = 0;
     code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(bytes.constData()), static_cast<PCRE2_SIZE>(bytes.size()),
-                         PCRE2_UTF | PCRE2_MULTILINE, &error, &offset, nullptr);
+                         PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE, &error, &offset, nullptr);
     if (!code)
         return;
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); // without JIT it still matches, more slowly
@@ -181,7 +181,7 @@ XRegexScreen::~XRegexScreen()
 bool XRegexScreen::serves(const QRegularExpression& regEx, bool sentences) const
 {
     return code && (sentences ? forSentences : forLines)
-           && regEx.patternOptions() == QRegularExpression::NoPatternOption && regEx.pattern() == pattern;
+           && regEx.patternOptions() == QRegularExpression::UseUnicodePropertiesOption && regEx.pattern() == pattern;
 }
 
 namespace {

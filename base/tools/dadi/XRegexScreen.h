@@ -35,7 +35,7 @@ public:
     XRegexScreen& operator=(const XRegexScreen&) = delete;
 
     // True when it may screen the lines (sentences with sentences set) of a search with regEx:
-    // the expression it was made of, without options.
+    // the expression it was made of, with Unicode properties and no other option.
     bool serves(const QRegularExpression& regEx, bool sentences) const;
 
     // True when every unit (a line, or with sentences a part of one) that has a match of the

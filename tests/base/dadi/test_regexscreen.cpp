@@ -82,10 +82,14 @@ const char* const kPatterns[] = {
     "\\A\\w+", "\\w\\z", "x\\Z", "\\Gthe", "l\\s*+$", "(?>\\s*)$", "l\\s++$", "(*UCP)\\w+\\b", "(\\w)(?1)",
     "(?(?=t)the|cat)", "a\\Kb", "\\R", "\\X$", "\\Q(?!x)\\E", "(?x) t h e",
     // back-references, empty matches
-    "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)",
+    // words in German and Russian
+    "\\b\xc3\x84rger\\b", "(?i)\\b\xc3\xa4rger\\b", "\\b\xd0\x9c\xd0\xb8\xd1\x80\\b", "\\w+\xd0\xb5\xd1\x82",
+    "\\bber\\b", "\\W+\\w", "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)",
     // a comment or a quoted text that holds what would be syntax outside it, extended mode, verbs
     "(?#[)\\Aabc]", "(?#\\Q)\\Aabc", "\\Q[\\E\\Aabc]", "[\\Q]\\E]\\Aabc", "(?x) a b c \\] # [", "(?x)^ a b c # (?!",
     "a(*ACCEPT)bc", "(*ACCEPT)x", "(?#(?!)abc"};
+
+const QRegularExpression::PatternOptions kUnicode = QRegularExpression::UseUnicodePropertiesOption;
 
 const XContentFilter::Scope kScopes[] = {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence};
 
@@ -139,6 +143,36 @@ TEST(RegexScreen, BytesThatAreNoUtf8GiveTheMarksOfEveryLineMatchedAlone)
         expectSameAsByLine(QString::fromUtf8(p), text, "over pieces with bytes that are no UTF-8");
 }
 
+// Word classes, word edges and case follow Unicode, in both ways: a whole word in German or
+// Russian is found.
+TEST(RegexScreen, WordsFollowUnicode)
+{
+    const QByteArray text("\xd0\xbe\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 \xd0\xb7\xd0\xb4\xd0\xb5\xd1\x81\xd1\x8c\n"
+                          "\xc3\x84rger \xc3\xbc"
+                          "ber \xc3\xa4rger\n");
+    const struct
+    {
+        const char* pattern;
+        const char* marks;
+    } cases[] = {
+        {"\\b\xd0\xbe\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0\\b", "0-12"}, // \bошибка\b
+        {"\\w+\xd0\xba\xd0\xb0", "0-12"},                                   // \w+ка
+        {"\\b\xc3\xa4rger\\b", "37-43"},
+        {"(?i)\\b\xc3\xa4rger\\b", "24-30 37-43"},
+        {"\\bber\\b", ""}, // "über" is one word
+        {"\\w+", "0-12 13-23 24-30 31-36 37-43"},
+        {"[[:alpha:]]+ ", "0-13 24-31 31-37"},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        for (bool byLine : {false, true}) {
+            for (XContentFilter::Scope scope : kScopes)
+                EXPECT_EQ(searchRegex(pattern, scope, text, byLine).marks, c.marks)
+                    << c.pattern << " by line " << byLine;
+        }
+    }
+}
+
 // A line longer than the window a line is matched in is searched as before, hits on both sides
 // of its windows and the mark of a text not fully searched included.
 TEST(RegexScreen, LineLongerThanTheWindowIsSearchedAsBefore)
@@ -173,7 +207,7 @@ TEST(RegexScreen, NamesTheLinesWhereAMatchStarts)
     };
     for (const auto& c : cases) {
         const XRegexScreen screen(QString::fromUtf8(c.pattern));
-        ASSERT_TRUE(screen.serves(QRegularExpression(QString::fromUtf8(c.pattern)), false)) << c.pattern;
+        ASSERT_TRUE(screen.serves(QRegularExpression(QString::fromUtf8(c.pattern), kUnicode), false)) << c.pattern;
         XRegexScreen::Scan scan(screen, text.constData(), text.size(), 1 << 20);
         std::vector<long long> named;
         for (long long at = 0; at < text.size();) {
@@ -252,10 +286,11 @@ TEST(RegexScreen, LeavesPatternsThatLookPastTheLine)
         EXPECT_EQ(XRegexScreen::servesLines(QString::fromUtf8(c.pattern), false), c.lines) << c.pattern;
         EXPECT_EQ(XRegexScreen::servesLines(QString::fromUtf8(c.pattern), true), c.sentences) << c.pattern;
     }
-    // it screens only the expression it was made of, without options
+    // it screens only the expression it was made of, with Unicode properties and no other option
     const XRegexScreen screen(QStringLiteral("a"));
-    EXPECT_TRUE(screen.serves(QRegularExpression(QStringLiteral("a")), true));
-    EXPECT_FALSE(screen.serves(QRegularExpression(QStringLiteral("b")), true));
+    EXPECT_TRUE(screen.serves(QRegularExpression(QStringLiteral("a"), kUnicode), true));
+    EXPECT_FALSE(screen.serves(QRegularExpression(QStringLiteral("b"), kUnicode), true));
+    EXPECT_FALSE(screen.serves(QRegularExpression(QStringLiteral("a")), true));
     EXPECT_FALSE(
         screen.serves(QRegularExpression(QStringLiteral("a"), QRegularExpression::CaseInsensitiveOption), true));
 }
