@@ -557,7 +557,7 @@ void XContentSearch::runRegex(XRamLayer& out)
 void XContentSearch::matchRegex(Range unit, XRamLayer& out)
 {
     if (unit.end - unit.begin <= kRegexSpan) {
-        matchRegexIn(unit, unit.begin, unit.end, out);
+        matchRegexIn(unit, unit.begin, unit.end + 1, out); // an empty match at the end too
         limitMarks(out);
         return;
     }
@@ -575,7 +575,7 @@ void XContentSearch::matchRegex(Range unit, XRamLayer& out)
         const bool last = unit.end - begin <= kRegexSpan;
         const long long end = last ? unit.end : charStart(begin + kRegexSpan, begin + 1);
         // matches starting in the overlap are left to the next window, which sees all of them
-        const long long acceptBefore = last ? unit.end : end - kRegexOverlap;
+        const long long acceptBefore = last ? unit.end + 1 : end - kRegexOverlap;
         keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, keptEnd, acceptBefore, out));
         limitMarks(out);
         if (last)
@@ -627,13 +627,11 @@ long long XContentSearch::matchRegexIn(Range window, long long minStart, long lo
         const int length = m.capturedLength(0);
         afterEmpty = length <= 0;
         offset = at + std::max(0, length);
-        if (afterEmpty)
-            continue; // an empty match marks nothing
         const long long start = starts.byteAt(at);
         if (start >= maxStart)
             break;
-        XUtf16ToBytes ends(data, start, window.end);
-        const long long end = ends.byteAt(length);
+        // an empty match gives a mark of length 0
+        const long long end = afterEmpty ? start : XUtf16ToBytes(data, start, window.end).byteAt(length);
         if (start < minStart)
             continue;
         out.arMarkRam.emplace_back(start, end);

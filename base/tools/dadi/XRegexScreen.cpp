@@ -342,9 +342,8 @@ long long XRegexScreen::Scan::matchFrom(long long from)
         return -1;
     const char* text = whole ? data : copy.data();
     const long long textSize = whole ? size : static_cast<long long>(copy.size());
-    const int rc =
-        pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
-                    static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NOTEMPTY | PCRE2_NO_UTF_CHECK, m.data, m.context);
+    const int rc = pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
+                               static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m.data, m.context);
     if (rc == PCRE2_ERROR_NOMATCH)
         return size;
     if (rc < 0)

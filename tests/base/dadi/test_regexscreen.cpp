@@ -143,6 +143,54 @@ TEST(RegexScreen, BytesThatAreNoUtf8GiveTheMarksOfEveryLineMatchedAlone)
         expectSameAsByLine(QString::fromUtf8(p), text, "over pieces with bytes that are no UTF-8");
 }
 
+// The marks of matching each line with a text of its own, from offset 0 to the end, every match
+// in turn (an empty line is not searched): the reference for what no window may change.
+std::string marksOfEachLineAlone(const QString& pattern, const QByteArray& text)
+{
+    const QRegularExpression regEx(pattern, kUnicode);
+    QStringList parts;
+    int lineStart = 0;
+    for (const QByteArray& line : text.split('\n')) {
+        const QString decoded = QString::fromUtf8(line);
+        QRegularExpressionMatchIterator it = regEx.globalMatch(decoded);
+        while (!line.isEmpty() && it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const int start = lineStart + decoded.left(m.capturedStart()).toUtf8().size();
+            parts << QString("%1-%2").arg(start).arg(start + m.captured().toUtf8().size());
+        }
+        lineStart += line.size() + 1;
+    }
+    return parts.join(' ').toStdString();
+}
+
+// A pattern that matches the empty text gives a mark of length 0 wherever it matches empty, as
+// each line matched alone does; an empty line is not searched.
+TEST(RegexScreen, EmptyMatchesGiveMarksOfLengthZero)
+{
+    const QByteArray text("abc\n\nxyz xa\n\xc3\xa4 b\nlast");
+    const struct
+    {
+        const char* pattern;
+        const char* marks;
+    } cases[] = {
+        {"^", "0-0 5-5 12-12 17-17"},
+        {"$", "3-3 11-11 16-16 21-21"},
+        {"x*", "0-0 1-1 2-2 3-3 5-6 6-6 7-7 8-8 9-10 10-10 11-11 12-12 14-14 15-15 16-16 17-17 18-18 19-19 "
+               "20-20 21-21"},
+        {"(?=a)", "0-0 10-10 18-18"},
+        {"\\b", "0-0 3-3 5-5 8-8 9-9 11-11 12-12 14-14 15-15 16-16 17-17 21-21"},
+        {"a|", "0-1 1-1 2-2 3-3 5-5 6-6 7-7 8-8 9-9 10-11 11-11 12-12 14-14 15-15 16-16 17-17 18-19 19-19 20-20 21-21"},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        ASSERT_EQ(marksOfEachLineAlone(pattern, text), c.marks) << c.pattern;
+        for (bool byLine : {false, true}) {
+            EXPECT_EQ(searchRegex(pattern, XContentFilter::Paragraph, text, byLine).marks, c.marks)
+                << c.pattern << " by line " << byLine;
+        }
+    }
+}
+
 // Word classes, word edges and case follow Unicode, in both ways: a whole word in German or
 // Russian is found.
 TEST(RegexScreen, WordsFollowUnicode)
@@ -203,7 +251,7 @@ TEST(RegexScreen, NamesTheLinesWhereAMatchStarts)
         {"delta$", {22}},       // before "\r\n"
         {"\\x{FFFD} d", {42}},  // a byte that is no UTF-8 is U+FFFD
         {"zzz", {}},
-        {"x*", {}}, // empty matches mark nothing
+        {"x*", {0, 6, 16, 22, 34, 42, 49}}, // an empty match names its line
     };
     for (const auto& c : cases) {
         const XRegexScreen screen(QString::fromUtf8(c.pattern));

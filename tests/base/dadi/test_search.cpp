@@ -152,10 +152,10 @@ TEST(ContentSearch, CarriageReturnIsNotPartOfTheParagraph)
     EXPECT_EQ(search("~x", P, "a\rb"), "!0-3");
 }
 
-TEST(ContentSearch, EmptyRegularExpressionMatchesAddNoMarks)
+TEST(ContentSearch, EmptyRegularExpressionMatchesAddMarksOfLengthZero)
 {
-    EXPECT_EQ(search("x*", P, "ab", true), "");
-    EXPECT_EQ(search("x*", P, "axxb", true), "1-3");
+    EXPECT_EQ(search("x*", P, "ab", true), "0-0 1-1 2-2");
+    EXPECT_EQ(search("x*", P, "axxb", true), "0-0 1-3 3-3 4-4");
     EXPECT_EQ(search("o", S, "Oo. o", true), "1-2 4-5");
     EXPECT_EQ(search("^o", S, "o. o", true), "0-1");
     EXPECT_EQ(search("b", F, "ab\nb", true), "1-2 3-4");
@@ -346,16 +346,16 @@ TEST(ContentSearch, RegularExpressionsWithARequiredLiteral)
     EXPECT_EQ(search("x.y", S, "a. xzy. b", true), "3-6");
 }
 
-// Empty matches mark nothing, and the search goes on after them as a global match does.
+// Empty matches give marks of length 0, and the search goes on after them as a global match does.
 TEST(ContentSearch, RegularExpressionsGoOnAfterEmptyMatches)
 {
-    EXPECT_EQ(search("x*|b", P, "b\nab", true), "0-1 3-4");
+    EXPECT_EQ(search("x*|b", P, "b\nab", true), "0-0 0-1 1-1 2-2 3-3 3-4 4-4");
     EXPECT_EQ(search("a*", P,
                      "baaa\n\xC3\xA4"
                      "a",
                      true),
-              "1-4 7-8");
-    EXPECT_EQ(search("(?=b)|c", P, "abc", true), "2-3");
+              "0-0 1-4 4-4 5-5 7-8 8-8");
+    EXPECT_EQ(search("(?=b)|c", P, "abc", true), "1-1 2-3");
 }
 
 namespace {
