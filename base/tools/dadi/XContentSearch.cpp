@@ -524,12 +524,38 @@ void XContentSearch::runRegex(XRamLayer& out)
     if (!filter.regEx.isValid())
         return;
     const bool bySentence = filter.scope == XContentFilter::Sentence;
+    const long long span = std::max<long long>(filter.regexLine, 16);
+    long long next = 0;
+    // the lead is the end of a line's earlier text: its line is matched with it as context
+    const long long lead = std::min<long long>(std::max<long long>(filter.regexLead, 0), size);
+    if (lead > 0) {
+        const Range line = XTextBytes::lineFrom(data, size, 0, next);
+        if (line.end > lead) {
+            // A match may start in the lead if it ends past it: the text before it did not hold
+            // all of it. The lead's first character stays context ("^" never matches there).
+            crossing = lead;
+            int units = 1;
+            uint32_t codePoint = 0;
+            const long long from =
+                XTextBytes::step(reinterpret_cast<const unsigned char*>(data), size, units, codePoint);
+            if (!bySentence) {
+                matchRegex(Range{from, line.end}, out, line.begin);
+            } else {
+                sentences.clear();
+                XTextBytes::sentences(data, Range{from, line.end}, sentences);
+                for (const Range& r : sentences)
+                    matchRegex(r, out, line.begin);
+            }
+            crossing = 0;
+        } else if (line.end < lead) {
+            next = 0; // not the end of one line: searched as it is
+        }
+    }
     // Only lines on which a match of the whole text starts are decoded and matched; the rest
     // cannot hold one (the screen refuses the patterns for which that is not sure).
     std::unique_ptr<XRegexScreen::Scan> scan;
     if (!filter.regexByLine && filter.regexScreen && filter.regexScreen->serves(filter.regEx, bySentence))
-        scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, kRegexSpan);
-    long long next = 0;
+        scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, span);
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);
@@ -544,54 +570,65 @@ void XContentSearch::runRegex(XRamLayer& out)
         if (line.end <= line.begin)
             continue;
         if (!bySentence) {
-            matchRegex(line, out);
+            matchRegex(line, out, line.begin);
             continue;
         }
         sentences.clear();
         XTextBytes::sentences(data, line, sentences);
         for (const Range& r : sentences)
-            matchRegex(r, out);
+            matchRegex(r, out, r.begin);
     }
 }
 
-void XContentSearch::matchRegex(Range unit, XRamLayer& out)
+void XContentSearch::matchRegex(Range unit, XRamLayer& out, long long context)
 {
-    if (unit.end - unit.begin <= kRegexSpan) {
-        matchRegexIn(unit, unit.begin, unit.end + 1, out); // an empty match at the end too
-        limitMarks(out);
-        return;
-    }
-    // A line too long to decode at once is searched in overlapping windows. A match longer
-    // than the overlap, or one that depends on text outside its window, may be missed.
-    incomplete = true;
+    const long long span = std::max<long long>(filter.regexLine, 16);
+    const long long overlap = std::min(kRegexOverlap, span / 4);
     auto charStart = [this](long long p, long long floor) {
         for (int k = 0; k < 3 && p > floor && (static_cast<unsigned char>(data[p]) & 0xC0) == 0x80; ++k)
             --p;
         return p;
     };
+    // the text before the unit that a match may look at
+    context = charStart(std::max(context, unit.begin - overlap), context);
+    if (unit.end - unit.begin <= span) {
+        matchRegexIn(unit, context, unit.begin, unit.end + 1, out); // an empty match at the end too
+        limitMarks(out);
+        return;
+    }
+    // A line too long to decode at once is searched in overlapping windows, each with the text
+    // before it as context: "^" matches only at the line's start, a look-behind sees the text
+    // before. A match longer than the overlap, or one that looks further, may be missed.
+    incomplete = true;
     long long begin = unit.begin;
     long long keptEnd = unit.begin;
     while (true) {
-        const bool last = unit.end - begin <= kRegexSpan;
-        const long long end = last ? unit.end : charStart(begin + kRegexSpan, begin + 1);
+        const bool last = unit.end - begin <= span;
+        const long long end = last ? unit.end : charStart(begin + span, begin + 1);
         // matches starting in the overlap are left to the next window, which sees all of them
-        const long long acceptBefore = last ? unit.end + 1 : end - kRegexOverlap;
-        keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, keptEnd, acceptBefore, out));
+        const long long acceptBefore = last ? unit.end + 1 : end - overlap;
+        keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, context, keptEnd, acceptBefore, out));
         limitMarks(out);
         if (last)
             break;
         begin = charStart(acceptBefore, begin + 1);
+        context = charStart(std::max(unit.begin, begin - overlap), unit.begin);
     }
 }
 
-long long XContentSearch::matchRegexIn(Range window, long long minStart, long long maxStart, XRamLayer& out)
+long long XContentSearch::matchRegexIn(Range window, long long context, long long minStart, long long maxStart,
+                                       XRamLayer& out)
 {
     QString& text = decoded;
-    XTextBytes::decode(data, window.begin, window.end, text);
-    XUtf16ToBytes starts(data, window.begin, window.end);
+    int offset = 0;
+    if (context < window.begin) {
+        XTextBytes::decode(data, context, window.begin, text);
+        offset = text.size();
+    }
+    XTextBytes::decode(data, context, window.end, text);
+    XUtf16ToBytes starts(data, context, window.end);
     const QRegularExpression& regEx = filter.regEx;
     long long keptEnd = minStart;
-    int offset = 0;
     bool afterEmpty = false; // the last match was empty, at offset
     // The first match checks the whole text for valid UTF-16; the text stays the same, so the
     // later ones do not check it again (checked each time, many hits on a long line cost the
@@ -632,7 +669,7 @@ long long XContentSearch::matchRegexIn(Range window, long long minStart, long lo
             break;
         // an empty match gives a mark of length 0
         const long long end = afterEmpty ? start : XUtf16ToBytes(data, start, window.end).byteAt(length);
-        if (start < minStart)
+        if (start < minStart || (start < crossing && end <= crossing))
             continue;
         out.arMarkRam.emplace_back(start, end);
         keptEnd = end;

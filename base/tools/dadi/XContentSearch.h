@@ -32,9 +32,8 @@ public:
     // Hits kept of a term in one slice (one long line or the whole file in File scope);
     // further ones are counted.
     static constexpr size_t kTermHits = 256 << 10;
-    // Longest text a regular expression sees at once; longer lines are searched in windows
-    // that overlap by kRegexOverlap bytes.
-    static constexpr long long kRegexSpan = 4 << 20;
+    // A line longer than the filter's regexLine is searched by a regular expression in windows
+    // that overlap by kRegexOverlap bytes (at most a quarter of the window).
     static constexpr long long kRegexOverlap = 64 << 10;
 
     // True when the filter's expression holds with every term absent: a unit may then match
@@ -72,9 +71,12 @@ private:
     void runUnits(XRamLayer& out);
     void runUnit(Range line, XRamLayer& out);
     void runRegex(XRamLayer& out);
-    void matchRegex(Range unit, XRamLayer& out);
-    // Matches in window whose start lies in [minStart, maxStart); the end of the last one kept.
-    long long matchRegexIn(Range window, long long minStart, long long maxStart, XRamLayer& out);
+    // Matches in unit; the text from context on (at or before the unit, in its line) is seen by
+    // look-behinds, and "^" matches only where a line starts.
+    void matchRegex(Range unit, XRamLayer& out, long long context);
+    // Matches in window whose start lies in [minStart, maxStart), the text from context on seen
+    // before the window; the end of the last one kept.
+    long long matchRegexIn(Range window, long long context, long long minStart, long long maxStart, XRamLayer& out);
 
     // Starts the search of the lines in slice: no term has been searched there yet.
     void startSlice(Range lines);
@@ -105,6 +107,7 @@ private:
     unsigned long long termExtra = 0; // counted hits of the last term looked at in its unit
     unsigned long long unitExtra = 0; // counted hits of the last unit that held
     bool incomplete = false;
+    long long crossing = 0;       // a match that starts before it is kept only when it ends after it
     std::vector<Term> terms;      // one per symbol; only terms have a finder
     std::vector<Frame> frames;    // evaluation stack, reused
     std::vector<XRam> termMarks;  // scratch for one term's hits in a unit

@@ -25,11 +25,13 @@ struct Outcome
     bool incomplete = false;
 };
 
-Outcome searchRegex(const QString& pattern, XContentFilter::Scope scope, const QByteArray& text, bool byLine)
+Outcome searchRegex(const QString& pattern, XContentFilter::Scope scope, const QByteArray& text, bool byLine,
+                    long long regexLine = XContentFilter::kRegexLine)
 {
     XContentFilter f;
     f.scope = scope;
     f.regexByLine = byLine;
+    f.regexLine = regexLine;
     EXPECT_TRUE(f.createSymbols(pattern, true)) << pattern.toStdString();
     const XRamLayer layer = f.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
     Outcome o;
@@ -93,11 +95,12 @@ const QRegularExpression::PatternOptions kUnicode = QRegularExpression::UseUnico
 
 const XContentFilter::Scope kScopes[] = {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence};
 
-void expectSameAsByLine(const QString& pattern, const QByteArray& text, const std::string& what)
+void expectSameAsByLine(const QString& pattern, const QByteArray& text, const std::string& what,
+                        long long regexLine = XContentFilter::kRegexLine)
 {
     for (XContentFilter::Scope scope : kScopes) {
-        const Outcome screened = searchRegex(pattern, scope, text, false);
-        const Outcome byLine = searchRegex(pattern, scope, text, true);
+        const Outcome screened = searchRegex(pattern, scope, text, false, regexLine);
+        const Outcome byLine = searchRegex(pattern, scope, text, true, regexLine);
         const std::string name = "'" + pattern.toStdString() + "' scope " + std::to_string(int(scope)) + " " + what;
         EXPECT_EQ(screened.marks, byLine.marks) << name;
         EXPECT_EQ(screened.hits, byLine.hits) << name;
@@ -143,6 +146,8 @@ TEST(RegexScreen, BytesThatAreNoUtf8GiveTheMarksOfEveryLineMatchedAlone)
         expectSameAsByLine(QString::fromUtf8(p), text, "over pieces with bytes that are no UTF-8");
 }
 
+namespace {
+
 // The marks of matching each line with a text of its own, from offset 0 to the end, every match
 // in turn (an empty line is not searched): the reference for what no window may change.
 std::string marksOfEachLineAlone(const QString& pattern, const QByteArray& text)
@@ -162,6 +167,8 @@ std::string marksOfEachLineAlone(const QString& pattern, const QByteArray& text)
     }
     return parts.join(' ').toStdString();
 }
+
+} // namespace
 
 // A pattern that matches the empty text gives a mark of length 0 wherever it matches empty, as
 // each line matched alone does; an empty line is not searched.
@@ -230,7 +237,39 @@ TEST(RegexScreen, LineLongerThanTheWindowIsSearchedAsBefore)
     line.replace(line.size() - 20, 6, "needle");
     const QByteArray text = "first needle\n" + line + "\nlast. needle\n";
     for (const char* p : {"nee+dle", "^first", "q", "needle$"})
-        expectSameAsByLine(QString::fromUtf8(p), text, "over a 5 MiB line");
+        expectSameAsByLine(QString::fromUtf8(p), text, "over a 5 MiB line in 4 MiB windows", 4 << 20);
+}
+
+// A line up to the longest matched whole gives the marks of the line matched alone; a longer one
+// is matched in windows that see the text before them: no "^" or word edge at a window's start, a
+// look-behind sees across it, and the line is told as not fully searched.
+TEST(RegexScreen, LongLinesGiveTheMarksOfTheLineMatchedAlone)
+{
+    // one 5 MiB line with "QZ" where a window of 4 MiB that overlaps by 64 KiB starts
+    QByteArray five(5 << 20, 'x');
+    five.replace(4128768, 2, "QZ");
+    // a line of 300 KB with "QZ" every 16 KiB: at every window's start in windows of 64 KiB
+    QByteArray many(300000, 'x');
+    for (int at = 16384; at + 2 < many.size(); at += 16384)
+        many.replace(at, 2, "QZ");
+    const struct
+    {
+        const QByteArray& line;
+        long long regexLine;
+        bool incomplete;
+    } lines[] = {{five, XContentFilter::kRegexLine, false}, {many, 64 << 10, true}};
+    for (const auto& l : lines) {
+        const QByteArray text = "QZ first\n" + l.line + "\nlast QZ\n";
+        for (const char* p : {"^QZ", "\\bQZ", "(?<=x)QZ", "QZ", "(?<!x)QZ", "xQZx"}) {
+            const QString pattern = QString::fromUtf8(p);
+            const std::string expected = marksOfEachLineAlone(pattern, text);
+            for (bool byLine : {false, true}) {
+                const Outcome o = searchRegex(pattern, XContentFilter::Paragraph, text, byLine, l.regexLine);
+                EXPECT_EQ(o.marks, expected) << p << " by line " << byLine << " line " << l.line.size();
+                EXPECT_EQ(o.incomplete, l.incomplete) << p;
+            }
+        }
+    }
 }
 
 // The screen names only lines on which a match starts (and those too long to match at once):

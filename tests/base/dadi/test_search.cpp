@@ -368,11 +368,13 @@ struct Searched
 };
 
 Searched searchLayer(const char* expression, XContentFilter::Scope scope, const QByteArray& text, bool regEx,
-                     unsigned long long markLimit = XContentFilter::kDefaultMarkLimit)
+                     unsigned long long markLimit = XContentFilter::kDefaultMarkLimit,
+                     long long regexLine = XContentFilter::kRegexLine)
 {
     XContentFilter f;
     f.scope = scope;
     f.markLimit = markLimit;
+    f.regexLine = regexLine;
     EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), regEx)) << expression;
     const XRamLayer layer = f.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
     return {marksOf(layer), layer.countHits(), layer.isIncomplete()};
@@ -405,7 +407,8 @@ TEST(ContentSearch, RegularExpressionsReportTextNotFullySearched)
         }
     }
 
-    // one line of 9 MiB: searched in windows, hits on both sides of the window seams are found
+    // one line of 9 MiB, longer than the line matched whole (4 MiB here): searched in windows, hits
+    // on both sides of the window seams are found
     const long long span = 4 << 20;
     QByteArray line(9 << 20, 'x');
     const long long at[] = {10, span - (64 << 10) + 1, span - 3, 2 * span - (64 << 10) - 2, (9 << 20) - 6};
@@ -414,9 +417,13 @@ TEST(ContentSearch, RegularExpressionsReportTextNotFullySearched)
         line.replace(static_cast<int>(p), 6, "needle");
         expected += (expected.empty() ? "" : " ") + std::to_string(p) + "-" + std::to_string(p + 6);
     }
-    const Searched huge = searchLayer("nee+dle", P, line + "\nneedle\n", true);
+    const Searched huge = searchLayer("nee+dle", P, line + "\nneedle\n", true, XContentFilter::kDefaultMarkLimit, span);
     EXPECT_EQ(huge.marks, expected + " " + std::to_string(line.size() + 1) + "-" + std::to_string(line.size() + 7));
     EXPECT_TRUE(huge.incomplete);
+    // up to 64 MiB a line is matched whole
+    const Searched whole = searchLayer("nee+dle", P, line + "\nneedle\n", true);
+    EXPECT_EQ(whole.marks, huge.marks);
+    EXPECT_FALSE(whole.incomplete);
 }
 
 // Hits past the mark limit are counted, not kept as marks; the count stays exact also where a
