@@ -129,6 +129,107 @@ bool XRegexScreen::servesLines(const std::vector<XRegexItem>& items, bool senten
     return !(lineStart && lookAround);
 }
 
+namespace {
+
+// The option letters of "(?letters)" for a relaxed pattern: multi-line, extended mode (its white
+// space and comments are gone) and resets are dropped, a case that is switched off stays as it
+// was; false when not known.
+bool relaxedOptions(const QString& letters, QString& out)
+{
+    QString on;
+    QString off;
+    bool turnOff = false;
+    for (int k = 0; k < letters.size(); ++k) {
+        const QChar c = letters[k];
+        if (c == QLatin1Char('-')) {
+            turnOff = true;
+        } else if (c == QLatin1Char('x')) {
+            if (k + 1 < letters.size() && letters[k + 1] == QLatin1Char('x'))
+                return false; // white space in classes is dropped too
+        } else if (c == QLatin1Char('s') || c == QLatin1Char('n') || c == QLatin1Char('U') || c == QLatin1Char('J')) {
+            (turnOff ? off : on) += c;
+        } else if (c == QLatin1Char('i') && !turnOff) {
+            on += c;
+        }
+    }
+    out = off.isEmpty() ? on : on + QLatin1Char('-') + off;
+    return true;
+}
+
+} // namespace
+
+QString XRegexScreen::relaxed(const QString& p, const std::vector<XRegexItem>& items)
+{
+    QString out(QLatin1String(""));
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        const XRegexItem& item = items[i];
+        const QString text = p.mid(item.begin, item.end - item.begin);
+        bool dropped = false;
+        switch (item.kind) {
+        case XRegexItem::Open:
+            switch (item.group) {
+            case XRegexItem::Ahead:
+            case XRegexItem::NotAhead:
+            case XRegexItem::Behind:
+            case XRegexItem::NotBehind:
+                i = static_cast<size_t>(item.other); // a look-around holds anywhere
+                dropped = true;
+                break;
+            case XRegexItem::Atomic:
+                out += QLatin1String("(?:");
+                break;
+            case XRegexItem::WithOptions: {
+                QString letters;
+                if (!relaxedOptions(item.letters, letters))
+                    return QString();
+                out += QLatin1String("(?") + letters + QLatin1Char(':');
+                break;
+            }
+            case XRegexItem::Condition:
+                return QString();
+            default:
+                out += text;
+                break;
+            }
+            break;
+        case XRegexItem::Options: {
+            QString letters;
+            if (!relaxedOptions(item.letters, letters))
+                return QString();
+            if (!letters.isEmpty())
+                out += QLatin1String("(?") + letters + QLatin1Char(')');
+            break;
+        }
+        case XRegexItem::Escape:
+            if (item.ch == 'A') {
+                out += QLatin1Char('^'); // the text's start: a line's start
+            } else if (item.ch == 'z' || item.ch == 'Z') {
+                out += QLatin1Char('$');
+            } else if (item.ch == 'G' || item.ch == 'K') {
+                dropped = true;
+            } else if (item.ch == 'C' || item.ch == 'X' || item.ch == 'R') {
+                return QString();
+            } else {
+                out += text;
+            }
+            break;
+        case XRegexItem::Verb:
+        case XRegexItem::Call:
+            return QString();
+        case XRegexItem::Count:
+            out += item.possessive ? text.left(text.size() - 1) : text; // possessive: greedy
+            break;
+        default:
+            out += text;
+            break;
+        }
+        if (dropped && i + 1 < n && items[i + 1].kind == XRegexItem::Count)
+            ++i; // the count of what was dropped
+    }
+    return out;
+}
+
 XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
 {
     std::vector<XRegexItem> items;
@@ -136,9 +237,20 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         return;
     forLines = servesLines(items, false);
     forSentences = forLines && servesLines(items, true);
-    if (!forLines)
-        return;
-    const QByteArray bytes = pattern.toUtf8();
+    QString screened = pattern;
+    if (!forLines) {
+        // a pattern that matches wherever this one does, and that the screen can take
+        screened = relaxed(pattern, items);
+        std::vector<XRegexItem> relaxedItems;
+        if (screened.isNull() || !readRegex(screened, relaxedItems))
+            return;
+        forLines = servesLines(relaxedItems, false);
+        forSentences = forLines && servesLines(relaxedItems, true);
+        if (!forLines)
+            return;
+        relaxedPattern = screened;
+    }
+    const QByteArray bytes = screened.toUtf8();
     int error = 0;
     PCRE2_SIZE offset = 0;
     code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(bytes.constData()), static_cast<PCRE2_SIZE>(bytes.size()),

@@ -24,7 +24,8 @@ namespace dadi {
 // A regular expression compiled once for the bytes of files (UTF-8, multi-line, JIT) that finds
 // the lines a line-by-line search must look at: every line on which a match starts when the
 // text is searched as a whole. It is used only for patterns for which that holds for every line
-// that has a match of its own (see servesLines); the lines it names are then searched as before.
+// that has a match of its own (see servesLines), or with a relaxed pattern that matches wherever it
+// does and for which that holds (see relaxed); the lines it names are then searched as before.
 // Shared by the threads of a search: it does not change once built.
 class ORV_BASE_EXPORT XRegexScreen
 {
@@ -46,6 +47,12 @@ public:
     // and \B between sentences, and whatever is not understood.
     static bool servesLines(const QString& pattern, bool sentences);
     static bool servesLines(const std::vector<XRegexItem>& items, bool sentences);
+    // A pattern that matches wherever p (read into items) matches, and more: look-arounds
+    // dropped, atomic groups and possessive counts plain, the text's ends the line's; null when
+    // there is none. A pattern the screen refuses is screened by it (when that one serves).
+    static QString relaxed(const QString& p, const std::vector<XRegexItem>& items);
+    // The relaxed pattern it screens with; null when it screens with the pattern itself.
+    const QString& screenPattern() const { return relaxedPattern; }
 
     // One search over a block of bytes: the lines of data[0, size) to search, in order.
     class Scan
@@ -105,6 +112,7 @@ public:
 
 private:
     QString pattern;
+    QString relaxedPattern;
     pcre2_real_code_8* code = nullptr;
     // bytes one of which every match holds (both cases of a letter), none when unknown
     std::string required;

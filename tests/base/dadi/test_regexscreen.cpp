@@ -320,6 +320,46 @@ TEST(RegexScreen, NamesTheLinesWhereAMatchStarts)
     EXPECT_EQ(noMatch.nextLine(103), longLine.size());
 }
 
+// A pattern the screen refuses is screened with one that matches wherever it does: its
+// look-arounds dropped, atomic groups and possessive counts plain, the text's ends the line's.
+TEST(RegexScreen, ScreensARefusedPatternWithARelaxedOne)
+{
+    const struct
+    {
+        const char* pattern;
+        const char* relaxed; // null: none, the lines go one by one
+        bool sentences;
+    } cases[] = {
+        {"(?<!\\w)kmalloc\\(", "kmalloc\\(", true},
+        {"kmalloc(?!_array)\\(", "kmalloc\\(", true},
+        {"\\Astatic", "^static", false},
+        {"a++b", "a+b", true},
+        {"x{2}+y\\z", "x{2}y$", false},
+        {"(?>\\s*)end", "(?:\\s*)end", true},
+        {"(?=a)*b\\Kc\\G", "bc", true},
+        {"(?x) a b # comment\n \\A", "ab^", false},
+        {"(?i-m:a)(?s-i)(?^)b(?<!c)", "(?i:a)(?s)b", true},
+        {"a(*ACCEPT)b", nullptr, false},
+        {"(a)(?1)(?<!x)", nullptr, false},
+        {"(a)?(?(1)a|b)(?!x)", nullptr, false},
+        {"\\X\\A", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        ASSERT_FALSE(XRegexScreen::servesLines(pattern, false)) << c.pattern;
+        const XRegexScreen screen(pattern);
+        const QRegularExpression regEx(pattern, kUnicode);
+        ASSERT_TRUE(regEx.isValid()) << c.pattern;
+        EXPECT_EQ(screen.serves(regEx, false), c.relaxed != nullptr) << c.pattern;
+        EXPECT_EQ(screen.serves(regEx, true), c.sentences) << c.pattern;
+        EXPECT_EQ(screen.screenPattern().toStdString(), c.relaxed ? c.relaxed : "") << c.pattern;
+    }
+    // over a text the lines named are those where the pattern matches, and more
+    for (const char* p : {"(?<!\\w)kmalloc\\(", "kmalloc(?!_array)\\(", "\\Astatic", "a++b", "(?<!\\S)\\w+\\z"})
+        expectSameAsByLine(QString::fromUtf8(p),
+                           "x = kmalloc(n);\nkmalloc_array(\nstatic int\n int static\naab ab\r\n akmalloc(", "relaxed");
+}
+
 // What the screen takes on and what it leaves to the line-by-line way.
 TEST(RegexScreen, LeavesPatternsThatLookPastTheLine)
 {
