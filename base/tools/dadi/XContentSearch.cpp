@@ -583,25 +583,39 @@ void XContentSearch::runRegex(XRamLayer& out)
 void XContentSearch::matchRegex(Range unit, XRamLayer& out, long long context)
 {
     const long long span = std::max<long long>(filter.regexLine, 16);
-    const long long overlap = std::min(kRegexOverlap, span / 4);
-    auto charStart = [this](long long p, long long floor) {
-        for (int k = 0; k < 3 && p > floor && (static_cast<unsigned char>(data[p]) & 0xC0) == 0x80; ++k)
-            --p;
-        return p;
-    };
     // the text before the unit that a match may look at
-    context = charStart(std::max(context, unit.begin - overlap), context);
+    context = charStart(std::max(context, unit.begin - std::min(kRegexOverlap, span / 4)), context);
     if (unit.end - unit.begin <= span) {
-        matchRegexIn(unit, context, unit.begin, unit.end + 1, out); // an empty match at the end too
+        gaveUpAt = -1;
+        const long long keptEnd =
+            matchRegexIn(unit, context, unit.begin, unit.end + 1, out); // an empty match at the end too
         limitMarks(out);
+        // The engine gave up (its match limit, reached on a long line by a pattern that tries
+        // many starts): the rest of the line is matched in windows.
+        if (gaveUpAt >= 0 && gaveUpAt < unit.end && unit.end - unit.begin > kRegexFallback)
+            matchRegexWindows(Range{gaveUpAt, unit.end}, unit.begin, std::max(keptEnd, gaveUpAt), kRegexFallback, out);
         return;
     }
     // A line too long to decode at once is searched in overlapping windows, each with the text
     // before it as context: "^" matches only at the line's start, a look-behind sees the text
     // before. A match longer than the overlap, or one that looks further, may be missed.
     incomplete = true;
+    matchRegexWindows(unit, context, unit.begin, span, out);
+}
+
+long long XContentSearch::charStart(long long p, long long floor) const
+{
+    for (int k = 0; k < 3 && p > floor && (static_cast<unsigned char>(data[p]) & 0xC0) == 0x80; ++k)
+        --p;
+    return p;
+}
+
+void XContentSearch::matchRegexWindows(Range unit, long long context, long long keptEnd, long long span, XRamLayer& out)
+{
+    const long long overlap = std::min(kRegexOverlap, span / 4);
+    const long long floor = context;
+    context = charStart(std::max(floor, unit.begin - overlap), floor);
     long long begin = unit.begin;
-    long long keptEnd = unit.begin;
     while (true) {
         const bool last = unit.end - begin <= span;
         const long long end = last ? unit.end : charStart(begin + span, begin + 1);
@@ -612,7 +626,7 @@ void XContentSearch::matchRegex(Range unit, XRamLayer& out, long long context)
         if (last)
             break;
         begin = charStart(acceptBefore, begin + 1);
-        context = charStart(std::max(unit.begin, begin - overlap), unit.begin);
+        context = charStart(std::max(floor, begin - overlap), floor);
     }
 }
 
@@ -656,6 +670,7 @@ long long XContentSearch::matchRegexIn(Range window, long long context, long lon
         check = QRegularExpression::DontCheckSubjectStringMatchOption;
         if (!m.isValid()) {
             incomplete = true; // the regex engine gave up (its match or depth limit)
+            gaveUpAt = offset < text.size() ? starts.byteAt(offset) : window.end;
             break;
         }
         if (!m.hasMatch())

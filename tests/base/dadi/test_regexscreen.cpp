@@ -270,6 +270,14 @@ TEST(RegexScreen, LongLinesGiveTheMarksOfTheLineMatchedAlone)
             }
         }
     }
+    // where the engine gives up on a long line, the rest of the line is matched in windows
+    const QByteArray hard = QByteArray(30, 'a') + "!" + QByteArray(5 << 20, 'x') + "needle\n";
+    const std::string needle = std::to_string(hard.size() - 7) + "-" + std::to_string(hard.size() - 1);
+    for (bool byLine : {false, true}) {
+        const Outcome o = searchRegex(QStringLiteral("(a+)+c|needle"), XContentFilter::Paragraph, hard, byLine);
+        EXPECT_EQ(o.marks, needle) << "by line " << byLine;
+        EXPECT_TRUE(o.incomplete);
+    }
 }
 
 // The screen names only lines on which a match starts (and those too long to match at once):
