@@ -427,6 +427,22 @@ long long XRegexScreen::Scan::toData(long long at) const
     return pieceBegin + rel;
 }
 
+long long XRegexScreen::Scan::lineEndFrom(long long at) const
+{
+    const void* lf = std::memchr(data + at, '\n', static_cast<size_t>(size - at));
+    return lf ? static_cast<const char*>(lf) - data : size;
+}
+
+bool XRegexScreen::Scan::mayHoldMatch(long long at) const
+{
+    // the bytes of the line as they are: only a byte that a copy leaves as it is can be looked for
+    for (char c : screen.required) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    }
+    return holdsRequired(data + at, lineEndFrom(at) - at);
+}
+
 long long XRegexScreen::Scan::nextLongLine(long long from)
 {
     if (longFrom >= 0 && from >= longFrom && from <= longAt)
@@ -482,8 +498,13 @@ long long XRegexScreen::Scan::nextLine(long long from)
         if (from < pieceBegin || from >= pieceEnd) {
             const void* lf = std::memchr(data + from, '\n', static_cast<size_t>(size - from));
             const long long lineEnd = lf ? static_cast<const char*>(lf) - data : size;
-            if (lineEnd - from > lineLimit)
-                return from;
+            if (lineEnd - from > lineLimit) {
+                // a line matched whole that holds no byte every match holds need not be
+                if (lineEnd - from > longLine || mayHoldMatch(from))
+                    return from;
+                from = lineEnd + 1;
+                continue;
+            }
             makePiece(from, lineLimit);
         }
         if (!pieceNone) {

@@ -87,6 +87,9 @@ public:
         long long toText(long long at) const;
         long long toData(long long at) const;
         long long nextLongLine(long long from);
+        long long lineEndFrom(long long at) const;
+        // False when the line at at holds no byte every match holds.
+        bool mayHoldMatch(long long at) const;
         long long matchFrom(long long from);
         bool holdsRequired(const char* bytes, long long length) const;
         // Copies the lines from begin (a line start, its line not longer than kPieceLine) into piece.

@@ -316,16 +316,28 @@ TEST(RegexScreen, NamesTheLinesWhereAMatchStarts)
         }
         EXPECT_EQ(named, c.lines) << c.pattern;
     }
-    // a line longer than the limit is named whether it holds a match or not
-    const QByteArray longLine = "a\n" + QByteArray(100, 'b') + "\nc disk\n";
-    const XRegexScreen screen(QStringLiteral("disk"));
-    XRegexScreen::Scan scan(screen, longLine.constData(), longLine.size(), 50);
-    EXPECT_EQ(scan.nextLine(0), 2);
-    EXPECT_EQ(scan.nextLine(103), 103);
-    const XRegexScreen none(QStringLiteral("zzz"));
-    XRegexScreen::Scan noMatch(none, longLine.constData(), longLine.size(), 50);
-    EXPECT_EQ(noMatch.nextLine(0), 2);
-    EXPECT_EQ(noMatch.nextLine(103), longLine.size());
+    // a line longer than the limit is named whether it holds a match or not, also where the text
+    // is not all UTF-8 (searched in pieces)
+    for (const QByteArray& tail : {QByteArray(), QByteArray("\xff\n")}) {
+        const QByteArray longLine = "a\n" + QByteArray(100, 'b') + "z\nc disk\n" + tail;
+        const XRegexScreen screen(QStringLiteral("disk"));
+        XRegexScreen::Scan scan(screen, longLine.constData(), longLine.size(), 50);
+        EXPECT_EQ(scan.nextLine(0), 2);
+        EXPECT_EQ(scan.nextLine(104), 104);
+        const XRegexScreen none(QStringLiteral("zzz"));
+        XRegexScreen::Scan noMatch(none, longLine.constData(), longLine.size(), 50);
+        EXPECT_EQ(noMatch.nextLine(0), 2);
+        EXPECT_EQ(noMatch.nextLine(104), longLine.size());
+    }
+    // where the text is not all UTF-8, a line longer than a piece's longest but not than the limit
+    // is named only when it holds a byte every match holds
+    const QByteArray longInPieces = "a\n" + QByteArray(XRegexScreen::Scan::kPieceLine + 10, '\xff') + "\nc disk\n";
+    const XRegexScreen disk(QStringLiteral("disk"));
+    XRegexScreen::Scan scan(disk, longInPieces.constData(), longInPieces.size(), 2 * XRegexScreen::Scan::kPieceLine);
+    EXPECT_EQ(scan.nextLine(0), longInPieces.size() - 7);
+    const XRegexScreen any(QStringLiteral("\\W{3}"));
+    XRegexScreen::Scan anyScan(any, longInPieces.constData(), longInPieces.size(), 2 * XRegexScreen::Scan::kPieceLine);
+    EXPECT_EQ(anyScan.nextLine(0), 2);
 }
 
 // A pattern the screen refuses is screened with one that matches wherever it does: its
