@@ -20,7 +20,8 @@ if [ $# -gt 0 ]; then
     PATTERNS=("$@")
 else
     PATTERNS=('(?i)disk' '\d{4}-\d{2}-\d{2}' 'err(or|no)' '^#include <linux/' '[Dd]isk'
-        '\bstatic\s+int\s+\w+_probe\(' '\p{Lu}\p{Ll}+ä' '[\p{Cyrillic}]+' '(\w+)\s+\1\b')
+        '\bstatic\s+int\s+\w+_probe\(' '\p{Lu}\p{Ll}+ä' '[\p{Cyrillic}]+' '(\w+)\s+\1\b'
+        '\b\w+ения\b' '(?<!\w)kmalloc\(' '\Astatic' 'a++b' 'kmalloc(?!_array)\(' 'a(*ACCEPT)bc')
 fi
 HERE=$(cd "$(dirname "$0")" && pwd)
 BENCH=${SEARCH_BENCH:-$HERE/../../build-rel/bench/search/search_bench}

@@ -1,7 +1,8 @@
 // Regular expressions from random bytes over a small text: the lines the screen names must give
 // the marks, hit count and completeness of matching every line on its own.
-// Input: one byte of options (bits 0-1 scope, 3 taken as Paragraph), then the pattern, then, after
-// the first zero byte, the text (a fixed text when there is none).
+// Input: one byte of options (bits 0-1 scope, 3 taken as Paragraph; bits 2-3 put the pattern after
+// or around syntax a reader of patterns must not misread: a comment, extended mode, a quoted text),
+// then the pattern, then, after the first zero byte, the text (a fixed text when there is none).
 #include "../FuzzCheck.h"
 #include "../FuzzInput.h"
 #include <orv/dadi/XContentFilter.h>
@@ -49,7 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* text = in.text.get();
     const size_t textSize = in.textSize;
     const auto scope = static_cast<orv::dadi::XContentFilter::Scope>(options == 3 ? 1 : options);
-    const QString pattern = QString::fromUtf8(in.expression, static_cast<int>(in.expressionSize));
+    QString pattern = QString::fromUtf8(in.expression, static_cast<int>(in.expressionSize));
+    switch ((in.options >> 2) & 3u) {
+    case 1:
+        pattern = QStringLiteral("(?#[\\Q(?!)") + pattern; // a comment holds a class, a quote, a look-ahead
+        break;
+    case 2:
+        pattern = QStringLiteral("(?x)") + pattern + QStringLiteral(" # [\\A\n"); // white space, "#" to the line end
+        break;
+    case 3:
+        pattern = QStringLiteral("\\Q[(?#\\E") + pattern; // a quoted text
+        break;
+    default:
+        break;
+    }
     bool valid = false;
     const Result screened = searchOnce(pattern, scope, text, textSize, false, valid);
     if (!valid)

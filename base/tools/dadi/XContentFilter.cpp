@@ -174,7 +174,8 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression)
     flagRegEx = regularExpression;
 
     if (flagRegEx) {
-        regEx = QRegularExpression(text);
+        // word classes, "\\b" and case follow Unicode, as the screen's PCRE2_UCP does
+        regEx = QRegularExpression(text, QRegularExpression::UseUnicodePropertiesOption);
         if (!regEx.isValid()) {
             set_problem(RegExInvalid, {regEx.errorString(), QString::number(regEx.patternErrorOffset() + 1)});
             return false;

@@ -1,11 +1,11 @@
 #include "XContentSearch.h"
 
 #include "XRegexScreen.h"
+#include "XRegexSyntax.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstring>
 #include <unordered_set>
@@ -37,35 +37,13 @@ bool sameMark(const XRam& a, const XRam& b)
     return a.start == b.start && a.end == b.end && a.category == b.category;
 }
 
-// End of the group that opens at i, one past its ")"; -1 when unsure.
-int skipGroup(const QString& p, int i)
-{
-    const int n = p.size();
-    int depth = 0;
-    for (int j = i; j < n; ++j) {
-        const QChar c = p[j];
-        if (c == QLatin1Char('\\')) {
-            ++j;
-        } else if (c == QLatin1Char('[')) {
-            j = regexClassEnd(p, j);
-            if (j < 0)
-                return -1;
-            --j;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')') && --depth == 0) {
-            return j + 1;
-        }
-    }
-    return -1;
-}
-
 // The longest run of plain ASCII characters that every match of the pattern contains; empty
 // when there is none or the pattern uses anything not followed here.
 QByteArray requiredLiteral(const QString& p)
 {
-    if (p.contains(QLatin1String("(?")))
-        return QByteArray(); // inline options, look-arounds
+    std::vector<XRegexItem> items;
+    if (!readRegex(p, items))
+        return QByteArray();
     QByteArray best;
     QByteArray run;
     auto endRun = [&] {
@@ -73,52 +51,38 @@ QByteArray requiredLiteral(const QString& p)
             best = run;
         run.clear();
     };
-    const int n = p.size();
-    for (int i = 0; i < n;) {
-        const ushort c = p[i].unicode();
-        int j = i + 1;
+    for (const XRegexItem& item : items) {
+        // a verb may end the match anywhere ("(*ACCEPT)"); a letter of either case is not one literal
+        if (item.kind == XRegexItem::Verb || item.kind == XRegexItem::Call
+            || (item.caseless && item.kind != XRegexItem::Open))
+            return QByteArray();
+    }
+    const size_t n = items.size();
+    for (size_t i = 0; i < n;) {
+        const XRegexItem& item = items[i];
+        size_t j = i + 1;
         int lit = -1;
-        if (c == '|' || c == ')' || c == '*' || c == '+' || c == '?' || c == '{') {
-            return QByteArray();
-        } else if (c == '(') {
-            j = skipGroup(p, i);
-        } else if (c == '[') {
-            j = regexClassEnd(p, i);
-        } else if (c == '\\') {
-            if (i + 1 >= n)
-                return QByteArray();
-            const ushort e = p[i + 1].unicode();
-            if (e < 0x80 && std::strchr("dDsSwWhHvtnrfbBAzZ", static_cast<char>(e)) && e != 0)
-                j = i + 2; // a class or an assertion: no literal
-            else if (e < 0x80 && !std::isalnum(e) && e >= 0x20)
-                lit = e, j = i + 2;
-            else
-                return QByteArray();
-        } else if (c < 0x80
-                   && (std::isalnum(c) || (c != 0 && std::strchr(" -_,:;'\"/=<>@%&!~`#", static_cast<char>(c))))) {
-            lit = c;
+        switch (item.kind) {
+        case XRegexItem::Or:
+        case XRegexItem::Close:
+        case XRegexItem::Count:
+            return QByteArray(); // a branch of the whole pattern, a count of nothing
+        case XRegexItem::Open:
+            j = static_cast<size_t>(item.other) + 1; // what a group holds is not required
+            break;
+        case XRegexItem::Char:
+            if (item.ch >= 0x20 && item.ch < 0x7F)
+                lit = static_cast<int>(item.ch);
+            break;
+        default:
+            break; // a class, an assertion, an option: no literal
         }
-        if (j < 0)
-            return QByteArray();
         bool quantified = false;
         bool optional = false;
-        if (j < n) {
-            const QChar q = p[j];
-            if (q == QLatin1Char('*') || q == QLatin1Char('?')) {
-                quantified = optional = true;
-                ++j;
-            } else if (q == QLatin1Char('+')) {
-                quantified = true;
-                ++j;
-            } else if (q == QLatin1Char('{')) {
-                const int k = p.indexOf(QLatin1Char('}'), j);
-                if (k < 0)
-                    return QByteArray();
-                quantified = optional = true; // counts are not read: taken as optional
-                j = k + 1;
-            }
-            if (quantified && j < n && (p[j] == QLatin1Char('?') || p[j] == QLatin1Char('+')))
-                ++j; // lazy or possessive
+        if (j < n && items[j].kind == XRegexItem::Count) {
+            quantified = true;
+            optional = items[j].minimum == 0;
+            ++j;
         }
         if (lit >= 0 && !optional)
             run.append(static_cast<char>(lit));
@@ -174,7 +138,7 @@ bool XContentSearch::isSingleTerm(const XContentFilter& filter)
 
 QByteArray XContentSearch::regexLiteral(const QRegularExpression& regEx)
 {
-    if (!regEx.isValid() || regEx.patternOptions() != QRegularExpression::NoPatternOption)
+    if (!regEx.isValid() || regEx.patternOptions() != QRegularExpression::UseUnicodePropertiesOption)
         return QByteArray();
     return requiredLiteral(regEx.pattern());
 }
@@ -560,12 +524,38 @@ void XContentSearch::runRegex(XRamLayer& out)
     if (!filter.regEx.isValid())
         return;
     const bool bySentence = filter.scope == XContentFilter::Sentence;
+    const long long span = std::max<long long>(filter.regexLine, 16);
+    long long next = 0;
+    // the lead is the end of a line's earlier text: its line is matched with it as context
+    const long long lead = std::min<long long>(std::max<long long>(filter.regexLead, 0), size);
+    if (lead > 0) {
+        const Range line = XTextBytes::lineFrom(data, size, 0, next);
+        if (line.end > lead) {
+            // A match may start in the lead if it ends past it: the text before it did not hold
+            // all of it. The lead's first character stays context ("^" never matches there).
+            crossing = lead;
+            int units = 1;
+            uint32_t codePoint = 0;
+            const long long from =
+                XTextBytes::step(reinterpret_cast<const unsigned char*>(data), size, units, codePoint);
+            if (!bySentence) {
+                matchRegex(Range{from, line.end}, out, line.begin);
+            } else {
+                sentences.clear();
+                XTextBytes::sentences(data, Range{from, line.end}, sentences);
+                for (const Range& r : sentences)
+                    matchRegex(r, out, line.begin);
+            }
+            crossing = 0;
+        } else if (line.end < lead) {
+            next = 0; // not the end of one line: searched as it is
+        }
+    }
     // Only lines on which a match of the whole text starts are decoded and matched; the rest
     // cannot hold one (the screen refuses the patterns for which that is not sure).
     std::unique_ptr<XRegexScreen::Scan> scan;
     if (!filter.regexByLine && filter.regexScreen && filter.regexScreen->serves(filter.regEx, bySentence))
-        scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, kRegexSpan);
-    long long next = 0;
+        scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, span);
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);
@@ -580,54 +570,79 @@ void XContentSearch::runRegex(XRamLayer& out)
         if (line.end <= line.begin)
             continue;
         if (!bySentence) {
-            matchRegex(line, out);
+            matchRegex(line, out, line.begin);
             continue;
         }
         sentences.clear();
         XTextBytes::sentences(data, line, sentences);
         for (const Range& r : sentences)
-            matchRegex(r, out);
+            matchRegex(r, out, r.begin);
     }
 }
 
-void XContentSearch::matchRegex(Range unit, XRamLayer& out)
+void XContentSearch::matchRegex(Range unit, XRamLayer& out, long long context)
 {
-    if (unit.end - unit.begin <= kRegexSpan) {
-        matchRegexIn(unit, unit.begin, unit.end, out);
+    const long long span = std::max<long long>(filter.regexLine, 16);
+    // the text before the unit that a match may look at
+    context = charStart(std::max(context, unit.begin - std::min(kRegexOverlap, span / 4)), context);
+    if (unit.end - unit.begin <= span) {
+        gaveUpAt = -1;
+        const long long keptEnd =
+            matchRegexIn(unit, context, unit.begin, unit.end + 1, out); // an empty match at the end too
         limitMarks(out);
+        // The engine gave up (its match limit, reached on a long line by a pattern that tries
+        // many starts): the rest of the line is matched in windows.
+        if (gaveUpAt >= 0 && gaveUpAt < unit.end && unit.end - unit.begin > kRegexFallback)
+            matchRegexWindows(Range{gaveUpAt, unit.end}, unit.begin, std::max(keptEnd, gaveUpAt), kRegexFallback, out);
         return;
     }
-    // A line too long to decode at once is searched in overlapping windows. A match longer
-    // than the overlap, or one that depends on text outside its window, may be missed.
+    // A line too long to decode at once is searched in overlapping windows, each with the text
+    // before it as context: "^" matches only at the line's start, a look-behind sees the text
+    // before. A match longer than the overlap, or one that looks further, may be missed.
     incomplete = true;
-    auto charStart = [this](long long p, long long floor) {
-        for (int k = 0; k < 3 && p > floor && (static_cast<unsigned char>(data[p]) & 0xC0) == 0x80; ++k)
-            --p;
-        return p;
-    };
+    matchRegexWindows(unit, context, unit.begin, span, out);
+}
+
+long long XContentSearch::charStart(long long p, long long floor) const
+{
+    for (int k = 0; k < 3 && p > floor && (static_cast<unsigned char>(data[p]) & 0xC0) == 0x80; ++k)
+        --p;
+    return p;
+}
+
+void XContentSearch::matchRegexWindows(Range unit, long long context, long long keptEnd, long long span, XRamLayer& out)
+{
+    const long long overlap = std::min(kRegexOverlap, span / 4);
+    const long long floor = context;
+    context = charStart(std::max(floor, unit.begin - overlap), floor);
     long long begin = unit.begin;
-    long long keptEnd = unit.begin;
     while (true) {
-        const bool last = unit.end - begin <= kRegexSpan;
-        const long long end = last ? unit.end : charStart(begin + kRegexSpan, begin + 1);
+        const bool last = unit.end - begin <= span;
+        const long long end = last ? unit.end : charStart(begin + span, begin + 1);
         // matches starting in the overlap are left to the next window, which sees all of them
-        const long long acceptBefore = last ? unit.end : end - kRegexOverlap;
-        keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, keptEnd, acceptBefore, out));
+        const long long acceptBefore = last ? unit.end + 1 : end - overlap;
+        keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, context, keptEnd, acceptBefore, out));
         limitMarks(out);
         if (last)
             break;
         begin = charStart(acceptBefore, begin + 1);
+        context = charStart(std::max(floor, begin - overlap), floor);
     }
 }
 
-long long XContentSearch::matchRegexIn(Range window, long long minStart, long long maxStart, XRamLayer& out)
+long long XContentSearch::matchRegexIn(Range window, long long context, long long minStart, long long maxStart,
+                                       XRamLayer& out)
 {
     QString& text = decoded;
-    XTextBytes::decode(data, window.begin, window.end, text);
-    XUtf16ToBytes starts(data, window.begin, window.end);
+    int offset = 0;
+    if (context < window.begin) {
+        XTextBytes::decode(data, context, window.begin, text);
+        offset = text.size();
+    }
+    XTextBytes::decode(data, context, window.end, text);
+    XUtf16ToBytes starts(data, context, window.end);
     const QRegularExpression& regEx = filter.regEx;
     long long keptEnd = minStart;
-    int offset = 0;
     bool afterEmpty = false; // the last match was empty, at offset
     // The first match checks the whole text for valid UTF-16; the text stays the same, so the
     // later ones do not check it again (checked each time, many hits on a long line cost the
@@ -655,6 +670,7 @@ long long XContentSearch::matchRegexIn(Range window, long long minStart, long lo
         check = QRegularExpression::DontCheckSubjectStringMatchOption;
         if (!m.isValid()) {
             incomplete = true; // the regex engine gave up (its match or depth limit)
+            gaveUpAt = offset < text.size() ? starts.byteAt(offset) : window.end;
             break;
         }
         if (!m.hasMatch())
@@ -663,14 +679,12 @@ long long XContentSearch::matchRegexIn(Range window, long long minStart, long lo
         const int length = m.capturedLength(0);
         afterEmpty = length <= 0;
         offset = at + std::max(0, length);
-        if (afterEmpty)
-            continue; // an empty match marks nothing
         const long long start = starts.byteAt(at);
         if (start >= maxStart)
             break;
-        XUtf16ToBytes ends(data, start, window.end);
-        const long long end = ends.byteAt(length);
-        if (start < minStart)
+        // an empty match gives a mark of length 0
+        const long long end = afterEmpty ? start : XUtf16ToBytes(data, start, window.end).byteAt(length);
+        if (start < minStart || (start < crossing && end <= crossing))
             continue;
         out.arMarkRam.emplace_back(start, end);
         keptEnd = end;

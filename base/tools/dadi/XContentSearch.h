@@ -32,10 +32,11 @@ public:
     // Hits kept of a term in one slice (one long line or the whole file in File scope);
     // further ones are counted.
     static constexpr size_t kTermHits = 256 << 10;
-    // Longest text a regular expression sees at once; longer lines are searched in windows
-    // that overlap by kRegexOverlap bytes.
-    static constexpr long long kRegexSpan = 4 << 20;
+    // A line longer than the filter's regexLine is searched by a regular expression in windows
+    // that overlap by kRegexOverlap bytes (at most a quarter of the window).
     static constexpr long long kRegexOverlap = 64 << 10;
+    // Where the engine gives up on a long line, the rest is matched in windows of this length.
+    static constexpr long long kRegexFallback = 4 << 20;
 
     // True when the filter's expression holds with every term absent: a unit may then match
     // without a hit of any term.
@@ -43,8 +44,8 @@ public:
     // True when the expression is one term (in brackets or not) without a minimum count: in
     // File and Paragraph scope its hits are then all of the term's occurrences.
     static bool isSingleTerm(const XContentFilter& filter);
-    // The bytes every match of the regular expression contains (only a pattern without
-    // options is looked at); empty when there is no such literal. Files and pieces without it
+    // The bytes every match of the regular expression contains (only a pattern with no option
+    // but Unicode properties is looked at); empty when there is no such literal. Files and pieces without it
     // are not searched at all.
     static QByteArray regexLiteral(const QRegularExpression& regEx);
 
@@ -72,9 +73,17 @@ private:
     void runUnits(XRamLayer& out);
     void runUnit(Range line, XRamLayer& out);
     void runRegex(XRamLayer& out);
-    void matchRegex(Range unit, XRamLayer& out);
-    // Matches in window whose start lies in [minStart, maxStart); the end of the last one kept.
-    long long matchRegexIn(Range window, long long minStart, long long maxStart, XRamLayer& out);
+    // Matches in unit; the text from context on (at or before the unit, in its line) is seen by
+    // look-behinds, and "^" matches only where a line starts.
+    void matchRegex(Range unit, XRamLayer& out, long long context);
+    // Matches in window whose start lies in [minStart, maxStart), the text from context on seen
+    // before the window; the end of the last one kept.
+    long long matchRegexIn(Range window, long long context, long long minStart, long long maxStart, XRamLayer& out);
+    // Matches in unit in windows of span bytes that overlap, each seeing up to an overlap of the
+    // text before it, not before context; matches start at or after keptEnd.
+    void matchRegexWindows(Range unit, long long context, long long keptEnd, long long span, XRamLayer& out);
+    // p, or the start of the UTF-8 character p lies in (not before floor).
+    long long charStart(long long p, long long floor) const;
 
     // Starts the search of the lines in slice: no term has been searched there yet.
     void startSlice(Range lines);
@@ -105,6 +114,8 @@ private:
     unsigned long long termExtra = 0; // counted hits of the last term looked at in its unit
     unsigned long long unitExtra = 0; // counted hits of the last unit that held
     bool incomplete = false;
+    long long crossing = 0;       // a match that starts before it is kept only when it ends after it
+    long long gaveUpAt = -1;      // where the engine gave up in the last text matched; -1: it did not
     std::vector<Term> terms;      // one per symbol; only terms have a finder
     std::vector<Frame> frames;    // evaluation stack, reused
     std::vector<XRam> termMarks;  // scratch for one term's hits in a unit

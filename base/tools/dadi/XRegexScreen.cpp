@@ -1,5 +1,6 @@
 #include "XRegexScreen.h"
 
+#include "XRegexSyntax.h"
 #include "XTextBytes.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -45,163 +46,215 @@ ThreadMatch& threadMatch()
     return match;
 }
 
-bool namedClassAt(const QString& p, int i, int& end)
-{
-    // "[:name:]", "[:^name:]" at i; end is one past it
-    int j = i + 2;
-    if (j < p.size() && p[j] == QLatin1Char('^'))
-        ++j;
-    const int nameStart = j;
-    while (j < p.size() && p[j].unicode() >= 'a' && p[j].unicode() <= 'z')
-        ++j;
-    if (j == nameStart || j + 1 >= p.size() || p[j] != QLatin1Char(':') || p[j + 1] != QLatin1Char(']'))
-        return false;
-    end = j + 2;
-    return true;
-}
-
-// The end of the quoted text after "\Q" at i: one past its "\E", or the pattern's end.
-int quotedEnd(const QString& p, int i)
-{
-    const int e = p.indexOf(QLatin1String("\\E"), i + 2);
-    return e < 0 ? p.size() : e + 2;
-}
-
-// Reads the option letters of "(?letters)" or "(?letters:" at i (after "(?"); false for those
-// that change how lines are seen (multi-line off, extended, a reset) or are not known.
-bool optionsServe(const QString& p, int i)
+// Option letters of "(?letters)" or "(?letters:" that keep how lines are seen: multi-line stays
+// on, no extended mode, no reset.
+bool optionsServe(const QString& letters)
 {
     bool off = false;
-    for (int j = i; j < p.size(); ++j) {
-        const ushort c = p[j].unicode();
-        if (c == ')' || c == ':')
-            return j > i;
+    for (const QChar ch : letters) {
+        const ushort c = ch.unicode();
         if (c == '-') {
             off = true;
         } else if (c == 'm') {
             if (off)
                 return false;
         } else if (c != 'i' && c != 's' && c != 'n' && c != 'U' && c != 'J') {
-            return false; // extended mode, "^" resets and anything else
+            return false;
         }
     }
-    return false;
+    return true;
 }
 
 } // namespace
 
-int regexClassEnd(const QString& p, int i)
-{
-    const int n = p.size();
-    int j = i + 1;
-    if (j < n && p[j] == QLatin1Char('^'))
-        ++j;
-    if (j < n && p[j] == QLatin1Char(']'))
-        ++j;
-    while (j < n) {
-        const QChar c = p[j];
-        if (c == QLatin1Char('\\')) {
-            if (j + 1 < n && p[j + 1] == QLatin1Char('Q'))
-                j = quotedEnd(p, j);
-            else
-                j += 2;
-        } else if (c == QLatin1Char('[') && j + 1 < n
-                   && (p[j + 1] == QLatin1Char(':') || p[j + 1] == QLatin1Char('.') || p[j + 1] == QLatin1Char('='))) {
-            int end = 0;
-            if (!namedClassAt(p, j, end))
-                return -1;
-            j = end;
-        } else if (c == QLatin1Char(']')) {
-            return j + 1;
-        } else {
-            ++j;
-        }
-    }
-    return -1;
-}
-
 bool XRegexScreen::servesLines(const QString& p, bool sentences)
 {
-    const int n = p.size();
+    std::vector<XRegexItem> items;
+    return readRegex(p, items) && servesLines(items, sentences);
+}
+
+bool XRegexScreen::servesLines(const std::vector<XRegexItem>& items, bool sentences)
+{
     // PCRE2 (10.42) misses "(?=b)^b" in multi-line mode: no "^" with a look-around
     bool lineStart = false;
     bool lookAround = false;
-    for (int i = 0; i < n;) {
-        const ushort c = p[i].unicode();
-        if (c == '\\') {
-            if (i + 1 >= n)
+    for (const XRegexItem& item : items) {
+        switch (item.kind) {
+        case XRegexItem::Escape:
+            if (std::strchr("AzZGCKXR", static_cast<char>(item.ch)) && item.ch != 0)
                 return false;
-            const ushort e = p[i + 1].unicode();
-            if (e == 'Q') {
-                i = quotedEnd(p, i);
-                continue;
-            }
-            if (e < 0x80 && std::strchr("AzZGCKXR", static_cast<char>(e)) && e != 0)
+            if (item.ch == 'B' && sentences)
                 return false;
-            if (e == 'B' && sentences)
-                return false;
-            if (e == 'g' && i + 2 < n && (p[i + 2] == QLatin1Char('<') || p[i + 2] == QLatin1Char('\'')))
-                return false; // a call of a group
-            if (e < 0x80 && std::strchr("pPxogkN", static_cast<char>(e)) && i + 2 < n && p[i + 2] == QLatin1Char('{')) {
-                // its argument in braces: the "}" is no count's
-                const int close = p.indexOf(QLatin1Char('}'), i + 3);
-                if (close < 0)
+            break;
+        case XRegexItem::Open:
+            switch (item.group) {
+            case XRegexItem::Plain:
+            case XRegexItem::NonCapturing:
+            case XRegexItem::BranchReset:
+            case XRegexItem::Named:
+                break;
+            case XRegexItem::Ahead:
+            case XRegexItem::Behind:
+                lookAround = true;
+                break;
+            case XRegexItem::WithOptions:
+                if (!optionsServe(item.letters))
                     return false;
-                i = close + 1;
-                continue;
+                break;
+            default:
+                return false; // negative look-arounds, atomic groups, conditions
             }
-            i += e == 'c' ? 3 : 2; // "\c" takes the next character, whatever it is
-        } else if (c == '[') {
-            i = regexClassEnd(p, i);
-            if (i < 0)
+            break;
+        case XRegexItem::Options:
+            if (!optionsServe(item.letters))
                 return false;
-        } else if (c == '(') {
-            if (i + 1 < n && p[i + 1] == QLatin1Char('*'))
-                return false; // verbs, start options
-            if (i + 1 >= n || p[i + 1] != QLatin1Char('?')) {
-                ++i;
-                continue;
-            }
-            if (i + 2 >= n)
-                return false;
-            const ushort k = p[i + 2].unicode();
-            const ushort k2 = i + 3 < n ? p[i + 3].unicode() : 0;
-            lookAround = lookAround || k == '=' || (k == '<' && k2 == '=');
-            if (k == ':' || k == '|' || k == '=' || k == '#' || k == '\'') {
-                // a plain, branch-reset or named group, a look-ahead, a comment
-            } else if (k == '<') {
-                if (k2 == '!')
-                    return false;
-            } else if (k == 'P') {
-                if (k2 != '<' && k2 != '=')
-                    return false;
-            } else if (!optionsServe(p, i + 2)) {
-                return false; // negative look-ahead, atomic, recursion, conditions, callouts
-            }
-            i += 2;
-        } else if ((c == '+' || c == '?' || c == '*' || c == '}') && i + 1 < n && p[i + 1] == QLatin1Char('+')) {
-            return false; // a possessive count
-        } else if ((c == '^' || c == '$') && sentences) {
+            break;
+        case XRegexItem::Verb:
+        case XRegexItem::Call:
             return false;
-        } else {
-            lineStart = lineStart || c == '^';
-            ++i;
+        case XRegexItem::Count:
+            if (item.possessive)
+                return false;
+            break;
+        case XRegexItem::LineStart:
+        case XRegexItem::LineEnd:
+            if (sentences)
+                return false;
+            lineStart = lineStart || item.kind == XRegexItem::LineStart;
+            break;
+        default:
+            break;
         }
     }
     return !(lineStart && lookAround);
 }
 
+namespace {
+
+// The option letters of "(?letters)" for a relaxed pattern: multi-line, extended mode (its white
+// space and comments are gone) and resets are dropped, a case that is switched off stays as it
+// was; false when not known.
+bool relaxedOptions(const QString& letters, QString& out)
+{
+    QString on;
+    QString off;
+    bool turnOff = false;
+    for (int k = 0; k < letters.size(); ++k) {
+        const QChar c = letters[k];
+        if (c == QLatin1Char('-')) {
+            turnOff = true;
+        } else if (c == QLatin1Char('x')) {
+            if (k + 1 < letters.size() && letters[k + 1] == QLatin1Char('x'))
+                return false; // white space in classes is dropped too
+        } else if (c == QLatin1Char('s') || c == QLatin1Char('n') || c == QLatin1Char('U') || c == QLatin1Char('J')) {
+            (turnOff ? off : on) += c;
+        } else if (c == QLatin1Char('i') && !turnOff) {
+            on += c;
+        }
+    }
+    out = off.isEmpty() ? on : on + QLatin1Char('-') + off;
+    return true;
+}
+
+} // namespace
+
+QString XRegexScreen::relaxed(const QString& p, const std::vector<XRegexItem>& items)
+{
+    QString out(QLatin1String(""));
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        const XRegexItem& item = items[i];
+        const QString text = p.mid(item.begin, item.end - item.begin);
+        bool dropped = false;
+        switch (item.kind) {
+        case XRegexItem::Open:
+            switch (item.group) {
+            case XRegexItem::Ahead:
+            case XRegexItem::NotAhead:
+            case XRegexItem::Behind:
+            case XRegexItem::NotBehind:
+                i = static_cast<size_t>(item.other); // a look-around holds anywhere
+                dropped = true;
+                break;
+            case XRegexItem::Atomic:
+                out += QLatin1String("(?:");
+                break;
+            case XRegexItem::WithOptions: {
+                QString letters;
+                if (!relaxedOptions(item.letters, letters))
+                    return QString();
+                out += QLatin1String("(?") + letters + QLatin1Char(':');
+                break;
+            }
+            case XRegexItem::Condition:
+                return QString();
+            default:
+                out += text;
+                break;
+            }
+            break;
+        case XRegexItem::Options: {
+            QString letters;
+            if (!relaxedOptions(item.letters, letters))
+                return QString();
+            if (!letters.isEmpty())
+                out += QLatin1String("(?") + letters + QLatin1Char(')');
+            break;
+        }
+        case XRegexItem::Escape:
+            if (item.ch == 'A') {
+                out += QLatin1Char('^'); // the text's start: a line's start
+            } else if (item.ch == 'z' || item.ch == 'Z') {
+                out += QLatin1Char('$');
+            } else if (item.ch == 'G' || item.ch == 'K') {
+                dropped = true;
+            } else if (item.ch == 'C' || item.ch == 'X' || item.ch == 'R') {
+                return QString();
+            } else {
+                out += text;
+            }
+            break;
+        case XRegexItem::Verb:
+        case XRegexItem::Call:
+            return QString();
+        case XRegexItem::Count:
+            out += item.possessive ? text.left(text.size() - 1) : text; // possessive: greedy
+            break;
+        default:
+            out += text;
+            break;
+        }
+        if (dropped && i + 1 < n && items[i + 1].kind == XRegexItem::Count)
+            ++i; // the count of what was dropped
+    }
+    return out;
+}
+
 XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
 {
-    forLines = servesLines(pattern, false);
-    forSentences = forLines && servesLines(pattern, true);
-    if (!forLines)
+    std::vector<XRegexItem> items;
+    if (!readRegex(pattern, items))
         return;
-    const QByteArray bytes = pattern.toUtf8();
+    forLines = servesLines(items, false);
+    forSentences = forLines && servesLines(items, true);
+    QString screened = pattern;
+    if (!forLines) {
+        // a pattern that matches wherever this one does, and that the screen can take
+        screened = relaxed(pattern, items);
+        std::vector<XRegexItem> relaxedItems;
+        if (screened.isNull() || !readRegex(screened, relaxedItems))
+            return;
+        forLines = servesLines(relaxedItems, false);
+        forSentences = forLines && servesLines(relaxedItems, true);
+        if (!forLines)
+            return;
+        relaxedPattern = screened;
+    }
+    const QByteArray bytes = screened.toUtf8();
     int error = 0;
     PCRE2_SIZE offset = 0;
     code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(bytes.constData()), static_cast<PCRE2_SIZE>(bytes.size()),
-                         PCRE2_UTF | PCRE2_MULTILINE, &error, &offset, nullptr);
+                         PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE, &error, &offset, nullptr);
     if (!code)
         return;
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); // without JIT it still matches, more slowly
@@ -216,7 +269,7 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit);
     else
         return;
-    const bool caseless = pattern.contains(QLatin1String("(?")) || pattern.contains(QLatin1String("(*"));
+    const bool caseless = std::any_of(items.begin(), items.end(), [](const XRegexItem& item) { return item.caseless; });
     if (unit < 0x80) {
         const char c = static_cast<char>(unit);
         const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
@@ -240,14 +293,16 @@ XRegexScreen::~XRegexScreen()
 bool XRegexScreen::serves(const QRegularExpression& regEx, bool sentences) const
 {
     return code && (sentences ? forSentences : forLines)
-           && regEx.patternOptions() == QRegularExpression::NoPatternOption && regEx.pattern() == pattern;
+           && regEx.patternOptions() == QRegularExpression::UseUnicodePropertiesOption && regEx.pattern() == pattern;
 }
 
-XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long size, long long longLine)
-    : screen(screen), data(data), size(size), longLine(longLine), text(data), textSize(size)
+namespace {
+
+// The index of the first byte of data[0, size) that a copy changes: no part of a UTF-8 character,
+// or the "\r" of "\r\n" or at the end; size when there is none.
+long long firstChanged(const char* data, long long size)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-    // the first byte that cannot stay: no part of a character, or the "\r" of "\r\n"
     long long first = size;
     for (long long i = 0; i < size;) {
         if (i + 8 <= size) {
@@ -271,26 +326,58 @@ XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long
         }
         i += step;
     }
-    // a "\r\n", or a "\r" that ends the text, before the first byte that is no UTF-8
-    const long long crEnd = first;
-    for (long long at = 0; at < crEnd;) {
-        const char* cr = static_cast<const char*>(std::memchr(data + at, '\r', static_cast<size_t>(crEnd - at)));
+    for (long long at = 0; at < first;) {
+        const char* cr = static_cast<const char*>(std::memchr(data + at, '\r', static_cast<size_t>(first - at)));
         if (!cr)
             break;
         at = cr - data + 1;
-        if (at == size || data[at] == '\n') {
-            first = at - 1;
+        if (at == size || data[at] == '\n')
+            return at - 1;
+    }
+    return first;
+}
+
+} // namespace
+
+XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long size, long long longLine)
+    : screen(screen), data(data), size(size), longLine(longLine)
+{
+    whole = firstChanged(data, size) == size;
+    if (whole)
+        none = !holdsRequired(data, size);
+}
+
+XRegexScreen::Scan::~Scan() = default;
+
+bool XRegexScreen::Scan::holdsRequired(const char* bytes, long long length) const
+{
+    if (screen.required.empty())
+        return true;
+    for (char c : screen.required) {
+        if (std::memchr(bytes, c, static_cast<size_t>(length)))
+            return true;
+    }
+    return false;
+}
+
+void XRegexScreen::Scan::makePiece(long long begin, long long lineLimit)
+{
+    // whole lines from begin, up to kPiece bytes or a line longer than lineLimit
+    long long end = begin;
+    while (end < size && (end == begin || end - begin < kPiece)) {
+        const void* lf = std::memchr(data + end, '\n', static_cast<size_t>(size - end));
+        const long long lineEnd = lf ? static_cast<const char*>(lf) - data + 1 : size;
+        if (end > begin && lineEnd - end - 1 > lineLimit)
             break;
-        }
+        end = lineEnd;
     }
-    shifts.emplace_back(0, 0);
-    if (first == size) {
-        lookForRequired();
-        return;
-    }
-    copy.reserve(static_cast<size_t>(size + (size >> 4)));
-    copy.assign(data, static_cast<size_t>(first));
-    for (long long i = first; i < size;) {
+    pieceBegin = begin;
+    pieceEnd = end;
+    copy.clear();
+    shifts.clear();
+    shifts.push_back(Shift{0, 0, 0});
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    for (long long i = begin; i < end;) {
         const unsigned char b = p[i];
         if (b < 0x80) {
             copy += b == '\r' && (i + 1 == size || p[i + 1] == '\n') ? '\n' : static_cast<char>(b);
@@ -303,47 +390,57 @@ XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long
         if (step > 1) {
             copy.append(data + i, static_cast<size_t>(step));
         } else {
+            Shift& last = shifts.back();
+            const uint32_t at = static_cast<uint32_t>(i - begin);
+            if (last.count > 0 && last.data + last.count == at)
+                ++last.count;
+            else
+                shifts.push_back(Shift{static_cast<uint32_t>(copy.size()), at, 1});
             copy += "\xEF\xBF\xBD"; // U+FFFD
-            shifts.emplace_back(static_cast<long long>(copy.size()), i + 1);
         }
         i += step;
     }
-    text = copy.data();
-    textSize = static_cast<long long>(copy.size());
-    lookForRequired();
+    pieceNone = !holdsRequired(copy.data(), static_cast<long long>(copy.size()));
 }
-
-void XRegexScreen::Scan::lookForRequired()
-{
-    if (screen.required.empty())
-        return;
-    for (char c : screen.required) {
-        if (std::memchr(text, c, static_cast<size_t>(textSize)))
-            return;
-    }
-    none = true;
-}
-
-XRegexScreen::Scan::~Scan() = default;
 
 long long XRegexScreen::Scan::toText(long long at) const
 {
-    if (shifts.size() == 1)
+    if (whole)
         return at;
-    auto it = std::upper_bound(shifts.begin(), shifts.end(), at,
-                               [](long long v, const std::pair<long long, long long>& s) { return v < s.second; });
+    const uint32_t rel = static_cast<uint32_t>(at - pieceBegin);
+    auto it =
+        std::upper_bound(shifts.begin(), shifts.end(), rel, [](uint32_t v, const Shift& s) { return v < s.data; });
     --it;
-    return it->first + (at - it->second);
+    const uint32_t into = rel - it->data;
+    return into < it->count ? it->text + 3 * into : it->text + 3 * it->count + (into - it->count);
 }
 
 long long XRegexScreen::Scan::toData(long long at) const
 {
-    if (shifts.size() == 1)
+    if (whole)
         return at;
-    auto it = std::upper_bound(shifts.begin(), shifts.end(), at,
-                               [](long long v, const std::pair<long long, long long>& s) { return v < s.first; });
+    const uint32_t t = static_cast<uint32_t>(at);
+    auto it = std::upper_bound(shifts.begin(), shifts.end(), t, [](uint32_t v, const Shift& s) { return v < s.text; });
     --it;
-    return it->second + (at - it->first);
+    const uint32_t into = t - it->text;
+    const uint32_t rel = into < 3 * it->count ? it->data + into / 3 : it->data + it->count + (into - 3 * it->count);
+    return pieceBegin + rel;
+}
+
+long long XRegexScreen::Scan::lineEndFrom(long long at) const
+{
+    const void* lf = std::memchr(data + at, '\n', static_cast<size_t>(size - at));
+    return lf ? static_cast<const char*>(lf) - data : size;
+}
+
+bool XRegexScreen::Scan::mayHoldMatch(long long at) const
+{
+    // the bytes of the line as they are: only a byte that a copy leaves as it is can be looked for
+    for (char c : screen.required) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    }
+    return holdsRequired(data + at, lineEndFrom(at) - at);
 }
 
 long long XRegexScreen::Scan::nextLongLine(long long from)
@@ -364,27 +461,60 @@ long long XRegexScreen::Scan::nextLongLine(long long from)
     return longAt;
 }
 
-long long XRegexScreen::Scan::nextLine(long long from)
+// The line of the first match from from in the text searched now; size when there is none; -1
+// when the engine gave up.
+long long XRegexScreen::Scan::matchFrom(long long from)
 {
-    if (from >= size)
-        return size;
-    const long long longStart = size > longLine ? nextLongLine(from) : size;
-    if (none)
-        return longStart;
     ThreadMatch& m = threadMatch();
     if (!m.data)
         return -1;
-    const int rc =
-        pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
-                    static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NOTEMPTY | PCRE2_NO_UTF_CHECK, m.data, m.context);
+    const char* text = whole ? data : copy.data();
+    const long long textSize = whole ? size : static_cast<long long>(copy.size());
+    const int rc = pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
+                               static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m.data, m.context);
     if (rc == PCRE2_ERROR_NOMATCH)
-        return longStart;
+        return size;
     if (rc < 0)
         return -1;
     const long long start = std::max(from, toData(static_cast<long long>(pcre2_get_ovector_pointer(m.data)[0])));
     const void* lf = start > from ? memrchr(data + from, '\n', static_cast<size_t>(start - from)) : nullptr;
-    const long long line = lf ? static_cast<const char*>(lf) - data + 1 : from;
-    return std::min(line, longStart);
+    return lf ? static_cast<const char*>(lf) - data + 1 : from;
+}
+
+long long XRegexScreen::Scan::nextLine(long long from)
+{
+    if (from >= size)
+        return size;
+    if (whole) {
+        const long long longStart = size > longLine ? nextLongLine(from) : size;
+        if (none)
+            return longStart;
+        const long long line = matchFrom(from);
+        return line < 0 ? -1 : std::min(line, longStart);
+    }
+    // piece by piece: a long line is named, the lines between are copied and searched
+    const long long lineLimit = std::min(longLine, kPieceLine);
+    while (from < size) {
+        if (from < pieceBegin || from >= pieceEnd) {
+            const void* lf = std::memchr(data + from, '\n', static_cast<size_t>(size - from));
+            const long long lineEnd = lf ? static_cast<const char*>(lf) - data : size;
+            if (lineEnd - from > lineLimit) {
+                // a line matched whole that holds no byte every match holds need not be
+                if (lineEnd - from > longLine || mayHoldMatch(from))
+                    return from;
+                from = lineEnd + 1;
+                continue;
+            }
+            makePiece(from, lineLimit);
+        }
+        if (!pieceNone) {
+            const long long line = matchFrom(from);
+            if (line < 0 || line < size)
+                return line;
+        }
+        from = pieceEnd;
+    }
+    return size;
 }
 
 } // namespace dadi

@@ -6,11 +6,17 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct pcre2_real_code_8;
+
+namespace orv {
+namespace dadi {
+struct XRegexItem;
+}
+} // namespace orv
 
 namespace orv {
 namespace dadi {
@@ -18,7 +24,8 @@ namespace dadi {
 // A regular expression compiled once for the bytes of files (UTF-8, multi-line, JIT) that finds
 // the lines a line-by-line search must look at: every line on which a match starts when the
 // text is searched as a whole. It is used only for patterns for which that holds for every line
-// that has a match of its own (see servesLines); the lines it names are then searched as before.
+// that has a match of its own (see servesLines), or with a relaxed pattern that matches wherever it
+// does and for which that holds (see relaxed); the lines it names are then searched as before.
 // Shared by the threads of a search: it does not change once built.
 class ORV_BASE_EXPORT XRegexScreen
 {
@@ -29,7 +36,7 @@ public:
     XRegexScreen& operator=(const XRegexScreen&) = delete;
 
     // True when it may screen the lines (sentences with sentences set) of a search with regEx:
-    // the expression it was made of, without options.
+    // the expression it was made of, with Unicode properties and no other option.
     bool serves(const QRegularExpression& regEx, bool sentences) const;
 
     // True when every unit (a line, or with sentences a part of one) that has a match of the
@@ -39,6 +46,13 @@ public:
     // atomic groups and possessive counts, verbs, recursion, conditions, \C \K \X \R, "^" "$"
     // and \B between sentences, and whatever is not understood.
     static bool servesLines(const QString& pattern, bool sentences);
+    static bool servesLines(const std::vector<XRegexItem>& items, bool sentences);
+    // A pattern that matches wherever p (read into items) matches, and more: look-arounds
+    // dropped, atomic groups and possessive counts plain, the text's ends the line's; null when
+    // there is none. A pattern the screen refuses is screened by it (when that one serves).
+    static QString relaxed(const QString& p, const std::vector<XRegexItem>& items);
+    // The relaxed pattern it screens with; null when it screens with the pattern itself.
+    const QString& screenPattern() const { return relaxedPattern; }
 
     // One search over a block of bytes: the lines of data[0, size) to search, in order.
     class Scan
@@ -55,11 +69,31 @@ public:
         // (its match limit): the lines from there on are to be searched one by one.
         long long nextLine(long long from);
 
+        // A block that is not all UTF-8 is searched in pieces of about this many bytes of whole
+        // lines, each copied with its bytes as lines are decoded; in such a block a line longer
+        // than kPieceLine is named without a search.
+        static constexpr long long kPiece = 256 << 10;
+        static constexpr long long kPieceLine = 1 << 20;
+
     private:
+        // A run of bytes that are no part of a UTF-8 character, each U+FFFD (3 bytes) in the
+        // copy, at piece offsets; the bytes after it up to the next run are the same in both.
+        struct Shift
+        {
+            uint32_t text;
+            uint32_t data;
+            uint32_t count;
+        };
         long long toText(long long at) const;
         long long toData(long long at) const;
         long long nextLongLine(long long from);
-        void lookForRequired();
+        long long lineEndFrom(long long at) const;
+        // False when the line at at holds no byte every match holds.
+        bool mayHoldMatch(long long at) const;
+        long long matchFrom(long long from);
+        bool holdsRequired(const char* bytes, long long length) const;
+        // Copies the lines from begin (a line start, its line not longer than kPieceLine) into piece.
+        void makePiece(long long begin, long long lineLimit);
 
         const XRegexScreen& screen;
         const char* data;
@@ -67,28 +101,27 @@ public:
         long long longLine;
         long long longFrom = -1; // the next long line was looked for from here
         long long longAt = 0;    // and starts here (size: none)
-        // the text searched: data itself, or a copy with every byte that is no part of a UTF-8
-        // character as U+FFFD (as lines are decoded) and the "\r" of "\r\n" or at the end as "\n" (a
-        // line's end, which a line searched alone does not hold)
-        const char* text;
-        long long textSize;
+        bool whole = true;       // data is searched as it is; else piece by piece
+        bool none = false;       // the whole data holds no byte every match holds
+        // the piece [pieceBegin, pieceEnd) of data, copied with every byte that is no part of a
+        // UTF-8 character as U+FFFD (as lines are decoded) and the "\r" of "\r\n" or at the end as
+        // "\n" (a line's end, which a line searched alone does not hold)
+        long long pieceBegin = 0;
+        long long pieceEnd = 0;
+        bool pieceNone = false; // the piece holds no byte every match holds
         std::string copy;
-        std::vector<std::pair<long long, long long>> shifts; // (text offset, data offset) from there on
-        bool none = false;                                   // the text holds no byte every match holds
+        std::vector<Shift> shifts;
     };
 
 private:
     QString pattern;
+    QString relaxedPattern;
     pcre2_real_code_8* code = nullptr;
     // bytes one of which every match holds (both cases of a letter), none when unknown
     std::string required;
     bool forLines = false;
     bool forSentences = false;
 };
-
-// One past the "]" of the bracket class of pattern p that opens at i; -1 when it is not read with
-// certainty.
-int regexClassEnd(const QString& p, int i);
 
 } // namespace dadi
 } // namespace orv

@@ -62,6 +62,13 @@ public:
     // Marks kept of one search; further hits are counted in the layer's hitsNotMarked.
     static constexpr unsigned long long kDefaultMarkLimit = 200000;
     unsigned long long markLimit = kDefaultMarkLimit;
+    // A regular expression matches a line up to this length whole; a longer one in windows, and
+    // not fully searched. Shorter for tests.
+    static constexpr long long kRegexLine = 64ll << 20;
+    long long regexLine = kRegexLine;
+    // A regular expression: the first regexLead bytes of the data searched are the end of the
+    // text before it on its first line, seen by look-behinds and word edges; no match starts there.
+    long long regexLead = 0;
 
     XContentFilter() = default;
     XContentFilter(const XContentFilter&) = default;

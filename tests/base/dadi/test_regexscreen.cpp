@@ -25,11 +25,13 @@ struct Outcome
     bool incomplete = false;
 };
 
-Outcome searchRegex(const QString& pattern, XContentFilter::Scope scope, const QByteArray& text, bool byLine)
+Outcome searchRegex(const QString& pattern, XContentFilter::Scope scope, const QByteArray& text, bool byLine,
+                    long long regexLine = XContentFilter::kRegexLine)
 {
     XContentFilter f;
     f.scope = scope;
     f.regexByLine = byLine;
+    f.regexLine = regexLine;
     EXPECT_TRUE(f.createSymbols(pattern, true)) << pattern.toStdString();
     const XRamLayer layer = f.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
     Outcome o;
@@ -55,6 +57,8 @@ const QByteArray kText = QByteArray("#include <linux/disk.h>\n"
                                     "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\x9c\xd0\xb8\xd1\x80\r\n"
                                     "\n"
                                     "a\rb lone cr\n"
+                                    "abc] first\n"
+                                    "abc] second\n"
                                     "DIS\xe2\x84\xaa \xc5\xbftop \xc3\x84\n"
                                     "word word. end of text. x");
 
@@ -80,15 +84,23 @@ const char* const kPatterns[] = {
     "\\A\\w+", "\\w\\z", "x\\Z", "\\Gthe", "l\\s*+$", "(?>\\s*)$", "l\\s++$", "(*UCP)\\w+\\b", "(\\w)(?1)",
     "(?(?=t)the|cat)", "a\\Kb", "\\R", "\\X$", "\\Q(?!x)\\E", "(?x) t h e",
     // back-references, empty matches
-    "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)"};
+    // words in German and Russian
+    "\\b\xc3\x84rger\\b", "(?i)\\b\xc3\xa4rger\\b", "\\b\xd0\x9c\xd0\xb8\xd1\x80\\b", "\\w+\xd0\xb5\xd1\x82",
+    "\\bber\\b", "\\W+\\w", "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)",
+    // a comment or a quoted text that holds what would be syntax outside it, extended mode, verbs
+    "(?#[)\\Aabc]", "(?#\\Q)\\Aabc", "\\Q[\\E\\Aabc]", "[\\Q]\\E]\\Aabc", "(?x) a b c \\] # [", "(?x)^ a b c # (?!",
+    "a(*ACCEPT)bc", "(*ACCEPT)x", "(?#(?!)abc"};
+
+const QRegularExpression::PatternOptions kUnicode = QRegularExpression::UseUnicodePropertiesOption;
 
 const XContentFilter::Scope kScopes[] = {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence};
 
-void expectSameAsByLine(const QString& pattern, const QByteArray& text, const std::string& what)
+void expectSameAsByLine(const QString& pattern, const QByteArray& text, const std::string& what,
+                        long long regexLine = XContentFilter::kRegexLine)
 {
     for (XContentFilter::Scope scope : kScopes) {
-        const Outcome screened = searchRegex(pattern, scope, text, false);
-        const Outcome byLine = searchRegex(pattern, scope, text, true);
+        const Outcome screened = searchRegex(pattern, scope, text, false, regexLine);
+        const Outcome byLine = searchRegex(pattern, scope, text, true, regexLine);
         const std::string name = "'" + pattern.toStdString() + "' scope " + std::to_string(int(scope)) + " " + what;
         EXPECT_EQ(screened.marks, byLine.marks) << name;
         EXPECT_EQ(screened.hits, byLine.hits) << name;
@@ -114,6 +126,108 @@ TEST(RegexScreen, MarksAndCountsAreThoseOfEveryLineMatchedAlone)
     }
 }
 
+// Bytes that are no UTF-8 in long runs and alone, over many of the pieces a block that is not
+// all UTF-8 is screened in, and a line of them longer than a piece's longest line.
+TEST(RegexScreen, BytesThatAreNoUtf8GiveTheMarksOfEveryLineMatchedAlone)
+{
+    const QByteArray line = "x\xfe disk \xc3 DISK the\xff\xfe\xfd"
+                            "cat. \xc3\xc3\xc3"
+                            "abc] x\r\n";
+    const QByteArray run = QByteArray(300, '\xff') + " ab. " + QByteArray(300, '\xfe') + "\n";
+    for (const char* p : kPatterns)
+        expectSameAsByLine(QString::fromUtf8(p), run + line + run + run + kText + line,
+                           "over runs of bytes that are no UTF-8");
+    // many pieces, and a line longer than a piece's longest one
+    QByteArray text;
+    while (text.size() < 2 * XRegexScreen::Scan::kPiece)
+        text += run.repeated(20) + line;
+    text += QByteArray(XRegexScreen::Scan::kPieceLine + 10, '\xfe') + " disk\n" + kText;
+    for (const char* p : {"disk", "\\x{FFFD} d", "^\\W+ ab\\.", "\\bthe", "a\\s*$", "zzz"})
+        expectSameAsByLine(QString::fromUtf8(p), text, "over pieces with bytes that are no UTF-8");
+}
+
+namespace {
+
+// The marks of matching each line with a text of its own, from offset 0 to the end, every match
+// in turn (an empty line is not searched): the reference for what no window may change.
+std::string marksOfEachLineAlone(const QString& pattern, const QByteArray& text)
+{
+    const QRegularExpression regEx(pattern, kUnicode);
+    QStringList parts;
+    int lineStart = 0;
+    for (const QByteArray& line : text.split('\n')) {
+        const QString decoded = QString::fromUtf8(line);
+        QRegularExpressionMatchIterator it = regEx.globalMatch(decoded);
+        while (!line.isEmpty() && it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const int start = lineStart + decoded.left(m.capturedStart()).toUtf8().size();
+            parts << QString("%1-%2").arg(start).arg(start + m.captured().toUtf8().size());
+        }
+        lineStart += line.size() + 1;
+    }
+    return parts.join(' ').toStdString();
+}
+
+} // namespace
+
+// A pattern that matches the empty text gives a mark of length 0 wherever it matches empty, as
+// each line matched alone does; an empty line is not searched.
+TEST(RegexScreen, EmptyMatchesGiveMarksOfLengthZero)
+{
+    const QByteArray text("abc\n\nxyz xa\n\xc3\xa4 b\nlast");
+    const struct
+    {
+        const char* pattern;
+        const char* marks;
+    } cases[] = {
+        {"^", "0-0 5-5 12-12 17-17"},
+        {"$", "3-3 11-11 16-16 21-21"},
+        {"x*", "0-0 1-1 2-2 3-3 5-6 6-6 7-7 8-8 9-10 10-10 11-11 12-12 14-14 15-15 16-16 17-17 18-18 19-19 "
+               "20-20 21-21"},
+        {"(?=a)", "0-0 10-10 18-18"},
+        {"\\b", "0-0 3-3 5-5 8-8 9-9 11-11 12-12 14-14 15-15 16-16 17-17 21-21"},
+        {"a|", "0-1 1-1 2-2 3-3 5-5 6-6 7-7 8-8 9-9 10-11 11-11 12-12 14-14 15-15 16-16 17-17 18-19 19-19 20-20 21-21"},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        ASSERT_EQ(marksOfEachLineAlone(pattern, text), c.marks) << c.pattern;
+        for (bool byLine : {false, true}) {
+            EXPECT_EQ(searchRegex(pattern, XContentFilter::Paragraph, text, byLine).marks, c.marks)
+                << c.pattern << " by line " << byLine;
+        }
+    }
+}
+
+// Word classes, word edges and case follow Unicode, in both ways: a whole word in German or
+// Russian is found.
+TEST(RegexScreen, WordsFollowUnicode)
+{
+    const QByteArray text("\xd0\xbe\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 \xd0\xb7\xd0\xb4\xd0\xb5\xd1\x81\xd1\x8c\n"
+                          "\xc3\x84rger \xc3\xbc"
+                          "ber \xc3\xa4rger\n");
+    const struct
+    {
+        const char* pattern;
+        const char* marks;
+    } cases[] = {
+        {"\\b\xd0\xbe\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0\\b", "0-12"}, // \bошибка\b
+        {"\\w+\xd0\xba\xd0\xb0", "0-12"},                                   // \w+ка
+        {"\\b\xc3\xa4rger\\b", "37-43"},
+        {"(?i)\\b\xc3\xa4rger\\b", "24-30 37-43"},
+        {"\\bber\\b", ""}, // "über" is one word
+        {"\\w+", "0-12 13-23 24-30 31-36 37-43"},
+        {"[[:alpha:]]+ ", "0-13 24-31 31-37"},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        for (bool byLine : {false, true}) {
+            for (XContentFilter::Scope scope : kScopes)
+                EXPECT_EQ(searchRegex(pattern, scope, text, byLine).marks, c.marks)
+                    << c.pattern << " by line " << byLine;
+        }
+    }
+}
+
 // A line longer than the window a line is matched in is searched as before, hits on both sides
 // of its windows and the mark of a text not fully searched included.
 TEST(RegexScreen, LineLongerThanTheWindowIsSearchedAsBefore)
@@ -123,7 +237,47 @@ TEST(RegexScreen, LineLongerThanTheWindowIsSearchedAsBefore)
     line.replace(line.size() - 20, 6, "needle");
     const QByteArray text = "first needle\n" + line + "\nlast. needle\n";
     for (const char* p : {"nee+dle", "^first", "q", "needle$"})
-        expectSameAsByLine(QString::fromUtf8(p), text, "over a 5 MiB line");
+        expectSameAsByLine(QString::fromUtf8(p), text, "over a 5 MiB line in 4 MiB windows", 4 << 20);
+}
+
+// A line up to the longest matched whole gives the marks of the line matched alone; a longer one
+// is matched in windows that see the text before them: no "^" or word edge at a window's start, a
+// look-behind sees across it, and the line is told as not fully searched.
+TEST(RegexScreen, LongLinesGiveTheMarksOfTheLineMatchedAlone)
+{
+    // one 5 MiB line with "QZ" where a window of 4 MiB that overlaps by 64 KiB starts
+    QByteArray five(5 << 20, 'x');
+    five.replace(4128768, 2, "QZ");
+    // a line of 300 KB with "QZ" every 16 KiB: at every window's start in windows of 64 KiB
+    QByteArray many(300000, 'x');
+    for (int at = 16384; at + 2 < many.size(); at += 16384)
+        many.replace(at, 2, "QZ");
+    const struct
+    {
+        const QByteArray& line;
+        long long regexLine;
+        bool incomplete;
+    } lines[] = {{five, XContentFilter::kRegexLine, false}, {many, 64 << 10, true}};
+    for (const auto& l : lines) {
+        const QByteArray text = "QZ first\n" + l.line + "\nlast QZ\n";
+        for (const char* p : {"^QZ", "\\bQZ", "(?<=x)QZ", "QZ", "(?<!x)QZ", "xQZx"}) {
+            const QString pattern = QString::fromUtf8(p);
+            const std::string expected = marksOfEachLineAlone(pattern, text);
+            for (bool byLine : {false, true}) {
+                const Outcome o = searchRegex(pattern, XContentFilter::Paragraph, text, byLine, l.regexLine);
+                EXPECT_EQ(o.marks, expected) << p << " by line " << byLine << " line " << l.line.size();
+                EXPECT_EQ(o.incomplete, l.incomplete) << p;
+            }
+        }
+    }
+    // where the engine gives up on a long line, the rest of the line is matched in windows
+    const QByteArray hard = QByteArray(30, 'a') + "!" + QByteArray(5 << 20, 'x') + "needle\n";
+    const std::string needle = std::to_string(hard.size() - 7) + "-" + std::to_string(hard.size() - 1);
+    for (bool byLine : {false, true}) {
+        const Outcome o = searchRegex(QStringLiteral("(a+)+c|needle"), XContentFilter::Paragraph, hard, byLine);
+        EXPECT_EQ(o.marks, needle) << "by line " << byLine;
+        EXPECT_TRUE(o.incomplete);
+    }
 }
 
 // The screen names only lines on which a match starts (and those too long to match at once):
@@ -144,11 +298,11 @@ TEST(RegexScreen, NamesTheLinesWhereAMatchStarts)
         {"delta$", {22}},       // before "\r\n"
         {"\\x{FFFD} d", {42}},  // a byte that is no UTF-8 is U+FFFD
         {"zzz", {}},
-        {"x*", {}}, // empty matches mark nothing
+        {"x*", {0, 6, 16, 22, 34, 42, 49}}, // an empty match names its line
     };
     for (const auto& c : cases) {
         const XRegexScreen screen(QString::fromUtf8(c.pattern));
-        ASSERT_TRUE(screen.serves(QRegularExpression(QString::fromUtf8(c.pattern)), false)) << c.pattern;
+        ASSERT_TRUE(screen.serves(QRegularExpression(QString::fromUtf8(c.pattern), kUnicode), false)) << c.pattern;
         XRegexScreen::Scan scan(screen, text.constData(), text.size(), 1 << 20);
         std::vector<long long> named;
         for (long long at = 0; at < text.size();) {
@@ -162,16 +316,68 @@ TEST(RegexScreen, NamesTheLinesWhereAMatchStarts)
         }
         EXPECT_EQ(named, c.lines) << c.pattern;
     }
-    // a line longer than the limit is named whether it holds a match or not
-    const QByteArray longLine = "a\n" + QByteArray(100, 'b') + "\nc disk\n";
-    const XRegexScreen screen(QStringLiteral("disk"));
-    XRegexScreen::Scan scan(screen, longLine.constData(), longLine.size(), 50);
-    EXPECT_EQ(scan.nextLine(0), 2);
-    EXPECT_EQ(scan.nextLine(103), 103);
-    const XRegexScreen none(QStringLiteral("zzz"));
-    XRegexScreen::Scan noMatch(none, longLine.constData(), longLine.size(), 50);
-    EXPECT_EQ(noMatch.nextLine(0), 2);
-    EXPECT_EQ(noMatch.nextLine(103), longLine.size());
+    // a line longer than the limit is named whether it holds a match or not, also where the text
+    // is not all UTF-8 (searched in pieces)
+    for (const QByteArray& tail : {QByteArray(), QByteArray("\xff\n")}) {
+        const QByteArray longLine = "a\n" + QByteArray(100, 'b') + "z\nc disk\n" + tail;
+        const XRegexScreen screen(QStringLiteral("disk"));
+        XRegexScreen::Scan scan(screen, longLine.constData(), longLine.size(), 50);
+        EXPECT_EQ(scan.nextLine(0), 2);
+        EXPECT_EQ(scan.nextLine(104), 104);
+        const XRegexScreen none(QStringLiteral("zzz"));
+        XRegexScreen::Scan noMatch(none, longLine.constData(), longLine.size(), 50);
+        EXPECT_EQ(noMatch.nextLine(0), 2);
+        EXPECT_EQ(noMatch.nextLine(104), longLine.size());
+    }
+    // where the text is not all UTF-8, a line longer than a piece's longest but not than the limit
+    // is named only when it holds a byte every match holds
+    const QByteArray longInPieces = "a\n" + QByteArray(XRegexScreen::Scan::kPieceLine + 10, '\xff') + "\nc disk\n";
+    const XRegexScreen disk(QStringLiteral("disk"));
+    XRegexScreen::Scan scan(disk, longInPieces.constData(), longInPieces.size(), 2 * XRegexScreen::Scan::kPieceLine);
+    EXPECT_EQ(scan.nextLine(0), longInPieces.size() - 7);
+    const XRegexScreen any(QStringLiteral("\\W{3}"));
+    XRegexScreen::Scan anyScan(any, longInPieces.constData(), longInPieces.size(), 2 * XRegexScreen::Scan::kPieceLine);
+    EXPECT_EQ(anyScan.nextLine(0), 2);
+}
+
+// A pattern the screen refuses is screened with one that matches wherever it does: its
+// look-arounds dropped, atomic groups and possessive counts plain, the text's ends the line's.
+TEST(RegexScreen, ScreensARefusedPatternWithARelaxedOne)
+{
+    const struct
+    {
+        const char* pattern;
+        const char* relaxed; // null: none, the lines go one by one
+        bool sentences;
+    } cases[] = {
+        {"(?<!\\w)kmalloc\\(", "kmalloc\\(", true},
+        {"kmalloc(?!_array)\\(", "kmalloc\\(", true},
+        {"\\Astatic", "^static", false},
+        {"a++b", "a+b", true},
+        {"x{2}+y\\z", "x{2}y$", false},
+        {"(?>\\s*)end", "(?:\\s*)end", true},
+        {"(?=a)*b\\Kc\\G", "bc", true},
+        {"(?x) a b # comment\n \\A", "ab^", false},
+        {"(?i-m:a)(?s-i)(?^)b(?<!c)", "(?i:a)(?s)b", true},
+        {"a(*ACCEPT)b", nullptr, false},
+        {"(a)(?1)(?<!x)", nullptr, false},
+        {"(a)?(?(1)a|b)(?!x)", nullptr, false},
+        {"\\X\\A", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        ASSERT_FALSE(XRegexScreen::servesLines(pattern, false)) << c.pattern;
+        const XRegexScreen screen(pattern);
+        const QRegularExpression regEx(pattern, kUnicode);
+        ASSERT_TRUE(regEx.isValid()) << c.pattern;
+        EXPECT_EQ(screen.serves(regEx, false), c.relaxed != nullptr) << c.pattern;
+        EXPECT_EQ(screen.serves(regEx, true), c.sentences) << c.pattern;
+        EXPECT_EQ(screen.screenPattern().toStdString(), c.relaxed ? c.relaxed : "") << c.pattern;
+    }
+    // over a text the lines named are those where the pattern matches, and more
+    for (const char* p : {"(?<!\\w)kmalloc\\(", "kmalloc(?!_array)\\(", "\\Astatic", "a++b", "(?<!\\S)\\w+\\z"})
+        expectSameAsByLine(QString::fromUtf8(p),
+                           "x = kmalloc(n);\nkmalloc_array(\nstatic int\n int static\naab ab\r\n akmalloc(", "relaxed");
 }
 
 // What the screen takes on and what it leaves to the line-by-line way.
@@ -218,15 +424,20 @@ TEST(RegexScreen, LeavesPatternsThatLookPastTheLine)
         {"(?^)a", false, false},
         {"[[:foo]", false, false},
         {"[a", false, false},
+        {"(?#[)\\Aabc]", false, false}, // the "[" of a comment opens no class
+        {"(?#\\Q)\\Aa", false, false},
+        {"(?#(?!)a", true, true},
+        {"(?x)a # (?!\n\\A", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XRegexScreen::servesLines(QString::fromUtf8(c.pattern), false), c.lines) << c.pattern;
         EXPECT_EQ(XRegexScreen::servesLines(QString::fromUtf8(c.pattern), true), c.sentences) << c.pattern;
     }
-    // it screens only the expression it was made of, without options
+    // it screens only the expression it was made of, with Unicode properties and no other option
     const XRegexScreen screen(QStringLiteral("a"));
-    EXPECT_TRUE(screen.serves(QRegularExpression(QStringLiteral("a")), true));
-    EXPECT_FALSE(screen.serves(QRegularExpression(QStringLiteral("b")), true));
+    EXPECT_TRUE(screen.serves(QRegularExpression(QStringLiteral("a"), kUnicode), true));
+    EXPECT_FALSE(screen.serves(QRegularExpression(QStringLiteral("b"), kUnicode), true));
+    EXPECT_FALSE(screen.serves(QRegularExpression(QStringLiteral("a")), true));
     EXPECT_FALSE(
         screen.serves(QRegularExpression(QStringLiteral("a"), QRegularExpression::CaseInsensitiveOption), true));
 }

@@ -152,10 +152,10 @@ TEST(ContentSearch, CarriageReturnIsNotPartOfTheParagraph)
     EXPECT_EQ(search("~x", P, "a\rb"), "!0-3");
 }
 
-TEST(ContentSearch, EmptyRegularExpressionMatchesAddNoMarks)
+TEST(ContentSearch, EmptyRegularExpressionMatchesAddMarksOfLengthZero)
 {
-    EXPECT_EQ(search("x*", P, "ab", true), "");
-    EXPECT_EQ(search("x*", P, "axxb", true), "1-3");
+    EXPECT_EQ(search("x*", P, "ab", true), "0-0 1-1 2-2");
+    EXPECT_EQ(search("x*", P, "axxb", true), "0-0 1-3 3-3 4-4");
     EXPECT_EQ(search("o", S, "Oo. o", true), "1-2 4-5");
     EXPECT_EQ(search("^o", S, "o. o", true), "0-1");
     EXPECT_EQ(search("b", F, "ab\nb", true), "1-2 3-4");
@@ -346,16 +346,16 @@ TEST(ContentSearch, RegularExpressionsWithARequiredLiteral)
     EXPECT_EQ(search("x.y", S, "a. xzy. b", true), "3-6");
 }
 
-// Empty matches mark nothing, and the search goes on after them as a global match does.
+// Empty matches give marks of length 0, and the search goes on after them as a global match does.
 TEST(ContentSearch, RegularExpressionsGoOnAfterEmptyMatches)
 {
-    EXPECT_EQ(search("x*|b", P, "b\nab", true), "0-1 3-4");
+    EXPECT_EQ(search("x*|b", P, "b\nab", true), "0-0 0-1 1-1 2-2 3-3 3-4 4-4");
     EXPECT_EQ(search("a*", P,
                      "baaa\n\xC3\xA4"
                      "a",
                      true),
-              "1-4 7-8");
-    EXPECT_EQ(search("(?=b)|c", P, "abc", true), "2-3");
+              "0-0 1-4 4-4 5-5 7-8 8-8");
+    EXPECT_EQ(search("(?=b)|c", P, "abc", true), "1-1 2-3");
 }
 
 namespace {
@@ -368,11 +368,13 @@ struct Searched
 };
 
 Searched searchLayer(const char* expression, XContentFilter::Scope scope, const QByteArray& text, bool regEx,
-                     unsigned long long markLimit = XContentFilter::kDefaultMarkLimit)
+                     unsigned long long markLimit = XContentFilter::kDefaultMarkLimit,
+                     long long regexLine = XContentFilter::kRegexLine)
 {
     XContentFilter f;
     f.scope = scope;
     f.markLimit = markLimit;
+    f.regexLine = regexLine;
     EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), regEx)) << expression;
     const XRamLayer layer = f.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
     return {marksOf(layer), layer.countHits(), layer.isIncomplete()};
@@ -405,7 +407,8 @@ TEST(ContentSearch, RegularExpressionsReportTextNotFullySearched)
         }
     }
 
-    // one line of 9 MiB: searched in windows, hits on both sides of the window seams are found
+    // one line of 9 MiB, longer than the line matched whole (4 MiB here): searched in windows, hits
+    // on both sides of the window seams are found
     const long long span = 4 << 20;
     QByteArray line(9 << 20, 'x');
     const long long at[] = {10, span - (64 << 10) + 1, span - 3, 2 * span - (64 << 10) - 2, (9 << 20) - 6};
@@ -414,9 +417,13 @@ TEST(ContentSearch, RegularExpressionsReportTextNotFullySearched)
         line.replace(static_cast<int>(p), 6, "needle");
         expected += (expected.empty() ? "" : " ") + std::to_string(p) + "-" + std::to_string(p + 6);
     }
-    const Searched huge = searchLayer("nee+dle", P, line + "\nneedle\n", true);
+    const Searched huge = searchLayer("nee+dle", P, line + "\nneedle\n", true, XContentFilter::kDefaultMarkLimit, span);
     EXPECT_EQ(huge.marks, expected + " " + std::to_string(line.size() + 1) + "-" + std::to_string(line.size() + 7));
     EXPECT_TRUE(huge.incomplete);
+    // up to 64 MiB a line is matched whole
+    const Searched whole = searchLayer("nee+dle", P, line + "\nneedle\n", true);
+    EXPECT_EQ(whole.marks, huge.marks);
+    EXPECT_FALSE(whole.incomplete);
 }
 
 // Hits past the mark limit are counted, not kept as marks; the count stays exact also where a

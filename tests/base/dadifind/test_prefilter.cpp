@@ -75,6 +75,10 @@ TEST(ContentPrefilter, ActiveOnlyWhenTheExpressionNeedsAHit)
         {"a|b", true, P, false},
         {"[0-9]+", true, P, false},
         {"(?i)license", true, P, false},
+        {"a(*ACCEPT)bc", true, P, false}, // a match may end before "bc"
+        {"(?:bc)(*ACCEPT)", true, P, false},
+        {"(?#bc)a", true, P, true},
+        {"(?x) (?i) a b c", true, P, false},
     };
     for (const ActiveCase& c : cases) {
         const XContentFilter f = filterOf(QString::fromUtf8(c.expression), c.regEx, c.scope);
@@ -128,6 +132,19 @@ TEST(ContentPrefilter, MayOccurTable)
         {"lic.nse", true, "li cense", false},
         {"\xC3\xA4rger", false, "\xC3\x84rger", false},
         {"\xC3\xA4rger", false, "x\xC3\xA4rger", true},
+        // look-arounds, anchors, comments and extended mode do not hide the literal
+        {"(?<!\\w)kmalloc\\(", true, "p = kmalloc(n);", true},
+        {"(?<!\\w)kmalloc\\(", true, "p = kmalloc_array(n);", false},
+        {"kmalloc(?!_array)\\(", true, "p = kmalloc_array(n);", true},
+        {"kmalloc(?!_array)\\(", true, "p = kzalloc(n);", false},
+        {"\\Astatic", true, "static int", true},
+        {"\\Astatic", true, "int", false},
+        {"(?#[)\\Aabc]", true, "abc] first", true},
+        {"(?#[)\\Aabc]", true, "abc first", false},
+        {"(?x) k m a l l o c # comment", true, "kmalloc", true},
+        {"(?x) k m a l l o c # comment", true, "k m a l l o c", false},
+        {"\\Qa.b\\E", true, "a.b", true},
+        {"\\Qa.b\\E", true, "axb", false},
     };
     for (const OccurCase& c : cases) {
         XContentFilter f = filterOf(QString::fromUtf8(c.expression), c.regEx, XContentFilter::Paragraph);

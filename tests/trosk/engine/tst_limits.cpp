@@ -129,7 +129,7 @@ TEST_F(EngineFixture, FilesAreSearchedInBoundedMemoryAndSayWhatWasLeftOut)
         EXPECT_EQ(r->ramLayer.arMarkRam[i].start, static_cast<long long>(2 * i)) << i;
     ASSERT_NE(resultFor(found, plain->absoluteFilePath()), nullptr);
 
-    // one line longer than a regular expression sees at once: searched in windows, not fully
+    // one line longer than a regular expression matches whole: searched in windows, not fully
     QByteArray line(9 << 20, 'x');
     line.replace(100, 6, "needle");
     const QFileInfo* longLine = add("longline.txt", line + "\n");
@@ -139,6 +139,7 @@ TEST_F(EngineFixture, FilesAreSearchedInBoundedMemoryAndSayWhatWasLeftOut)
     regex.listenerDone.add([&done] { ++done; });
     regex.max_thread = 2;
     regex.contentFilter = filterOf("need+le", XContentFilter::Paragraph, true);
+    regex.contentFilter.regexLine = 4 << 20; // a line up to this is matched whole
     ASSERT_EQ(runSearch(regex, {longLine, noHit, clean}, &done), 1);
     const std::vector<FileResult> windowed = regex.takeResults();
     r = resultFor(windowed, longLine->absoluteFilePath());

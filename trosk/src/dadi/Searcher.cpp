@@ -126,6 +126,9 @@ bool withMappedBytes(int fd, unsigned long long from, unsigned long long to,
     return read;
 }
 
+// Bytes of a long line's window kept as the context of the next window of a regular expression.
+constexpr unsigned long long kRegexLead = 64ull << 10;
+
 // Bytes at the start of a file that tell whether it reads as binary (the reader looks at no more).
 constexpr unsigned long long kBinaryProbe = 1024;
 
@@ -326,86 +329,117 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
         }
         seam.clear();
     };
+    // A long line searched by a regular expression in windows: the last bytes of a window, before
+    // leadEnd, are the context of the next one (no "^" at a window's start, look-behinds see them).
+    std::string lead;
+    unsigned long long leadEnd = 0;
+    std::string joined;
     // the hits of whole lines at offset in the file
     auto searchLines = [&](const char* data, unsigned long long length, unsigned long long offset) {
+        unsigned long long before = 0;
+        if (!lead.empty() && offset == leadEnd) {
+            joined.assign(lead);
+            joined.append(data, static_cast<size_t>(length));
+            before = lead.size();
+            data = joined.data();
+            length = joined.size();
+        }
         // The mark limit holds for the whole range: a piece keeps no more marks than are left
         // (the first ones), the rest it counts.
         const unsigned long long room = limit - std::min(limit, layer.size());
+        contentFilter.regexLead = static_cast<long long>(before);
         searchWithLimit(data, length, room, part);
+        contentFilter.regexLead = 0;
+        const long long shift = static_cast<long long>(offset) - static_cast<long long>(before);
         const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.size(), room));
         for (size_t i = 0; i < take; ++i) {
             orv::dadi::XRam mark = part.arMarkRam[i];
-            mark.start += static_cast<long long>(offset);
-            mark.end += static_cast<long long>(offset);
+            mark.start += shift;
+            mark.end += shift;
             layer.add_mark(mark);
         }
         layer.hitsNotMarked += part.hitsNotMarked + (part.size() - take);
         layer.flagIncomplete = layer.flagIncomplete || part.flagIncomplete;
     };
+    auto searchChunk = [&](const char* data, unsigned long long length, unsigned long long offset) {
+        // the reader's rule looks at the first bytes of the file, whatever chunks hold them
+        if (out.bytes < kBinaryProbe && !out.binary)
+            out.binary = orv::XLineReaderDA::looksBinary(data, std::min(length, kBinaryProbe - out.bytes));
+        out.lastByte = data[length - 1];
+        out.bytes += length;
+        if (!seam.empty())
+            searchSeam(data, length);
+        if (bytes.chunkCut()) {
+            if (exact) {
+                const unsigned long long keep = std::min(span, length);
+                seam.assign(data + length - keep, static_cast<size_t>(keep));
+                edge = offset + length;
+            } else {
+                if (longLine == kNoLine) {
+                    // a regular expression searches its windows as lines of their own until
+                    // its length is known
+                    longLine = offset;
+                    marksBefore = layer.arMarkRam.size();
+                    notMarkedBefore = layer.hitsNotMarked;
+                    incompleteBefore = layer.flagIncomplete;
+                }
+                if (needsLineWhole(contentFilter))
+                    return true; // searched whole at its end; a window holds no line feed
+            }
+        } else if (longLine != kNoLine) {
+            const void* lf = std::memchr(data, '\n', static_cast<size_t>(length));
+            const unsigned long long head =
+                lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : length;
+            const unsigned long long from = longLine;
+            longLine = kNoLine;
+            if (offset + head - from <= mappedLine || needsLineWhole(contentFilter)) {
+                // short enough to be searched whole: what its windows gave is dropped
+                layer.arMarkRam.resize(marksBefore);
+                layer.hitsNotMarked = notMarkedBefore;
+                layer.flagIncomplete = incompleteBefore;
+                if (!withMappedBytes(fd, from, offset + head,
+                                     [&](const char* line) { searchLines(line, offset + head - from, from); }))
+                    layer.flagIncomplete = true;
+                out.lineFeeds += lf ? 1 : 0;
+                data += head;
+                length -= head;
+                offset += head;
+                if (length == 0)
+                    return true;
+            } else {
+                layer.flagIncomplete = true; // its windows were searched as lines of their own
+            }
+        }
+        if (!screened) {
+            out.lineFeeds += countLineFeeds(data, length);
+            searchLines(data, length, offset);
+            return true;
+        }
+        // One pass per piece counts its line feeds and screens it; a hit costs a full search
+        // of its piece only.
+        for (unsigned long long at = 0; at < length;) {
+            const unsigned long long pieceTo = pieceEnd(data, length, at);
+            if (screen->mayOccur(data + at, static_cast<long long>(pieceTo - at), out.lineFeeds))
+                searchLines(data + at, pieceTo - at, offset + at);
+            at = pieceTo;
+        }
+        return true;
+    };
     out.outcome = bytes.readLineChunks(
         fd, size, begin, end, [&](const char* data, unsigned long long length, unsigned long long offset) {
-            // the reader's rule looks at the first bytes of the file, whatever chunks hold them
-            if (out.bytes < kBinaryProbe && !out.binary)
-                out.binary = orv::XLineReaderDA::looksBinary(data, std::min(length, kBinaryProbe - out.bytes));
-            out.lastByte = data[length - 1];
-            out.bytes += length;
-            if (!seam.empty())
-                searchSeam(data, length);
-            if (bytes.chunkCut()) {
-                if (exact) {
-                    const unsigned long long keep = std::min(span, length);
-                    seam.assign(data + length - keep, static_cast<size_t>(keep));
-                    edge = offset + length;
-                } else {
-                    if (longLine == kNoLine) {
-                        // a regular expression searches its windows as lines of their own until
-                        // its length is known
-                        longLine = offset;
-                        marksBefore = layer.arMarkRam.size();
-                        notMarkedBefore = layer.hitsNotMarked;
-                        incompleteBefore = layer.flagIncomplete;
-                    }
-                    if (needsLineWhole(contentFilter))
-                        return true; // searched whole at its end; a window holds no line feed
-                }
-            } else if (longLine != kNoLine) {
-                const void* lf = std::memchr(data, '\n', static_cast<size_t>(length));
-                const unsigned long long head =
-                    lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : length;
-                const unsigned long long from = longLine;
-                longLine = kNoLine;
-                if (offset + head - from <= mappedLine || needsLineWhole(contentFilter)) {
-                    // short enough to be searched whole: what its windows gave is dropped
-                    layer.arMarkRam.resize(marksBefore);
-                    layer.hitsNotMarked = notMarkedBefore;
-                    layer.flagIncomplete = incompleteBefore;
-                    if (!withMappedBytes(fd, from, offset + head,
-                                         [&](const char* line) { searchLines(line, offset + head - from, from); }))
-                        layer.flagIncomplete = true;
-                    out.lineFeeds += lf ? 1 : 0;
-                    data += head;
-                    length -= head;
-                    offset += head;
-                    if (length == 0)
-                        return true;
-                } else {
-                    layer.flagIncomplete = true; // its windows were searched as lines of their own
-                }
+            const bool cut = bytes.chunkCut();
+            const bool go = searchChunk(data, length, offset);
+            lead.clear();
+            if (cut && contentFilter.flagRegEx) {
+                unsigned long long keep = std::min<unsigned long long>(kRegexLead, length);
+                // from a character's first byte
+                for (int k = 0; k < 3 && keep > 0 && (static_cast<unsigned char>(data[length - keep]) & 0xC0) == 0x80;
+                     ++k)
+                    --keep;
+                lead.assign(data + length - keep, static_cast<size_t>(keep));
+                leadEnd = offset + length;
             }
-            if (!screened) {
-                out.lineFeeds += countLineFeeds(data, length);
-                searchLines(data, length, offset);
-                return true;
-            }
-            // One pass per piece counts its line feeds and screens it; a hit costs a full search
-            // of its piece only.
-            for (unsigned long long at = 0; at < length;) {
-                const unsigned long long pieceTo = pieceEnd(data, length, at);
-                if (screen->mayOccur(data + at, static_cast<long long>(pieceTo - at), out.lineFeeds))
-                    searchLines(data + at, pieceTo - at, offset + at);
-                at = pieceTo;
-            }
-            return true;
+            return go;
         });
     if (out.outcome == FileBytes::ChunksShort) {
         // the hits of what was there: not those of the whole file
