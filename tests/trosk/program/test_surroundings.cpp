@@ -75,8 +75,7 @@ TEST_F(Surroundings, OnlyARunningCopyRefusesAStart)
         {"empty, two hours old",
          [](const QString& p) {
              QFile f(p);
-             return writeLockBytes(p, QByteArray())
-                    && f.open(QIODevice::ReadWrite)
+             return writeLockBytes(p, QByteArray()) && f.open(QIODevice::ReadWrite)
                     && f.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime);
          }},
         {"garbage", [](const QString& p) { return writeLockBytes(p, QByteArray("\xff\x00garbage\n-17\n", 15)); }},
@@ -181,8 +180,7 @@ TEST_F(Surroundings, AStartWithoutAUsableDisplayEndsWithOneAndWritesNothing)
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
         EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-        EXPECT_TRUE(err.contains(QStringLiteral("a desktop session is needed: ") + c.told))
-            << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("a desktop session is needed: ") + c.told)) << err.toStdString();
         EXPECT_EQ(dataFiles(), QStringList());
     }
 }

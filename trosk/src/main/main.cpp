@@ -34,6 +34,8 @@ namespace troskar {
 
 // the program's id in the framework's library registry
 constexpr unsigned int LIB_ID = 2070;
+// the program's own language table
+const QString LANG_RESOURCE = QStringLiteral(":/tro/lang/lang.xml");
 
 // Sets the environment that the program and every process it starts see.
 void set_env_variables()
@@ -58,7 +60,7 @@ void set_env_variables()
 // The language start-up: the runtime calls it once the configuration is read.
 bool lang_ini_hook(orv::KernelGUI& kernel)
 {
-    orv::XTools::set_lang_path(QStringLiteral(":/tro/lang/lang.xml"));
+    orv::XTools::set_lang_path(LANG_RESOURCE);
     orv::XSearchMachines::set_resource_file(QStringLiteral(":/tro/search/search_machines.txt"));
     orv::Orvane* root = kernel.getNodeRoot();
     if (!root)
@@ -114,11 +116,8 @@ int main(int argc, char** argv, char** envp)
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_ERROR);
     orv::KernelGUIConfig::lang_ini = &troskar::lang_ini_hook;
     // the kernel exists from here on: the unattended-test hook (off unless its variables are set)
-    orv::KernelGUIConfig::extraInitialization = [](orv::KernelGUI& kernel) {
+    orv::KernelGUIConfig::extraInitialization = [](orv::KernelGUI&) {
         troskar::TestHook::install();
-        // a second instance ends before the runner can show any dialog
-        if (kernel.getCommand() == QLatin1String("app"))
-            troskar::DadiApplication::claimInstance();
         return true;
     };
     orv::KernelGUIConfig::askShowConfigInfo = [] {
@@ -127,5 +126,13 @@ int main(int argc, char** argv, char** envp)
         return troskar::askConfigInfoWhenChanged();
     };
     orv::setEnv(QStringLiteral("NOCONSOLE"), QStringLiteral("true"));
-    return orv::XRuntime::runStandard(argc, argv, envp, QStringLiteral("orvane"), QStringLiteral("app"), nullptr);
+    const QString company = QStringLiteral("orvane");
+    // without a display, or with another instance running, the start ends before it reads or writes a file
+    if (const int noDisplay = orv::XRuntime::checkDisplay(argc, argv))
+        return noDisplay;
+    if (troskar::DadiApplication::startsTheProgram(argc, argv) && !troskar::DadiApplication::claimInstance()) {
+        orv::XTools::set_lang_path(troskar::LANG_RESOURCE);
+        return troskar::DadiApplication::refuseStart(argc, argv, company);
+    }
+    return orv::XRuntime::runStandard(argc, argv, envp, company, QStringLiteral("app"), nullptr);
 }
