@@ -138,6 +138,14 @@ int openRegularFd(const QString& path, int flags, QString* why)
 
 bool openRegularFile(QFile& file, QIODevice::OpenMode mode, QString* why)
 {
+    // a Qt resource is the program's own
+    if (file.fileName().startsWith(QLatin1Char(':'))) {
+        if (file.open(mode))
+            return true;
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
     int flags = O_RDONLY;
     if (mode & QIODevice::WriteOnly)
         flags = (mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;

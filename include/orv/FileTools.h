@@ -20,7 +20,8 @@ ORV_BASE_EXPORT bool isRegularFile(const QString& path); // no FIFO, device or s
 // blocks on the open: a FIFO, device, socket or folder in its place is refused. The descriptor is
 // close-on-exec and blocking again; -1 on failure, with errno set and why telling what is there.
 ORV_BASE_EXPORT int openRegularFd(const QString& path, int flags, QString* why = nullptr);
-// The same for a QFile, on its own file name; the file owns the descriptor.
+// The same for a QFile, on its own file name; the file owns the descriptor. A Qt resource (":/...")
+// is opened as it is.
 ORV_BASE_EXPORT bool openRegularFile(QFile& file, QIODevice::OpenMode mode, QString* why = nullptr);
 // Moves an unusable file aside as the next free path+suffix, path+suffix.2, ... and drops no earlier
 // copy; a file equal to an earlier copy is removed and that copy's name given. "" when that failed.
