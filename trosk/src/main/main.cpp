@@ -25,10 +25,10 @@
 #include <orv/lumex/XTools.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace troskar {
 
@@ -66,11 +66,11 @@ bool lang_ini_hook(orv::KernelGUI& kernel)
     if (!root)
         ORV_FATAL_NULL(QStringLiteral("nEngine == NULL"));
     orv::XNode::atomicWriteFullEmptyTags = true;
-    // lang_ini keeps a copy that does not parse aside: the start tells the user
-    const QString copy = orv::Orvane::get_absolute_dir().absoluteFilePath(QStringLiteral("lang.xml"));
-    if (!orv::XTools::nGUI && QFile::exists(copy) && !std::unique_ptr<orv::XNode>(orv::XNode::parseFile(copy)))
-        LoadNotice::addKeptAside(copy);
     orv::XTools::lang_ini(true);
+    // lang_ini keeps a copy that is no language table aside: the start tells the user under which name
+    const std::pair<QString, QString> damaged = orv::XTools::take_damaged_lang_copy();
+    if (!damaged.first.isEmpty())
+        LoadNotice::addKeptAside(damaged.first, damaged.second);
     orv::XTools::set_lang(root->get_lang());
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_ERROR);
     return true;
