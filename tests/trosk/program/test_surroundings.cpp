@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <sys/stat.h>
@@ -183,4 +185,139 @@ TEST_F(Surroundings, AStartWithoutAUsableDisplayEndsWithOneAndWritesNothing)
         EXPECT_TRUE(err.contains(QStringLiteral("a desktop session is needed: ") + c.told)) << err.toStdString();
         EXPECT_EQ(dataFiles(), QStringList());
     }
+}
+
+namespace {
+
+// every file of a folder with its bytes
+std::map<QString, QByteArray> bytesOfFolder(const QDir& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile f(folder.filePath(name));
+        files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not a readable file>");
+    }
+    return files;
+}
+
+} // namespace
+
+// The start's box names the copy that now holds a damaged file's bytes; where the copy could not be
+// made (a read-only folder) it says so, and nothing is written over the damaged files, the
+// configuration included. Root may write into a read-only folder: that row runs as another user
+// (the test "unprivileged.test_trosk_program").
+TEST_F(Surroundings, TheDamagedFilesBoxNamesWhatHoldsTheBytes)
+{
+    const QByteArray webPage("<html><body><p>Apply</p></body></html>");
+    const QByteArray garbage("<damaged, no list at all");
+    const QByteArray notAConfiguration("<Other><troskar/></Other>");
+    const char* const lists[] = {"lang.xml", "trosk-bookmarks.bin", "trosk-apps.bin"};
+    const QString data = tmp.filePath(QStringLiteral("data/orvane/troskar"));
+    const struct
+    {
+        const char* name;
+        bool readOnly;
+    } cases[] = {{"moved aside", false}, {"folder read-only", true}};
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnly && ::geteuid() == 0) {
+            std::printf("row '%s' runs as another user only\n", c.name);
+            continue;
+        }
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(tmp.filePath(QStringLiteral("data"))).removeRecursively();
+        {
+            int code = -2;
+            auto first = start(e);
+            const QString out = finish(*first, &code);
+            ASSERT_EQ(code, 0) << out.toStdString();
+        }
+        const QDir folder(data);
+        ASSERT_TRUE(writeLockBytes(folder.filePath(QStringLiteral("lang.xml")), webPage));
+        ASSERT_TRUE(writeLockBytes(folder.filePath(QStringLiteral("trosk-bookmarks.bin")), garbage));
+        ASSERT_TRUE(writeLockBytes(folder.filePath(QStringLiteral("trosk-apps.bin")), garbage));
+        if (c.readOnly) {
+            ASSERT_TRUE(writeLockBytes(folder.filePath(QStringLiteral("troskar-config.xml")), notAConfiguration));
+            ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const std::map<QString, QByteArray> before = bytesOfFolder(folder);
+
+        auto p = start(e);
+        int code = -2;
+        const QString out = finish(*p, &code);
+        EXPECT_EQ(code, 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(WINDOW_SHOWN_LINE)) << out.toStdString();
+        QStringList named;
+        for (const char* name : lists)
+            named << folder.filePath(QString::fromLatin1(name) + (c.readOnly ? "" : ".bad"));
+        const QString head =
+            c.readOnly ? QStringLiteral("These files could not be read and could not be moved aside; they are left as "
+                                        "they are, defaults are used instead, and nothing is saved to them in this run:")
+                       : QStringLiteral("These files could not be read and were kept aside under these names; defaults "
+                                        "are used instead:");
+        EXPECT_TRUE(out.contains(QStringLiteral("box text '") + head + QLatin1Char('\n') + named.join(QLatin1Char('\n'))
+                                 + QLatin1Char('\'')))
+            << out.toStdString();
+        EXPECT_EQ(out.count(QStringLiteral("closing dialog 'Damaged files'")), 1) << out.toStdString();
+        if (c.readOnly) {
+            EXPECT_TRUE(out.contains(QStringLiteral("box text 'The configuration file could not be used and could not "
+                                                    "be moved aside; it is left as it is. The default configuration "
+                                                    "is used, and the settings of this run will not be saved.\n\n")
+                                     + folder.filePath(QStringLiteral("troskar-config.xml"))))
+                << out.toStdString();
+            // every file as it was, nothing added
+            EXPECT_EQ(bytesOfFolder(folder), before);
+        } else {
+            // the copies hold the bytes the damaged files had
+            const QByteArray had[] = {webPage, garbage, garbage};
+            for (int i = 0; i < 3; ++i) {
+                QFile copy(named.at(i));
+                ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << named.at(i).toStdString();
+                EXPECT_EQ(copy.readAll(), had[i]);
+            }
+        }
+    }
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A file named with --cfg that cannot be used ends the start; a start from the desktop reads why in a
+// box, and the file is left as it was.
+TEST_F(Surroundings, AConfigurationNamedWithCfgThatCannotBeUsedIsToldInABox)
+{
+    const QString damaged = tmp.filePath(QStringLiteral("damaged.xml"));
+    ASSERT_TRUE(writeLockBytes(damaged, QByteArray("<Other/>")));
+    const QString folder = tmp.filePath(QStringLiteral("a-folder.xml"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = tmp.filePath(QStringLiteral("a-fifo.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString cannotBeUsed = QStringLiteral("The configuration file named with --cfg cannot be used; it is left as "
+                                                "it is and the program ends.\n\n");
+    const struct
+    {
+        QString named;
+        QString told;
+    } cases[] = {
+        {QString(), QStringLiteral("The option --cfg names no configuration file; the program ends.")},
+        {damaged, cannotBeUsed + QLatin1Char('\'') + damaged + QStringLiteral("' is not a configuration file")},
+        {folder, cannotBeUsed + QLatin1Char('\'') + folder + QStringLiteral("' is not a file")},
+        {fifo, cannotBeUsed + QLatin1Char('\'') + fifo + QStringLiteral("' is not a file")},
+    };
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        auto p = start(e, {QStringLiteral("app"), QStringLiteral("--cfg"), c.named});
+        int code = -2;
+        const QString out = finish(*p, &code);
+        EXPECT_EQ(code, 2) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("box text '") + c.told)) << out.toStdString();
+        EXPECT_FALSE(out.contains(WINDOW_SHOWN_LINE)) << out.toStdString();
+    }
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<Other/>"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(dataFiles(), QStringList());
 }
