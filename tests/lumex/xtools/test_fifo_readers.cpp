@@ -113,7 +113,9 @@ TEST_F(FifoReaders, EachReturnsAtOnceAndReadsNothing)
         QFile::remove(path);
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         bool tookNoFile = false;
-        EXPECT_TRUE(returnsInTime(path, [&] { return c.read(path); }, tookNoFile)) << "blocked on the FIFO";
+        EXPECT_TRUE(returnsInTime(
+            path, [&] { return c.read(path); }, tookNoFile))
+            << "blocked on the FIFO";
         EXPECT_TRUE(tookNoFile);
     }
     delete XTools::nGUI;

@@ -268,8 +268,7 @@ TEST_F(Lang, AWellFormedFileThatIsNoTableIsKeptAside)
         XTools::lang = QStringLiteral("de");
         EXPECT_EQ(xt(QStringLiteral("Apply")), QStringLiteral("Bestätigen"));
         EXPECT_EQ(readFile(copyPath() + QStringLiteral(".bad")), c.bytes);
-        EXPECT_EQ(XTools::take_damaged_lang_copy(),
-                  std::make_pair(copyPath(), copyPath() + QStringLiteral(".bad")));
+        EXPECT_EQ(XTools::take_damaged_lang_copy(), std::make_pair(copyPath(), copyPath() + QStringLiteral(".bad")));
         EXPECT_EQ(XTools::take_damaged_lang_copy(), std::make_pair(QString(), QString()));
     }
 }

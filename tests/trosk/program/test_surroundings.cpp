@@ -193,7 +193,8 @@ namespace {
 std::map<QString, QByteArray> bytesOfFolder(const QDir& folder)
 {
     std::map<QString, QByteArray> files;
-    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         QFile f(folder.filePath(name));
         files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not a readable file>");
     }
@@ -253,10 +254,11 @@ TEST_F(Surroundings, TheDamagedFilesBoxNamesWhatHoldsTheBytes)
         for (const char* name : lists)
             named << folder.filePath(QString::fromLatin1(name) + (c.readOnly ? "" : ".bad"));
         const QString head =
-            c.readOnly ? QStringLiteral("These files could not be read and could not be moved aside; they are left as "
-                                        "they are, defaults are used instead, and nothing is saved to them in this run:")
-                       : QStringLiteral("These files could not be read and were kept aside under these names; defaults "
-                                        "are used instead:");
+            c.readOnly
+                ? QStringLiteral("These files could not be read and could not be moved aside; they are left as "
+                                 "they are, defaults are used instead, and nothing is saved to them in this run:")
+                : QStringLiteral("These files could not be read and were kept aside under these names; defaults "
+                                 "are used instead:");
         EXPECT_TRUE(out.contains(QStringLiteral("box text '") + head + QLatin1Char('\n') + named.join(QLatin1Char('\n'))
                                  + QLatin1Char('\'')))
             << out.toStdString();
