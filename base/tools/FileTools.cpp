@@ -75,6 +75,92 @@ bool isRegularFile(const QString& path)
     return S_ISREG(st.st_mode);
 }
 
+namespace {
+
+QString fileKindName(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("no regular file");
+}
+
+int refuseKind(mode_t mode, QString* why)
+{
+    if (why)
+        *why = QStringLiteral("it is %1, not a file").arg(fileKindName(mode));
+    errno = S_ISDIR(mode) ? EISDIR : EINVAL;
+    return -1;
+}
+
+} // namespace
+
+int openRegularFd(const QString& path, int flags, QString* why)
+{
+    if (path.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("no file name");
+        errno = ENOENT;
+        return -1;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    // the type first: opening a FIFO for reading would wait for a writer
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return refuseKind(st.st_mode, why);
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int err = errno;
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(err));
+        errno = err;
+        return -1;
+    }
+    // what was opened, not what the name pointed to a moment before
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const mode_t mode = st.st_mode;
+        ::close(fd);
+        return refuseKind(mode, why);
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status != -1)
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+bool openRegularFile(QFile& file, QIODevice::OpenMode mode, QString* why)
+{
+    // a Qt resource is the program's own
+    if (file.fileName().startsWith(QLatin1Char(':'))) {
+        if (file.open(mode))
+            return true;
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    int flags = O_RDONLY;
+    if (mode & QIODevice::WriteOnly)
+        flags = (mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
+    const int fd = openRegularFd(file.fileName(), flags, why);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        if (why)
+            *why = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 QString ensureNativePath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -284,7 +370,7 @@ QString readAsciiFile(const QString& path)
 {
     logDebug("orv::readAsciiFile, strFile:'$'", path);
     QFile f(path);
-    if (!isRegularFile(path) || !f.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(f, QIODevice::ReadOnly)) {
         logError("orv::readAsciiFile, '$' open problem", path);
         return QString();
     }
@@ -301,7 +387,7 @@ QByteArray readAsciiFileByteArray(const QString& path)
 {
     logInfo("orv::readAsciiFileByteArray, strFile:'$'", path);
     QFile f(path);
-    if (!isRegularFile(path) || !f.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(f, QIODevice::ReadOnly)) {
         logError("orv::readAsciiFileByteArray, '$' open problem", path);
         return QByteArray();
     }

@@ -4,6 +4,7 @@
 #include <orv/base_export.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,13 @@ ORV_BASE_EXPORT bool dirExists(const QString& path);
 ORV_BASE_EXPORT bool fileExists(const QString& path);
 ORV_BASE_EXPORT bool fileExists(const char* path);
 ORV_BASE_EXPORT bool isRegularFile(const QString& path); // no FIFO, device or socket
+// Opens path (open(2) flags, O_CREAT with mode 0600 allowed) only when it is a regular file, and never
+// blocks on the open: a FIFO, device, socket or folder in its place is refused. The descriptor is
+// close-on-exec and blocking again; -1 on failure, with errno set and why telling what is there.
+ORV_BASE_EXPORT int openRegularFd(const QString& path, int flags, QString* why = nullptr);
+// The same for a QFile, on its own file name; the file owns the descriptor. A Qt resource (":/...")
+// is opened as it is.
+ORV_BASE_EXPORT bool openRegularFile(QFile& file, QIODevice::OpenMode mode, QString* why = nullptr);
 // Moves an unusable file aside as the next free path+suffix, path+suffix.2, ... and drops no earlier
 // copy; a file equal to an earlier copy is removed and that copy's name given. "" when that failed.
 ORV_BASE_EXPORT QString keepDistinctCopy(const QString& path, const QString& suffix);

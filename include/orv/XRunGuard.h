@@ -24,8 +24,12 @@ public:
     XRunGuard& operator=(const XRunGuard&) = delete;
 
     bool is_another_instance_running();
-    // true when this instance now holds the key
+    // true when this instance now holds the key; false only while another live instance holds it.
+    // A claim that cannot be made at all (see unguardedReason) is true too: no start is refused for it.
     bool run_instance_of_program();
+    // After run_instance_of_program: empty when the key is held or refused, else why this instance
+    // runs without the claim.
+    QString unguardedReason() const;
 
     // The names of the two lock files, the one that serialises checks and the claim:
     // lower-case hexadecimal SHA-1 of the user's key followed by "_memLockKey" and "_sharedmemKey".

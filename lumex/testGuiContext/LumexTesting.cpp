@@ -75,6 +75,20 @@ QString& pendingConfigWarning()
     return text;
 }
 
+// set when a damaged configuration could not be moved aside: nothing is written over it in this run
+bool& configSaveRefused()
+{
+    static bool refused = false;
+    return refused;
+}
+
+// the file and the reason of that configuration, for the box
+std::pair<QString, QString>& notMovedConfig()
+{
+    static std::pair<QString, QString> file;
+    return file;
+}
+
 // the file and the reason of a default configuration that could not be saved at the start
 std::pair<QString, QString>& pendingDefaultSaveFailure()
 {
@@ -307,14 +321,24 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
             printLine(stars(40));
             // the unusable file is kept beside the new one, earlier copies too; only a plain file is moved
             // aside, anything else stays where it is
-            const QString bak = info.isFile() ? keepDistinctCopy(path, QStringLiteral(".bak")) : QString();
-            const QString warning =
-                !bak.isEmpty() ? xprintF("The configuration file '$' could not be used ($); it was kept as '$' and "
-                                         "the default configuration is used.",
-                                         path, reason, bak)
-                               : xprintF("The configuration file '$' could not be used ($) and could not be kept "
-                                         "as '$'; the default configuration is used.",
-                                         path, reason, path + QStringLiteral(".bak"));
+            const QString bak = isRegularFile(path) ? keepDistinctCopy(path, QStringLiteral(".bak")) : QString();
+            if (bak.isEmpty()) {
+                // what could not be kept aside is not overwritten: this run's settings are not saved
+                const QString warning = xprintF("The configuration file '$' could not be used ($) and could not be "
+                                                "moved aside; the default configuration is used and this run's "
+                                                "settings are not saved.",
+                                                path, reason);
+                printLine(warning);
+                pendingConfigWarning() = warning;
+                configSaveRefused() = true;
+                notMovedConfig() = {path, reason};
+                Orvane* config = createDefaultConfig();
+                config->setFile(QFileInfo(path).absoluteFilePath());
+                return config;
+            }
+            const QString warning = xprintF("The configuration file '$' could not be used ($); it was kept as '$' and "
+                                            "the default configuration is used.",
+                                            path, reason, bak);
             printLine(warning);
             pendingConfigWarning() = warning;
         } else if (regenerate) {
@@ -436,23 +460,39 @@ Orvane* readRunConfig(KernelGUI& kernel, QString& path)
     path = named ? kernel.getString(QStringLiteral("cfg")) : LumexTesting::getAppConfigPath();
     if (!named)
         return LumexTesting::getCreateNodeConfig(path, QStringLiteral("mainFunction"));
+    // started from the desktop there is no console: the reason is shown in a box too
+    const auto tell = [](const QString& text) {
+        if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
+            XBox::warn(nullptr, xt(QStringLiteral("Configuration")), text);
+    };
     if (path.isEmpty()) {
         printLine(QStringLiteral("option cfg without a file name: refused"));
+        tell(xt(QStringLiteral("The option --cfg names no configuration file; the program ends.")));
         return nullptr;
     }
     QString why;
     Orvane* root = LumexTesting::getCreateNodeConfigStrict(path, &why);
-    if (!root)
+    if (!root) {
         printLine(why + QStringLiteral("; the file is left as it is and the program ends."));
+        tell(xt(QStringLiteral("The configuration file named with --cfg cannot be used; it is left as it is and the "
+                               "program ends."))
+             + QStringLiteral("\n\n") + why);
+    }
     return root;
 }
 
-// Writes the run's configuration tree to path; a failure is logged and told in a box while the program
-// still runs or just before it ends, before the settings of this run are gone.
 // Writes the run's configuration file; a failure is logged, and told to the user unless the
 // caller takes the reason (a quit asks what to do).
 bool writeRunConfig(Orvane* root, XNode* app, const QString& path, QString* failure = nullptr)
 {
+    if (configSaveRefused()) {
+        logWarning("LumexTesting::mainTest, '$' could not be moved aside: this run's configuration is not saved", path);
+        if (failure)
+            *failure =
+                xt(QStringLiteral("'%1' could not be read and could not be moved aside, so it is not written over."))
+                    .arg(path);
+        return false;
+    }
     app->setBool(QStringLiteral("ORVDEBUG_EVENT"), KernelGUI::isDebugFlag());
     app->setBool(QStringLiteral("ORVDEBUG_DRAW_LAYOUT"), KernelGUI::isDrawLayout());
     app->setString(QStringLiteral("ORVSTYLE"), KernelGUI::orvStyleNew());
@@ -480,6 +520,9 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     Orvane* root = readRunConfig(kernel, path);
     if (!root)
         return EXIT_CONFIG_REFUSED;
+    // a damaged file that could not be moved aside is not written over
+    if (configSaveRefused())
+        kernel.dropConfigWrite();
     XNode* app = root->query(QCoreApplication::applicationName());
     if (!app) {
         printLine(QStringLiteral("node <XApplication> not found below root node"));
@@ -553,8 +596,16 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     const QString warning = takePendingConfigWarning();
     if (!warning.isEmpty()) {
         logWarning(warning);
+        const std::pair<QString, QString>& notMoved = notMovedConfig();
+        const QString told =
+            notMoved.first.isEmpty()
+                ? warning
+                : xt(QStringLiteral("The configuration file could not be used and could not be moved aside; it is "
+                                    "left as it is. The default configuration is used, and the settings of this run "
+                                    "will not be saved."))
+                      + QStringLiteral("\n\n") + notMoved.first + QStringLiteral("\n") + notMoved.second;
         if (!KernelGUIConfig::flagTesting && !KernelGUIConfig::flagConsoleOnly)
-            XBox::warn(nullptr, xt(QStringLiteral("Configuration")), warning);
+            XBox::warn(nullptr, xt(QStringLiteral("Configuration")), told);
     }
     std::pair<QString, QString> unsaved;
     unsaved.swap(pendingDefaultSaveFailure());

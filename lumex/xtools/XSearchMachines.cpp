@@ -1,5 +1,6 @@
 #include <orv/lumex/XSearchMachines.h>
 
+#include <orv/FileTools.h>
 #include <orv/Log.h>
 #include <orv/SaveFile.h>
 #include <orv/lumex/Orvane.h>
@@ -27,8 +28,9 @@ constexpr int kMaxLineBytes = 65535;
 bool readLines(const QString& path, QStringList& lines)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logError("XSearchMachines::get_search_machines, cannot read '$'", path);
+    QString why;
+    if (!openRegularFile(file, QIODevice::ReadOnly, &why)) {
+        logError("XSearchMachines::get_search_machines, cannot read '$': $", path, why);
         return false;
     }
     while (!file.atEnd()) {
@@ -134,7 +136,12 @@ XSearchMachines XSearchMachines::get_search_machines(bool noCopy)
         return list;
     }
     QStringList lines;
-    readLines(chosen, lines);
+    if (!readLines(chosen, lines) && haveCopy) {
+        // a copy that cannot be read (a folder or FIFO in its place) is passed over, and left as it is
+        logError("XSearchMachines::get_search_machines, '$' is damaged: the program's own list is used", chosen);
+        lines.clear();
+        readLines(resourcePath(), lines);
+    }
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.contains(QLatin1Char('#')))

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -59,11 +60,18 @@ XNode* loadLazily()
     return XTools::nGUI;
 }
 
-// Moves a copy that does not parse aside; the user's edits stay readable in it. The runner logs the
-// note once its logger runs.
+std::pair<QString, QString>& damagedCopy()
+{
+    static std::pair<QString, QString> copy;
+    return copy;
+}
+
+// Moves a copy that is no language table aside; the user's edits stay readable in it. The runner logs
+// the note once its logger runs.
 void keepBrokenCopy(const QString& path)
 {
     const QString bad = keepDistinctCopy(path, QStringLiteral(".bad"));
+    damagedCopy() = {path, bad};
     const QString note = bad.isEmpty()
                              ? xprintF("The language file '$' could not be read and could not be moved aside.", path)
                              : xprintF("The language file '$' could not be read; it was kept as '$' and the "
@@ -113,10 +121,14 @@ XNode* XTools::lang_ini(bool useConfigCopy)
         return nGUI;
     }
     const QString copy = Orvane::get_absolute_dir().absoluteFilePath(QStringLiteral("lang.xml"));
-    if (QFile::exists(copy)) {
+    const QFileInfo copyInfo(copy);
+    if (copyInfo.exists() || copyInfo.isSymLink()) {
+        // a well-formed file that holds no table is damaged like one that does not parse
         nGUI = XNode::parseFile(copy);
-        if (nGUI)
+        if (nGUI && is_lang_table(nGUI))
             return nGUI;
+        delete nGUI;
+        nGUI = nullptr;
         keepBrokenCopy(copy);
     }
     nGUI = XNode::parseFile(langPath());
@@ -127,6 +139,28 @@ XNode* XTools::lang_ini(bool useConfigCopy)
     else if (!nGUI->saveNodeToXml(copy, QString()))
         logError("XTools::lang_ini, cannot write '$'", copy);
     return nGUI;
+}
+
+bool XTools::is_lang_table(const XNode* root)
+{
+    if (!root)
+        return false;
+    for (const XNode* message : root->children()) {
+        if (!message->isType(kMessage))
+            continue;
+        for (const XNode* child : message->children()) {
+            if (child->isType(kEnglish))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::pair<QString, QString> XTools::take_damaged_lang_copy()
+{
+    std::pair<QString, QString> copy;
+    copy.swap(damagedCopy());
+    return copy;
 }
 
 QString XTools::normalizeText(const QString& text)

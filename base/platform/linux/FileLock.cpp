@@ -1,6 +1,6 @@
 #include "FileLock_p.h"
 
-#include <QFile>
+#include <orv/FileTools.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,10 +20,8 @@ bool FileLock::open()
 {
     if (m_fd >= 0)
         return true;
-    const QByteArray name = QFile::encodeName(m_path);
-    do {
-        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (m_fd < 0 && errno == EINTR);
+    // only a regular file is locked: a FIFO in its place would block the open, a folder cannot be opened
+    m_fd = openRegularFd(m_path, O_RDWR | O_CREAT | O_NOFOLLOW, &m_why);
     if (m_fd < 0) {
         m_error = errno;
         return false;

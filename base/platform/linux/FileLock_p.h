@@ -25,6 +25,8 @@ public:
     bool isLocked() const { return m_locked; }
     // errno of the last failure, 0 after a success
     int error() const { return m_error; }
+    // what stood in the way of opening the file, when that failed
+    const QString& why() const { return m_why; }
     const QString& path() const { return m_path; }
 
 private:
@@ -35,6 +37,7 @@ private:
     int m_fd = -1;
     bool m_locked = false;
     int m_error = 0;
+    QString m_why;
 };
 
 } // namespace orv

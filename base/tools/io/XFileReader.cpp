@@ -14,6 +14,9 @@
 #include <new>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace orv {
 
 namespace {
@@ -52,7 +55,14 @@ bool FileReader::open(const char* path)
     }
     m_name = QString::fromUtf8(path);
     m_fileLength = lengthOf(QByteArray(path));
-    FILE* fp = std::fopen(path, "rb");
+    // only a regular file: opening a FIFO in its place would wait for a writer
+    const int fd = openRegularFd(m_name, O_RDONLY);
+    FILE* fp = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!fp && fd >= 0) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+    }
     if (!fp) {
         const int e = errno;
         logDebug("FileReader::open, file problems with '$'", m_name);

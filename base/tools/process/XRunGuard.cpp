@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <unistd.h>
 
@@ -43,6 +44,8 @@ public:
     FileLock sharedMem;
     // serialises the checks and claims of all processes on the key
     FileLock memLock;
+    // why the key could not be claimed although no other instance holds it
+    QString unguarded;
 };
 
 QString XRunGuard::userKey(const QString& key)
@@ -91,7 +94,22 @@ bool XRunGuard::run_instance_of_program()
     if (d->sharedMem.isLocked())
         return true; // already held: a second claim must not give it away
     const std::lock_guard<FileLock> serialised(d->memLock);
-    return d->sharedMem.tryLock();
+    d->unguarded.clear();
+    if (d->sharedMem.tryLock())
+        return true;
+    if (d->sharedMem.error() == EWOULDBLOCK)
+        return false;
+    // only a running instance refuses: a claim file that cannot be opened or locked (a folder or
+    // a FIFO in its place, a full or read-only runtime folder) lets this one run unguarded
+    const QString why =
+        d->sharedMem.why().isEmpty() ? QString::fromLocal8Bit(std::strerror(d->sharedMem.error())) : d->sharedMem.why();
+    d->unguarded = QStringLiteral("'%1': %2").arg(d->sharedMem.path(), why);
+    return true;
+}
+
+QString XRunGuard::unguardedReason() const
+{
+    return d->unguarded;
 }
 
 } // namespace orv

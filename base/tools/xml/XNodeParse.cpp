@@ -43,10 +43,14 @@ const QString MARK_MEMORY = QStringLiteral(":MEMORY");
 QString readTextFile(const QString& path, bool& noMemory)
 {
     noMemory = false;
-    if (!isRegularFile(path))
-        return QString();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0)
+    QString why;
+    if (!openRegularFile(f, QIODevice::ReadOnly, &why)) {
+        if (QFileInfo::exists(path))
+            logError("XNode::parseFile, '$' is not read: $", path, why);
+        return QString();
+    }
+    if (f.size() <= 0)
         return QString();
     if (f.size() > XNode::MAX_FILE_BYTES) {
         logError("XNode::parseFile, file '$' is too large ($ bytes, at most $)", path, f.size(), XNode::MAX_FILE_BYTES);

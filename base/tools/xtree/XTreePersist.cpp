@@ -245,8 +245,9 @@ bool XTree::loadFromFile(const QString& path, const XTypeSupporter& supporter)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logError("XTree::loadFromFile, cannot open '$': $", path, file.errorString());
+    QString why;
+    if (!openRegularFile(file, QIODevice::ReadOnly, &why)) {
+        logError("XTree::loadFromFile, cannot open '$': $", path, why);
         return false;
     }
     return readFromDevice(file, supporter);

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QBuffer;
@@ -172,6 +173,11 @@ public:
     static XNode* nGUI;
     static QString lang;
     static XNode* lang_ini(bool useConfigCopy);
+    // A language table: XML whose root holds <Message> elements with an <en> text.
+    static bool is_lang_table(const XNode* root);
+    // The configuration folder's copy of the table that lang_ini found damaged, and the name it was
+    // kept under ("" when it could not be moved aside); both empty when there was none. Cleared by the call.
+    static std::pair<QString, QString> take_damaged_lang_copy();
     static std::vector<QString> get_ar_lang();
     static std::vector<QString> get_ar_lang_from_node(const XNode* root);
     static bool is_lang_valid(const QString& code);

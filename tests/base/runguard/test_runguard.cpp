@@ -15,11 +15,13 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using orv::XRunGuard;
@@ -268,5 +270,47 @@ TEST_F(RunGuardTest, ExactlyOneOfSimultaneousStartsHoldsTheKey)
     for (auto& p : starts) {
         p->closeWriteChannel();
         ASSERT_TRUE(p->waitForFinished(30000));
+    }
+}
+
+// What a crash, a full disk or another hand leaves in place of the lock files is no running instance:
+// the key is claimed, or, where no lock can be taken at all, the instance runs and is told why.
+TEST_F(RunGuardTest, LeftoversInPlaceOfTheLockFilesNeverRefuse)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        bool guarded; // the claim holds: a second guard on the key is refused
+    } cases[] = {
+        {"empty", [](const QString& p) { return QFile(p).open(QIODevice::WriteOnly); }, true},
+        {"garbage",
+         [](const QString& p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly) && f.write("\xff\x01 12345 garbage\n") > 0;
+         },
+         true},
+        {"a folder", [](const QString& p) { return QDir().mkpath(p + "/inside"); }, false},
+        {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = uniqueKey();
+        {
+            XRunGuard names(key);
+            for (const QString& name : {names.memLockKey(), names.sharedmemKey()})
+                ASSERT_TRUE(c.make(QDir(tmp.path()).filePath(name)));
+        }
+        XRunGuard first(key);
+        EXPECT_FALSE(first.is_another_instance_running());
+        EXPECT_TRUE(first.run_instance_of_program());
+        EXPECT_EQ(first.unguardedReason().isEmpty(), c.guarded) << first.unguardedReason().toStdString();
+        if (!c.guarded) {
+            EXPECT_TRUE(first.unguardedReason().contains(first.sharedmemKey()));
+            EXPECT_TRUE(first.unguardedReason().contains(c.name + 2)) << first.unguardedReason().toStdString();
+        }
+        XRunGuard second(key);
+        EXPECT_EQ(second.is_another_instance_running(), c.guarded);
+        EXPECT_EQ(second.run_instance_of_program(), !c.guarded);
     }
 }

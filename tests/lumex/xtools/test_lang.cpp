@@ -300,3 +300,32 @@ TEST(ConfigWithoutFile, NothingIsWrittenIntoTheWorkingDirectory)
     XTools::nGUI = nullptr;
     KernelGUI::kernelGui().setNodeApp(nullptr);
 }
+
+// A copy that is well-formed XML but no language table is damaged like one that does not parse: kept
+// aside under the name the start tells, and the program's own table is used.
+TEST_F(Lang, AWellFormedFileThatIsNoTableIsKeptAside)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a web page", "<html><body><p>Apply</p></body></html>"},
+        {"messages without English", "<GUI><Message><de>Meins</de></Message></GUI>"},
+        {"an empty table", "<GUI/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        QFile::remove(copyPath());
+        QFile::remove(copyPath() + QStringLiteral(".bad"));
+        XTools::take_damaged_lang_copy();
+        writeFile(copyPath(), c.bytes);
+        ASSERT_NE(XTools::lang_ini(true), nullptr);
+        XTools::lang = QStringLiteral("de");
+        EXPECT_EQ(xt(QStringLiteral("Apply")), QStringLiteral("Bestätigen"));
+        EXPECT_EQ(readFile(copyPath() + QStringLiteral(".bad")), c.bytes);
+        EXPECT_EQ(XTools::take_damaged_lang_copy(), std::make_pair(copyPath(), copyPath() + QStringLiteral(".bad")));
+        EXPECT_EQ(XTools::take_damaged_lang_copy(), std::make_pair(QString(), QString()));
+    }
+}

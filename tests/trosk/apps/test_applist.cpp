@@ -405,7 +405,8 @@ TEST_F(AppList, ProgramsOfAnotherTypeAreADamagedFile)
         const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("trosk-apps.bin.*")}, QDir::Files);
         ASSERT_EQ(kept.size(), 1);
         EXPECT_EQ(orvtest::readFile(dir.filePath(kept.at(0))), stored);
-        EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+        // the notice names the copy that holds the bytes
+        EXPECT_EQ(LoadNotice::pending(), QStringList{dir.filePath(kept.at(0))});
         const auto apps = XAppManager::get_apps();
         ASSERT_EQ(apps.size(), 1u);
         EXPECT_EQ(apps[0]->path(), QStringLiteral("xdg-open"));

@@ -228,7 +228,8 @@ TEST_F(BookmarkStore, ZeroedTailAtEveryOffsetIsADamagedFile)
         EXPECT_FALSE(QFileInfo::exists(path));
         ASSERT_EQ(keptAside(dir.path()).size(), 1);
         EXPECT_EQ(orvtest::readFile(dir.filePath(keptAside(dir.path()).at(0))), damaged);
-        EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+        // the notice names the copy that holds the bytes
+        EXPECT_EQ(LoadNotice::pending(), QStringList{dir.filePath(keptAside(dir.path()).at(0))});
     }
     EXPECT_EQ(accepted, 0);
     removeKeptAside(dir.path());
@@ -264,8 +265,8 @@ TEST_F(BookmarkStore, ImpossibleValuesAreADamagedFile)
         ASSERT_FALSE(orvtest::writeFile(dir, QStringLiteral("trosk-bookmarks.bin"), r.bytes).isEmpty());
         EXPECT_FALSE(Bookmarks::load(tree));
         EXPECT_TRUE(Bookmarks::from_tree(tree).empty());
-        EXPECT_EQ(keptAside(dir.path()).size(), 1);
-        EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+        ASSERT_EQ(keptAside(dir.path()).size(), 1);
+        EXPECT_EQ(LoadNotice::pending(), QStringList{dir.filePath(keptAside(dir.path()).at(0))});
     }
     removeKeptAside(dir.path());
     LoadNotice::clear();
@@ -307,7 +308,11 @@ TEST_F(BookmarkStore, EveryDistinctDamagedVersionIsKept)
     EXPECT_FALSE(Bookmarks::isSaveRefused());
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(keptAside(dir.path()).size(), versions);
-    EXPECT_EQ(LoadNotice::pending(), QStringList{path});
+    // each load named the copy that holds its bytes; the last one the copy kept before
+    QStringList copies;
+    for (int i = 0; i < versions; ++i)
+        copies << path + (i == 0 ? QStringLiteral(".bad") : QStringLiteral(".bad.%1").arg(i + 1));
+    EXPECT_EQ(LoadNotice::pending(), copies);
     removeKeptAside(dir.path());
     LoadNotice::clear();
 }

@@ -2,7 +2,6 @@
 
 #include "FirstWindow.h"
 #include "InstanceCall.h"
-#include "InstanceLock.h"
 #include "TestHook.h"
 
 #include "gui/apps/Bookmarks.h"
@@ -13,12 +12,18 @@
 #include "gui/WinTray.h"
 #include "gui/dia/BookmarkActions.h"
 
+#include <orv/CommandLine.h>
 #include <orv/EnvTools.h>
+#include <orv/FileTools.h>
 #include <orv/Log.h>
 #include <orv/Logger.h>
 #include <orv/QuitSignals.h>
 #include <orv/XNode.h>
+#include <orv/XPrint.h>
+#include <orv/XRunGuard.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/KernelGUIConfig.h>
+#include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XTools.h>
@@ -26,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
@@ -52,7 +58,7 @@ namespace {
 
 struct InstanceClaim
 {
-    std::unique_ptr<InstanceLock> lock;
+    std::unique_ptr<orv::XRunGuard> guard;
     bool held = false;
 };
 
@@ -113,9 +119,18 @@ void loadLists()
 bool DadiApplication::claimInstance()
 {
     InstanceClaim& claim = instanceClaim();
-    if (!claim.lock) {
-        claim.lock = std::make_unique<InstanceLock>(KEY);
-        claim.held = claim.lock->tryLock();
+    if (!claim.guard) {
+        claim.guard = std::make_unique<orv::XRunGuard>(KEY);
+        claim.held = claim.guard->run_instance_of_program();
+        const QString why = claim.guard->unguardedReason();
+        if (!why.isEmpty()) {
+            // told in the log window once the start has one
+            const QString note = orv::xprintF("The single-instance lock cannot be used ($); this start runs "
+                                              "without it.",
+                                              why);
+            orv::logWarning("DadiApplication::claimInstance, $", note);
+            orv::LumexTesting::addStartupWarning(note);
+        }
     }
     return claim.held;
 }
@@ -123,8 +138,60 @@ bool DadiApplication::claimInstance()
 void DadiApplication::releaseInstance()
 {
     InstanceClaim& claim = instanceClaim();
-    claim.lock.reset();
+    claim.guard.reset();
     claim.held = false;
+}
+
+bool DadiApplication::startsTheProgram(int argc, char** argv)
+{
+    // a test run names its context first; a plain start is always the program
+    if (!qEnvironmentVariableIsSet("ORVTESTING"))
+        return true;
+    orv::CommandLine args;
+    args.fromMain(argc, argv);
+    return args.getCommand() == QLatin1String("app");
+}
+
+namespace {
+
+// The language of the stored configuration, read only: a refused start makes no file or folder.
+QString storedLanguage(int argc, char** argv, const QString& companyName)
+{
+    orv::CommandLine args;
+    args.fromMain(argc, argv);
+    QString path = args.getString(QStringLiteral("cfg"));
+    if (!args.hasKey(QStringLiteral("cfg"))) {
+        const QString name = orv::application_name();
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + companyName
+               + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral("-config.xml");
+    }
+    if (!orv::isRegularFile(path))
+        return QString();
+    const std::unique_ptr<orv::XNode> root(orv::XNode::parseFile(path));
+    return root ? root->getString(QStringLiteral("lang"), QString()) : QString();
+}
+
+} // namespace
+
+int DadiApplication::refuseStart(int argc, char** argv, const QString& companyName)
+{
+    orv::KernelGUIConfig::flagTesting = qEnvironmentVariableIsSet("ORVTESTING");
+    if (argc > 0)
+        orv::set_application_name(argv[0]);
+    int count = argc;
+    QApplication app(count, argv);
+    orv::XTools::lang_ini(false);
+    const QString lang = storedLanguage(argc, argv, companyName);
+    if (!lang.isEmpty())
+        orv::XTools::set_lang(lang);
+    orv::Logger::printToCout(QStringLiteral("ONE-INSTANCE-ONLY!"));
+    if (!InstanceCall::call(KEY))
+        orv::Logger::printToCout(QStringLiteral("DadiApplication::refuseStart, the running instance did not answer"));
+    // started from a menu there is no console: the user reads why nothing opens
+    orv::XBox::warn(nullptr, QStringLiteral("Troskar"),
+                    QStringLiteral("ONE-INSTANCE-ONLY!\n\n")
+                        + orv::xt(QStringLiteral("Troskar is already running; use its window.")));
+    return 0;
 }
 
 int DadiApplication::trosk(orv::KernelGUI& kernel)
@@ -137,14 +204,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     QApplication::setQuitOnLastWindowClosed(false);
 
     if (!claimInstance()) {
+        // the start claims the key before it reads anything (main): a refusal ends there
         orv::logError("ONE-INSTANCE-ONLY!");
-        if (!InstanceCall::call(KEY))
-            orv::logWarning("DadiApplication::trosk, the running instance did not answer");
-        // started from a menu there is no console: the user reads why nothing opens
-        orv::XBox::warn(nullptr, QStringLiteral("Troskar"),
-                        QStringLiteral("ONE-INSTANCE-ONLY!\n\n")
-                            + orv::xt(QStringLiteral("Troskar is already running; use its window.")));
-        // the running instance owns the configuration: what this start read is not written back
         kernel.dropConfigWrite();
         return 0;
     }

@@ -1,11 +1,11 @@
 #include "InstanceCall.h"
 
-#include "InstanceLock.h"
-
 #include <orv/Log.h>
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 namespace troskar {
 
@@ -21,9 +21,10 @@ InstanceCall::~InstanceCall() = default;
 
 QString InstanceCall::socketPath(const QString& key)
 {
-    QString path = InstanceLock::lockPath(key);
-    path.chop(int(sizeof(".lock")) - 1);
-    return path + QStringLiteral(".call");
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return QDir(dir).filePath(QStringLiteral("troskar-%1.call").arg(key));
 }
 
 bool InstanceCall::listen(const QString& key, std::function<void()> onCall)
@@ -33,7 +34,7 @@ bool InstanceCall::listen(const QString& key, std::function<void()> onCall)
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString path = socketPath(key);
-    // only the holder of the instance lock listens: a socket found here is left by a dead instance
+    // only the holder of the instance key listens: a socket found here is left by a dead instance
     QLocalServer::removeServer(path);
     if (!server->listen(path)) {
         orv::logWarning("InstanceCall, cannot listen on '$': $", path, server->errorString());

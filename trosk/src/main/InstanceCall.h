@@ -11,8 +11,8 @@ class QLocalServer;
 namespace troskar {
 
 // The running instance listens for later starts of the program: a later start, refused by the
-// instance lock, calls it so that it brings its window forward. A local socket beside the lock file,
-// for the owner only.
+// single-instance guard, calls it so that it brings its window forward. A local socket in the user's
+// runtime folder, for the owner only.
 class InstanceCall : public QObject
 {
 public:

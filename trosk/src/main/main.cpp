@@ -26,15 +26,17 @@
 #include <orv/lumex/XTools.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace troskar {
 
 // the program's id in the framework's library registry
 constexpr unsigned int LIB_ID = 2070;
+// the program's own language table
+const QString LANG_RESOURCE = QStringLiteral(":/tro/lang/lang.xml");
 
 // Sets the environment that the program and every process it starts see.
 void set_env_variables()
@@ -59,17 +61,17 @@ void set_env_variables()
 // The language start-up: the runtime calls it once the configuration is read.
 bool lang_ini_hook(orv::KernelGUI& kernel)
 {
-    orv::XTools::set_lang_path(QStringLiteral(":/tro/lang/lang.xml"));
+    orv::XTools::set_lang_path(LANG_RESOURCE);
     orv::XSearchMachines::set_resource_file(QStringLiteral(":/tro/search/search_machines.txt"));
     orv::Orvane* root = kernel.getNodeRoot();
     if (!root)
         ORV_FATAL_NULL(QStringLiteral("nEngine == NULL"));
     orv::XNode::atomicWriteFullEmptyTags = true;
-    // lang_ini keeps a copy that does not parse aside: the start tells the user
-    const QString copy = orv::Orvane::get_absolute_dir().absoluteFilePath(QStringLiteral("lang.xml"));
-    if (!orv::XTools::nGUI && QFile::exists(copy) && !std::unique_ptr<orv::XNode>(orv::XNode::parseFile(copy)))
-        LoadNotice::addKeptAside(copy);
     orv::XTools::lang_ini(true);
+    // lang_ini keeps a copy that is no language table aside: the start tells the user under which name
+    const std::pair<QString, QString> damaged = orv::XTools::take_damaged_lang_copy();
+    if (!damaged.first.isEmpty())
+        LoadNotice::addKeptAside(damaged.first, damaged.second);
     orv::XTools::set_lang(root->get_lang());
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_ERROR);
     return true;
@@ -117,11 +119,8 @@ int main(int argc, char** argv, char** envp)
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_ERROR);
     orv::KernelGUIConfig::lang_ini = &troskar::lang_ini_hook;
     // the kernel exists from here on: the unattended-test hook (off unless its variables are set)
-    orv::KernelGUIConfig::extraInitialization = [](orv::KernelGUI& kernel) {
+    orv::KernelGUIConfig::extraInitialization = [](orv::KernelGUI&) {
         troskar::TestHook::install();
-        // a second instance ends before the runner can show any dialog
-        if (kernel.getCommand() == QLatin1String("app"))
-            troskar::DadiApplication::claimInstance();
         return true;
     };
     orv::KernelGUIConfig::askShowConfigInfo = [] {
@@ -130,5 +129,13 @@ int main(int argc, char** argv, char** envp)
         return troskar::askConfigInfoWhenChanged();
     };
     orv::setEnv(QStringLiteral("NOCONSOLE"), QStringLiteral("true"));
-    return orv::XRuntime::runStandard(argc, argv, envp, QStringLiteral("orvane"), QStringLiteral("app"), nullptr);
+    const QString company = QStringLiteral("orvane");
+    // without a display, or with another instance running, the start ends before it reads or writes a file
+    if (const int noDisplay = orv::XRuntime::checkDisplay(argc, argv))
+        return noDisplay;
+    if (troskar::DadiApplication::startsTheProgram(argc, argv) && !troskar::DadiApplication::claimInstance()) {
+        orv::XTools::set_lang_path(troskar::LANG_RESOURCE);
+        return troskar::DadiApplication::refuseStart(argc, argv, company);
+    }
+    return orv::XRuntime::runStandard(argc, argv, envp, company, QStringLiteral("app"), nullptr);
 }

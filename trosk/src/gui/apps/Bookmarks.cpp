@@ -3,6 +3,7 @@
 #include "LoadNotice.h"
 #include "StoreFiles.h"
 
+#include <orv/FileTools.h>
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
 #include <orv/XMemDevice.h>
@@ -164,15 +165,16 @@ bool loadFile(orv::XTree& tree)
     orv::logDebug("Bookmarks::load");
     const QString path = file().absoluteFilePath();
     const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink()) && !info.isFile()) {
-        // a folder (or the like) in the file's place: it is not moved, and every save fails until it is gone
+    if ((info.exists() || info.isSymLink()) && !orv::isRegularFile(path)) {
+        // a folder, FIFO or the like in the file's place: it is not moved, and every save fails until it is gone
         orv::logError("Bookmarks::load, '$' is not a file: no bookmarks are read from it or saved to it", path);
         LoadNotice::addNotAFile(path);
         return false;
     }
     QFile f(path);
-    if (!f.exists() || f.size() == 0 || !f.open(QIODevice::ReadOnly)) {
-        orv::logDebug("Bookmarks::load - empty ?");
+    QString why;
+    if (!f.exists() || f.size() == 0 || !orv::openRegularFile(f, QIODevice::ReadOnly, &why)) {
+        orv::logDebug("Bookmarks::load - empty ? $", why);
         return false;
     }
     const QByteArray bytes = f.readAll();
@@ -193,8 +195,9 @@ bool loadFile(orv::XTree& tree)
     }
     if (!ok) {
         orv::logError("Bookmarks::load, '$' cannot be read", path);
-        fileState().saveRefused = !StoreFiles::keepAsBad(path);
-        LoadNotice::addKeptAside(path);
+        QString keptAs;
+        fileState().saveRefused = !StoreFiles::keepAsBad(path, &keptAs);
+        LoadNotice::addKeptAside(path, keptAs);
         tree.clear();
         return false;
     }

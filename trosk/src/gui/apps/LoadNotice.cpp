@@ -2,6 +2,7 @@
 
 #include <orv/Log.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XTools.h>
 
 namespace troskar {
 
@@ -14,6 +15,7 @@ namespace {
 struct Notes
 {
     QStringList keptAside;
+    QStringList notMoved;
     QStringList dropped;
     QStringList notFiles;
 };
@@ -32,9 +34,12 @@ void addOnce(QStringList& list, const QString& line)
 
 } // namespace
 
-void addKeptAside(const QString& path)
+void addKeptAside(const QString& path, const QString& keptAs)
 {
-    addOnce(notes().keptAside, path);
+    if (keptAs.isEmpty())
+        addOnce(notes().notMoved, path);
+    else
+        addOnce(notes().keptAside, keptAs);
 }
 
 void addDropped(const QString& what)
@@ -49,22 +54,27 @@ void addNotAFile(const QString& path)
 
 QStringList pending()
 {
-    return notes().keptAside + notes().dropped + notes().notFiles;
+    return notes().keptAside + notes().notMoved + notes().dropped + notes().notFiles;
 }
 
 QString text()
 {
     const Notes& n = notes();
     QStringList parts;
-    if (!n.keptAside.isEmpty())
-        parts << QStringLiteral("These files could not be read and were kept aside; defaults are used instead:\n")
-                     + n.keptAside.join(QLatin1Char('\n'));
-    if (!n.dropped.isEmpty())
-        parts << QStringLiteral("These damaged entries were dropped:\n") + n.dropped.join(QLatin1Char('\n'));
-    if (!n.notFiles.isEmpty())
-        parts << QStringLiteral("These are not files and were left as they are; nothing is read from them or saved "
-                                "to them until they are moved away:\n")
-                     + n.notFiles.join(QLatin1Char('\n'));
+    const auto section = [&parts](const char* head, const QStringList& lines) {
+        if (!lines.isEmpty())
+            parts << orv::xt(QString::fromLatin1(head)) + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    };
+    // the copies are named: they hold the bytes the damaged files had
+    section("These files could not be read and were kept aside under these names; defaults are used instead:",
+            n.keptAside);
+    section("These files could not be read and could not be moved aside; they are left as they are, defaults are "
+            "used instead, and nothing is saved to them in this run:",
+            n.notMoved);
+    section("These damaged entries were dropped:", n.dropped);
+    section("These are not files and were left as they are; nothing is read from them or saved to them until they "
+            "are moved away:",
+            n.notFiles);
     return parts.join(QStringLiteral("\n\n"));
 }
 
@@ -75,7 +85,7 @@ bool showPending(QWidget* parent)
         return false;
     clear();
     orv::logWarning("LoadNotice::showPending, $", message);
-    orv::XBox::warn(parent, TITLE, message);
+    orv::XBox::warn(parent, orv::xt(TITLE), message);
     return true;
 }
 

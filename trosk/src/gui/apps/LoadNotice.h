@@ -14,8 +14,9 @@ namespace LoadNotice {
 
 extern const QString TITLE;
 
-// A stored file that failed to load; defaults are used instead.
-void addKeptAside(const QString& path);
+// A stored file that failed to load; defaults are used instead. keptAs names the copy that now holds
+// its bytes; empty when it could not be moved aside: then it is left as it is and not saved to.
+void addKeptAside(const QString& path, const QString& keptAs);
 // A stored entry that was damaged and dropped, named for the user.
 void addDropped(const QString& what);
 // A stored file whose place something else takes (a folder): left as it is, nothing read or saved.

@@ -25,7 +25,7 @@ bool writeAtomic(const QString& path, const QByteArray& bytes, QString* why)
     return false;
 }
 
-bool keepAsBad(const QString& path)
+bool keepAsBad(const QString& path, QString* keptAs)
 {
     // no earlier copy is dropped: the user's data of every bad version can still be recovered (a
     // version kept before is kept once)
@@ -35,6 +35,8 @@ bool keepAsBad(const QString& path)
         return false;
     }
     orv::logWarning("StoreFiles::keepAsBad, '$' kept as '$'", path, bad);
+    if (keptAs)
+        *keptAs = bad;
     return true;
 }
 

@@ -14,7 +14,7 @@ namespace StoreFiles {
 bool writeAtomic(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 // Moves a file that failed to load aside as "<path>.bad", then "<path>.bad.2", ... (the number after the
 // highest): every distinct copy is kept, a file equal to one kept before is removed instead.
-bool keepAsBad(const QString& path);
+bool keepAsBad(const QString& path, QString* keptAs = nullptr);
 
 } // namespace StoreFiles
 

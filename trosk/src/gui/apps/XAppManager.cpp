@@ -96,8 +96,9 @@ bool load()
         orv::logError("XAppManager::load, '$' holds no list of applications under \"$\"", path, KEY_PROGRAMS);
     }
     orv::logError("XAppManager::load, '$' cannot be read, the default list is used", path);
-    s.saveRefused = !StoreFiles::keepAsBad(path);
-    LoadNotice::addKeptAside(path);
+    QString keptAs;
+    s.saveRefused = !StoreFiles::keepAsBad(path, &keptAs);
+    LoadNotice::addKeptAside(path, keptAs);
     reset();
     return false;
 }
