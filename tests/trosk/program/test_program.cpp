@@ -125,20 +125,25 @@ TEST_F(Program, SecondStartWhileTheFirstRunsExitsZero)
 
 TEST_F(Program, LockOfADeadProcessIsTakenOver)
 {
-    // a lock file left by a process that no longer runs
-    QProcess gone;
-    gone.start(QStringLiteral("/bin/true"), QStringList());
-    ASSERT_TRUE(gone.waitForStarted(30000));
-    const qint64 deadPid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished(30000));
-    QFile lock(QDir(tmp.filePath(QStringLiteral("runtime"))).filePath(QStringLiteral("troskar-trosk.lock")));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(deadPid) + "\ntroskar\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    lock.close();
-
+    // a copy that held the single-instance guard and was killed, so it released nothing itself
     QProcessEnvironment e = env();
-    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
-    auto p = start(e);
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never-made")));
+    auto killed = start(e);
+    QString killedOut;
+    ASSERT_TRUE(orvtest::processUntil(
+        [&] {
+            killedOut += QString::fromUtf8(killed->readAll());
+            return killedOut.contains(SHOWN) || killed->state() == QProcess::NotRunning;
+        },
+        120000));
+    ASSERT_TRUE(killedOut.contains(SHOWN)) << killedOut.toStdString();
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(30000));
+    EXPECT_FALSE(QDir(tmp.filePath(QStringLiteral("runtime"))).isEmpty()) << "the guard's files are left behind";
+
+    QProcessEnvironment e2 = env();
+    e2.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    auto p = start(e2);
     int code = -2;
     const QString out = finish(*p, &code);
     EXPECT_EQ(code, 0) << out.toStdString();
