@@ -139,6 +139,18 @@ QString ProgramSandboxTest::finish(QProcess& p, int* exitCode)
     return run.out;
 }
 
+bool ProgramSandboxTest::readUntil(QProcess& p, QString& out, const QString& text)
+{
+    processUntil(
+        [&] {
+            out += QString::fromUtf8(p.readAll());
+            return out.contains(text) || p.state() == QProcess::NotRunning;
+        },
+        120000);
+    out += QString::fromUtf8(p.readAll());
+    return out.contains(text);
+}
+
 QString ProgramSandboxTest::configFile() const
 {
     return privateConfigFile(tmp.path());

@@ -59,6 +59,8 @@ protected:
     std::unique_ptr<QProcess> startOnFullDisk(const QProcessEnvironment& e, bool signalIgnored = true);
     // waits for the end (at most two minutes) and returns the whole output; exitCode -1: killed or crashed
     static QString finish(QProcess& p, int* exitCode);
+    // reads the output of p into out until it holds text or p ended (at most two minutes); whether it holds it
+    static bool readUntil(QProcess& p, QString& out, const QString& text);
     // the program's configuration file below the data folder, or empty
     QString configFile() const;
     // a folder "tree" in tmp with a.txt, b.md and sub/c.txt, each holding line; its path

@@ -90,13 +90,7 @@ TEST_F(Program, SecondStartWhileTheFirstRunsExitsZero)
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
     auto first = start(e);
     QString firstOut;
-    ASSERT_TRUE(orvtest::processUntil(
-        [&] {
-            firstOut += QString::fromUtf8(first->readAll());
-            return firstOut.contains(SHOWN) || first->state() == QProcess::NotRunning;
-        },
-        120000));
-    ASSERT_TRUE(firstOut.contains(SHOWN)) << firstOut.toStdString();
+    ASSERT_TRUE(readUntil(*first, firstOut, SHOWN)) << firstOut.toStdString();
 
     // a second instance shows why it ends (the hook closes the box), and ends without a main window
     QProcessEnvironment e2 = env();
@@ -130,13 +124,7 @@ TEST_F(Program, LockOfADeadProcessIsTakenOver)
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never-made")));
     auto killed = start(e);
     QString killedOut;
-    ASSERT_TRUE(orvtest::processUntil(
-        [&] {
-            killedOut += QString::fromUtf8(killed->readAll());
-            return killedOut.contains(SHOWN) || killed->state() == QProcess::NotRunning;
-        },
-        120000));
-    ASSERT_TRUE(killedOut.contains(SHOWN)) << killedOut.toStdString();
+    ASSERT_TRUE(readUntil(*killed, killedOut, SHOWN)) << killedOut.toStdString();
     killed->kill();
     ASSERT_TRUE(killed->waitForFinished(30000));
     EXPECT_FALSE(QDir(tmp.filePath(QStringLiteral("runtime"))).isEmpty()) << "the guard's files are left behind";

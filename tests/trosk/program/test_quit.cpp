@@ -39,19 +39,6 @@ protected:
         ASSERT_FALSE(configFile().isEmpty());
     }
 
-    // reads the output of p until it holds text or p ended; whether it holds it
-    static bool readUntil(QProcess& p, QString& out, const QString& text)
-    {
-        orvtest::processUntil(
-            [&] {
-                out += QString::fromUtf8(p.readAll());
-                return out.contains(text) || p.state() == QProcess::NotRunning;
-            },
-            120000);
-        out += QString::fromUtf8(p.readAll());
-        return out.contains(text);
-    }
-
     static QByteArray read(const QString& path)
     {
         QFile f(path);

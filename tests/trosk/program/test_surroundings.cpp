@@ -114,13 +114,7 @@ TEST_F(Surroundings, ARefusedStartWritesNothing)
     const QString named = tmp.filePath(QStringLiteral("named-config.xml"));
     auto first = start(e, {QStringLiteral("app"), QStringLiteral("--cfg"), named});
     QString firstOut;
-    ASSERT_TRUE(orvtest::processUntil(
-        [&] {
-            firstOut += QString::fromUtf8(first->readAll());
-            return firstOut.contains(WINDOW_SHOWN_LINE) || first->state() == QProcess::NotRunning;
-        },
-        120000));
-    ASSERT_TRUE(firstOut.contains(WINDOW_SHOWN_LINE)) << firstOut.toStdString();
+    ASSERT_TRUE(readUntil(*first, firstOut, WINDOW_SHOWN_LINE)) << firstOut.toStdString();
     const QStringList before = dataFiles();
 
     QProcessEnvironment e2 = env();
