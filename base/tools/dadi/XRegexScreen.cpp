@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -219,6 +220,13 @@ QString XRegexScreen::relaxed(const QString& p, const std::vector<XRegexItem>& i
             return QString();
         case XRegexItem::Count:
             out += item.possessive ? text.left(text.size() - 1) : text; // possessive: greedy
+            break;
+        case XRegexItem::Char:
+            // a quoted text or extended mode is gone: a character that is no letter or digit by its number
+            if (item.ch < 0x80 && std::isalnum(static_cast<int>(item.ch)))
+                out += QChar(static_cast<ushort>(item.ch));
+            else
+                out += QLatin1String("\\x{") + QString::number(item.ch, 16) + QLatin1Char('}');
             break;
         default:
             out += text;

@@ -350,8 +350,8 @@ TEST(RegexScreen, ScreensARefusedPatternWithARelaxedOne)
         const char* relaxed; // null: none, the lines go one by one
         bool sentences;
     } cases[] = {
-        {"(?<!\\w)kmalloc\\(", "kmalloc\\(", true},
-        {"kmalloc(?!_array)\\(", "kmalloc\\(", true},
+        {"(?<!\\w)kmalloc\\(", "kmalloc\\x{28}", true},
+        {"kmalloc(?!_array)\\(", "kmalloc\\x{28}", true},
         {"\\Astatic", "^static", false},
         {"a++b", "a+b", true},
         {"x{2}+y\\z", "x{2}y$", false},
@@ -359,6 +359,7 @@ TEST(RegexScreen, ScreensARefusedPatternWithARelaxedOne)
         {"(?=a)*b\\Kc\\G", "bc", true},
         {"(?x) a b # comment\n \\A", "ab^", false},
         {"(?i-m:a)(?s-i)(?^)b(?<!c)", "(?i:a)(?s)b", true},
+        {"\\Q[(?#\\Ea++\\.\xc3\xa4", "\\x{5b}\\x{28}\\x{3f}\\x{23}a+\\x{2e}\\x{e4}", true}, // quoted text stays text
         {"a(*ACCEPT)b", nullptr, false},
         {"(a)(?1)(?<!x)", nullptr, false},
         {"(a)?(?(1)a|b)(?!x)", nullptr, false},
