@@ -65,13 +65,14 @@ TEST_F(SearchBench, ThreadsPastTheProgramsMostAreCutToIt)
 
 TEST_F(SearchBench, AFileNotSearchedToTheEndIsMatchedOnlyByItsHits)
 {
-    // lines longer than a regular expression sees at once: searched in windows, not to the end
-    QByteArray longLine(9 << 20, 'x');
+    // lines longer than a regular expression matches whole: searched in windows, not to the end
+    const int beyond = (64 << 20) + 4096;
+    QByteArray longLine(beyond, 'x');
     longLine.replace(100, 6, "needle");
     const QString withHit = orvtest::writeFile(dir, QStringLiteral("long.txt"), longLine + "\n");
     ASSERT_FALSE(withHit.isEmpty());
     const QString withoutHit =
-        orvtest::writeFile(dir, QStringLiteral("nohit.txt"), QByteArray("needy ").repeated(3 << 19) + "\n");
+        orvtest::writeFile(dir, QStringLiteral("nohit.txt"), QByteArray("needy ").repeated(beyond / 6 + 1) + "\n");
     ASSERT_FALSE(withoutHit.isEmpty());
 
     const orvtest::RunResult run =
