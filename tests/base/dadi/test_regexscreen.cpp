@@ -89,7 +89,9 @@ const char* const kPatterns[] = {
     "\\bber\\b", "\\W+\\w", "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)",
     // a comment or a quoted text that holds what would be syntax outside it, extended mode, verbs
     "(?#[)\\Aabc]", "(?#\\Q)\\Aabc", "\\Q[\\E\\Aabc]", "[\\Q]\\E]\\Aabc", "(?x) a b c \\] # [", "(?x)^ a b c # (?!",
-    "a(*ACCEPT)bc", "(*ACCEPT)x", "(?#(?!)abc"};
+    "a(*ACCEPT)bc", "(*ACCEPT)x", "(?#(?!)abc",
+    // one code unit: a byte of the file, a UTF-16 unit of the decoded line
+    "\\C\\C\\b", "\xd0\xbf\\C\\C"};
 
 const QRegularExpression::PatternOptions kUnicode = QRegularExpression::UseUnicodePropertiesOption;
 
