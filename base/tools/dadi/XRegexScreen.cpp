@@ -275,9 +275,11 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     std::vector<XRegexItem> items;
     if (!readRegex(pattern, items))
         return;
-    // \C is one code unit: a byte here, a UTF-16 unit in the decoded line
-    if (std::none_of(items.begin(), items.end(),
-                     [](const XRegexItem& item) { return item.kind == XRegexItem::Escape && item.ch == 'C'; })) {
+    // \C is one code unit: a byte here, a UTF-16 unit in the decoded line; after an empty match
+    // that \K moved past the start of its try, the decoded line's global match goes on otherwise
+    if (std::none_of(items.begin(), items.end(), [](const XRegexItem& item) {
+            return item.kind == XRegexItem::Escape && (item.ch == 'C' || item.ch == 'K');
+        })) {
         const QByteArray exact = pattern.toUtf8();
         int error = 0;
         PCRE2_SIZE offset = 0;

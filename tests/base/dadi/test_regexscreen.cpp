@@ -91,7 +91,9 @@ const char* const kPatterns[] = {
     "(?#[)\\Aabc]", "(?#\\Q)\\Aabc", "\\Q[\\E\\Aabc]", "[\\Q]\\E]\\Aabc", "(?x) a b c \\] # [", "(?x)^ a b c # (?!",
     "a(*ACCEPT)bc", "(*ACCEPT)x", "(?#(?!)abc",
     // one code unit: a byte of the file, a UTF-16 unit of the decoded line
-    "\\C\\C\\b", "\xd0\xbf\\C\\C"};
+    "\\C\\C\\b", "\xd0\xbf\\C\\C",
+    // empty matches after the start of their try
+    "a\\K", "(?:a|\xd0\xbf)\\K"};
 
 const QRegularExpression::PatternOptions kUnicode = QRegularExpression::UseUnicodePropertiesOption;
 
