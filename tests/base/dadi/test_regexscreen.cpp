@@ -93,7 +93,9 @@ const char* const kPatterns[] = {
     // one code unit: a byte of the file, a UTF-16 unit of the decoded line
     "\\C\\C\\b", "\xd0\xbf\\C\\C",
     // empty matches after the start of their try
-    "a\\K", "(?:a|\xd0\xbf)\\K"};
+    "a\\K", "(?:a|\xd0\xbf)\\K",
+    // a control escape of a character that is no letter, in a pattern that is screened relaxed
+    "(?x)\\c/", "(?<!x)\\c/\\c2", "(?x)\\cA|\\c[|\\c`"};
 
 const QRegularExpression::PatternOptions kUnicode = QRegularExpression::UseUnicodePropertiesOption;
 
