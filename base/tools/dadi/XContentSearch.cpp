@@ -556,6 +556,11 @@ void XContentSearch::runRegex(XRamLayer& out)
     std::unique_ptr<XRegexScreen::Scan> scan;
     if (!filter.regexByLine && filter.regexScreen && filter.regexScreen->serves(filter.regEx, bySentence))
         scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, span);
+    // a line of UTF-8 is matched on its bytes by the same pattern: no decoding, no second match
+    const XRegexScreen* bytes =
+        !filter.regexByLine && !bySentence && filter.regexScreen && filter.regexScreen->servesLineBytes(filter.regEx)
+            ? filter.regexScreen.get()
+            : nullptr;
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);
@@ -570,7 +575,10 @@ void XContentSearch::runRegex(XRamLayer& out)
         if (line.end <= line.begin)
             continue;
         if (!bySentence) {
-            matchRegex(line, out, line.begin);
+            if (bytes && line.end - line.begin <= span && bytes->matchLine(data, line.begin, line.end, out.arMarkRam))
+                limitMarks(out);
+            else
+                matchRegex(line, out, line.begin);
             continue;
         }
         sentences.clear();

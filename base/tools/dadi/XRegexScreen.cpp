@@ -3,6 +3,8 @@
 #include "XRegexSyntax.h"
 #include "XTextBytes.h"
 
+#include <orv/dadi/XRam.h>
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -44,6 +46,36 @@ struct ThreadMatch
 ThreadMatch& threadMatch()
 {
     thread_local ThreadMatch match;
+    return match;
+}
+
+// The match data and JIT stack of one thread for single lines: the stack is bounded as the
+// decoded line's engine bounds it, so both give up alike.
+struct ThreadLineMatch
+{
+    pcre2_match_data* data = nullptr;
+    pcre2_match_context* context = nullptr;
+    pcre2_jit_stack* stack = nullptr;
+
+    ThreadLineMatch()
+    {
+        data = pcre2_match_data_create(1, nullptr);
+        context = pcre2_match_context_create(nullptr);
+        stack = pcre2_jit_stack_create(32 << 10, 512 << 10, nullptr);
+        if (context && stack)
+            pcre2_jit_stack_assign(context, nullptr, stack);
+    }
+    ~ThreadLineMatch()
+    {
+        pcre2_jit_stack_free(stack);
+        pcre2_match_context_free(context);
+        pcre2_match_data_free(data);
+    }
+};
+
+ThreadLineMatch& threadLineMatch()
+{
+    thread_local ThreadLineMatch match;
     return match;
 }
 
@@ -243,6 +275,19 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     std::vector<XRegexItem> items;
     if (!readRegex(pattern, items))
         return;
+    // \C is one code unit: a byte here, a UTF-16 unit in the decoded line; after an empty match
+    // that \K moved past the start of its try, the decoded line's global match goes on otherwise
+    if (std::none_of(items.begin(), items.end(), [](const XRegexItem& item) {
+            return item.kind == XRegexItem::Escape && (item.ch == 'C' || item.ch == 'K');
+        })) {
+        const QByteArray exact = pattern.toUtf8();
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        lineCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(exact.constData()), static_cast<PCRE2_SIZE>(exact.size()),
+                                 PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
+        if (lineCode)
+            pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE);
+    }
     forLines = servesLines(items, false);
     forSentences = forLines && servesLines(items, true);
     QString screened = pattern;
@@ -296,6 +341,61 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
 XRegexScreen::~XRegexScreen()
 {
     pcre2_code_free(code);
+    pcre2_code_free(lineCode);
+}
+
+bool XRegexScreen::servesLineBytes(const QRegularExpression& regEx) const
+{
+    return lineCode && regEx.patternOptions() == QRegularExpression::UseUnicodePropertiesOption
+           && regEx.pattern() == pattern;
+}
+
+bool XRegexScreen::matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out) const
+{
+    ThreadLineMatch& m = threadLineMatch();
+    if (!lineCode || !m.data)
+        return false;
+    const size_t kept = out.size();
+    const PCRE2_SPTR text = reinterpret_cast<PCRE2_SPTR>(data + begin);
+    const PCRE2_SIZE length = static_cast<PCRE2_SIZE>(end - begin);
+    PCRE2_SIZE offset = 0;
+    // the first match checks the line for UTF-8; a line that is not all UTF-8 is decoded
+    uint32_t check = 0;
+    bool afterEmpty = false;
+    while (true) {
+        int rc = 0;
+        if (afterEmpty) {
+            // as a global match goes on: a non-empty match at the same place, else one further on
+            rc = pcre2_match(lineCode, text, length, offset, check | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED, m.data,
+                             m.context);
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                if (offset >= length)
+                    break;
+                int units = 1;
+                uint32_t cp = 0;
+                offset += static_cast<PCRE2_SIZE>(
+                    XTextBytes::step(text + offset, static_cast<long long>(length - offset), units, cp));
+                rc = pcre2_match(lineCode, text, length, offset, check, m.data, m.context);
+            }
+        } else {
+            rc = pcre2_match(lineCode, text, length, offset, check, m.data, m.context);
+        }
+        check = PCRE2_NO_UTF_CHECK;
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        if (rc < 0) {
+            out.resize(kept); // not UTF-8, or the engine gave up
+            return false;
+        }
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(m.data);
+        const PCRE2_SIZE at = ovector[0];
+        // \K may end a match before its start: its length counts as 0
+        const PCRE2_SIZE stop = std::max(ovector[1], at);
+        afterEmpty = stop == at;
+        offset = stop;
+        out.emplace_back(begin + static_cast<long long>(at), begin + static_cast<long long>(stop));
+    }
+    return true;
 }
 
 bool XRegexScreen::serves(const QRegularExpression& regEx, bool sentences) const

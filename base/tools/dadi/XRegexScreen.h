@@ -14,8 +14,9 @@ struct pcre2_real_code_8;
 
 namespace orv {
 namespace dadi {
+struct XRam;
 struct XRegexItem;
-}
+} // namespace dadi
 } // namespace orv
 
 namespace orv {
@@ -53,6 +54,15 @@ public:
     static QString relaxed(const QString& p, const std::vector<XRegexItem>& items);
     // The relaxed pattern it screens with; null when it screens with the pattern itself.
     const QString& screenPattern() const { return relaxedPattern; }
+
+    // True when matchLine may stand for matching a line of a search with regEx decoded: the
+    // expression it was made of, with Unicode properties and no other option, and nothing in it
+    // that sees code units (\C).
+    bool servesLineBytes(const QRegularExpression& regEx) const;
+    // Appends the marks (byte offsets) of the matches in the line data[begin, end) as a global
+    // match of the pattern over the decoded line finds them, empty ones too. False when the line
+    // is not all UTF-8 or the engine gave up: out is then as it was, the line is to be decoded.
+    bool matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out) const;
 
     // One search over a block of bytes: the lines of data[0, size) to search, in order.
     class Scan
@@ -117,6 +127,8 @@ private:
     QString pattern;
     QString relaxedPattern;
     pcre2_real_code_8* code = nullptr;
+    // the pattern itself, for the bytes of one line (not multi-line)
+    pcre2_real_code_8* lineCode = nullptr;
     // bytes one of which every match holds (both cases of a letter), none when unknown
     std::string required;
     bool forLines = false;

@@ -182,7 +182,9 @@ bool RegexReader::readEscape()
     if (e == 'c') {
         if (i >= n)
             return false;
-        add(XRegexItem::Char, begin, i + 1, at(i) & 0x1F);
+        // a lower-case letter as its capital, then bit 6 flipped: \c? is DEL, \c/ is "o"
+        const uint c = at(i) >= 'a' && at(i) <= 'z' ? at(i) - 32 : at(i);
+        add(XRegexItem::Char, begin, i + 1, c ^ 0x40);
         ++i;
         return true;
     }

@@ -89,7 +89,13 @@ const char* const kPatterns[] = {
     "\\bber\\b", "\\W+\\w", "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)",
     // a comment or a quoted text that holds what would be syntax outside it, extended mode, verbs
     "(?#[)\\Aabc]", "(?#\\Q)\\Aabc", "\\Q[\\E\\Aabc]", "[\\Q]\\E]\\Aabc", "(?x) a b c \\] # [", "(?x)^ a b c # (?!",
-    "a(*ACCEPT)bc", "(*ACCEPT)x", "(?#(?!)abc"};
+    "a(*ACCEPT)bc", "(*ACCEPT)x", "(?#(?!)abc",
+    // one code unit: a byte of the file, a UTF-16 unit of the decoded line
+    "\\C\\C\\b", "\xd0\xbf\\C\\C",
+    // empty matches after the start of their try
+    "a\\K", "(?:a|\xd0\xbf)\\K",
+    // a control escape of a character that is no letter, in a pattern that is screened relaxed
+    "(?x)\\c/", "(?<!x)\\c/\\c2", "(?x)\\cA|\\c[|\\c`"};
 
 const QRegularExpression::PatternOptions kUnicode = QRegularExpression::UseUnicodePropertiesOption;
 
