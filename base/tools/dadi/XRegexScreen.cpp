@@ -27,11 +27,11 @@ struct ThreadMatch
     pcre2_match_context* context = nullptr;
     pcre2_jit_stack* stack = nullptr;
 
-    ThreadMatch()
+    explicit ThreadMatch(size_t stackMax)
     {
         data = pcre2_match_data_create(1, nullptr);
         context = pcre2_match_context_create(nullptr);
-        stack = pcre2_jit_stack_create(32 << 10, 1 << 20, nullptr);
+        stack = pcre2_jit_stack_create(32 << 10, stackMax, nullptr);
         if (context && stack)
             pcre2_jit_stack_assign(context, nullptr, stack);
     }
@@ -45,37 +45,15 @@ struct ThreadMatch
 
 ThreadMatch& threadMatch()
 {
-    thread_local ThreadMatch match;
+    thread_local ThreadMatch match(1 << 20);
     return match;
 }
 
-// The match data and JIT stack of one thread for single lines: the stack is bounded as the
-// decoded line's engine bounds it, so both give up alike.
-struct ThreadLineMatch
+// For single lines: the stack is bounded as the decoded line's engine bounds it, so both give up
+// alike.
+ThreadMatch& threadLineMatch()
 {
-    pcre2_match_data* data = nullptr;
-    pcre2_match_context* context = nullptr;
-    pcre2_jit_stack* stack = nullptr;
-
-    ThreadLineMatch()
-    {
-        data = pcre2_match_data_create(1, nullptr);
-        context = pcre2_match_context_create(nullptr);
-        stack = pcre2_jit_stack_create(32 << 10, 512 << 10, nullptr);
-        if (context && stack)
-            pcre2_jit_stack_assign(context, nullptr, stack);
-    }
-    ~ThreadLineMatch()
-    {
-        pcre2_jit_stack_free(stack);
-        pcre2_match_context_free(context);
-        pcre2_match_data_free(data);
-    }
-};
-
-ThreadLineMatch& threadLineMatch()
-{
-    thread_local ThreadLineMatch match;
+    thread_local ThreadMatch match(512 << 10);
     return match;
 }
 
@@ -352,7 +330,7 @@ bool XRegexScreen::servesLineBytes(const QRegularExpression& regEx) const
 
 bool XRegexScreen::matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out) const
 {
-    ThreadLineMatch& m = threadLineMatch();
+    ThreadMatch& m = threadLineMatch();
     if (!lineCode || !m.data)
         return false;
     const size_t kept = out.size();
