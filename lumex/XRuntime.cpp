@@ -343,9 +343,15 @@ QString missingDisplay(int argc, char** argv)
 
 int XRuntime::checkDisplay(int argc, char** argv)
 {
-    const QString why = missingDisplay(argc, argv);
-    if (why.isEmpty())
+    // a program that checked before the standard run is not connected to its display twice
+    static bool reached = false;
+    if (reached)
         return 0;
+    const QString why = missingDisplay(argc, argv);
+    if (why.isEmpty()) {
+        reached = true;
+        return 0;
+    }
     const QString name = argc > 0 && argv[0] ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
     std::fprintf(stderr,
                  "%s: a desktop session is needed: %s.\n"
