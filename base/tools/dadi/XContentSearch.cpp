@@ -145,6 +145,26 @@ QByteArray XContentSearch::regexLiteral(const QRegularExpression& regEx)
 
 void XContentSearch::run(XRamLayer& out)
 {
+    // a byte-order mark that begins a file is searched past (read here: a file that shrinks while
+    // it is read faults in the guarded run, not before it)
+    if (filter.fileStart && skipped == 0 && size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        skipped = 3;
+        data += skipped;
+        size -= skipped;
+        slice = Range{0, size};
+    }
+    const size_t first = out.arMarkRam.size();
+    runAll(out);
+    if (skipped == 0)
+        return;
+    for (size_t i = first; i < out.arMarkRam.size(); ++i) {
+        out.arMarkRam[i].start += skipped;
+        out.arMarkRam[i].end += skipped;
+    }
+}
+
+void XContentSearch::runAll(XRamLayer& out)
+{
     if (size <= 0)
         return;
     const int scope = filter.scope;
@@ -218,6 +238,14 @@ void XContentSearch::limitMarks(XRamLayer& out)
         return;
     notMarked += out.arMarkRam.size() - markLimit;
     out.arMarkRam.resize(static_cast<size_t>(markLimit));
+}
+
+void XContentSearch::keepMark(long long start, long long end, XRamLayer& out)
+{
+    if (out.arMarkRam.size() < markLimit)
+        out.arMarkRam.emplace_back(start, end);
+    else
+        ++notMarked;
 }
 
 void XContentSearch::runFile(XRamLayer& out)
@@ -527,7 +555,7 @@ void XContentSearch::runRegex(XRamLayer& out)
     const long long span = std::max<long long>(filter.regexLine, 16);
     long long next = 0;
     // the lead is the end of a line's earlier text: its line is matched with it as context
-    const long long lead = std::min<long long>(std::max<long long>(filter.regexLead, 0), size);
+    const long long lead = std::min<long long>(std::max<long long>(filter.regexLead - skipped, 0), size);
     if (lead > 0) {
         const Range line = XTextBytes::lineFrom(data, size, 0, next);
         if (line.end > lead) {
@@ -575,9 +603,8 @@ void XContentSearch::runRegex(XRamLayer& out)
         if (line.end <= line.begin)
             continue;
         if (!bySentence) {
-            if (bytes && line.end - line.begin <= span && bytes->matchLine(data, line.begin, line.end, out.arMarkRam))
-                limitMarks(out);
-            else
+            if (!bytes || line.end - line.begin > span
+                || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked))
                 matchRegex(line, out, line.begin);
             continue;
         }
@@ -649,53 +676,35 @@ long long XContentSearch::matchRegexIn(Range window, long long context, long lon
     }
     XTextBytes::decode(data, context, window.end, text);
     XUtf16ToBytes starts(data, context, window.end);
-    const QRegularExpression& regEx = filter.regEx;
     long long keptEnd = minStart;
-    bool afterEmpty = false; // the last match was empty, at offset
-    // The first match checks the whole text for valid UTF-16; the text stays the same, so the
-    // later ones do not check it again (checked each time, many hits on a long line cost the
-    // line's length each).
-    QRegularExpression::MatchOptions check = QRegularExpression::NoMatchOption;
-    while (true) {
-        QRegularExpressionMatch m;
-        if (afterEmpty) {
-            // go on as a global match does: a non-empty match at the same place, else further on
-            QRegularExpressionMatchIterator it =
-                regEx.globalMatch(text, offset, QRegularExpression::NormalMatch, check);
-            if (it.hasNext())
-                it.next(); // the empty match again
-            if (it.hasNext()) {
-                m = it.next();
-            } else {
-                const int step = offset < text.size() && text.at(offset).isHighSurrogate() ? 2 : 1;
-                if (offset + step > text.size())
-                    break;
-                m = regEx.match(text, offset + step, QRegularExpression::NormalMatch, check);
-            }
-        } else {
-            m = regEx.match(text, offset, QRegularExpression::NormalMatch, check);
-        }
-        check = QRegularExpression::DontCheckSubjectStringMatchOption;
-        if (!m.isValid()) {
-            incomplete = true; // the regex engine gave up (its match or depth limit)
-            gaveUpAt = offset < text.size() ? starts.byteAt(offset) : window.end;
-            break;
-        }
-        if (!m.hasMatch())
-            break;
+    // One global match over the text: after an empty match it tries a non-empty one at the same
+    // place, then goes on a character further, as the engine's own global match does. Only its
+    // first match checks the text for valid UTF-16 (each check costs the text's length).
+    QRegularExpressionMatchIterator it = filter.regEx.globalMatch(text, offset);
+    int lastEnd = -1;
+    bool lastEmpty = false;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
         const int at = m.capturedStart(0);
-        const int length = m.capturedLength(0);
-        afterEmpty = length <= 0;
-        offset = at + std::max(0, length);
+        const int length = std::max(0, m.capturedLength(0));
+        lastEnd = at + length;
+        lastEmpty = length == 0;
         const long long start = starts.byteAt(at);
         if (start >= maxStart)
-            break;
+            return keptEnd;
         // an empty match gives a mark of length 0
-        const long long end = afterEmpty ? start : XUtf16ToBytes(data, start, window.end).byteAt(length);
+        const long long end = length == 0 ? start : XUtf16ToBytes(data, start, window.end).byteAt(length);
         if (start < minStart || (start < crossing && end <= crossing))
             continue;
-        out.arMarkRam.emplace_back(start, end);
+        keepMark(start, end, out);
         keptEnd = end;
+    }
+    // the iterator ends invalid where the engine gave up (its match or depth limit), and after an
+    // empty match at the end of the text, where no further start is left
+    if (!it.isValid() && !(lastEmpty && lastEnd >= text.size())) {
+        incomplete = true;
+        const int from = std::max(lastEnd, offset);
+        gaveUpAt = from < text.size() ? starts.byteAt(from) : window.end;
     }
     return keptEnd;
 }

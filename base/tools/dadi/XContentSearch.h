@@ -69,6 +69,7 @@ private:
     };
     using Range = XTextBytes::Range;
 
+    void runAll(XRamLayer& out);
     void runFile(XRamLayer& out);
     void runUnits(XRamLayer& out);
     void runUnit(Range line, XRamLayer& out);
@@ -93,6 +94,8 @@ private:
     bool overflowMissed(const Term& term) const;
     // Keeps at most the mark limit in out; the rest is counted.
     void limitMarks(XRamLayer& out);
+    // Adds the mark of a match while out holds fewer than the mark limit; else counts it.
+    void keepMark(long long start, long long end, XRamLayer& out);
     // Evaluates the expression over one unit; with absent set every term counts as absent.
     bool evaluate(Range unit, bool absent, std::vector<XRam>& marks);
     bool termInUnit(size_t symbolIndex, Range unit, bool absent, std::vector<XRam>& marks);
@@ -108,7 +111,8 @@ private:
     const XContentFilter& filter;
     const char* data;
     long long size;
-    Range slice; // the lines searched now
+    long long skipped = 0; // bytes of a byte-order mark before data
+    Range slice;           // the lines searched now
     unsigned long long markLimit;
     unsigned long long notMarked = 0; // hits past the mark limit
     unsigned long long termExtra = 0; // counted hits of the last term looked at in its unit

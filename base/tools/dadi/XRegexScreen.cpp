@@ -169,8 +169,89 @@ bool relaxedOptions(const QString& letters, QString& out)
 
 } // namespace
 
+namespace {
+
+bool capturing(const XRegexItem& item)
+{
+    return item.kind == XRegexItem::Open && (item.group == XRegexItem::Plain || item.group == XRegexItem::Named);
+}
+
+bool lookAround(const XRegexItem& item)
+{
+    return item.kind == XRegexItem::Open
+           && (item.group == XRegexItem::Ahead || item.group == XRegexItem::NotAhead || item.group == XRegexItem::Behind
+               || item.group == XRegexItem::NotBehind);
+}
+
+// True when the groups of the look-arounds a relaxed pattern drops can stand as empty groups that
+// keep the number of every later group: nothing refers to one of them, no option or branch
+// reset changes how they are numbered.
+bool droppedGroupsKeepNumbers(const QString& p, const std::vector<XRegexItem>& items)
+{
+    std::vector<bool> dropped; // by group number - 1
+    bool droppedNamed = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const XRegexItem& item = items[i];
+        if (lookAround(item)) {
+            for (size_t k = i + 1; k < static_cast<size_t>(item.other); ++k) {
+                if (capturing(items[k])) {
+                    dropped.push_back(true);
+                    droppedNamed = droppedNamed || items[k].group == XRegexItem::Named;
+                }
+            }
+            i = static_cast<size_t>(item.other);
+        } else if (capturing(item)) {
+            dropped.push_back(false);
+        }
+    }
+    if (std::find(dropped.begin(), dropped.end(), true) == dropped.end())
+        return true;
+    int opened = 0; // capturing groups opened before the item
+    for (size_t i = 0; i < items.size(); ++i) {
+        const XRegexItem& item = items[i];
+        if (lookAround(item)) {
+            for (size_t k = i + 1; k < static_cast<size_t>(item.other); ++k)
+                opened += capturing(items[k]) ? 1 : 0;
+            i = static_cast<size_t>(item.other);
+            continue;
+        }
+        if (capturing(item))
+            ++opened;
+        if ((item.kind == XRegexItem::Open && item.group == XRegexItem::BranchReset)
+            || ((item.kind == XRegexItem::Options
+                 || (item.kind == XRegexItem::Open && item.group == XRegexItem::WithOptions))
+                && item.letters.contains(QLatin1Char('n'))))
+            return false;
+        if (item.kind != XRegexItem::Escape
+            || !(item.ch == 'g' || item.ch == 'k' || (item.ch >= '1' && item.ch <= '9')))
+            continue;
+        // a reference: "\2", "\g2", "\g{2}", "\g{-1}", or by name
+        QString ref = p.mid(item.begin + 2, item.end - item.begin - 2);
+        if (item.ch >= '1' && item.ch <= '9')
+            ref = p.mid(item.begin + 1, item.end - item.begin - 1);
+        if (ref.startsWith(QLatin1Char('{')) && ref.endsWith(QLatin1Char('}')))
+            ref = ref.mid(1, ref.size() - 2);
+        bool number = false;
+        int at = ref.toInt(&number);
+        if (!number || item.ch == 'k') {
+            if (droppedNamed)
+                return false; // a name, perhaps of a dropped group
+            continue;
+        }
+        if (ref.startsWith(QLatin1Char('-')))
+            at = opened + 1 + at;
+        if (at >= 1 && at <= static_cast<int>(dropped.size()) && dropped[static_cast<size_t>(at - 1)])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString XRegexScreen::relaxed(const QString& p, const std::vector<XRegexItem>& items)
 {
+    if (!droppedGroupsKeepNumbers(p, items))
+        return QString();
     QString out(QLatin1String(""));
     const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
@@ -184,7 +265,13 @@ QString XRegexScreen::relaxed(const QString& p, const std::vector<XRegexItem>& i
             case XRegexItem::NotAhead:
             case XRegexItem::Behind:
             case XRegexItem::NotBehind:
-                i = static_cast<size_t>(item.other); // a look-around holds anywhere
+                // a look-around holds anywhere; an empty group for each of its groups keeps the
+                // numbers of the later ones
+                for (size_t k = i + 1; k < static_cast<size_t>(item.other); ++k) {
+                    if (capturing(items[k]))
+                        out += QLatin1String("()");
+                }
+                i = static_cast<size_t>(item.other);
                 dropped = true;
                 break;
             case XRegexItem::Atomic:
@@ -253,11 +340,9 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     std::vector<XRegexItem> items;
     if (!readRegex(pattern, items))
         return;
-    // \C is one code unit: a byte here, a UTF-16 unit in the decoded line; after an empty match
-    // that \K moved past the start of its try, the decoded line's global match goes on otherwise
-    if (std::none_of(items.begin(), items.end(), [](const XRegexItem& item) {
-            return item.kind == XRegexItem::Escape && (item.ch == 'C' || item.ch == 'K');
-        })) {
+    // \C is one code unit: a byte here, a UTF-16 unit in the decoded line
+    if (std::none_of(items.begin(), items.end(),
+                     [](const XRegexItem& item) { return item.kind == XRegexItem::Escape && item.ch == 'C'; })) {
         const QByteArray exact = pattern.toUtf8();
         int error = 0;
         PCRE2_SIZE offset = 0;
@@ -328,7 +413,8 @@ bool XRegexScreen::servesLineBytes(const QRegularExpression& regEx) const
            && regEx.pattern() == pattern;
 }
 
-bool XRegexScreen::matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out) const
+bool XRegexScreen::matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
+                             unsigned long long& notMarked) const
 {
     ThreadMatch& m = threadLineMatch();
     if (!lineCode || !m.data)
@@ -340,6 +426,7 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     // the first match checks the line for UTF-8; a line that is not all UTF-8 is decoded
     uint32_t check = 0;
     bool afterEmpty = false;
+    unsigned long long counted = 0; // matches past the limit
     while (true) {
         int rc = 0;
         if (afterEmpty) {
@@ -371,8 +458,12 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
         const PCRE2_SIZE stop = std::max(ovector[1], at);
         afterEmpty = stop == at;
         offset = stop;
-        out.emplace_back(begin + static_cast<long long>(at), begin + static_cast<long long>(stop));
+        if (out.size() < limit)
+            out.emplace_back(begin + static_cast<long long>(at), begin + static_cast<long long>(stop));
+        else
+            ++counted;
     }
+    notMarked += counted;
     return true;
 }
 

@@ -60,9 +60,12 @@ public:
     // that sees code units (\C).
     bool servesLineBytes(const QRegularExpression& regEx) const;
     // Appends the marks (byte offsets) of the matches in the line data[begin, end) as a global
-    // match of the pattern over the decoded line finds them, empty ones too. False when the line
-    // is not all UTF-8 or the engine gave up: out is then as it was, the line is to be decoded.
-    bool matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out) const;
+    // match of the pattern over the decoded line finds them, empty ones too, while out holds
+    // fewer than limit; the matches past it are added to notMarked. False when the line is not
+    // all UTF-8 or the engine gave up: out and notMarked are then as they were, the line is to
+    // be decoded.
+    bool matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
+                   unsigned long long& notMarked) const;
 
     // One search over a block of bytes: the lines of data[0, size) to search, in order.
     class Scan

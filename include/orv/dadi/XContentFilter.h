@@ -69,6 +69,9 @@ public:
     // A regular expression: the first regexLead bytes of the data searched are the end of the
     // text before it on its first line, seen by look-behinds and word edges; no match starts there.
     long long regexLead = 0;
+    // The data searched begins its file: a UTF-8 byte-order mark there is no text (marks keep the
+    // file's offsets).
+    bool fileStart = true;
 
     XContentFilter() = default;
     XContentFilter(const XContentFilter&) = default;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,7 @@ const QByteArray kText = QByteArray("#include <linux/disk.h>\n"
                                     "abc] first\n"
                                     "abc] second\n"
                                     "DIS\xe2\x84\xaa \xc5\xbftop \xc3\x84\n"
+                                    "xyzy qxyzy abab ba error\n"
                                     "word word. end of text. x");
 
 // Patterns of every kind: those the screen serves, and those that must go line by line.
@@ -95,12 +100,20 @@ const char* const kPatterns[] = {
     // empty matches after the start of their try
     "a\\K", "(?:a|\xd0\xbf)\\K",
     // a control escape of a character that is no letter, in a pattern that is screened relaxed
-    "(?x)\\c/", "(?<!x)\\c/\\c2", "(?x)\\cA|\\c[|\\c`"};
+    "(?x)\\c/", "(?<!x)\\c/\\c2", "(?x)\\cA|\\c[|\\c`",
+    // empty matches whose next hit starts where they end
+    "ab\\K", "err\\K", "\\Ga|(?=a)", "(*NOTEMPTY_ATSTART)x*", "(?i)\\bthe\\K",
+    // captures in look-arounds before a reference, by number and relative
+    "(?!(q))x(y)(z)\\2", "(?<!(q))t(h)(e) t\\2", "(?=(x))x(y)(z)\\g{-2}", "(?=(x))\\w+\\1"};
 
 const QRegularExpression::PatternOptions kUnicode = QRegularExpression::UseUnicodePropertiesOption;
 
 const XContentFilter::Scope kScopes[] = {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence};
 
+std::string pcre2Marks(const QString& pattern, const QByteArray& text);
+
+// Both ways give the same in every scope, and in Paragraph scope the marks of the engine's own
+// global match over each line (\C aside: a code unit is a byte there, a UTF-16 unit here).
 void expectSameAsByLine(const QString& pattern, const QByteArray& text, const std::string& what,
                         long long regexLine = XContentFilter::kRegexLine)
 {
@@ -111,10 +124,144 @@ void expectSameAsByLine(const QString& pattern, const QByteArray& text, const st
         EXPECT_EQ(screened.marks, byLine.marks) << name;
         EXPECT_EQ(screened.hits, byLine.hits) << name;
         EXPECT_EQ(screened.incomplete, byLine.incomplete) << name;
+        if (scope == XContentFilter::Paragraph && !pattern.contains(QLatin1String("\\C")) && !screened.incomplete) {
+            EXPECT_EQ(screened.marks, pcre2Marks(pattern, text)) << name;
+        }
     }
 }
 
 } // namespace
+
+namespace {
+
+// The length of the UTF-8 character at p (n bytes left), 0 when the bytes are none.
+int utf8Length(const unsigned char* p, long long n)
+{
+    const unsigned char b = p[0];
+    if (b < 0x80)
+        return 1;
+    const int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (length == 0 || n < length)
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+    }
+    if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0) || (b == 0xF0 && p[1] < 0x90)
+        || (b == 0xF4 && p[1] >= 0x90))
+        return 0; // too long a form, a surrogate, past U+10FFFF
+    return length;
+}
+
+// The marks of PCRE2's own global match (as its documentation does it: after an empty match a
+// non-empty one is tried at the same place, anchored, then the next character) over each
+// non-empty line alone, its bytes that are no UTF-8 as U+FFFD, a byte-order mark that begins the
+// text left out: the reference the search must give, in Paragraph scope.
+std::string pcre2Marks(const QString& pattern, const QByteArray& text)
+{
+    const QByteArray p = pattern.toUtf8();
+    int error = 0;
+    PCRE2_SIZE errorAt = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(p.constData()), static_cast<PCRE2_SIZE>(p.size()),
+                                     PCRE2_UTF | PCRE2_UCP, &error, &errorAt, nullptr);
+    EXPECT_NE(code, nullptr) << p.constData();
+    if (!code)
+        return "no pattern";
+    pcre2_match_data* match = pcre2_match_data_create_from_pattern(code, nullptr);
+    QStringList parts;
+    const long long bom = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (long long lineStart = bom; lineStart < text.size();) {
+        long long lineEnd = text.indexOf('\n', static_cast<int>(lineStart));
+        const long long next = lineEnd < 0 ? text.size() : lineEnd + 1;
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        if (lineEnd > lineStart && text[static_cast<int>(lineEnd - 1)] == '\r')
+            --lineEnd;
+        // the line as UTF-8, with the file offset of each of its bytes and of its end
+        std::string line;
+        std::vector<long long> at;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+        for (long long i = lineStart; i < lineEnd;) {
+            const int length = utf8Length(bytes + i, lineEnd - i);
+            const std::string ch = length > 0 ? std::string(text.constData() + i, static_cast<size_t>(length))
+                                              : std::string("\xEF\xBF\xBD");
+            for (size_t k = 0; k < ch.size(); ++k)
+                at.push_back(i);
+            line += ch;
+            i += length > 0 ? length : 1;
+        }
+        at.push_back(lineEnd);
+        const auto* subject = reinterpret_cast<PCRE2_SPTR>(line.data());
+        PCRE2_SIZE offset = 0;
+        uint32_t options = 0;
+        while (!line.empty()) {
+            int rc = pcre2_match(code, subject, line.size(), offset, options, match, nullptr);
+            if (rc == PCRE2_ERROR_NOMATCH && options != 0) {
+                if (offset >= line.size())
+                    break;
+                offset += static_cast<PCRE2_SIZE>(std::max(1, utf8Length(subject + offset, line.size() - offset)));
+                rc = pcre2_match(code, subject, line.size(), offset, 0, match, nullptr);
+            }
+            if (rc < 0)
+                break;
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match);
+            parts << QString("%1-%2").arg(at[ovector[0]]).arg(at[ovector[1]]);
+            offset = ovector[1];
+            options = ovector[0] == ovector[1] ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
+        }
+        lineStart = next;
+    }
+    pcre2_match_data_free(match);
+    pcre2_code_free(code);
+    return parts.join(' ').toStdString();
+}
+
+} // namespace
+
+// Every hit the engine's own global match gives on a line, in both ways: after an empty match
+// (\K, a verb, \G in an alternation) the next hit is not lost, on lines of UTF-8 and on lines
+// that are not; a capture in a look-around leaves the groups after it their numbers; a byte-order
+// mark that begins the file is no text, and the marks keep the file's offsets.
+TEST(RegexScreen, EveryHitOfTheEngineOnEveryLine)
+{
+    const struct
+    {
+        const char* pattern;
+        const char* text;
+        const char* marks;
+    } cases[] = {
+        {"error\\K", "error error error\n", "5-5 11-11 17-17"},
+        {"error\\K", "error error error \xff\n", "5-5 11-11 17-17"},
+        {"ab\\K", "abab\n", "2-2 4-4"},
+        {"ab\\K", "abab\xff\n", "2-2 4-4"},
+        {"\\Ga|(?=a)", "ba\n", "1-1 1-2"},
+        {"\\Ga|(?=a)", "ba\xff\n", "1-1 1-2"},
+        {"(*NOTEMPTY_ATSTART)x*", "a b c\n", "1-1 3-3 5-5"},
+        {"(*NOTEMPTY_ATSTART)x*", "a b c\xff\n", "1-1 3-3 5-5"},
+        {"(?!(q))x(y)(z)\\2", "xyzy\nxyzz\nqxyzy\n", "0-4 11-15"},
+        {"(?<!(q))x(y)(z)\\2", "xyzy\nxyzz\nqxyzy\n", "0-4"},
+        {"(?!(q))x(y)(z)\\g2", "xyzy\nxyzz\nqxyzy\n", "0-4 11-15"},
+        {"(?!(q))x(y)(z)\\g{2}", "xyzy\nxyzz\nqxyzy\n", "0-4 11-15"},
+        {"(?!(q))x(y)(z)\\g{-2}", "xyzy\nxyzz\nqxyzy\n", "0-4 11-15"},
+        {"(?=(x))x(y)(z)\\2\\z", "xyzy\nxyzz\nqxyzy\n", "0-4 11-15"},
+        {"(?=(x))x(y)\\1", "xyx\nxyy\n", "0-3"},
+        {"^#include", "\xef\xbb\xbf#include <a.h>\n#include\n", "3-11 18-26"},
+        {"\\W", "\xef\xbb\xbf#a\n", "3-4"},
+        {"[^\\x00-\\x7F]", "\xef\xbb\xbf\xc3\xa4\xef\xbb\xbf\n", "3-5 5-8"},
+        {"^.", "\xef\xbb\xbfx\n", "3-4"},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        const QByteArray text(c.text);
+        ASSERT_EQ(pcre2Marks(pattern, text), c.marks) << c.pattern << " over " << c.text;
+        for (bool byLine : {false, true}) {
+            for (XContentFilter::Scope scope : {XContentFilter::File, XContentFilter::Paragraph}) {
+                const Outcome o = searchRegex(pattern, scope, text, byLine);
+                EXPECT_EQ(o.marks, c.marks) << c.pattern << " over " << c.text << " by line " << byLine;
+            }
+        }
+    }
+}
 
 // Whatever the pattern, the lines the screen names give the marks, counts and completeness of
 // matching every line on its own, in every scope.
@@ -366,6 +513,13 @@ TEST(RegexScreen, ScreensARefusedPatternWithARelaxedOne)
         {"(?x) a b # comment\n \\A", "ab^", false},
         {"(?i-m:a)(?s-i)(?^)b(?<!c)", "(?i:a)(?s)b", true},
         {"\\Q[(?#\\Ea++\\.\xc3\xa4", "\\x{5b}\\x{28}\\x{3f}\\x{23}a+\\x{2e}\\x{e4}", true}, // quoted text stays text
+        // the groups of a dropped look-around stay as empty ones: later groups keep their numbers
+        {"(?!(q))x(y)(z)\\2", "()x(y)(z)\\2", true},
+        {"(?<!(a)(?<n>b))c(d)\\g{-1}\\3", "()()c(d)\\g{-1}\\3", true},
+        // a reference to a dropped group: none
+        {"(?!(a))b\\1", nullptr, false},
+        {"(?!(a))b\\g{-1}", nullptr, false},
+        {"(?!(?<n>a))b\\k<n>", nullptr, false},
         {"a(*ACCEPT)b", nullptr, false},
         {"(a)(?1)(?<!x)", nullptr, false},
         {"(a)?(?(1)a|b)(?!x)", nullptr, false},

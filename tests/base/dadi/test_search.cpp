@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"ABC{i}", P, "xabcx AbC", "1-4 6-9"}, SearchCase{"word{w}", P, "words word", "6-10"},
                       SearchCase{"word{w}", P, "_word word_ (word)", "13-17"},
                       SearchCase{"word{w}", P, "\xE3\x80\x82word\xE3\x80\x82", "3-7"},
-                      SearchCase{"-x{w}", P, "a -x b", ""}, SearchCase{"a & b", XContentFilter::Scope(3), "a b", ""}));
+                      SearchCase{"-x{w}", P, "a -x b", ""}, SearchCase{"a & b", XContentFilter::Scope(3), "a b", ""},
+                      // a byte-order mark that begins the file is no text; marks keep the file's offsets
+                      SearchCase{"word{w}", P, "\xEF\xBB\xBFword", "3-7"},
+                      SearchCase{"~a", P,
+                                 "\xEF\xBB\xBF"
+                                 "b\nc",
+                                 "!3-4 !5-6"}));
 
 // File scope: one evaluation over the whole file; negated absent terms count as true.
 INSTANTIATE_TEST_SUITE_P(FileEvaluation, SearchTable,
@@ -99,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(FileEvaluation, SearchTable,
                                            SearchCase{"b & ~a", F, "c\nb", "2-3"}, SearchCase{"b & ~a", F, "a\nb", ""},
                                            SearchCase{"a & b | c", F, "a\nc", "2-3"},
                                            SearchCase{"a{3}", F, "a a\na a a", "0-1 2-3 4-5"},
-                                           SearchCase{"a{3}", F, "a\na", ""}, SearchCase{"x", F, "ab", ""}));
+                                           SearchCase{"a{3}", F, "a\na", ""}, SearchCase{"x", F, "ab", ""},
+                                           SearchCase{"~a", F,
+                                                      "\xEF\xBB\xBF"
+                                                      "b\nc",
+                                                      "!3-6"}));
 
 // Sentence scope: each sentence on its own, leading blanks belonging to the sentence.
 INSTANTIATE_TEST_SUITE_P(SentenceEvaluation, SearchTable,
@@ -466,6 +476,37 @@ TEST(ContentSearch, HitsPastTheMarkLimitAreCounted)
         }
         EXPECT_EQ(s.hits, c.hits) << name;
         EXPECT_EQ(s.incomplete, c.incomplete) << name;
+    }
+}
+
+// The mark limit holds while a line is matched: a pattern with a hit at every character of a long
+// line holds no more marks than the limit, and counts the rest, in every way a line is matched.
+TEST(ContentSearch, MarkLimitHoldsWhileALongLineIsMatched)
+{
+    const QByteArray line = QByteArray("abcdefghij").repeated(30000);
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        bool byLine;
+        unsigned long long hits;
+    } cases[] = {
+        {"UTF-8, on its bytes", line + "\n", false, 300001},
+        {"not UTF-8, decoded", line + "\xff\n", false, 300002},
+        {"every line decoded", line + "\n", true, 300001},
+    };
+    for (const auto& c : cases) {
+        XContentFilter f;
+        f.scope = P;
+        f.markLimit = 3;
+        f.regexByLine = c.byLine;
+        ASSERT_TRUE(f.createSymbols(QStringLiteral("x*"), true));
+        const XRamLayer layer =
+            f.dadi_in_memory(0, c.text.constData(), static_cast<unsigned long long>(c.text.size()), false);
+        EXPECT_EQ(marksOf(layer), "0-0 1-1 2-2") << c.what;
+        EXPECT_EQ(layer.countHits(), c.hits) << c.what;
+        EXPECT_EQ(layer.hitsNotMarked, c.hits - 3) << c.what;
+        EXPECT_LT(layer.arMarkRam.capacity(), 1000u) << c.what << ": the marks past the limit were held";
     }
 }
 

@@ -277,16 +277,21 @@ orv::dadi::XRamLayer Searcher::searchMapped(const orv::XLineReaderDA& reader, Hi
     return layer;
 }
 
-void Searcher::searchWithLimit(const char* data, unsigned long long size, unsigned long long limit,
+void Searcher::searchWithLimit(const char* data, unsigned long long size, unsigned long long limit, bool fileStart,
                                orv::dadi::XRamLayer& out)
 {
     struct Restore
     {
         orv::dadi::XContentFilter& filter;
         unsigned long long limit;
-        ~Restore() { filter.markLimit = limit; }
+        ~Restore()
+        {
+            filter.markLimit = limit;
+            filter.fileStart = true;
+        }
     } restore{contentFilter, contentFilter.markLimit};
     contentFilter.markLimit = limit;
+    contentFilter.fileStart = fileStart;
     contentFilter.dadi_in_memory_into(out, data, size);
 }
 
@@ -313,7 +318,7 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
     auto searchSeam = [&](const char* data, unsigned long long length) {
         const size_t before = seam.size();
         seam.append(data, static_cast<size_t>(std::min(span, length)));
-        searchWithLimit(seam.data(), seam.size(), 1ull << 20, part);
+        searchWithLimit(seam.data(), seam.size(), 1ull << 20, false, part);
         for (const orv::dadi::XRam& hit : part.arMarkRam) {
             if (hit.start >= static_cast<long long>(before) || hit.end <= static_cast<long long>(before))
                 continue; // wholly on one side: found there
@@ -348,7 +353,7 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
         // (the first ones), the rest it counts.
         const unsigned long long room = limit - std::min(limit, layer.size());
         contentFilter.regexLead = static_cast<long long>(before);
-        searchWithLimit(data, length, room, part);
+        searchWithLimit(data, length, room, offset == before, part);
         contentFilter.regexLead = 0;
         const long long shift = static_cast<long long>(offset) - static_cast<long long>(before);
         const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.size(), room));

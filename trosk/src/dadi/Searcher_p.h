@@ -82,8 +82,9 @@ private:
                                       FileBytes::ChunksOutcome& outcome);
     void searchLineRange(int fd, unsigned long long size, unsigned long long begin, unsigned long long end,
                          unsigned long long limit, RangeResult& out);
-    // The hits of data[0, size) into out, at most limit of them kept as marks, the rest counted.
-    void searchWithLimit(const char* data, unsigned long long size, unsigned long long limit,
+    // The hits of data[0, size) into out, at most limit of them kept as marks, the rest counted;
+    // fileStart: data begins the file.
+    void searchWithLimit(const char* data, unsigned long long size, unsigned long long limit, bool fileStart,
                          orv::dadi::XRamLayer& out);
     void countUnread();
 
