@@ -553,11 +553,35 @@ void XRegexScreen::Scan::makePiece(long long begin, long long lineLimit)
     copy.clear();
     shifts.clear();
     shifts.push_back(Shift{0, 0, 0});
+    const long long length = end - begin;
+    if (piecesNotCopied > 0 || dense(begin, std::min(length, kSample))) {
+        // mostly bytes that are no UTF-8, here or in the pieces before: every line is matched as it is
+        piecesNotCopied = std::max(0, piecesNotCopied - 1);
+        pieceAll = true;
+        pieceNone = false;
+        return;
+    }
+    copy.resize(static_cast<size_t>(3 * length));
+    char* const first = &copy[0];
+    char* out = first;
+    long long invalid = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     for (long long i = begin; i < end;) {
+        if (i + 8 <= end) {
+            // eight ASCII bytes without a CR at once
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            const uint64_t cr = w ^ 0x0D0D0D0D0D0D0D0Dull;
+            if ((w & 0x8080808080808080ull) == 0 && ((cr - 0x0101010101010101ull) & ~cr & 0x8080808080808080ull) == 0) {
+                std::memcpy(out, p + i, 8);
+                out += 8;
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char b = p[i];
         if (b < 0x80) {
-            copy += b == '\r' && (i + 1 == size || p[i + 1] == '\n') ? '\n' : static_cast<char>(b);
+            *out++ = b == '\r' && (i + 1 == size || p[i + 1] == '\n') ? '\n' : static_cast<char>(b);
             ++i;
             continue;
         }
@@ -565,19 +589,45 @@ void XRegexScreen::Scan::makePiece(long long begin, long long lineLimit)
         uint32_t cp = 0;
         const int step = XTextBytes::step(p + i, size - i, units, cp);
         if (step > 1) {
-            copy.append(data + i, static_cast<size_t>(step));
+            std::memcpy(out, p + i, static_cast<size_t>(step));
+            out += step;
         } else {
+            ++invalid;
             Shift& last = shifts.back();
             const uint32_t at = static_cast<uint32_t>(i - begin);
             if (last.count > 0 && last.data + last.count == at)
                 ++last.count;
             else
-                shifts.push_back(Shift{static_cast<uint32_t>(copy.size()), at, 1});
-            copy += "\xEF\xBF\xBD"; // U+FFFD
+                shifts.push_back(Shift{static_cast<uint32_t>(out - first), at, 1});
+            std::memcpy(out, "\xEF\xBF\xBD", 3); // U+FFFD
+            out += 3;
         }
         i += step;
     }
-    pieceNone = !holdsRequired(copy.data(), static_cast<long long>(copy.size()));
+    copy.resize(static_cast<size_t>(out - first));
+    // many bytes that are no UTF-8: this piece and the next ones name every line
+    pieceAll = invalid * kDense > length;
+    if (pieceAll)
+        piecesNotCopied = kDensePieces;
+    pieceNone = !pieceAll && !holdsRequired(copy.data(), static_cast<long long>(copy.size()));
+}
+
+bool XRegexScreen::Scan::dense(long long begin, long long length) const
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    long long invalid = 0;
+    for (long long i = begin; i < begin + length;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        int units = 1;
+        uint32_t cp = 0;
+        const int step = XTextBytes::step(p + i, size - i, units, cp);
+        invalid += step == 1 ? 1 : 0;
+        i += step;
+    }
+    return invalid * kDense > length;
 }
 
 long long XRegexScreen::Scan::toText(long long at) const
@@ -683,6 +733,14 @@ long long XRegexScreen::Scan::nextLine(long long from)
                 continue;
             }
             makePiece(from, lineLimit);
+        }
+        if (pieceAll) {
+            // every line that holds a byte every match holds
+            while (from < pieceEnd && !mayHoldMatch(from))
+                from = lineEndFrom(from) + 1;
+            if (from < pieceEnd)
+                return from;
+            continue;
         }
         if (!pieceNone) {
             const long long line = matchFrom(from);

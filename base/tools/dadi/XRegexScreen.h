@@ -87,6 +87,13 @@ public:
         // than kPieceLine is named without a search.
         static constexpr long long kPiece = 256 << 10;
         static constexpr long long kPieceLine = 1 << 20;
+        // Where more than one byte in kDense is no part of a UTF-8 character, the copy and its
+        // search cost more than matching each line decoded: a piece whose first kSample bytes are
+        // so is not copied, its lines are all named; a piece found so once copied is named whole
+        // with the kDensePieces pieces after it, which are not copied either.
+        static constexpr long long kDense = 8;
+        static constexpr long long kSample = 1024;
+        static constexpr int kDensePieces = 15;
 
     private:
         // A run of bytes that are no part of a UTF-8 character, each U+FFFD (3 bytes) in the
@@ -100,6 +107,8 @@ public:
         long long toText(long long at) const;
         long long toData(long long at) const;
         long long nextLongLine(long long from);
+        // True when more than one byte in kDense of data[begin, begin + length) is no part of a UTF-8 character.
+        bool dense(long long begin, long long length) const;
         long long lineEndFrom(long long at) const;
         // False when the line at at holds no byte every match holds.
         bool mayHoldMatch(long long at) const;
@@ -122,6 +131,8 @@ public:
         long long pieceBegin = 0;
         long long pieceEnd = 0;
         bool pieceNone = false; // the piece holds no byte every match holds
+        bool pieceAll = false;  // every line of the piece is named (no copy made)
+        int piecesNotCopied = 0;
         std::string copy;
         std::vector<Shift> shifts;
     };

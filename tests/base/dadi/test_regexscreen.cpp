@@ -297,6 +297,15 @@ TEST(RegexScreen, BytesThatAreNoUtf8GiveTheMarksOfEveryLineMatchedAlone)
     text += QByteArray(XRegexScreen::Scan::kPieceLine + 10, '\xfe') + " disk\n" + kText;
     for (const char* p : {"disk", "\\x{FFFD} d", "^\\W+ ab\\.", "\\bthe", "a\\s*$", "zzz"})
         expectSameAsByLine(QString::fromUtf8(p), text, "over pieces with bytes that are no UTF-8");
+    // a few such bytes among many pieces (copied and screened), after pieces of little else
+    QByteArray sparse;
+    while (sparse.size() < 2 * XRegexScreen::Scan::kPiece)
+        sparse += QByteArray(100, 'a') + "\xff disk ab. x\r\n" + QByteArray(50, 'b') + " the\n";
+    const QByteArray denseFirst = run.repeated(450) + sparse;
+    for (const char* p : {"disk", "\\x{FFFD} d", "a\\s*$", "x\\z"}) {
+        expectSameAsByLine(QString::fromUtf8(p), sparse, "over pieces with a few bytes that are no UTF-8");
+        expectSameAsByLine(QString::fromUtf8(p), denseFirst, "over pieces of such bytes, then a few");
+    }
 }
 
 namespace {
