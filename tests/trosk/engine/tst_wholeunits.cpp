@@ -153,3 +153,48 @@ TEST(WholeUnits, RegexWindowsOfALineLongerThanTheMappedOneSeeTheTextBeforeThem)
         EXPECT_TRUE(r.isIncomplete());
     }
 }
+
+// A UTF-8 byte-order mark that begins a file is no text, however the file is read (whole, in
+// chunks and pieces, in ranges): "^" matches after it and the marks keep the file's offsets. The
+// same bytes at the start of a later line, chunk or range are text.
+TEST(WholeUnits, AByteOrderMarkThatBeginsTheFileIsNoText)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray bom("\xEF\xBB\xBF");
+    QByteArray lines;
+    for (int i = 0; lines.size() < static_cast<int>(FileBytes::kReadLimit); ++i)
+        lines += (i % 2 ? bom : QByteArray()) + "#include <x" + QByteArray::number(i) + ".h> needle\n";
+    const struct
+    {
+        const char* expression;
+        bool regEx;
+    } cases[] = {{"^#include", true}, {"^\\W", true}, {"~zzz", false}, {"include{w}", false}};
+    for (const QByteArray& body : {QByteArray("#include <a.h>\n"), lines}) {
+        const QString path = orvtest::writeFile(dir, "bom.c", bom + body);
+        for (unsigned long long range : {0ull, 65536ull}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.expression) + " over " + std::to_string(body.size()) + " bytes, range "
+                             + std::to_string(range));
+                // the text after the mark, searched alone: its marks three bytes on
+                XContentFilter alone = filterOf(c.expression, XContentFilter::Paragraph, c.regEx);
+                orv::dadi::XRamLayer expected =
+                    alone.dadi_in_memory(0, body.constData(), static_cast<unsigned long long>(body.size()), false);
+                for (orv::dadi::XRam& m : expected.arMarkRam) {
+                    m.start += 3;
+                    m.end += 3;
+                }
+                const XContentFilter filter = filterOf(c.expression, XContentFilter::Paragraph, c.regEx);
+                troskar::FileSearchShare share;
+                share.setRangeSize(range);
+                troskar::Searcher searcher(filter, "test");
+                searcher.setScreen(orv::dadi::XContentPrefilter(filter));
+                searcher.setShare(range ? &share : nullptr);
+                const FileResult r = searcher.searchPath(path);
+                ASSERT_FALSE(expected.arMarkRam.empty());
+                EXPECT_EQ(marksInOrder(r.ramLayer), marksInOrder(expected));
+                EXPECT_EQ(r.ramLayer.hitsNotMarked, expected.hitsNotMarked);
+            }
+        }
+    }
+}
