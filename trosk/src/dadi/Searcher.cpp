@@ -126,6 +126,15 @@ bool withMappedBytes(int fd, unsigned long long from, unsigned long long to,
     return read;
 }
 
+// True when the bytes [from, to) of the open file hold a line feed.
+bool holdsLineFeed(int fd, unsigned long long from, unsigned long long to)
+{
+    bool found = false;
+    const bool read = withMappedBytes(
+        fd, from, to, [&](const char* data) { found = std::memchr(data, '\n', static_cast<size_t>(to - from)); });
+    return read && found;
+}
+
 // Bytes of a long line's window kept as the context of the next window of a regular expression.
 constexpr unsigned long long kRegexLead = 64ull << 10;
 
@@ -312,6 +321,7 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
     // held before its windows were searched
     const unsigned long long kNoLine = ~0ull;
     unsigned long long longLine = kNoLine;
+    bool longLineWhole = false; // it ends within the length searched whole: its windows are not searched
     size_t marksBefore = 0;
     unsigned long long notMarkedBefore = 0;
     bool incompleteBefore = false;
@@ -387,8 +397,10 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
                     marksBefore = layer.arMarkRam.size();
                     notMarkedBefore = layer.hitsNotMarked;
                     incompleteBefore = layer.flagIncomplete;
+                    // a line that ends within the length searched whole is searched at its end only
+                    longLineWhole = size - offset <= mappedLine || holdsLineFeed(fd, offset, offset + mappedLine);
                 }
-                if (needsLineWhole(contentFilter))
+                if (needsLineWhole(contentFilter) || longLineWhole)
                     return true; // searched whole at its end; a window holds no line feed
             }
         } else if (longLine != kNoLine) {
