@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -141,14 +143,27 @@ TEST(FirstMessage, TheLineAboutTheControlsBelongsToTheDialog)
     struct Row
     {
         const char* code;
-        QString words; // the line in that language
+        QString words;  // the line in that language
+        QString title;  // the window's title
+        QString radios; // the radio buttons en, de, ru
     };
-    const Row rows[] = {{"en", QStringLiteral("Choose your language below")},
-                        {"de", QStringLiteral("Wählen Sie unten Ihre Sprache")},
-                        {"ru", QStringLiteral("Выберите язык ниже")}};
+    const Row rows[] = {
+        {"en", QStringLiteral("Choose your language below"), QStringLiteral("Hint"),
+         QStringLiteral("English German Russian")},
+        {"de", QStringLiteral("Wählen Sie unten Ihre Sprache"), QStringLiteral("Hinweis"),
+         QStringLiteral("Englisch Deutsch Russisch")},
+        {"ru", QStringLiteral("Выберите язык ниже"), QStringLiteral("Подсказка"),
+         QStringLiteral("Английский Немецкий Русский")},
+        {"en", QStringLiteral("Choose your language below"), QStringLiteral("Hint"),
+         QStringLiteral("English German Russian")},
+    };
     for (const Row& row : rows) {
         radio(&dia, row.code)->click();
         EXPECT_TRUE(line->text().contains(row.words)) << row.code;
+        EXPECT_EQ(dia.windowTitle(), row.title) << row.code;
+        const QString radios =
+            radio(&dia, "en")->text() + ' ' + radio(&dia, "de")->text() + ' ' + radio(&dia, "ru")->text();
+        EXPECT_EQ(radios, row.radios) << row.code;
         // the line names the button that keeps the choice as the button reads, in the same language
         auto* save = dia.findChild<QAbstractButton*>(QStringLiteral("btOkSave"));
         ASSERT_NE(save, nullptr);
@@ -159,4 +174,25 @@ TEST(FirstMessage, TheLineAboutTheControlsBelongsToTheDialog)
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << row.code;
         EXPECT_FALSE(QString::fromUtf8(page.readAll()).contains(row.words)) << row.code;
     }
+}
+
+// On a screen smaller than the page's room (a small screen, a large scale) the hint stays inside its
+// window: the page is narrowed with the window and its text wraps, nothing runs past the right edge.
+TEST(FirstMessage, TheHintFitsAScreenSmallerThanItsPage)
+{
+    troskar::initResources();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.width(), 1000) << "the case needs a screen narrower than the page";
+    HintDriver driver([area](DiaFirstMessage* dia) {
+        radio(dia, "de")->click();
+        QApplication::processEvents();
+        EXPECT_LE(dia->frameGeometry().width(), area.width());
+        EXPECT_LE(dia->browser->mapTo(dia, QPoint(dia->browser->width(), 0)).x(), dia->width());
+        auto* line = dia->findChild<QLabel*>(QStringLiteral("labelChoice"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_LE(line->mapTo(dia, QPoint(line->width(), 0)).x(), dia->width());
+        dia->findChild<QAbstractButton*>(QStringLiteral("btOk"))->click();
+    });
+    EXPECT_EQ(DiaFirstMessage::showFirstMessage().second, DiaFirstMessage::OK);
+    EXPECT_TRUE(driver.acted);
 }
