@@ -3,6 +3,7 @@
 
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XTools.h>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,32 @@ TEST(FirstMessage, ChoosingALanguageShowsItsPage)
     EXPECT_TRUE(dia.browser->toPlainText().contains(QStringLiteral("Willkommen")));
     // no answer before a button was pressed
     EXPECT_EQ(dia.answer(), std::make_pair(QString(), 0));
+}
+
+// Shown while the program speaks German or Russian, the hint opens in that language: its page, its title
+// and its buttons.
+TEST(FirstMessage, OpensInTheProgramsLanguage)
+{
+    troskar::initResources();
+    const QString saved = orv::XTools::lang;
+    struct Row
+    {
+        const char* lang;
+        const char* radio;
+        QString title;
+        QString page;
+    };
+    const Row rows[] = {{"de", "de", QStringLiteral("Hinweis"), QStringLiteral("Willkommen")},
+                        {"ru", "ru", QStringLiteral("Подсказка"), QStringLiteral("Добро пожаловать")},
+                        {"fr", "en", QStringLiteral("Hint"), QStringLiteral("Welcome")}};
+    for (const Row& row : rows) {
+        orv::XTools::lang = QString::fromLatin1(row.lang);
+        DiaFirstMessage dia;
+        EXPECT_TRUE(radio(&dia, row.radio)->isChecked()) << row.lang;
+        EXPECT_EQ(dia.windowTitle(), row.title) << row.lang;
+        EXPECT_TRUE(dia.browser->toPlainText().contains(row.page)) << row.lang;
+    }
+    orv::XTools::lang = saved;
 }
 
 // The pages are also F3's help page, shown without the dialog's controls: the line about choosing a

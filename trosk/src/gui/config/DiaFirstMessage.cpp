@@ -117,6 +117,11 @@ DiaFirstMessage::DiaFirstMessage()
         accept();
     });
 
+    // opened in the program's language, English for any other
+    for (int id = 0; id < kLangCount; ++id) {
+        if (orv::XTools::lang == QLatin1String(kLangs[id].code))
+            lang = static_cast<DaLang>(id);
+    }
     select(lang);
 }
 
