@@ -54,11 +54,28 @@ QRect XLabel::textRect() const
     return r;
 }
 
+XLabel* XLabel::setKeptTail(int n)
+{
+    keptTail = std::max(0, n);
+    update();
+    return this;
+}
+
 QString XLabel::shownText() const
 {
     if (modeElide == Qt::ElideNone)
         return text();
-    return fontMetrics().elidedText(text(), modeElide, textRect().width());
+    const QString all = text();
+    const QFontMetrics fm = fontMetrics();
+    const int room = textRect().width();
+    if (modeElide == Qt::ElideRight && keptTail > 0 && keptTail < all.size() && fm.horizontalAdvance(all) > room) {
+        const QString tail = all.right(keptTail);
+        const int tailWidth = fm.horizontalAdvance(tail);
+        // the head is cut to the room the tail leaves; a tail wider than the label is cut itself
+        if (tailWidth < room)
+            return fm.elidedText(all.left(all.size() - keptTail), Qt::ElideRight, room - tailWidth) + tail;
+    }
+    return fm.elidedText(all, modeElide, room);
 }
 
 QSize XLabel::minimumSizeHint() const

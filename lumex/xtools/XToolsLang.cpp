@@ -221,12 +221,14 @@ QString xtCount(unsigned long long n, const QString& one, const QString& many)
     const CountForm form = countForm(XTools::lang, n);
     if (form == CountForm::One)
         return xt(one);
-    const QString text = xt(many);
+    // the spaces around the key stand around the form taken, not around the two forms
+    const QString core = many.trimmed();
+    const int lead = core.isEmpty() ? 0 : many.indexOf(core);
+    const QString text = xt(core);
     static const QString split = QStringLiteral(" | ");
     const int at = text.indexOf(split);
-    if (at < 0)
-        return text;
-    return form == CountForm::Few ? text.left(at) : text.mid(at + split.size());
+    const QString chosen = at < 0 ? text : form == CountForm::Few ? text.left(at) : text.mid(at + split.size());
+    return many.left(lead) + chosen + many.mid(lead + core.size());
 }
 
 std::vector<QString> XTools::get_ar_lang_from_node(const XNode* root)

@@ -35,7 +35,6 @@ const std::vector<const char*> XDelimiter::arDelimChinese = {
     "\xE2\x80\xA6", // U+2026 ellipsis
     "\xEF\xBC\x88", // U+FF08 full-width left parenthesis
     "\xEF\xBC\x89", // U+FF09 full-width right parenthesis
-    "\xE9\xAB\x98", // U+9AD8
     "\xE2\x80\x9D", // U+201D right double quotation mark
     "\xE3\x80\x8A", // U+300A left double angle bracket
     "\xE3\x80\x8B", // U+300B right double angle bracket

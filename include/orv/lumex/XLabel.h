@@ -37,6 +37,9 @@ public:
     // never widens the window that holds the label. Qt::ElideNone shows the text as QLabel does.
     XLabel* setElideMode(Qt::TextElideMode mode);
     Qt::TextElideMode elideMode() const { return modeElide; }
+    // With Qt::ElideRight the last n characters of the text stay in sight: the text before them is
+    // cut where it does not fit. 0 (the default) cuts the text at its end.
+    XLabel* setKeptTail(int n);
     // the text as it is shown at the label's width
     QString shownText() const;
     QSize minimumSizeHint() const override;
@@ -49,6 +52,7 @@ private:
     QRect textRect() const;
 
     Qt::TextElideMode modeElide = Qt::ElideNone;
+    int keptTail = 0;
 };
 
 } // namespace orv

@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"ABC{i}", P, "xabcx AbC", "1-4 6-9"}, SearchCase{"word{w}", P, "words word", "6-10"},
                       SearchCase{"word{w}", P, "_word word_ (word)", "13-17"},
                       SearchCase{"word{w}", P, "\xE3\x80\x82word\xE3\x80\x82", "3-7"},
+                      // U+9AD8 is a letter of words, no delimiter
+                      SearchCase{"\xE6\x95\x88\xE7\x8E\x87{w}", P,
+                                 "\xE6\x8F\x90\xE9\xAB\x98\xE6\x95\x88\xE7\x8E\x87\xE3\x80\x82", ""},
                       SearchCase{"-x{w}", P, "a -x b", ""}, SearchCase{"a & b", XContentFilter::Scope(3), "a b", ""},
                       // a byte-order mark that begins the file is no text; marks keep the file's offsets
                       SearchCase{"word{w}", P, "\xEF\xBB\xBFword", "3-7"},
@@ -121,7 +124,17 @@ INSTANTIATE_TEST_SUITE_P(SentenceEvaluation, SearchTable,
                                            SearchCase{"~x", S,
                                                       "a\xE3\x80\x82"
                                                       "b",
-                                                      "!0-4 !4-5"}));
+                                                      "!0-4 !4-5"},
+                                           // the full-width marks end sentences, U+9AD8 does not
+                                           SearchCase{"~x", S,
+                                                      "a\xEF\xBC\x9F"
+                                                      "b\xEF\xBC\x81"
+                                                      "c",
+                                                      "!0-4 !4-8 !8-9"},
+                                           SearchCase{"\xE6\x8F\x90\xE9\xAB\x98 & \xE6\x95\x88\xE7\x8E\x87", S,
+                                                      "\xE8\xBF\x99\xE6\xA0\xB7\xE5\x8F\xAF\xE4\xBB\xA5"
+                                                      "\xE6\x8F\x90\xE9\xAB\x98\xE6\x95\x88\xE7\x8E\x87\xE3\x80\x82",
+                                                      "12-18 18-24"}));
 
 TEST(ContentSearch, EmptySymbolListNeverMatches)
 {

@@ -317,12 +317,14 @@ TEST(XDelimiter, Sets)
 {
     EXPECT_EQ(std::strlen(XDelimiter::pDelimASCII), 33u);
     EXPECT_EQ(XDelimiter::sDelimAscii.size(), 33);
-    EXPECT_EQ(XDelimiter::arDelimChinese.size(), 15u);
-    EXPECT_EQ(XDelimiter::sDelimChinese.size(), 15);
-    EXPECT_EQ(XDelimiter::sDelimAll.size(), 48);
+    EXPECT_EQ(XDelimiter::arDelimChinese.size(), 14u);
+    EXPECT_EQ(XDelimiter::sDelimChinese.size(), 14);
+    EXPECT_EQ(XDelimiter::sDelimAll.size(), 47);
     EXPECT_EQ(XDelimiter::sDelimAll_Sentence, QStringLiteral(".!?") + XDelimiter::sDelimChinese);
     EXPECT_EQ(XDelimiter::sDelimChinese.at(0).unicode(), 0x3002);
-    EXPECT_EQ(XDelimiter::sDelimChinese.at(14).unicode(), 0x3000);
+    EXPECT_EQ(XDelimiter::sDelimChinese.at(13).unicode(), 0x3000);
+    // an ideograph of everyday words (U+9AD8) neither splits words nor ends sentences
+    EXPECT_FALSE(XDelimiter::sDelimAll_Sentence.contains(QChar(0x9AD8)));
     for (const char c : QByteArray(" \t{,;:./}()[]@\\+-*%^#!?<>|&~=\"'`"))
         EXPECT_TRUE(XDelimiter::sDelimAscii.contains(QLatin1Char(c))) << c;
 }

@@ -137,6 +137,10 @@ TEST_F(Lang, CountTextsTakeTheFormOfTheNumber)
             << c.lang << " " << c.n;
         EXPECT_EQ(xtCount(c.n, QStringLiteral("$ hit"), QStringLiteral("$ hits")).toStdString(), c.hits)
             << c.lang << " " << c.n;
+        // the spaces around a key stand around each of its forms
+        EXPECT_EQ(xtCount(c.n, QStringLiteral(" $ file "), QStringLiteral(" $ files ")).toStdString(),
+                  " " + std::string(c.files) + " ")
+            << c.lang << " " << c.n;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XTools.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -130,6 +133,32 @@ TEST(FirstMessage, ChoosingALanguageShowsItsPage)
     EXPECT_EQ(dia.answer(), std::make_pair(QString(), 0));
 }
 
+// Shown while the program speaks German or Russian, the hint opens in that language: its page, its title
+// and its buttons.
+TEST(FirstMessage, OpensInTheProgramsLanguage)
+{
+    troskar::initResources();
+    const QString saved = orv::XTools::lang;
+    struct Row
+    {
+        const char* lang;
+        const char* radio;
+        QString title;
+        QString page;
+    };
+    const Row rows[] = {{"de", "de", QStringLiteral("Hinweis"), QStringLiteral("Willkommen")},
+                        {"ru", "ru", QStringLiteral("Подсказка"), QStringLiteral("Добро пожаловать")},
+                        {"fr", "en", QStringLiteral("Hint"), QStringLiteral("Welcome")}};
+    for (const Row& row : rows) {
+        orv::XTools::lang = QString::fromLatin1(row.lang);
+        DiaFirstMessage dia;
+        EXPECT_TRUE(radio(&dia, row.radio)->isChecked()) << row.lang;
+        EXPECT_EQ(dia.windowTitle(), row.title) << row.lang;
+        EXPECT_TRUE(dia.browser->toPlainText().contains(row.page)) << row.lang;
+    }
+    orv::XTools::lang = saved;
+}
+
 // The pages are also F3's help page, shown without the dialog's controls: the line about choosing a
 // language and the buttons stands in the dialog, in the language chosen there.
 TEST(FirstMessage, TheLineAboutTheControlsBelongsToTheDialog)
@@ -141,14 +170,27 @@ TEST(FirstMessage, TheLineAboutTheControlsBelongsToTheDialog)
     struct Row
     {
         const char* code;
-        QString words; // the line in that language
+        QString words;  // the line in that language
+        QString title;  // the window's title
+        QString radios; // the radio buttons en, de, ru
     };
-    const Row rows[] = {{"en", QStringLiteral("Choose your language below")},
-                        {"de", QStringLiteral("Wählen Sie unten Ihre Sprache")},
-                        {"ru", QStringLiteral("Выберите язык ниже")}};
+    const Row rows[] = {
+        {"en", QStringLiteral("Choose your language below"), QStringLiteral("Hint"),
+         QStringLiteral("English German Russian")},
+        {"de", QStringLiteral("Wählen Sie unten Ihre Sprache"), QStringLiteral("Hinweis"),
+         QStringLiteral("Englisch Deutsch Russisch")},
+        {"ru", QStringLiteral("Выберите язык ниже"), QStringLiteral("Подсказка"),
+         QStringLiteral("Английский Немецкий Русский")},
+        {"en", QStringLiteral("Choose your language below"), QStringLiteral("Hint"),
+         QStringLiteral("English German Russian")},
+    };
     for (const Row& row : rows) {
         radio(&dia, row.code)->click();
         EXPECT_TRUE(line->text().contains(row.words)) << row.code;
+        EXPECT_EQ(dia.windowTitle(), row.title) << row.code;
+        const QString radios =
+            radio(&dia, "en")->text() + ' ' + radio(&dia, "de")->text() + ' ' + radio(&dia, "ru")->text();
+        EXPECT_EQ(radios, row.radios) << row.code;
         // the line names the button that keeps the choice as the button reads, in the same language
         auto* save = dia.findChild<QAbstractButton*>(QStringLiteral("btOkSave"));
         ASSERT_NE(save, nullptr);
@@ -159,4 +201,25 @@ TEST(FirstMessage, TheLineAboutTheControlsBelongsToTheDialog)
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << row.code;
         EXPECT_FALSE(QString::fromUtf8(page.readAll()).contains(row.words)) << row.code;
     }
+}
+
+// On a screen smaller than the page's room (a small screen, a large scale) the hint stays inside its
+// window: the page is narrowed with the window and its text wraps, nothing runs past the right edge.
+TEST(FirstMessage, TheHintFitsAScreenSmallerThanItsPage)
+{
+    troskar::initResources();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.width(), 1000) << "the case needs a screen narrower than the page";
+    HintDriver driver([area](DiaFirstMessage* dia) {
+        radio(dia, "de")->click();
+        QApplication::processEvents();
+        EXPECT_LE(dia->frameGeometry().width(), area.width());
+        EXPECT_LE(dia->browser->mapTo(dia, QPoint(dia->browser->width(), 0)).x(), dia->width());
+        auto* line = dia->findChild<QLabel*>(QStringLiteral("labelChoice"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_LE(line->mapTo(dia, QPoint(line->width(), 0)).x(), dia->width());
+        dia->findChild<QAbstractButton*>(QStringLiteral("btOk"))->click();
+    });
+    EXPECT_EQ(DiaFirstMessage::showFirstMessage().second, DiaFirstMessage::OK);
+    EXPECT_TRUE(driver.acted);
 }

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using troskar::DiaTroskarConfig;
@@ -207,7 +208,8 @@ TEST_F(ConfigCommand, ThemeChangeEmptiesTheCache)
                             },
                             [](QWidget* m) { answer(m, QMessageBox::No); }});
         w->on_config();
-        EXPECT_EQ(driver.done(), 2u);
+        // only a new style asks about the restart
+        EXPECT_EQ(driver.done(), row.toggleTheme ? 2u : 1u);
         EXPECT_EQ(QFile::exists(tile.fileName()), row.fileKept);
         EXPECT_TRUE(cache.exists());
         EXPECT_EQ(orv::KernelGUI::orvStyleNew(), QString::fromLatin1(row.style));
@@ -350,4 +352,52 @@ TEST_F(ConfigCommand, LanguageBoxWritesTheChosenCode)
         EXPECT_EQ(driver.done(), 1u);
         EXPECT_EQ(root->get_lang(), QString::fromLatin1(code));
     }
+}
+
+// The restart question comes only when a setting read at the start changed; the others act at once.
+TEST_F(ConfigCommand, RestartAskedOnlyForSettingsReadAtTheStart)
+{
+    LangTableInUse table;
+    struct Row
+    {
+        const char* what;
+        std::function<void(DiaTroskarConfig*)> change;
+        bool asked;
+    };
+    const Row rows[] = {
+        {"nothing changed", [](DiaTroskarConfig*) {}, false},
+        {"threads", [](DiaTroskarConfig* d) { d->boxThreads->select(12); }, false},
+        {"status bar", [](DiaTroskarConfig* d) { d->cbStatusBar->setChecked(true); }, false},
+        {"scaling", [](DiaTroskarConfig* d) { d->boxScale->select(150); }, true},
+        {"dark theme", [](DiaTroskarConfig* d) { d->cbDarkTheme->click(); }, true},
+        {"language", [](DiaTroskarConfig* d) { d->comboLang->setCurrentText(QStringLiteral("de")); }, true},
+        {"tree date and size",
+         [](DiaTroskarConfig* d) { d->findChild<orv::XCheckBox*>(QStringLiteral("Date + Size"))->click(); }, true},
+        {"Read-Only off", [](DiaTroskarConfig* d) { d->cbReadOnly->setChecked(false); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        troskar::cfg.countThreads = 5;
+        troskar::cfg.flagStatusBar = false;
+        troskar::cfg.flag_tro_read_only = true;
+        troskar::cfg.flagTreeDateSize = false;
+        troskar::cfg.flagDarkTheme = false;
+        orv::KernelGUI::setOrvStyleNewStandard();
+        root->set_font_scale(100);
+        root->set_lang(QStringLiteral("en"));
+        WinTroskar* w = openWindow();
+        ModalDriver driver({[&row](QWidget* m) {
+                                auto* d = dynamic_cast<DiaTroskarConfig*>(m);
+                                ASSERT_NE(d, nullptr);
+                                row.change(d);
+                                d->findChild<orv::XButton*>(QStringLiteral("OK"))->click();
+                            },
+                            [](QWidget* m) { answer(m, QMessageBox::No); }});
+        w->on_config();
+        EXPECT_EQ(driver.done(), row.asked ? 2u : 1u);
+        EXPECT_EQ(restarts, 0);
+        w->close();
+    }
+    // unticked Read-Only acts at once, without the question
+    EXPECT_FALSE(troskar::cfg.flag_tro_read_only);
 }

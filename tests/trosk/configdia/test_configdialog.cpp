@@ -1,6 +1,7 @@
 // The configuration dialog: OK writes the widgets into the edited copy, Cancel changes nothing.
 #include "ModalDriver.h"
 
+#include "dir/TroskResources.h"
 #include "gui/config/DiaTroskarConfig.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -17,9 +18,13 @@
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XTabWidget.h>
 #include <orv/lumex/XTextEdit.h>
+#include <orv/lumex/XTools.h>
 #include <orv/lumex/XTypedComboBox.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -481,4 +486,51 @@ TEST_F(ConfigDialog, SelectButtonsFillTheFolderLines)
               (QStringList{QStringLiteral("Start Folder for Troskar"), QStringLiteral("Root Folder for Troskar")}));
     EXPECT_EQ(out.sStartFolder, QStringLiteral("/picked"));
     EXPECT_EQ(out.sRootFolder, QStringLiteral("/picked"));
+}
+
+// The controls of the pages General and Text View stand in one column in every language: a long name
+// (German) widens the name column, it neither pushes its own control out of it nor is cut.
+TEST_F(ConfigDialog, ControlsStandInOneColumnInEveryLanguage)
+{
+    troskar::initResources();
+    std::unique_ptr<orv::XNode> table(orv::XNode::parseFile(QStringLiteral(":/tro/lang/lang.xml")));
+    ASSERT_NE(table, nullptr);
+    orv::XNode* savedTable = orv::XTools::nGUI;
+    const QString savedLang = orv::XTools::lang;
+    orv::XTools::nGUI = table.get();
+    for (const char* lang : {"en", "de", "ru"}) {
+        SCOPED_TRACE(lang);
+        orv::XTools::lang = QString::fromLatin1(lang);
+        DiaTroskarConfig dia(nullptr);
+        dia.modes = kModes;
+        dia.setup(record());
+        dia.resize(900, 600);
+        dia.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dia));
+        for (orv::XPanel* page : {dia.panelGeneral, dia.panelTextView}) {
+            dia.tabWidget->activate_panel(page);
+            QApplication::processEvents();
+            std::vector<int> columns;
+            QStringList names;
+            for (QWidget* rowPanel : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QLayout* layout = rowPanel->layout();
+                if (!layout || layout->count() < 2)
+                    continue;
+                auto* name = qobject_cast<QLabel*>(layout->itemAt(0)->widget());
+                QWidget* control = layout->itemAt(1)->widget();
+                if (!name || !control || name->text().isEmpty())
+                    continue;
+                EXPECT_GE(name->width(), name->sizeHint().width()) << name->text().toStdString();
+                columns.push_back(control->mapTo(page, QPoint()).x());
+                names << name->text();
+            }
+            ASSERT_GE(columns.size(), 5u);
+            EXPECT_EQ(*std::min_element(columns.begin(), columns.end()),
+                      *std::max_element(columns.begin(), columns.end()))
+                << names.join(QStringLiteral(" | ")).toStdString();
+        }
+        dia.close();
+    }
+    orv::XTools::nGUI = savedTable;
+    orv::XTools::lang = savedLang;
 }

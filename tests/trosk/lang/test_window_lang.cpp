@@ -4,7 +4,9 @@
 #include "dir/TroskResources.h"
 #include "gui/FileResultModel.h"
 #include "gui/PanelResults.h"
+#include "gui/SearchFlow.h"
 #include "gui/WinTroskar.h"
+#include "gui/config/DiaTroskarConfig.h"
 #include "gui/config/WinTroskarConfig.h"
 #include "gui/panPreview/asc/PanPreviewAsc.h"
 #include "gui/panPreview/asc/PanelSearch.h"
@@ -23,6 +25,7 @@
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XTypedComboBox.h>
 #include <orv/lumex/table/XHeaderView.h>
 #include <orv/lumex/table/XTableViewClassic.h>
 
@@ -242,11 +245,41 @@ TEST_F(WindowLanguage, EndLineNeverWidensTheWindow)
         w->resize(size.width() / 2 + 200, size.height());
         w->resize(size);
         EXPECT_EQ(w->width(), size.width());
-        // the line is cut where it ends in sight, the tool tip holds it whole
-        EXPECT_TRUE(endLine->shownText().endsWith(QChar(0x2026))) << endLine->shownText().toStdString();
+        // the line is cut where it does not fit, the tool tip holds it whole
+        EXPECT_TRUE(endLine->shownText().contains(QChar(0x2026))) << endLine->shownText().toStdString();
         EXPECT_LE(endLine->fontMetrics().horizontalAdvance(endLine->shownText()), endLine->width());
-        EXPECT_EQ(endLine->toolTip().toStdString(), text.toStdString());
+        // the tool tip holds the line in full: the same figures, the left-out files in more words
+        const QString figures = text.left(text.lastIndexOf(QLatin1Char(',')));
+        EXPECT_TRUE(endLine->toolTip().startsWith(figures)) << endLine->toolTip().toStdString();
+        EXPECT_GT(endLine->toolTip().size(), text.size());
         w->close();
+    }
+}
+
+// At the widths of common screens the end lines show how many files the filter left out and which of
+// its parts did, in every language; the tool tip says how many each part left out.
+TEST_F(WindowLanguage, EndLineShowsTheLeftOutCountAndTheFiltersInSight)
+{
+    for (const char* lang : {"en", "de", "ru"}) {
+        for (const int width : {1024, 1280}) {
+            SCOPED_TRACE(std::string(lang) + " " + std::to_string(width));
+            WinTroskar* w = openIn(lang, QSize(width, 700));
+            // as wide as on a screen of that width, wider than the test's own screen
+            w->resize(width, 700);
+            QApplication::processEvents();
+            ASSERT_EQ(w->width(), width);
+            for (const bool content : {true, false}) {
+                ASSERT_TRUE(content ? contentSearch(w) : nameSearch(w));
+                orv::XLabel* endLine = content ? w->labelDadiContents_result : w->labelScanDir_result;
+                const QString shown = endLine->shownText();
+                const std::vector<std::pair<unsigned int, unsigned long long>> parts = {
+                    {troskar::SearchFlow::FLAG_TEXT_FILES, 3}};
+                EXPECT_TRUE(shown.endsWith(troskar::SearchFlow::left_out_note(3, parts, true))) << shown.toStdString();
+                EXPECT_TRUE(endLine->toolTip().endsWith(troskar::SearchFlow::left_out_note(3, parts)))
+                    << endLine->toolTip().toStdString();
+            }
+            w->close();
+        }
     }
 }
 
@@ -256,15 +289,20 @@ TEST_F(WindowLanguage, RussianEndLinesAreCyrillic)
 {
     WinTroskar* w = openIn("ru", QSize(1000, 600));
     ASSERT_TRUE(nameSearch(w));
-    EXPECT_EQ(w->labelScanDir_result->text().toStdString(),
+    EXPECT_EQ(w->labelScanDir_result->toolTip().toStdString(),
               "файлов: всего:5, подходящих файлов:2, 3 файла пропущено фильтром: Только текстовые файлы");
+    EXPECT_EQ(w->labelScanDir_result->text().toStdString(),
+              "файлов: всего:5, подходящих файлов:2, пропущено 3: Только текстовые файлы");
 
     ASSERT_TRUE(contentSearch(w));
-    const QString line = w->labelDadiContents_result->text();
+    const QString line = w->labelDadiContents_result->toolTip();
     static const QRegularExpression expected(
         QString::fromUtf8("^всего файлов:2 => [^,]+, файлов с совпадениями:2, всего совпадений:3 - \\S+ с, "
                           "3 файла пропущено фильтром: Только текстовые файлы$"));
     EXPECT_TRUE(expected.match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(
+        w->labelDadiContents_result->text().endsWith(QString::fromUtf8(" с, пропущено 3: Только текстовые файлы")))
+        << w->labelDadiContents_result->text().toStdString();
 }
 
 // ---------------------------------------------------------------- no text stays English
@@ -301,6 +339,10 @@ TEST_F(WindowLanguage, WindowsShowNoTextThatStaysEnglish)
         // the configuration dialog and the restart question after it
         ModalDriver driver({[&shown](QWidget* m) {
                                 shown << shownTexts(m);
+                                // a new scale takes effect at the next start: the question comes
+                                auto* d = dynamic_cast<troskar::DiaTroskarConfig*>(m);
+                                ASSERT_NE(d, nullptr);
+                                d->boxScale->select(d->get_font_scale() == 150 ? 160 : 150);
                                 m->findChild<orv::XButton*>(QStringLiteral("OK"))->click();
                             },
                             [&shown](QWidget* m) {
@@ -344,7 +386,12 @@ TEST_F(WindowLanguage, RestartQuestionButtonsFollowTheLanguage)
         SCOPED_TRACE(c.lang);
         WinTroskar* w = openIn(c.lang, QSize(900, 500));
         QString yes, no, title;
-        ModalDriver driver({[](QWidget* m) { m->findChild<orv::XButton*>(QStringLiteral("OK"))->click(); },
+        ModalDriver driver({[](QWidget* m) {
+                                auto* d = dynamic_cast<troskar::DiaTroskarConfig*>(m);
+                                ASSERT_NE(d, nullptr);
+                                d->boxScale->select(d->get_font_scale() == 150 ? 160 : 150);
+                                m->findChild<orv::XButton*>(QStringLiteral("OK"))->click();
+                            },
                             [&](QWidget* m) {
                                 auto* box = qobject_cast<QMessageBox*>(m);
                                 ASSERT_NE(box, nullptr);

@@ -165,21 +165,24 @@ TEST_F(SearchFeedback, EndLabelSaysHowManyFilesTheFilterLeftOutAndNamesIt)
         unsigned int flags;
         const char* pattern;
         const char* content;
-        const char* expected;
+        const char* expected; // the tool tip's end
+        const char* brief;    // the line's end
     };
     constexpr unsigned int text = WinTroskar::FLAG_TEXT_FILES;
     constexpr unsigned int content = WinTroskar::FLAG_CONTENT;
     constexpr unsigned int pattern = WinTroskar::FLAG_PATTERN;
     const Case cases[] = {
-        {"content, text files only", content | text, "", "license",
-         ", 3 files left out by the filter: Text Files only"},
-        {"content, every file", content, "", "license", ""},
+        {"content, text files only", content | text, "", "license", ", 3 files left out by the filter: Text Files only",
+         ", 3 left out: Text Files only"},
+        {"content, every file", content, "", "license", "", ""},
         {"content, text files only and a pattern", content | text | pattern, "a*", "license",
-         ", 3 files left out by the filter: Text Files only, File Name Pattern"},
-        {"content, a pattern only", content | pattern, "a*", "license", ""},
+         ", 3 files left out by the filter: Text Files only, File Name Pattern",
+         ", 3 left out: Text Files only, File Name Pattern"},
+        {"content, a pattern only", content | pattern, "a*", "license", "", ""},
         {"names, text files only", pattern | text, "*.png", "",
-         "files: total:4, files match:0, 2 files left out by the filter: Text Files only"},
-        {"names, every file", pattern, "*.png", "", "files: total:4, files match:2"},
+         "files: total:4, files match:0, 2 files left out by the filter: Text Files only",
+         "files: total:4, files match:0, 2 left out: Text Files only"},
+        {"names, every file", pattern, "*.png", "", "files: total:4, files match:2", "files: total:4, files match:2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,14 +192,20 @@ TEST_F(SearchFeedback, EndLabelSaysHowManyFilesTheFilterLeftOutAndNamesIt)
         w->comboContent->setEditText(QString::fromUtf8(c.content));
         w->on_dadi();
         ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+        // the tool tip holds the line in full, the line the count and the filters' names
         if (c.flags & content) {
+            const QString details = w->labelDadiContents_result->toolTip();
             const QString label = w->labelDadiContents_result->text();
-            if (*c.expected)
-                EXPECT_TRUE(label.endsWith(QString::fromUtf8(c.expected))) << label.toStdString();
-            else
-                EXPECT_FALSE(label.contains(QStringLiteral("left out"))) << label.toStdString();
+            if (*c.expected) {
+                EXPECT_TRUE(details.endsWith(QString::fromUtf8(c.expected))) << details.toStdString();
+                EXPECT_TRUE(label.endsWith(QString::fromUtf8(c.brief))) << label.toStdString();
+            } else {
+                EXPECT_FALSE(details.contains(QStringLiteral("left out"))) << details.toStdString();
+                EXPECT_EQ(label, details);
+            }
         } else {
-            EXPECT_EQ(w->labelScanDir_result->text(), QString::fromUtf8(c.expected));
+            EXPECT_EQ(w->labelScanDir_result->toolTip(), QString::fromUtf8(c.expected));
+            EXPECT_EQ(w->labelScanDir_result->text(), QString::fromUtf8(c.brief));
         }
     }
 }
@@ -245,10 +254,10 @@ TEST_F(SearchFeedback, EndLabelNamesOnlyTheFiltersThatLeftFilesOutAndCountsOneFi
         w->on_dadi();
         ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
         if (c.flags & content) {
-            const QString label = w->labelDadiContents_result->text();
-            EXPECT_TRUE(label.endsWith(QString::fromUtf8(c.expected))) << label.toStdString();
+            const QString details = w->labelDadiContents_result->toolTip();
+            EXPECT_TRUE(details.endsWith(QString::fromUtf8(c.expected))) << details.toStdString();
         } else {
-            EXPECT_EQ(w->labelScanDir_result->text(), QString::fromUtf8(c.expected));
+            EXPECT_EQ(w->labelScanDir_result->toolTip(), QString::fromUtf8(c.expected));
         }
     }
 }

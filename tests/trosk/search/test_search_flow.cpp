@@ -321,22 +321,31 @@ TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)
         unsigned long long leftOut;
         Parts parts;
         const char* expected;
+        const char* brief; // the end line's short form: the count and the parts' names
     };
     const Case cases[] = {
-        {"none left out", 0, {{SearchFlow::FLAG_TEXT_FILES, 0}}, ""},
-        {"no part to name", 3, {}, ""},
-        {"one file", 1, {{SearchFlow::FLAG_TEXT_FILES, 1}}, ", 1 file left out by the filter: Text Files only"},
+        {"none left out", 0, {{SearchFlow::FLAG_TEXT_FILES, 0}}, "", ""},
+        {"no part to name", 3, {}, "", ""},
+        {"one file",
+         1,
+         {{SearchFlow::FLAG_TEXT_FILES, 1}},
+         ", 1 file left out by the filter: Text Files only",
+         ", 1 left out: Text Files only"},
         {"parts with counts",
          3,
          {{SearchFlow::FLAG_TEXT_FILES, 2}, {SearchFlow::FLAG_SIZE, 1}},
-         ", 3 files left out by the filter: Text Files only (2), File Size (1)"},
+         ", 3 files left out by the filter: Text Files only (2), File Size (1)",
+         ", 3 left out: Text Files only, File Size"},
         {"parts without counts",
          1234,
          {{SearchFlow::FLAG_TEXT_FILES, 0}, {SearchFlow::FLAG_PATTERN, 0}},
-         ", 1.234 files left out by the filter: Text Files only, File Name Pattern"},
+         ", 1.234 files left out by the filter: Text Files only, File Name Pattern",
+         ", 1.234 left out: Text Files only, File Name Pattern"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(SearchFlow::left_out_note(c.leftOut, c.parts), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(SearchFlow::left_out_note(c.leftOut, c.parts, true), QString::fromUtf8(c.brief)) << c.name;
+    }
 }
 
 // A fed search names only the parts of the filter that left files out, each with its own count

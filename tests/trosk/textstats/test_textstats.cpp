@@ -1,3 +1,4 @@
+#include "dir/TroskResources.h"
 #include "gui/stats/Stats.h"
 #include "gui/stats/StatsReport.h"
 #include "gui/stats/Stats_p.h"
@@ -6,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <orv/XNode.h>
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XCheckBox.h>
 #include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XTools.h>
 #include <orv/lumex/XTypedComboBox.h>
 
 #include <QDateTime>
@@ -20,6 +23,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 using namespace troskar;
 
@@ -88,15 +93,50 @@ TEST_F(StatsFiles, ReportsMatchGoldenFiles)
     }
 }
 
-TEST(StatsPercent, PercentagesHaveTwoIntegerDigitsAtLeast)
+TEST(StatsPercent, PercentagesHaveThreeDecimalsAndNoLeadingZero)
 {
     const struct
     {
         double value;
         const char* text;
-    } cases[] = {{100.0, "100.000 "}, {0.5, "00.500 "}, {5.123, "05.123 "}, {0.0, "00.000 "}, {42.0, "42.000 "}};
+    } cases[] = {{100.0, "100.000"}, {0.5, "0.500"},   {5.123, "5.123"},
+                 {0.0, "0.000"},     {42.0, "42.000"}, {9.0909, "9.091"}};
     for (const auto& c : cases)
         EXPECT_EQ(StatsReport::percent(c.value), QString::fromLatin1(c.text)) << c.value;
+}
+
+// The report reads in the user's language: the size with a blank before its unit and the rounded
+// size in that language's unit, what was counted (characters or words), the column titles.
+TEST_F(StatsFiles, ReportSpeaksTheUsersLanguage)
+{
+    troskar::initResources();
+    std::unique_ptr<orv::XNode> table(orv::XNode::parseFile(QStringLiteral(":/tro/lang/lang.xml")));
+    ASSERT_NE(table, nullptr);
+    orv::XNode* savedTable = orv::XTools::nGUI;
+    const QString savedLang = orv::XTools::lang;
+    orv::XTools::nGUI = table.get();
+    struct Case
+    {
+        const char* lang;
+        unsigned int wordLen;
+        std::vector<const char*> parts;
+    };
+    const Case cases[] = {
+        {"en", 1, {"87 bytes (~0.09 KB)", "found 59 symbols", "<th>Number</th><th>Char</th>", "<th>Bytes</th>"}},
+        {"en", 3, {"found 11 words", "<th>Word</th><th>Count</th><th>Percentage</th>"}},
+        {"de", 3, {"87 Bytes (~0.09 KB)", "11 Wörter gefunden", "<th>Nr.</th><th>Wort</th><th>Anzahl</th>"}},
+        {"ru", 1, {"87 байт (~0.09 КБ)", "<th>№</th><th>Символ</th><th>Количество</th><th>Процент</th>"}},
+        {"ru", 3, {"найдено 11 слов,", "<th>Слово</th>"}},
+    };
+    std::atomic<bool> running{true};
+    for (const Case& c : cases) {
+        orv::XTools::lang = QString::fromLatin1(c.lang);
+        const QString html = StatsReport::generate(running, QFileInfo(sample), 0, c.wordLen, kBackground, kText);
+        for (const char* part : c.parts)
+            EXPECT_TRUE(html.contains(QString::fromUtf8(part))) << c.lang << " " << c.wordLen << ": " << part;
+    }
+    orv::XTools::nGUI = savedTable;
+    orv::XTools::lang = savedLang;
 }
 
 TEST_F(StatsFiles, FileThatCannotBeOpenedGivesProblemsParagraph)
@@ -171,7 +211,7 @@ TEST_F(StatsPreview, LettersAsRowCountStartNothingUnlessAllIsOn)
     ASSERT_TRUE(orvtest::processUntil([this]() { return reportShown(); }));
     EXPECT_EQ(d()->goButton->text(), QStringLiteral("Create word len statistics"));
     // every word of three or more characters: Hello x3, world x2, again, the, big, Äpfel, und, Birnen
-    EXPECT_TRUE(browserText().contains(QStringLiteral("found 11 symbols, 8 are unique")));
+    EXPECT_TRUE(browserText().contains(QStringLiteral("found 11 words, 8 are unique")));
 }
 
 TEST_F(StatsPreview, StopShowsTheStopReportAndDropsTheLateOne)

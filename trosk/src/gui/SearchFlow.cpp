@@ -242,6 +242,7 @@ bool SearchFlow::start(const QString& folder, orv::dadi::XFilter filter, bool hi
     restart = false;
     stopRequested = false;
     dadiStartTime = orv::getMicrosecondsSteady();
+    dadiEndTime = 0;
     filterCurrent = std::move(filter);
     liveTaken = 0;
     liveHits = 0;
@@ -309,6 +310,7 @@ void SearchFlow::on_engine_done()
         return;
     }
     dadiState = stopRequested ? DADI_CANCELLED : DADI_DONE;
+    dadiEndTime = orv::getMicrosecondsSteady();
     listenerDone.fire();
 }
 
@@ -334,15 +336,28 @@ orv::XDadiStats SearchFlow::listed_stats(unsigned long long kept) const
     return statistics;
 }
 
+SearchFlow::EndLine SearchFlow::end_line(const QString& figures, unsigned long long leftOut,
+                                         const std::vector<std::pair<unsigned int, unsigned long long>>& parts)
+{
+    const QString brief = left_out_note(leftOut, parts, true);
+    return {figures + brief, figures + left_out_note(leftOut, parts), static_cast<int>(brief.size())};
+}
+
 QString SearchFlow::scan_end_text(unsigned long long kept) const
+{
+    return scan_end_line(kept).details;
+}
+
+SearchFlow::EndLine SearchFlow::scan_end_line(unsigned long long kept) const
 {
     const auto parts = left_out_by_scan();
     unsigned long long leftOut = 0;
     for (const auto& part : parts)
         leftOut += part.second;
-    return flowFillIn(orv::xt(QStringLiteral("files: total:$, files match:$")), flowCount(scan.stats.filesTotal.load()),
-                      flowCount(kept))
-           + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()) + left_out_note(leftOut, parts);
+    return end_line(flowFillIn(orv::xt(QStringLiteral("files: total:$, files match:$")),
+                               flowCount(scan.stats.filesTotal.load()), flowCount(kept))
+                        + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()),
+                    leftOut, parts);
 }
 
 void SearchFlow::drop_listing()
@@ -424,6 +439,11 @@ std::vector<FileResult> SearchFlow::hand_over_results()
 
 QString SearchFlow::content_end_text() const
 {
+    return content_end_line().details;
+}
+
+SearchFlow::EndLine SearchFlow::content_end_line() const
+{
     const bool cancelled = wasCancelled();
     const QString notes = flowUnreadNote(trosk.countFilesUnread(), scan.dirInfo.countDirsUnread.load())
                           + flowIncompleteNote(trosk.countFilesIncomplete());
@@ -431,29 +451,38 @@ QString SearchFlow::content_end_text() const
     // the walk has ended with the feed: every file it met, less those handed to the search
     const unsigned long long walked = scan.dirInfo.countFiles.load();
     const unsigned long long leftOut = walked > trosk.countFiles() ? walked - trosk.countFiles() : 0;
-    const QString leftOutText = left_out_note(leftOut, parts);
     if (trosk.countMatches() == 0)
-        return (cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
-                          : flowNothingFound(filterCurrent.contentFilter))
-               + notes + leftOutText;
+        return end_line((cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
+                                   : flowNothingFound(filterCurrent.contentFilter))
+                            + notes,
+                        leftOut, parts);
     const QString form =
         cancelled ? orv::xt(
             QStringLiteral("CANCELLED, partial results: files-total:$ => $, files-match:$, match-total:$ - $ sec"))
                   : orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
-    return flowFillIn(form, flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())),
-                      flowCount(trosk.countMatches()), flowCount(trosk.countHits()),
-                      orv::formatMicrosecond_as_Sec(orv::getMicrosecondsSteady() - dadiStartTime))
-           + notes + leftOutText;
+    return end_line(
+        flowFillIn(
+            form, flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())),
+            flowCount(trosk.countMatches()), flowCount(trosk.countHits()),
+            orv::formatMicrosecond_as_Sec((dadiEndTime ? dadiEndTime : orv::getMicrosecondsSteady()) - dadiStartTime))
+            + notes,
+        leftOut, parts);
 }
 
 // ---------------------------------------------------------------- the files left out
 
 QString SearchFlow::left_out_note(unsigned long long leftOut,
-                                  const std::vector<std::pair<unsigned int, unsigned long long>>& parts)
+                                  const std::vector<std::pair<unsigned int, unsigned long long>>& parts, bool brief)
 {
     if (leftOut == 0 || parts.empty())
         return QString();
     QStringList names;
+    if (brief) {
+        for (const auto& part : parts)
+            names << mode_title(part.first);
+        return flowFillIn(orv::xt(QStringLiteral(", $ left out: $")), flowCount(leftOut),
+                          names.join(QStringLiteral(", ")));
+    }
     // several parts, not each of them leaving out every file: each says how many it left out
     const bool differ = parts.size() > 1 && std::any_of(parts.begin(), parts.end(), [leftOut](const auto& p) {
                             return p.second != leftOut;

@@ -117,8 +117,17 @@ public:
     // the kept files and the scan's figures, the kept files counted as its files
     std::vector<QFileInfo> listed_files() const;
     orv::XDadiStats listed_stats(unsigned long long kept) const;
+    // the end line of a search: its text with the left-out files in the short form, the text in full
+    // (the tool tip) and the length of the short form at the text's end, which stays in sight
+    struct EndLine
+    {
+        QString text;
+        QString details;
+        int keptTail = 0;
+    };
     // "files: total:$, files match:$" with the unread folders and the files the filter left out
     QString scan_end_text(unsigned long long kept) const;
+    EndLine scan_end_line(unsigned long long kept) const;
     // the listed files have been handed over: the scan's own list of them goes
     void drop_listing();
 
@@ -140,17 +149,24 @@ public:
     bool wasCancelled() const { return dadiState == DADI_CANCELLED; }
     // the statistics line, or why nothing was found, with unread and left-out files
     QString content_end_text() const;
+    EndLine content_end_line() const;
 
     // ---- the files the filter left out ----
     // ", N files left out by the filter: <parts>"; empty when none. parts: the dadi-mode flags
-    // that left files out with their counts; a count of 0 names the part without one
+    // that left files out with their counts; a count of 0 names the part without one. brief:
+    // ", N left out: <parts>", the parts named without their counts (the end line; its tool tip
+    // holds the full form)
     static QString left_out_note(unsigned long long leftOut,
-                                 const std::vector<std::pair<unsigned int, unsigned long long>>& parts);
+                                 const std::vector<std::pair<unsigned int, unsigned long long>>& parts,
+                                 bool brief = false);
     // the files of the finished name scan that the name patterns let pass and another part (text
     // files, time, size) left out, counted under the first part that left each out
     std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_scan() const;
     // the files a fed scan walked and did not hand to the search, under every active part
     std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_feed() const;
+    // the figures followed by the left-out files, short and in full
+    static EndLine end_line(const QString& figures, unsigned long long leftOut,
+                            const std::vector<std::pair<unsigned int, unsigned long long>>& parts);
 
     orv::XEventListener<std::function<void()>> listenerScanned;
     orv::XEventListener<std::function<void()>> listenerDone;
@@ -169,6 +185,7 @@ private:
     unsigned int dadiState = DADI_IDLE;
     ScanEnd lastScanEnd = SCAN_CANCELLED;
     unsigned long long dadiStartTime = 0;
+    unsigned long long dadiEndTime = 0; // when the engine reported the end; 0 while it runs
     // the results handed out while the search ran, and their hits
     size_t liveTaken = 0;
     unsigned long long liveHits = 0;

@@ -53,6 +53,7 @@ class AbstractPreviewDir;
 class PanelResults;
 class PreviewDir;
 class WinTray;
+class WinTroskarConfig;
 class XContainerPreviews;
 
 // The program's main window: the folder tree on the left, on the right a stack of the previews and
@@ -213,8 +214,12 @@ public:
     // ---- configuration ----
     // the search panel's configuration button runs on_config
     void connect_config_commands();
-    // runs the configuration dialog and applies an accepted record; asks about a restart
+    // runs the configuration dialog and applies an accepted record; asks about a restart when a
+    // setting that takes effect only at the next start changed
     void on_config();
+    // whether the change from before to after is one a window takes only when it is set up: the
+    // style, the tree's date and size columns, the root folder, the regular-expression button
+    static bool needs_restart(const WinTroskarConfig& before, const WinTroskarConfig& after);
     // the text of the restart question asked after an accepted dialog
     static QString restart_question();
     // what a restart does: restart_the_app (replaceable for tests)

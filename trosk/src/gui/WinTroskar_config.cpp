@@ -12,6 +12,7 @@
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
@@ -38,6 +39,14 @@ void WinTroskar::restart_the_app()
     quit_the_app();
 }
 
+bool WinTroskar::needs_restart(const WinTroskarConfig& before, const WinTroskarConfig& after)
+{
+    return before.flagDarkTheme != after.flagDarkTheme || before.flagTreeDateSize != after.flagTreeDateSize
+           || before.flagUseRootFolder != after.flagUseRootFolder
+           || (after.flagUseRootFolder && before.sRootFolder != after.sRootFolder)
+           || before.flagRegEx != after.flagRegEx;
+}
+
 void WinTroskar::connect_config_commands()
 {
     if (auto* button = findChild<orv::XButton*>(QStringLiteral("buttonConfig")))
@@ -48,6 +57,10 @@ void WinTroskar::on_config()
 {
     // the style the next start uses: the record's flag is not read from the configuration file
     const bool darkBefore = orv::KernelGUI::orvStyleNew() == QLatin1String("dark");
+    WinTroskarConfig before = cfg;
+    before.flagDarkTheme = darkBefore;
+    const int scaleBefore = orv::Orvane::getFontScale();
+    const QString langBefore = orv::XTools::lang;
 
     DiaTroskarConfig dia(this);
     for (const DadiMode& mode : dadi_modes())
@@ -92,7 +105,12 @@ void WinTroskar::on_config()
 
     orv::Orvane::setFontScale(static_cast<int>(dia.get_font_scale()));
 
-    if (orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Restart")), restart_question()) == orv::XBox::YES) {
+    // the scale and the language are read at the start; an empty language box changes nothing
+    const QString langChosen = dia.comboLang ? dia.comboLang->currentText() : QString();
+    const bool restart = needs_restart(before, cfg) || orv::Orvane::getFontScale() != scaleBefore
+                         || (!langChosen.isEmpty() && langChosen != langBefore);
+    if (restart
+        && orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Restart")), restart_question()) == orv::XBox::YES) {
         // bound to this window: closing it first drops the restart
         QTimer::singleShot(1000, this, [] { restart_action()(); });
     }

@@ -60,6 +60,21 @@ void setLabel(orv::XLabel* label, const QString& text)
         0);
 }
 
+// the end of the line stays in sight however narrow the label, the whole line is in the tool tip
+void setEndLine(orv::XLabel* label, const SearchFlow::EndLine& line)
+{
+    QPointer<orv::XLabel> target(label);
+    orv::qt::run_in_Gui_Thread(
+        [target, line]() {
+            if (!target)
+                return;
+            target->setKeptTail(line.keptTail);
+            target->setText(line.text);
+            target->setToolTip(line.details);
+        },
+        0);
+}
+
 QString viewText(orv::ArrayView<const QFileInfo*> view)
 {
     QStringList parts;
@@ -328,7 +343,7 @@ void WinTroskar::show_listed_results()
     // no content expression: the summary names the folder and the files, no pattern found "0 times"
     panelResults->create_html_dadi_summary(scan.startTime, flow.listed_stats(kept), scan.dirInfo.root);
     panelResults->set_right_view(PanelResults::VIEW_SUMMARY);
-    setLabel(labelScanDir_result, flow.scan_end_text(kept));
+    setEndLine(labelScanDir_result, flow.scan_end_line(kept));
     // the filter in the user's words; its toString is the log's form
     const QString patterns = flow.filter().fileFilter.toString();
     setLabel(labelScanDir_resultRight,
@@ -390,7 +405,7 @@ void WinTroskar::on_dadi_done()
     editPattern->setText(flow.filter().contentFilter.dadiString);
     update_dadi_counters();
     show_dadi_page(PAGE_CONTENT_RESULT);
-    setLabel(labelDadiContents_result, flow.content_end_text());
+    setEndLine(labelDadiContents_result, flow.content_end_line());
     if (flow.engine().countMatches() != 0) {
         buttonResults->setEnabled(true);
         show_all_results();

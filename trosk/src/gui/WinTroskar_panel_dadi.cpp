@@ -304,10 +304,10 @@ void WinTroskar::setup_panel_scanDir_result()
         orv::logDebug("WinTroskar::setup_panel_scanDir_result, Results");
         stacked->setCurrentWidget(panelResults);
     };
-    labelScanDir_result = panelScanDir_result->createLabel(QString(), false);
+    // the end line takes the room up to the right side, whatever its text
+    labelScanDir_result = panelScanDir_result->createLabelGrowable(QString(), false);
     labelScanDir_result->setObjectName(QStringLiteral("labelScanDir_result"));
     labelScanDir_result->setElideMode(Qt::ElideRight);
-    panelScanDir_result->createSpacer();
     labelScanDir_resultRight = panelScanDir_result->createLabel(QString(), false);
     labelScanDir_resultRight->setObjectName(QStringLiteral("labelScanDir_resultRight"));
     labelScanDir_resultRight->setAlignmentRightV();
@@ -341,10 +341,10 @@ void WinTroskar::setup_panel_dadiContents_result()
         orv::logDebug("WinTroskar::setup_panel_dadiContents_result, Content Dadi Results");
         stacked->setCurrentWidget(panelResults);
     };
-    labelDadiContents_result = page->createLabel(QString(), false);
+    // the end line takes the room up to the scope and the pattern, whatever its text
+    labelDadiContents_result = page->createLabelGrowable(QString(), false);
     labelDadiContents_result->setObjectName(QStringLiteral("labelDadiContents_result"));
     labelDadiContents_result->setElideMode(Qt::ElideRight);
-    page->createSpacer();
     buttonScope = page->createButton(orv::xt(QStringLiteral("Paragraph")), QString());
     buttonScope->setEnabled(false);
     buttonScope->setToolTip(orv::xt(QStringLiteral("Scope")));

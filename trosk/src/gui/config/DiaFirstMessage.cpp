@@ -12,6 +12,10 @@
 #include <orv/lumex/XRadioButton.h>
 #include <orv/lumex/XTools.h>
 
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace troskar {
 
 namespace {
@@ -23,24 +27,41 @@ struct LangRow
     const char* logText;
     const char* choice;     // the line about the controls below the page (UTF-8)
     const char* saveButton; // the button that keeps the choice, as the line names it (UTF-8)
+    const char* title;      // the window's title in the language (UTF-8)
+    const char* names[3];   // the radio buttons in the language: English, German, Russian (UTF-8)
 };
 
 const LangRow kLangs[] = {
-    {"English", "en", "english",
+    {"English",
+     "en",
+     "english",
      "Choose your language below. <b>OK + save</b> keeps the choice and does not show this hint again; "
      "<b>OK</b> shows it again at the next start.",
-     "OK + save"},
-    {"German", "de", "deutsch",
+     "OK + save",
+     "Hint",
+     {"English", "German", "Russian"}},
+    {"German",
+     "de",
+     "deutsch",
      "Wählen Sie unten Ihre Sprache. <b>OK + speichern</b> merkt sich die Wahl und zeigt diesen Hinweis nicht "
      "mehr; <b>OK</b> zeigt ihn beim nächsten Start wieder.",
-     "OK + speichern"},
-    {"Russian", "ru", "russisch",
+     "OK + speichern",
+     "Hinweis",
+     {"Englisch", "Deutsch", "Russisch"}},
+    {"Russian",
+     "ru",
+     "russisch",
      "Выберите язык ниже. <b>OK + сохранить</b> сохраняет выбор, и эта подсказка больше не появится; "
      "<b>OK</b> покажет её снова при следующем запуске.",
-     "OK + сохранить"},
+     "OK + сохранить",
+     "Подсказка",
+     {"Английский", "Немецкий", "Русский"}},
 };
 
 constexpr int kLangCount = static_cast<int>(sizeof(kLangs) / sizeof(kLangs[0]));
+
+// what the window needs besides the page: the frame, the line about the controls and the buttons
+constexpr QSize kFrameRoom(40, 160);
 
 } // namespace
 
@@ -51,7 +72,8 @@ DiaFirstMessage::DiaFirstMessage()
     groupLang = new orv::XButtonGroup(this);
     groupLang->listenerId.add([this](int id) { on_lang(id); });
 
-    setWindowTitle(orv::xt(QStringLiteral("Hint")));
+    // the title and the radio buttons follow the chosen language (on_lang), as the page does
+    setWindowTitle(QString::fromUtf8(kLangs[0].title));
     orv::XMainPanel& main = create_main_panelRef(Qt::Vertical);
     main.setMargins(0, 0, 0, 0);
     main.setSpacing(0);
@@ -61,7 +83,7 @@ DiaFirstMessage::DiaFirstMessage()
     browser->setOpenExternalLinks(false);
     browser->setOpenLinks(false);
     browser->setDocMargin(12); // the text keeps off the dialog's edges
-    browser->setMinimumSize(960, 500);
+    browser->setMinimumSize(pageSize());
     browser->setResourceHTML(pagePath(ENGLISH), false);
 
     // the page is also the help page of F3: the line about the controls belongs to the dialog
@@ -95,10 +117,27 @@ DiaFirstMessage::DiaFirstMessage()
         accept();
     });
 
+    // opened in the program's language, English for any other
+    for (int id = 0; id < kLangCount; ++id) {
+        if (orv::XTools::lang == QLatin1String(kLangs[id].code))
+            lang = static_cast<DaLang>(id);
+    }
     select(lang);
 }
 
 DiaFirstMessage::~DiaFirstMessage() = default;
+
+QSize DiaFirstMessage::pageSize()
+{
+    // the page's room, less where the screen is smaller (a small screen, a large scale): the text
+    // wraps in the room it gets rather than running past the window's edge
+    const QSize wanted(960, 500);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    const QSize room = screen->availableGeometry().size() - kFrameRoom;
+    return wanted.boundedTo(room).expandedTo(QSize(320, 200));
+}
 
 QString DiaFirstMessage::langCode(int value)
 {
@@ -134,6 +173,11 @@ void DiaFirstMessage::on_lang(int id)
     browser->setResourceHTML(currentPage, false);
     choiceLine->setText(QString::fromUtf8(kLangs[id].choice));
     btOkSave->setText(QString::fromUtf8(kLangs[id].saveButton));
+    setWindowTitle(QString::fromUtf8(kLangs[id].title));
+    for (int other = 0; other < kLangCount; ++other) {
+        if (QAbstractButton* radio = groupLang->button(other))
+            radio->setText(QString::fromUtf8(kLangs[id].names[other]));
+    }
 }
 
 std::pair<QString, int> DiaFirstMessage::answer() const

@@ -3,6 +3,7 @@
 
 #include <orv/lumex/XDialog.h>
 
+#include <QSize>
 #include <QString>
 
 #include <utility>
@@ -34,6 +35,8 @@ public:
     static QString langCode(int lang);
     // the hint page of the language (English for any other value)
     static QString pagePath(int lang);
+    // the page's least size: 960 x 500, less on a screen too small for it
+    static QSize pageSize();
 
     // Checks the radio button of the language and shows its page.
     void select(DaLang value);

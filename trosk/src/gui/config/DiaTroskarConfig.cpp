@@ -136,6 +136,16 @@ void DiaTroskarConfig::setup(const WinTroskarConfig& record)
     tabWidget->addPanel(orv::xt(QStringLiteral("Filter")), panelFilter);
     tabWidget->addPanel(orv::xt(QStringLiteral("Text View")), panelTextView);
     build_buttons();
+    align_names();
+}
+
+void DiaTroskarConfig::align_names()
+{
+    int width = NAME_WIDTH;
+    for (const orv::XLabel* label : nameLabels)
+        width = std::max(width, label->sizeHint().width());
+    for (orv::XLabel* label : nameLabels)
+        label->setMinimumWidth(width);
 }
 
 orv::XPanel* DiaTroskarConfig::row(orv::XPanel* page, const QString& name, orv::XLabel** label)
@@ -143,6 +153,7 @@ orv::XPanel* DiaTroskarConfig::row(orv::XPanel* page, const QString& name, orv::
     orv::XPanel* p = page->createPanelHorizontal(false);
     orv::XLabel* l = p->createLabel(name, false);
     l->setMinimumWidth(NAME_WIDTH);
+    nameLabels.push_back(l);
     if (label)
         *label = l;
     return p;
@@ -362,8 +373,10 @@ void DiaTroskarConfig::build_text_view()
     panelTextView = new orv::XPanel(true);
 
     orv::XPanel* r = panelTextView->createPanelHorizontal(false);
-    r->createLabel(orv::xt(QStringLiteral("File Extensions\nfor Text Files\nASCII + UTF8")), false)
-        ->setMinimumWidth(NAME_WIDTH);
+    orv::XLabel* extensions =
+        r->createLabel(orv::xt(QStringLiteral("File Extensions\nfor Text Files\nASCII + UTF8")), false);
+    extensions->setMinimumWidth(NAME_WIDTH);
+    nameLabels.push_back(extensions);
     editExtensions = r->createTextEdit(cfg.ext_to_string(true));
     editExtensions->setAcceptRichText(false);
     setExpanding(editExtensions);

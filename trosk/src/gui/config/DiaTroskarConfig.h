@@ -118,8 +118,12 @@ private:
     void on_select_root_folder();
     void show_filter_text();
 
+    std::vector<orv::XLabel*> nameLabels; // the name column of the pages General and Text View
+
     // a row of a page with its name label (minimum width 140); the label is handed out when asked
     orv::XPanel* row(orv::XPanel* page, const QString& name, orv::XLabel** label = nullptr);
+    // gives every name label the width of the widest one: the rows' controls stand in one column
+    void align_names();
     // a spacer and the disabled explanation at the end of a row
     static void explain(orv::XPanel* rowPanel, const QString& text);
     Box* typed_box(orv::XPanel* parent, const std::vector<unsigned int>& values, unsigned int value, int minWidth);

@@ -50,14 +50,19 @@ QString cell(const QString& value)
     return QStringLiteral("<td style='text-align:center;'>") + value + QStringLiteral("</td>");
 }
 
+QString headerCell(const QString& title)
+{
+    return QStringLiteral("<th>") + title + QStringLiteral("</th>");
+}
+
 QString table(const std::vector<Row>& rows, bool chars)
 {
     QString s = QStringLiteral("<table width = '100%' style='border: 1px solid black'  >");
-    s += QStringLiteral("<tr><th>Number</th>");
-    s += chars ? QStringLiteral("<th>Char</th>") : QStringLiteral("<th>Word</th>");
-    s += QStringLiteral("<th>Count</th><th>Percentage</th>");
+    s += QStringLiteral("<tr>") + headerCell(orv::xt(QStringLiteral("Number")));
+    s += headerCell(chars ? orv::xt(QStringLiteral("Char")) : orv::xt(QStringLiteral("Word")));
+    s += headerCell(orv::xt(QStringLiteral("Count"))) + headerCell(orv::xt(QStringLiteral("Percentage")));
     if (chars)
-        s += QStringLiteral("<th>Bytes</th>");
+        s += headerCell(orv::xt(QStringLiteral("Bytes")));
     s += QStringLiteral("</tr>");
     int number = 1;
     for (const Row& r : rows) {
@@ -74,12 +79,14 @@ QString table(const std::vector<Row>& rows, bool chars)
     return s;
 }
 
-QString summary(unsigned long long lines, unsigned long long total, size_t unique, unsigned long long us)
+QString summary(unsigned long long lines, unsigned long long total, size_t unique, unsigned long long us, bool chars)
 {
     const QString read = orv::xtCount(lines, QStringLiteral("read %1 line"), QStringLiteral("read %1 lines"))
                              .arg(orv::format1000((long long)lines));
-    const QString found = orv::xtCount(total, QStringLiteral("found %1 symbol"), QStringLiteral("found %1 symbols"))
-                              .arg(orv::format1000((long long)total));
+    const QString found =
+        (chars ? orv::xtCount(total, QStringLiteral("found %1 symbol"), QStringLiteral("found %1 symbols"))
+               : orv::xtCount(total, QStringLiteral("found %1 word"), QStringLiteral("found %1 words")))
+            .arg(orv::format1000((long long)total));
     const QString distinct = orv::xtCount(unique, QStringLiteral("%1 is unique"), QStringLiteral("%1 are unique"))
                                  .arg(orv::format1000((long long)unique));
     return QStringLiteral("%1, %2, %3 ").arg(read, found, distinct)
@@ -104,6 +111,16 @@ unsigned int characters(const QStringRef& word)
     for (const QChar c : word)
         n += c.isLowSurrogate() ? 0 : 1;
     return n;
+}
+
+// the size in KB, MB or GB with two decimals, the unit in the user's words
+QString approxSize(double bytes)
+{
+    if (bytes > 1e9)
+        return orv::xt(QStringLiteral("%1 GB")).arg(QString::asprintf("%.2f", bytes / 1e9));
+    if (bytes > 1e6)
+        return orv::xt(QStringLiteral("%1 MB")).arg(QString::asprintf("%.2f", bytes / 1e6));
+    return orv::xt(QStringLiteral("%1 KB")).arg(QString::asprintf("%.2f", bytes / 1000.0));
 }
 
 double share(quint32 count, unsigned long long total)
@@ -134,11 +151,11 @@ QString file_header(const QFileInfo& fi)
     QString s = QStringLiteral("<h2>\"") + fi.absoluteFilePath().toHtmlEscaped() + QStringLiteral("\"</h2>");
     s += QStringLiteral("<h3><table>");
     s += row(orv::xt(QStringLiteral("Timestamp:")), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
-    s += row(orv::xt(QStringLiteral("Size:")),
-             orv::format1000(fi.size())
-                 + orv::xtCount(static_cast<unsigned long long>(fi.size()), QStringLiteral(" byte  ~"),
-                                QStringLiteral(" bytes  ~"))
-                 + orv::formatBytes(double(fi.size())));
+    s += row(orv::xt(QStringLiteral("Size:")), orv::format1000(fi.size())
+                                                   + orv::xtCount(static_cast<unsigned long long>(fi.size()),
+                                                                  QStringLiteral(" byte"), QStringLiteral(" bytes"))
+                                                   + QStringLiteral(" (~") + approxSize(double(fi.size()))
+                                                   + QLatin1Char(')'));
     s += QStringLiteral("</table></h3>");
     return s;
 }
@@ -156,10 +173,7 @@ QString stopped(const QFileInfo& fi, const QColor& background, const QColor& tex
 
 QString percent(double value)
 {
-    QString s = QString::asprintf("%2.3f ", value);
-    if (s.indexOf(QLatin1Char('.')) == 1)
-        s.prepend(QLatin1Char('0'));
-    return s;
+    return QString::asprintf("%.3f", value);
 }
 
 QString generate(const std::atomic<bool>& running, const QFileInfo& fi, unsigned int countShow, unsigned int wordLen,
@@ -223,7 +237,7 @@ QString generate(const std::atomic<bool>& running, const QFileInfo& fi, unsigned
             rows.push_back(Row{e.first, e.second, share(e.second, total), QStringLiteral("---")});
         us = orv::getMicroseconds() - wordStart;
     }
-    report += summary(lines, total, unique, us) + QStringLiteral("<hr/>\n") + table(rows, chars) + end();
+    report += summary(lines, total, unique, us, chars) + QStringLiteral("<hr/>\n") + table(rows, chars) + end();
     return report;
 }
 

@@ -17,7 +17,7 @@ QString head(const QColor& background, const QColor& text);
 QString file_header(const QFileInfo& fi);
 QString end();
 QString stopped(const QFileInfo& fi, const QColor& background, const QColor& text);
-// "%2.3f " with a 0 in front of a single integer digit: 5.123 -> "05.123 "
+// three decimals: 5.123 -> "5.123"
 QString percent(double value);
 
 // Word length 1 counts characters, any other value words of at least that many characters;
