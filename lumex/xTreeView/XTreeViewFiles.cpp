@@ -45,8 +45,11 @@ constexpr const char* PENDING_SCROLL_NAME = "orv.pendingScroll";
 // Keeps the selected row of the tree in sight: the path last selected is scrolled to again as its
 // folders finish loading (for a while), and rows that come and go above it (a busy folder) do not
 // push it out of the view once it was in sight: a row wholly in sight stays wholly in sight, a row
-// partly in sight stays at least partly in sight. The correction follows each change at once, before
-// the view is painted again.
+// partly in sight stays at least partly in sight. Where the row was is looked at once, at the first
+// change after a layout (the layout still holds then); the correction follows the next layout, which
+// the view makes once for all the changes of an event-loop turn, before it paints. (A look after
+// every change would lay the whole tree out per change: a folder listed in batches would take time
+// growing with the square of its entries.)
 class SelectionFollower : public QObject
 {
 public:
@@ -54,15 +57,10 @@ public:
     {
         setObjectName(QLatin1String(FOLLOWER_NAME));
         connect(fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { onLoaded(path); });
-        const auto before = [this] { sightBefore = sight(); };
-        const auto after = [this] { keep(); };
+        const auto before = [this] { changing(); };
         connect(proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, before);
         connect(proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, before);
         connect(proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, before);
-        // connected after the view's own handlers: the view knows the change when keep() asks it
-        connect(proxy, &QAbstractItemModel::rowsInserted, this, after);
-        connect(proxy, &QAbstractItemModel::rowsRemoved, this, after);
-        connect(proxy, &QAbstractItemModel::layoutChanged, this, after);
     }
 
     void follow(const QString& path)
@@ -71,10 +69,35 @@ public:
         until = QDeadlineTimer(FOLLOW_MS);
     }
 
+    // the view has laid its rows out again
+    void laidOut()
+    {
+        if (!changed)
+            return;
+        changed = false;
+        const Sight was = sightBefore;
+        sightBefore = Sight::Out;
+        if (was == Sight::Out)
+            return;
+        const QModelIndex i = view->selected_ModelIndex();
+        const Sight now = sight();
+        if (i.isValid() && (now == Sight::Out || (was == Sight::Wholly && now == Sight::Partly)))
+            view->scrollTo(i, QAbstractItemView::EnsureVisible);
+    }
+
 private:
     static constexpr int FOLLOW_MS = 3000;
 
     enum class Sight { Out, Partly, Wholly };
+
+    void changing()
+    {
+        if (changed)
+            return; // where the row was is known since the first change
+        // (the look may lay a pending layout out first: the change is not counted before it)
+        sightBefore = sight();
+        changed = true;
+    }
 
     Sight sight() const
     {
@@ -97,21 +120,10 @@ private:
             view->async_scrollToPath(target, 0);
     }
 
-    void keep()
-    {
-        const Sight was = sightBefore;
-        sightBefore = Sight::Out;
-        if (was == Sight::Out)
-            return;
-        const QModelIndex i = view->selected_ModelIndex();
-        const Sight now = sight();
-        if (i.isValid() && (now == Sight::Out || (was == Sight::Wholly && now == Sight::Partly)))
-            view->scrollTo(i, QAbstractItemView::EnsureVisible);
-    }
-
     XTreeViewFiles* view;
     QString target;
     QDeadlineTimer until;
+    bool changed = false;
     Sight sightBefore = Sight::Out;
 };
 
@@ -432,7 +444,6 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr)
     modelFS.setFilter(BASE_FILTER | QDir::Hidden);
     // the shown folders are watched by the view, with changes coalesced
     modelFS.setOption(QFileSystemModel::DontWatchForChanges, true);
-    proxy.setDynamicSortFilter(true);
     proxy.setSourceModel(&modelFS);
     proxy.set_filter(defaultExclusions());
     setModel(&proxy);
@@ -545,6 +556,21 @@ void XTreeViewFiles::resizeEvent(QResizeEvent* event)
     const QRect row = visualRect(selected);
     if (before.intersects(row) && !viewport()->rect().contains(row))
         scrollTo(selected, QAbstractItemView::EnsureVisible);
+}
+
+void XTreeViewFiles::doItemsLayout()
+{
+    if (layingOut) {
+        XTreeView::doItemsLayout();
+        return;
+    }
+    layingOut = true;
+    proxy.sortAdded();
+    XTreeView::doItemsLayout();
+    layingOut = false;
+    if (auto* follower = static_cast<SelectionFollower*>(
+            findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly)))
+        follower->laidOut();
 }
 
 void XTreeViewFiles::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
