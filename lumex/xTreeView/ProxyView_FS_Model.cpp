@@ -5,6 +5,8 @@
 
 #include <QFileSystemModel>
 
+#include <algorithm>
+
 namespace orv {
 
 ProxyView_FS_Model::ProxyView_FS_Model()
@@ -13,6 +15,17 @@ ProxyView_FS_Model::ProxyView_FS_Model()
     sortTimer.setSingleShot(true);
     sortTimer.setInterval(0);
     connect(&sortTimer, &QTimer::timeout, this, [this] { sortAdded(); });
+    // a sort waits while the rows are being changed (a listener of a change may ask for one)
+    const auto begin = [this] { ++changing; };
+    const auto end = [this] { changing = std::max(0, changing - 1); };
+    connect(this, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, begin);
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+    connect(this, &QAbstractItemModel::rowsInserted, this, end);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, end);
+    connect(this, &QAbstractItemModel::layoutChanged, this, end);
+    connect(this, &QAbstractItemModel::modelReset, this, end);
 }
 
 ProxyView_FS_Model::~ProxyView_FS_Model() = default;
@@ -36,6 +49,10 @@ void ProxyView_FS_Model::sortAdded()
 {
     if (!unsorted)
         return;
+    if (changing > 0) {
+        sortTimer.start();
+        return;
+    }
     unsorted = false;
     sortTimer.stop();
     if (sortColumn() >= 0)

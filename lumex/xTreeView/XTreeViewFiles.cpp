@@ -14,8 +14,10 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 
@@ -45,11 +47,11 @@ constexpr const char* PENDING_SCROLL_NAME = "orv.pendingScroll";
 // Keeps the selected row of the tree in sight: the path last selected is scrolled to again as its
 // folders finish loading (for a while), and rows that come and go above it (a busy folder) do not
 // push it out of the view once it was in sight: a row wholly in sight stays wholly in sight, a row
-// partly in sight stays at least partly in sight. Where the row was is looked at once, at the first
-// change after a layout (the layout still holds then); the correction follows the next layout, which
-// the view makes once for all the changes of an event-loop turn, before it paints. (A look after
-// every change would lay the whole tree out per change: a folder listed in batches would take time
-// growing with the square of its entries.)
+// partly in sight stays at least partly in sight. Where the row is in sight is noted when the view
+// is settled (laid out, scrolled, the selection moved); the correction follows the next layout,
+// which the view makes once for all the changes of an event-loop turn, before it paints. (A look
+// at each change would lay the whole tree out per change: a folder listed in batches would take
+// time growing with the square of its entries.)
 class SelectionFollower : public QObject
 {
 public:
@@ -57,10 +59,12 @@ public:
     {
         setObjectName(QLatin1String(FOLLOWER_NAME));
         connect(fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { onLoaded(path); });
-        const auto before = [this] { changing(); };
-        connect(proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, before);
-        connect(proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, before);
-        connect(proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, before);
+        const auto changing = [this] { changed = true; };
+        connect(proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+        connect(proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+        connect(proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, changing);
+        connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { settled(); });
+        connect(v->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { settled(); });
     }
 
     void follow(const QString& path)
@@ -69,20 +73,21 @@ public:
         until = QDeadlineTimer(FOLLOW_MS);
     }
 
+    void layoutStarts() { ++layouts; }
+
     // the view has laid its rows out again
     void laidOut()
     {
-        if (!changed)
-            return;
-        changed = false;
-        const Sight was = sightBefore;
-        sightBefore = Sight::Out;
-        if (was == Sight::Out)
-            return;
-        const QModelIndex i = view->selected_ModelIndex();
-        const Sight now = sight();
-        if (i.isValid() && (now == Sight::Out || (was == Sight::Wholly && now == Sight::Partly)))
-            view->scrollTo(i, QAbstractItemView::EnsureVisible);
+        layouts = std::max(0, layouts - 1);
+        if (changed) {
+            changed = false;
+            const QModelIndex i = view->selected_ModelIndex();
+            const Sight now = sight();
+            if (i.isValid() && lastSight != Sight::Out
+                && (now == Sight::Out || (lastSight == Sight::Wholly && now == Sight::Partly)))
+                view->scrollTo(i, QAbstractItemView::EnsureVisible);
+        }
+        lastSight = sight();
     }
 
 private:
@@ -90,13 +95,12 @@ private:
 
     enum class Sight { Out, Partly, Wholly };
 
-    void changing()
+    // the view was scrolled or the selection moved: noted (after the correction of the changes not
+    // laid out yet, which the look lays out); a scroll by the layout itself waits for its correction
+    void settled()
     {
-        if (changed)
-            return; // where the row was is known since the first change
-        // (the look may lay a pending layout out first: the change is not counted before it)
-        sightBefore = sight();
-        changed = true;
+        if (layouts == 0)
+            lastSight = sight();
     }
 
     Sight sight() const
@@ -124,7 +128,8 @@ private:
     QString target;
     QDeadlineTimer until;
     bool changed = false;
-    Sight sightBefore = Sight::Out;
+    int layouts = 0;
+    Sight lastSight = Sight::Out;
 };
 
 // The one scroll the view is asked for and has not made yet: a newer request replaces it, so a
@@ -560,16 +565,18 @@ void XTreeViewFiles::resizeEvent(QResizeEvent* event)
 
 void XTreeViewFiles::doItemsLayout()
 {
-    if (layingOut) {
-        XTreeView::doItemsLayout();
-        return;
+    // the sort's own change may ask for a layout before this one: that one lays out and corrects
+    if (!layingOut) {
+        layingOut = true;
+        proxy.sortAdded();
+        layingOut = false;
     }
-    layingOut = true;
-    proxy.sortAdded();
+    auto* follower =
+        static_cast<SelectionFollower*>(findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly));
+    if (follower)
+        follower->layoutStarts();
     XTreeView::doItemsLayout();
-    layingOut = false;
-    if (auto* follower = static_cast<SelectionFollower*>(
-            findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly)))
+    if (follower)
         follower->laidOut();
 }
 

@@ -57,6 +57,7 @@ private:
     bool dirOnly = false;
     FileInfoSet exclusions;
     bool unsorted = false;
+    int changing = 0;
     QTimer sortTimer;
 };
 
