@@ -51,7 +51,8 @@ QString makeFolder(const QString& base, int count)
     if (!QDir().mkpath(folder))
         return QString();
     for (int i = 0; i < count; ++i) {
-        const QByteArray path = QFile::encodeName(folder) + "/f" + QByteArray::number(i).rightJustified(7, '0') + ".txt";
+        const QByteArray path =
+            QFile::encodeName(folder) + "/f" + QByteArray::number(i).rightJustified(7, '0') + ".txt";
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             return QString();
@@ -166,12 +167,11 @@ int oneWindow(int argc, char** argv, const QString& folder)
         return treeMs >= 0 && tableMs >= 0;
     });
     struct rusage self
-    {
-    };
+    {};
     ::getrusage(RUSAGE_SELF, &self);
     std::printf("RESULT shown %.0f tree %.0f table %.0f stall %.0f rss %.0f rows %lld/%lld/%lld %s\n", shownMs, treeMs,
-                tableMs, meter.worstMs(), static_cast<double>(self.ru_maxrss) / 1024, treeRows(), tableRows(),
-                expected, shown && filled ? "ok" : "INCOMPLETE");
+                tableMs, meter.worstMs(), static_cast<double>(self.ru_maxrss) / 1024, treeRows(), tableRows(), expected,
+                shown && filled ? "ok" : "INCOMPLETE");
     std::fflush(stdout);
     // the process ends here: the window's teardown is no part of the figures
     std::_Exit(shown && filled ? 0 : 2);
