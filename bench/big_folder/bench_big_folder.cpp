@@ -148,6 +148,9 @@ int oneWindow(int argc, char** argv, const QString& folder)
     StallMeter meter;
     const bool shown = meter.runUntil([&] { return w->treeView->selectedFile().absoluteFilePath() == folder; });
     const double shownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    // the part measured so far, should the rows not all come in time
+    std::printf("SHOWN %.0f\n", shown ? shownMs : -1.0);
+    std::fflush(stdout);
     const auto treeRows = [&] {
         const QModelIndex i = w->treeView->indexFromDir(folder);
         return i.isValid() ? static_cast<long long>(w->treeView->model()->rowCount(i)) : -1;
@@ -226,6 +229,9 @@ int main(int argc, char** argv)
         const int at = out.indexOf("RESULT ");
         double shown = -1, tree = -1, table = -1, stall = -1, rss = -1;
         char state[16] = "FAILED";
+        const int partial = out.indexOf("SHOWN ");
+        if (at < 0 && partial >= 0)
+            std::sscanf(out.constData() + partial, "SHOWN %lf", &shown);
         if (at < 0
             || std::sscanf(out.constData() + at, "RESULT shown %lf tree %lf table %lf stall %lf rss %lf rows %*s %15s",
                            &shown, &tree, &table, &stall, &rss, state)
