@@ -5,9 +5,28 @@
 
 #include <QFileSystemModel>
 
+#include <algorithm>
+
 namespace orv {
 
-ProxyView_FS_Model::ProxyView_FS_Model() = default;
+ProxyView_FS_Model::ProxyView_FS_Model()
+{
+    setDynamicSortFilter(false);
+    sortTimer.setSingleShot(true);
+    sortTimer.setInterval(0);
+    connect(&sortTimer, &QTimer::timeout, this, [this] { sortAdded(); });
+    // a sort waits while the rows are being changed (a listener of a change may ask for one)
+    const auto begin = [this] { ++changing; };
+    const auto end = [this] { changing = std::max(0, changing - 1); };
+    connect(this, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, begin);
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+    connect(this, &QAbstractItemModel::rowsInserted, this, end);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, end);
+    connect(this, &QAbstractItemModel::layoutChanged, this, end);
+    connect(this, &QAbstractItemModel::modelReset, this, end);
+}
 
 ProxyView_FS_Model::~ProxyView_FS_Model() = default;
 
@@ -17,6 +36,27 @@ void ProxyView_FS_Model::setSourceModel(QAbstractItemModel* source)
     model_fs = qobject_cast<QFileSystemModel*>(source);
     if (!model_fs)
         ORV_FATAL_NULL(QStringLiteral("model_fs == NULL"));
+    connect(source, &QAbstractItemModel::rowsInserted, this, [this] {
+        unsorted = true;
+        if (!sortTimer.isActive())
+            sortTimer.start();
+    });
+    // a folder reported loaded is shown sorted to whoever hears of it
+    connect(model_fs, &QFileSystemModel::directoryLoaded, this, [this] { sortAdded(); });
+}
+
+void ProxyView_FS_Model::sortAdded()
+{
+    if (!unsorted)
+        return;
+    if (changing > 0) {
+        sortTimer.start();
+        return;
+    }
+    unsorted = false;
+    sortTimer.stop();
+    if (sortColumn() >= 0)
+        sort(sortColumn(), sortOrder());
 }
 
 QFileInfo ProxyView_FS_Model::fileInfo(const QModelIndex& proxyIndex) const
@@ -75,16 +115,15 @@ bool ProxyView_FS_Model::lessThan(const QModelIndex& left, const QModelIndex& ri
         logError("ProxyView_FS_Model::lessThan - WHAT ? - should not be here !");
         return QSortFilterProxyModel::lessThan(left, right);
     }
-    const QFileInfo l = model_fs->fileInfo(left);
-    const QFileInfo r = model_fs->fileInfo(right);
-    const bool lDir = l.isDir();
-    const bool rDir = r.isDir();
+    // called n log n times per sort: the model's cached answers, no file info made
+    const bool lDir = model_fs->isDir(left);
+    const bool rDir = model_fs->isDir(right);
     if (rDir && !lDir)
         return true;
     if (lDir && !rDir)
         return false;
     // for the descending indicator: names come out ascending
-    return r.fileName().toLower() < l.fileName().toLower();
+    return QString::compare(model_fs->fileName(right), model_fs->fileName(left), Qt::CaseInsensitive) < 0;
 }
 
 } // namespace orv

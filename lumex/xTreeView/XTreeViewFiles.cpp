@@ -14,8 +14,10 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 
@@ -45,8 +47,11 @@ constexpr const char* PENDING_SCROLL_NAME = "orv.pendingScroll";
 // Keeps the selected row of the tree in sight: the path last selected is scrolled to again as its
 // folders finish loading (for a while), and rows that come and go above it (a busy folder) do not
 // push it out of the view once it was in sight: a row wholly in sight stays wholly in sight, a row
-// partly in sight stays at least partly in sight. The correction follows each change at once, before
-// the view is painted again.
+// partly in sight stays at least partly in sight. Where the row is in sight is noted when the view
+// is settled (laid out, scrolled, the selection moved); the correction follows the next layout,
+// which the view makes once for all the changes of an event-loop turn, before it paints. (A look
+// at each change would lay the whole tree out per change: a folder listed in batches would take
+// time growing with the square of its entries.)
 class SelectionFollower : public QObject
 {
 public:
@@ -54,15 +59,12 @@ public:
     {
         setObjectName(QLatin1String(FOLLOWER_NAME));
         connect(fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { onLoaded(path); });
-        const auto before = [this] { sightBefore = sight(); };
-        const auto after = [this] { keep(); };
-        connect(proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, before);
-        connect(proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, before);
-        connect(proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, before);
-        // connected after the view's own handlers: the view knows the change when keep() asks it
-        connect(proxy, &QAbstractItemModel::rowsInserted, this, after);
-        connect(proxy, &QAbstractItemModel::rowsRemoved, this, after);
-        connect(proxy, &QAbstractItemModel::layoutChanged, this, after);
+        const auto changing = [this] { changed = true; };
+        connect(proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+        connect(proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+        connect(proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, changing);
+        connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { settled(); });
+        connect(v->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { settled(); });
     }
 
     void follow(const QString& path)
@@ -71,10 +73,35 @@ public:
         until = QDeadlineTimer(FOLLOW_MS);
     }
 
+    void layoutStarts() { ++layouts; }
+
+    // the view has laid its rows out again
+    void laidOut()
+    {
+        layouts = std::max(0, layouts - 1);
+        if (changed) {
+            changed = false;
+            const QModelIndex i = view->selected_ModelIndex();
+            const Sight now = sight();
+            if (i.isValid() && lastSight != Sight::Out
+                && (now == Sight::Out || (lastSight == Sight::Wholly && now == Sight::Partly)))
+                view->scrollTo(i, QAbstractItemView::EnsureVisible);
+        }
+        lastSight = sight();
+    }
+
 private:
     static constexpr int FOLLOW_MS = 3000;
 
     enum class Sight { Out, Partly, Wholly };
+
+    // the view was scrolled or the selection moved: noted (after the correction of the changes not
+    // laid out yet, which the look lays out); a scroll by the layout itself waits for its correction
+    void settled()
+    {
+        if (layouts == 0)
+            lastSight = sight();
+    }
 
     Sight sight() const
     {
@@ -97,22 +124,12 @@ private:
             view->async_scrollToPath(target, 0);
     }
 
-    void keep()
-    {
-        const Sight was = sightBefore;
-        sightBefore = Sight::Out;
-        if (was == Sight::Out)
-            return;
-        const QModelIndex i = view->selected_ModelIndex();
-        const Sight now = sight();
-        if (i.isValid() && (now == Sight::Out || (was == Sight::Wholly && now == Sight::Partly)))
-            view->scrollTo(i, QAbstractItemView::EnsureVisible);
-    }
-
     XTreeViewFiles* view;
     QString target;
     QDeadlineTimer until;
-    Sight sightBefore = Sight::Out;
+    bool changed = false;
+    int layouts = 0;
+    Sight lastSight = Sight::Out;
 };
 
 // The one scroll the view is asked for and has not made yet: a newer request replaces it, so a
@@ -432,7 +449,6 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr)
     modelFS.setFilter(BASE_FILTER | QDir::Hidden);
     // the shown folders are watched by the view, with changes coalesced
     modelFS.setOption(QFileSystemModel::DontWatchForChanges, true);
-    proxy.setDynamicSortFilter(true);
     proxy.setSourceModel(&modelFS);
     proxy.set_filter(defaultExclusions());
     setModel(&proxy);
@@ -545,6 +561,23 @@ void XTreeViewFiles::resizeEvent(QResizeEvent* event)
     const QRect row = visualRect(selected);
     if (before.intersects(row) && !viewport()->rect().contains(row))
         scrollTo(selected, QAbstractItemView::EnsureVisible);
+}
+
+void XTreeViewFiles::doItemsLayout()
+{
+    // the sort's own change may ask for a layout before this one: that one lays out and corrects
+    if (!layingOut) {
+        layingOut = true;
+        proxy.sortAdded();
+        layingOut = false;
+    }
+    auto* follower =
+        static_cast<SelectionFollower*>(findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly));
+    if (follower)
+        follower->layoutStarts();
+    XTreeView::doItemsLayout();
+    if (follower)
+        follower->laidOut();
 }
 
 void XTreeViewFiles::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)

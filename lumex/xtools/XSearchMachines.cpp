@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QByteArray>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <sys/stat.h>
 
 namespace orv {
 
@@ -23,8 +27,60 @@ QString& resourcePath()
 
 const QString kFileName = QStringLiteral("search_machines.txt");
 constexpr int kMaxLineBytes = 65535;
+// a list of web searches is a few hundred bytes; a larger file is no such list
+constexpr qint64 kMaxListBytes = 1024 * 1024;
+// a damaged list names only its first bad lines
+constexpr int kMostBadLinesLogged = 20;
 
-// The file's lines, CR before LF dropped and long lines cut in pieces; false when it cannot be read.
+// What tells one version of a file from the next without reading it.
+struct FileStamp
+{
+    QString path;
+    qint64 size = -1;
+    qint64 inode = -1;
+    qint64 mtimeNs = -1;
+    bool operator==(const FileStamp& o) const
+    {
+        return path == o.path && size == o.size && inode == o.inode && mtimeNs == o.mtimeNs;
+    }
+};
+
+FileStamp stampOf(const QString& path)
+{
+    FileStamp stamp;
+    stamp.path = path;
+    struct stat st;
+    if (!path.startsWith(QLatin1Char(':')) && ::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        stamp.size = st.st_size;
+        stamp.inode = static_cast<qint64>(st.st_ino);
+        stamp.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    }
+    return stamp;
+}
+
+// The list read last and the file version it was read from: a menu asks for it on every right-click,
+// and the file is read again only once it changed.
+struct ReadList
+{
+    FileStamp stamp;
+    bool valid = false;
+    XSearchMachines list;
+};
+
+QMutex& cacheMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+ReadList& cachedList()
+{
+    static ReadList cached;
+    return cached;
+}
+
+// The file's lines, CR before LF dropped and long lines cut in pieces; false when it cannot be read
+// or is larger than any list.
 bool readLines(const QString& path, QStringList& lines)
 {
     QFile file(path);
@@ -33,8 +89,13 @@ bool readLines(const QString& path, QStringList& lines)
         logError("XSearchMachines::get_search_machines, cannot read '$': $", path, why);
         return false;
     }
+    if (file.size() > kMaxListBytes) {
+        logError("XSearchMachines::get_search_machines, '$' holds $ bytes, more than a list of web searches", path,
+                 file.size());
+        return false;
+    }
     while (!file.atEnd()) {
-        QByteArray line = file.readLine();
+        QByteArray line = file.readLine(kMaxListBytes + 1);
         if (line.endsWith('\n'))
             line.chop(1);
         if (line.endsWith('\r'))
@@ -124,24 +185,17 @@ void XSearchMachines::set_resource_file(const QString& path)
     resourcePath() = path;
 }
 
-XSearchMachines XSearchMachines::get_search_machines(bool noCopy)
+namespace {
+
+// The machines of the lines; bad lines are logged, the first few of them by name.
+XSearchMachines parseLines(const QStringList& lines)
 {
     XSearchMachines list;
-    const QFileInfo configFile = XTools::get_absolute_config_file_path(kFileName);
-    const bool haveCopy = !configFile.filePath().isEmpty() && configFile.exists();
-    const QString chosen = haveCopy ? configFile.absoluteFilePath() : resourcePath();
-    if (!QFileInfo::exists(chosen)) {
-        logError("XSearchMachines::get_search_machines, SEARCH machines : '$' ?",
-                 QFileInfo(resourcePath()).absoluteFilePath());
-        return list;
-    }
-    QStringList lines;
-    if (!readLines(chosen, lines) && haveCopy) {
-        // a copy that cannot be read (a folder or FIFO in its place) is passed over, and left as it is
-        logError("XSearchMachines::get_search_machines, '$' is damaged: the program's own list is used", chosen);
-        lines.clear();
-        readLines(resourcePath(), lines);
-    }
+    int bad = 0;
+    const auto badLine = [&bad](const char* format, const QString& line) {
+        if (++bad <= kMostBadLinesLogged)
+            logError(format, line);
+    };
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.contains(QLatin1Char('#')))
@@ -152,17 +206,51 @@ XSearchMachines XSearchMachines::get_search_machines(bool noCopy)
         }
         const int comma = line.indexOf(QLatin1Char(','));
         if (comma <= 0) {
-            logError("XSearchMachines::get_search_machines, line '$'", line);
+            badLine("XSearchMachines::get_search_machines, line '$'", line);
             continue;
         }
         XSearchMachine machine{line.left(comma).trimmed(), line.mid(comma + 1).trimmed()};
         // only web addresses: a "file:" or bare "$" template would let file content pick any handler
         if (!machine.url.isEmpty() && !XSearchMachine::isWebTemplate(machine.url)) {
-            logError("XSearchMachines::get_search_machines, not an http or https address, skipped: '$'", line);
+            badLine("XSearchMachines::get_search_machines, not an http or https address, skipped: '$'", line);
             continue;
         }
         list.machines.push_back(machine);
     }
+    if (bad > kMostBadLinesLogged)
+        logError("XSearchMachines::get_search_machines, $ more lines skipped", bad - kMostBadLinesLogged);
+    return list;
+}
+
+} // namespace
+
+XSearchMachines XSearchMachines::get_search_machines(bool noCopy)
+{
+    const QFileInfo configFile = XTools::get_absolute_config_file_path(kFileName);
+    const bool haveCopy = !configFile.filePath().isEmpty() && configFile.exists();
+    const QString chosen = haveCopy ? configFile.absoluteFilePath() : resourcePath();
+    if (!QFileInfo::exists(chosen)) {
+        logError("XSearchMachines::get_search_machines, SEARCH machines : '$' ?",
+                 QFileInfo(resourcePath()).absoluteFilePath());
+        return XSearchMachines();
+    }
+    const FileStamp stamp = stampOf(chosen);
+    const QMutexLocker lock(&cacheMutex());
+    ReadList& cached = cachedList();
+    // the same version of the same file: read (and a damaged one logged) once
+    if (haveCopy && cached.valid && cached.stamp == stamp)
+        return cached.list;
+    QStringList lines;
+    if (!readLines(chosen, lines) && haveCopy) {
+        // a copy that cannot be read (a folder or FIFO in its place) is passed over, and left as it is
+        logError("XSearchMachines::get_search_machines, '$' is damaged: the program's own list is used", chosen);
+        lines.clear();
+        readLines(resourcePath(), lines);
+    }
+    const XSearchMachines list = parseLines(lines);
+    cached.valid = haveCopy;
+    cached.stamp = stamp;
+    cached.list = list;
     // a configuration without a folder gets no copy
     if (!haveCopy && !noCopy && Orvane::has_absolute_dir()) {
         const QString copy = XTools::get_absolute_config_dir().absoluteFilePath(QFileInfo(resourcePath()).fileName());

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 
 #include <unordered_set>
 
@@ -18,6 +19,10 @@ using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo>;
 // The proxy of the file tree: hides excluded entries, optionally shows folders only, and sorts
 // folders before files by name without regard to case. The comparison is written for a column-0
 // sort in descending order, the indicator the tree keeps.
+// Rows the source adds are appended and sorted in with one sort of the proxy: at the next
+// sortAdded(), at the latest when the event loop runs again. (Sorting each row in as it comes
+// costs a pass over the whole folder per place rows are inserted at: a large folder listed in
+// batches would take time growing with the square of its entries.)
 class ORV_LUMEX_EXPORT ProxyView_FS_Model : public QSortFilterProxyModel
 {
 public:
@@ -39,6 +44,9 @@ public:
     const FileInfoSet& filter() const { return exclusions; }
     bool isDirOnly() const { return dirOnly; }
     void setDirOnly(bool on) { dirOnly = on; }
+    // sorts the rows added since the last sort in; nothing when there are none
+    void sortAdded();
+    bool hasUnsortedRows() const { return unsorted; }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -48,6 +56,9 @@ private:
     QFileSystemModel* model_fs = nullptr;
     bool dirOnly = false;
     FileInfoSet exclusions;
+    bool unsorted = false;
+    int changing = 0;
+    QTimer sortTimer;
 };
 
 } // namespace orv

@@ -2,6 +2,7 @@
 #define ORV_LUMEX_XTREEVIEWFILES_H
 
 #include <orv/XAtomic.h>
+#include <orv/lumex/FolderTreeModel.h>
 #include <orv/lumex/ProxyView_FS_Model.h>
 #include <orv/lumex/XTreeView.h>
 
@@ -89,6 +90,12 @@ protected:
     // a removed current row hands the current row to its parent and selects nothing in its place
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
+public:
+    // rows added since the last layout are sorted in first; a selection that was in sight before
+    // the rows changed is scrolled back into sight once they are laid out
+    void doItemsLayout() override;
+
+private:
 private:
     void setModel(QAbstractItemModel* model) override;
     void wireEvents();
@@ -96,11 +103,12 @@ private:
 
     XAtomic<bool> debug{false};
     XAtomic<bool> wholeFileSystem{true};
-    QFileSystemModel modelFS;
+    FolderTreeModel modelFS;
     ProxyView_FS_Model proxy;
     QColor hoverColor{120, 120, 120, 50};
     QPersistentModelIndex hovered;
     QFileInfo hoveredFile;
+    bool layingOut = false;
 };
 
 } // namespace orv

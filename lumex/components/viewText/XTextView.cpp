@@ -1,6 +1,7 @@
 #include <orv/lumex/viewText/XTextView.h>
 
 #include <orv/ErrorHandling.h>
+#include <orv/FileNames.h>
 #include <orv/Log.h>
 #include <orv/QtTextForms.h>
 #include <orv/StringTools.h>
@@ -16,6 +17,7 @@
 #include "CharAdvances_p.h"
 
 #include <QCursor>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -28,6 +30,10 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace orv {
 namespace viewText {
@@ -161,16 +167,25 @@ XTextView::~XTextView()
 
 bool XTextView::loadFile(const QString& sFile, bool autoWrap)
 {
+    problem.clear();
     if (sFile.isEmpty()) {
         logError("XTextView::loadFile, sFile.isEmpty()");
         return false;
     }
-    if (!QFileInfo::exists(sFile)) {
-        logError("XTextView::loadFile, '$' does not exist", sFile);
+    // a path past the system's limit is looked at (and opened) folder by folder
+    struct stat st;
+    if (!statLongPath(QFile::encodeName(sFile), &st)) {
+        const int err = errno;
+        problem = err == ENOENT ? xt(QStringLiteral("does not exist"))
+                  : err == ENAMETOOLONG
+                      ? xt(QStringLiteral("its path is too long to open"))
+                      : xt(QStringLiteral("cannot be read: %1")).arg(QString::fromLocal8Bit(std::strerror(err)));
+        logError("XTextView::loadFile, '$' $", sFile, problem);
         return false;
     }
     XTextViewModel_File* m = XTextViewModel_File::openFile(sFile);
     if (m == nullptr) {
+        problem = xt(QStringLiteral("cannot be read"));
         logError("XTextView::loadFile, problems with '$'", sFile);
         return false;
     }

@@ -1,5 +1,6 @@
 #include <orv/lumex/viewText/XTextViewModel.h>
 
+#include <orv/FileNames.h>
 #include <orv/FileTools.h>
 #include <orv/Log.h>
 #include <orv/XFileMapper.h>
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <climits>
+
+#include <sys/stat.h>
 
 namespace orv {
 namespace viewText {
@@ -124,13 +128,15 @@ XTextViewModel_File* XTextViewModel_File::fromString(const QString& text)
 bool XTextViewModel_File::open(const QString& path)
 {
     d->path = path;
-    const QFileInfo info(path);
+    // (also past the system's path limit)
+    struct stat st;
+    const bool known = statLongPath(QFile::encodeName(path), &st);
     // an empty regular file shows no rows; the reader refuses to map it
-    if (isRegularFile(path) && info.size() == 0) {
+    if (known && S_ISREG(st.st_mode) && st.st_size == 0) {
         d->emptyFile = true;
         return true;
     }
-    const bool big = static_cast<quint64>(info.size()) > SYNC_INDEX_BYTES;
+    const bool big = known && static_cast<quint64>(st.st_size) > SYNC_INDEX_BYTES;
     reader.reset(new XLineReaderDA);
     if (!reader->openFile(path, kMaxRowBytes, !big)) {
         if (reader->isTooLarge())

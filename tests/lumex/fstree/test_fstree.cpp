@@ -497,3 +497,91 @@ TEST_F(FsTree, DeletedSelectedFileSelectsNoNeighbour)
     EXPECT_TRUE(fired.isEmpty()) << fired.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(view->selected_ModelIndex().isValid()) << view->selectedFile().fileName().toStdString();
 }
+
+namespace {
+
+// Counts the times the tree lays all its rows out.
+class CountingTree : public XTreeViewFiles
+{
+public:
+    void doItemsLayout() override
+    {
+        ++layouts;
+        XTreeViewFiles::doItemsLayout();
+    }
+    int layouts = 0;
+};
+
+} // namespace
+
+// A large folder opened above the selection: its rows come in a few batches from the model's
+// thread. Each batch is sorted in at once (not one insertion per place it lands at) and laid out
+// once, however many places its names land at; every row arrives, sorted; the selection below it
+// stays in sight at every paint.
+TEST(FsTreeLarge, FolderListedInBatchesIsLaidOutOncePerBatchAndKeepsTheSelectionInSight)
+{
+    constexpr int kFiles = 3000;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = QDir(tmp.path()).canonicalPath();
+    QDir dir(root);
+    for (const char* d : {"big", "zz"})
+        ASSERT_TRUE(dir.mkdir(QString::fromLatin1(d)));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(dir.mkdir(QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'))));
+    const QString big = dir.filePath(QStringLiteral("big"));
+    for (int i = 0; i < kFiles; ++i)
+        touch(QDir(big).filePath(QStringLiteral("f%1.txt").arg(i, 5, 10, QLatin1Char('0'))));
+
+    CountingTree view;
+    QStringList loaded;
+    view.listenerDirectoryLoaded += [&loaded](const QString& path) { loaded << path; };
+    view.set_root_path(root);
+    view.resize(300, 400);
+    view.show();
+    ASSERT_TRUE(processUntil([&] { return loaded.contains(root); }));
+    const QString target = dir.filePath(QStringLiteral("zz"));
+    view.selectFile(target, false);
+    ASSERT_TRUE(processUntil([&] { return view.selectedFile().absoluteFilePath() == target; }));
+    const auto inSight = [&view] {
+        return view.viewport()->rect().contains(view.visualRect(view.selected_ModelIndex()));
+    };
+    ASSERT_TRUE(processUntil(inSight));
+
+    QString left;
+    SeenAt seen(view.viewport(), [&] {
+        if (left.isEmpty() && !inSight())
+            left = QStringLiteral("at a paint");
+    });
+    const QModelIndex sourceBig = view.get_model_FS()->index(big);
+    int batches = 0;
+    int inserts = 0;
+    const auto countBatch = QObject::connect(view.get_model_FS(), &QAbstractItemModel::rowsInserted,
+                                             [&](const QModelIndex& parent) { batches += parent == sourceBig; });
+    const auto countInsert =
+        QObject::connect(view.model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex& parent) {
+            inserts += view.get_model_Proxy()->mapToSource(parent) == sourceBig;
+        });
+    view.layouts = 0;
+    view.expand(view.indexFromDir(big));
+    const auto rows = [&] { return view.model()->rowCount(view.indexFromDir(big)); };
+    EXPECT_TRUE(processUntil([&] { return rows() == kFiles && loaded.contains(big); }, 60000)) << rows();
+    processUntil([] { return false; }, 200);
+    QObject::disconnect(countBatch);
+    QObject::disconnect(countInsert);
+
+    EXPECT_TRUE(left.isEmpty()) << "the view left the selection " << left.toStdString();
+    EXPECT_TRUE(inSight());
+    ASSERT_GE(batches, 1);
+    EXPECT_LE(inserts, batches) << "rows of one batch inserted at " << inserts << " places";
+    EXPECT_LE(view.layouts, 3 * batches + 6) << batches << " batches";
+    const QModelIndex parent = view.indexFromDir(big);
+    QStringList shown;
+    for (int r = 0; r < rows(); ++r)
+        shown << view.model()->index(r, 0, parent).data().toString();
+    QStringList sorted = shown;
+    sorted.sort();
+    EXPECT_EQ(shown, sorted);
+    EXPECT_EQ(shown.front(), QStringLiteral("f00000.txt"));
+    EXPECT_EQ(shown.size(), kFiles);
+}

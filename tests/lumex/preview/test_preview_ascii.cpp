@@ -13,12 +13,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using orv::PreviewAscii;
 using orv::dadi::XRam;
@@ -198,6 +204,76 @@ TEST_F(PreviewFixture, WrapAndMemoryText)
     EXPECT_TRUE(preview.set_mem_file(orv::XMemFile("a\nb\nc")));
     EXPECT_EQ(view().count_lines(), 3);
     EXPECT_EQ(view().get_string(), QStringLiteral("a\nb\nc"));
+}
+
+// Makes the folders of parts one inside the other, each relative to the one before (the whole path
+// may be longer than the system takes at once); the folder's descriptor, -1 on failure.
+int makeDeepFolder(const QString& base, int levels, const QByteArray& name)
+{
+    int fd = ::open(QFile::encodeName(base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < levels && fd >= 0; ++i) {
+        const QByteArray part = name + QByteArray::number(i);
+        ::mkdirat(fd, part.constData(), 0700);
+        const int next = ::openat(fd, part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+// A file whose path is longer than the system takes at once is shown; one that cannot be opened
+// says why, in a notice cut to the preview's width (the tool tip holds it whole): no text widens
+// the window.
+TEST_F(PreviewFixture, LongPathsAreShownOrTheTrueReasonIsToldWithinTheWindow)
+{
+    const QByteArray part = "level_xxxxxxxxxxxxxxxxxx_";
+    const int deep = makeDeepFolder(dir.path(), 300, part);
+    ASSERT_GE(deep, 0);
+    const int fd = ::openat(deep, "needle.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "needle\n", 7), 7);
+    ::close(fd);
+    ::close(deep);
+    QString deepPath = dir.path();
+    for (int i = 0; i < 300; ++i)
+        deepPath += QLatin1Char('/') + QString::fromLatin1(part) + QString::number(i);
+    ASSERT_GT(QFile::encodeName(deepPath).size(), PATH_MAX);
+
+    const struct
+    {
+        const char* name;
+        QString path;
+        bool opens;
+        const char* reason;
+    } cases[] = {
+        {"a path past the limit", deepPath + QStringLiteral("/needle.txt"), true, ""},
+        {"a missing file past the limit", deepPath + QStringLiteral("/missing.txt"), false, "does not exist"},
+        {"a name longer than any name", dir.filePath(QString(300, QLatin1Char('n'))), false,
+         "its path is too long to open"},
+        {"a missing file", dir.filePath(QStringLiteral("gone.txt")), false, "does not exist"},
+    };
+    QWidget* window = preview.widget_preview();
+    auto* notice = window->findChild<QLabel*>(QStringLiteral("previewNotice"));
+    ASSERT_NE(notice, nullptr);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(preview.open_file(QFileInfo(path))) << c.name;
+        EXPECT_EQ(preview.open_file(QFileInfo(c.path)), c.opens) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_LE(window->width(), 600) << c.name;
+        EXPECT_LE(window->minimumSizeHint().width(), 600) << c.name;
+        if (c.opens) {
+            EXPECT_FALSE(notice->isVisible()) << c.name;
+            EXPECT_EQ(view().count_real_lines(), 1) << c.name;
+            EXPECT_EQ(view().get_string(), QStringLiteral("needle\n")) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(notice->isVisible()) << c.name;
+        EXPECT_TRUE(notice->text().startsWith(QStringLiteral("cannot open: ") + QString::fromLatin1(c.reason)))
+            << c.name << ": " << notice->text().left(200).toStdString();
+        EXPECT_LE(notice->width(), 600) << c.name;
+        EXPECT_EQ(notice->toolTip(), QStringLiteral("cannot open: %1\n%2").arg(QString::fromLatin1(c.reason), c.path))
+            << c.name;
+    }
 }
 
 } // namespace

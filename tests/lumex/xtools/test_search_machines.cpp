@@ -154,6 +154,43 @@ TEST_F(SearchMachines, LinesClassified)
         EXPECT_TRUE(capture.anyContains(lines, QStringLiteral("skipped: '%1'").arg(QLatin1String(refused)))) << refused;
 }
 
+// A list too large or full of lines that are no web searches is read once per version of the file,
+// its damage logged once and in few lines; the menu of every right-click gets the list at once.
+TEST_F(SearchMachines, DamagedCopyReadAndLoggedOnce)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage += "no web search " + QByteArray::number(i) + '\n';
+    QByteArray huge(3 * 1024 * 1024, 'x');
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool ownListUsed;
+    } cases[] = {{"larger than any list", huge, true}, {"lines that are no web searches", garbage, false}};
+    for (const auto& c : cases) {
+        writeList(QStringLiteral("search_machines.txt"), c.bytes);
+        LogCapture capture;
+        for (int click = 0; click < 3; ++click) {
+            const XSearchMachines list = XSearchMachines::get_search_machines(false);
+            EXPECT_EQ(list.machines.empty(), !c.ownListUsed) << c.name;
+        }
+        const auto lines = capture.lines();
+        int errors = 0;
+        int damaged = 0;
+        for (const auto& l : lines) {
+            errors += l.text.contains(QStringLiteral("XSearchMachines")) ? 1 : 0;
+            damaged += l.text.contains(QStringLiteral("is damaged")) ? 1 : 0;
+        }
+        EXPECT_EQ(damaged, c.ownListUsed ? 1 : 0) << c.name;
+        EXPECT_GE(errors, 1) << c.name;
+        EXPECT_LE(errors, 25) << c.name;
+        // a list read again: the file's new version is read once more
+        writeList(QStringLiteral("search_machines.txt"), "Mine, https://example.org/find?q=$\n");
+        ASSERT_EQ(XSearchMachines::get_search_machines(false).machines.size(), 1u) << c.name;
+    }
+}
+
 // The phrase reaches the browser as one encoded query value, through the desktop's URL handler.
 TEST_F(SearchMachines, UrlsCapturedThroughTheUrlHandler)
 {

@@ -292,8 +292,8 @@ TEST_F(SearchFeedback, ResultWhoseFileIsGoneShowsCannotOpenAndAnEmptyView)
     auto* notice = text->widget_preview()->findChild<QLabel*>(QStringLiteral("previewNotice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(),
-              QStringLiteral("cannot open\n") + QFileInfo(path(QStringLiteral("gone.txt"))).absoluteFilePath());
+    EXPECT_EQ(notice->text(), QStringLiteral("cannot open: does not exist\n")
+                                  + QFileInfo(path(QStringLiteral("gone.txt"))).absoluteFilePath());
 
     // a result that opens again clears the notice
     w->panelResults->table()->selectRow(0);

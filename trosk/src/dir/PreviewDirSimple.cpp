@@ -9,7 +9,11 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QThreadPool>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace troskar {
 
@@ -41,6 +45,38 @@ QString table(const std::vector<std::pair<QString, QString>>& rows)
                 + QStringLiteral("</td><td>") + row.second + QStringLiteral("</td></tr>");
     }
     return html + QStringLiteral("</table>");
+}
+
+// The folders and files a folder holds, as the table lists them (no sockets, pipes, devices or
+// broken links). The kind comes with the name where the file system gives it: a large folder is
+// counted without looking at each entry.
+void countEntries(const QString& folder, bool hidden, long long& dirs, long long& files)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+            continue;
+        if (n[0] == '.' && !hidden)
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat st;
+            const QByteArray full = path + '/' + n;
+            type = ::stat(full.constData(), &st) != 0 ? DT_UNKNOWN
+                   : S_ISDIR(st.st_mode)              ? DT_DIR
+                   : S_ISREG(st.st_mode)              ? DT_REG
+                                                      : DT_UNKNOWN;
+        }
+        if (type == DT_DIR)
+            ++dirs;
+        else if (type == DT_REG)
+            ++files;
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -96,14 +132,9 @@ void PreviewDirSimple::ini()
 
 QString PreviewDirSimple::folderReport(const QFileInfo& folder, bool hiddenEntries)
 {
-    QDir::Filters filters = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
-    if (hiddenEntries)
-        filters |= QDir::Hidden;
-    const QFileInfoList entries = QDir(folder.absoluteFilePath()).entryInfoList(filters, QDir::DirsFirst);
     long long dirs = 0;
     long long others = 0;
-    for (const QFileInfo& fi : entries)
-        (fi.isDir() ? dirs : others) += 1;
+    countEntries(folder.absoluteFilePath(), hiddenEntries, dirs, others);
     const QDateTime modified = folder.lastModified();
     QString html = pageStart(folder.absoluteFilePath());
     html += QStringLiteral("<h3>");

@@ -36,6 +36,8 @@ public:
     ~XTextView() override;
 
     bool loadFile(const QString& sFile, bool autoWrap);
+    // why the last loadFile failed, in the user's words; empty after a load that worked
+    const QString& loadProblem() const { return problem; }
     void setText(const QString& text, bool deleteOld);
     void set_string(const QString& text) { setText(text, true); }
     QString get_string();
@@ -104,6 +106,7 @@ public:
     XEventListener<std::function<void(quint64)>> listenerTextTruncated;
 
     bool wrap = false;
+    QString problem;
     bool flagMousePressed = false;
     dadi::XRam selectionRam;
     long long selectionAnchor = -1;

@@ -20,10 +20,20 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableWidgetItem>
+#include <QThreadPool>
+#include <QPointer>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace troskar {
 
@@ -33,6 +43,43 @@ QFileIconProvider& iconProvider()
 {
     static QFileIconProvider provider;
     return provider;
+}
+
+// a folder with more entries than this is listed on a worker and shown a batch at a time
+constexpr int MOST_ENTRIES_LISTED_AT_ONCE = 5000;
+constexpr int ROWS_PER_BATCH = 2000;
+
+// Whether the folder holds more than limit entries, "." and ".." not counted; only the names are read.
+bool holdsMoreThan(const QString& folder, int limit)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    int count = 0;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+            continue;
+        if (++count > limit)
+            break;
+    }
+    ::closedir(dir);
+    return count > limit;
+}
+
+// The local time a file was last changed, as the table shows it. (QFileInfo's time asks the C
+// library to read the time zone anew for every file: a large folder would take seconds.)
+QString tableDate(const QFileInfo& fi)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) != 0)
+        return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
+    const time_t when = st.st_mtime;
+    struct tm local;
+    char text[32];
+    if (!::localtime_r(&when, &local) || ::strftime(text, sizeof text, "%Y/%m/%d - %H:%M", &local) == 0)
+        return QString();
+    return QString::fromLatin1(text);
 }
 
 } // namespace
@@ -199,38 +246,85 @@ void PreviewDir::Impl::setFilepath(QWidget* win, const QString& path)
     const QSignalBlocker blocker(table);
     table->clearContents();
     table->setRowCount(0);
+    if (filler)
+        filler->stop();
+    const unsigned long long mine = ++listing;
 
     QDir::Filters filters = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
     if (hiddenFiles)
         filters |= QDir::Hidden;
     const bool asc = sortColumn >= 0 && sortColumn < static_cast<int>(ascending.size()) ? ascending[sortColumn] : true;
-    entries = QDir(path).entryInfoList(filters, sortFlags(sortKey, asc));
+    const QDir::SortFlags sort = sortFlags(sortKey, asc);
 
-    table->set_rows_columns(entries.size(), 3);
+    table->set_rows_columns(0, 3);
     table->setHeader(0, orv::xt(QStringLiteral("Name")));
     table->setHeader(1, orv::xt(QStringLiteral("Size")));
     table->setHeader(2, orv::xt(QStringLiteral("Date")));
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->setColumnWidth(1, 140);
     table->setColumnWidth(2, 160);
+    table->set_sort_column(sortColumn, sortColumn == 0 ? asc : !asc);
 
-    for (int row = 0; row < entries.size(); ++row) {
+    if (QFileInfo(path).isDir())
+        showFolder(path);
+
+    if (!holdsMoreThan(path, MOST_ENTRIES_LISTED_AT_ONCE)) {
+        entries = QDir(path).entryInfoList(filters, sort);
+        appendRows(0, entries.size());
+        return;
+    }
+    // a large folder: listed (each entry looked at, sorted) on a worker; the window answers meanwhile
+    entries.clear();
+    QPointer<orv::XTableWidget> guard(table);
+    auto listed = std::make_shared<QFileInfoList>();
+    QThreadPool::globalInstance()->start([this, guard, listed, path, filters, sort, mine] {
+        *listed = QDir(path).entryInfoList(filters, sort);
+        orv::XTools::run_in_gui_thread(
+            [this, guard, listed, mine] {
+                // the table (and this private part with it) may be gone, or another folder shown
+                if (!guard || mine != listing)
+                    return;
+                entries = *listed;
+                fillLater();
+            },
+            0);
+    });
+}
+
+void PreviewDir::Impl::fillLater()
+{
+    if (!filler) {
+        filler = new QTimer(table);
+        filler->setInterval(0);
+        QObject::connect(filler, &QTimer::timeout, table, [this] {
+            const int from = table->rowCount();
+            appendRows(from, ROWS_PER_BATCH);
+            if (table->rowCount() >= entries.size())
+                filler->stop();
+        });
+    }
+    filler->start();
+}
+
+void PreviewDir::Impl::appendRows(int from, int count)
+{
+    const int end = std::min(entries.size(), from + count);
+    if (from >= end)
+        return;
+    const QSignalBlocker blocker(table);
+    table->setRowCount(end);
+    for (int row = from; row < end; ++row) {
         const QFileInfo& fi = entries.at(row);
         auto* name = new QTableWidgetItem(iconProvider().icon(fi), fi.fileName());
         name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         auto* size = new QTableWidgetItem(orv::format1000(fi.size()));
         size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* date = new QTableWidgetItem(fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
+        auto* date = new QTableWidgetItem(tableDate(fi));
         date->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(row, 0, name);
         table->setItem(row, 1, size);
         table->setItem(row, 2, date);
     }
-
-    if (QFileInfo(path).isDir())
-        showFolder(path);
-
-    table->set_sort_column(sortColumn, sortColumn == 0 ? asc : !asc);
 }
 
 void PreviewDir::Impl::onHeaderClicked(int column)

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -40,6 +41,10 @@ public:
 
     void ini();
     void setFilepath(QWidget* window, const QString& path);
+    // the rows of entries from `from` on, at most `count` of them, appended to the table
+    void appendRows(int from, int count);
+    // the rows of the entries not in the table yet go in, a batch per event-loop turn
+    void fillLater();
     // the visible tiles go to the loader; clicks on a tile select its entry
     void onTilesVisible();
     void onHeaderClicked(int column);
@@ -58,6 +63,9 @@ public:
     QString folderPath;
     orv::XNode* stateNode = nullptr;
     QList<QFileInfo> entries;
+    // counts the listings: a listing that comes back after a newer one started is dropped
+    unsigned long long listing = 0;
+    QTimer* filler = nullptr;
     orv::XSplitter* splitter = nullptr;
     LimitedPreviewContainer* containerLimited = nullptr;
     int sortKey = 0; // 0 name, 1 time, 2 size

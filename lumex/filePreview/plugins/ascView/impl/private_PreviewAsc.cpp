@@ -18,11 +18,38 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 namespace orv {
+
+namespace {
+
+// Calls back after each resize of a widget.
+class ResizeFollower : public QObject
+{
+public:
+    ResizeFollower(QWidget* w, std::function<void()> resized) : QObject(w), resized(std::move(resized))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            resized();
+        return false;
+    }
+
+private:
+    std::function<void()> resized;
+};
+
+} // namespace
 
 namespace {
 
@@ -76,6 +103,11 @@ void private_PreviewAsc::ini()
     notice = overlay->add(new QLabel, false);
     notice->setObjectName(QStringLiteral("previewNotice"));
     notice->setAlignment(Qt::AlignCenter);
+    // the notice never asks for more room than the preview has: its lines are cut to the
+    // preview's width, the tool tip holds them whole
+    notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    notice->setTextFormat(Qt::PlainText);
+    new ResizeFollower(overlay, [this] { fit_notice(); });
     notice->setStyleSheet(QStringLiteral("QLabel { color: #d02020; padding: 8px; }"));
     overlay->set_alignment(notice, Qt::AlignCenter);
     notice->hide();
@@ -196,17 +228,34 @@ void private_PreviewAsc::show_cannot_open(const QString& file)
     }
     if (lineInfo)
         lineInfo->setText(QStringLiteral("0"));
-    set_notice(xt(QStringLiteral("cannot open")) + QLatin1Char('\n') + file);
+    const QString reason = textView ? textView->loadProblem() : QString();
+    set_notice(xt(QStringLiteral("cannot open")) + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)
+               + QLatin1Char('\n') + file);
 }
 
 void private_PreviewAsc::set_notice(const QString& text)
 {
     if (!notice)
         return;
-    notice->setText(text);
+    noticeText = text;
+    notice->setToolTip(text);
+    fit_notice();
     notice->setVisible(!text.isEmpty());
     if (!text.isEmpty())
         notice->raise();
+}
+
+void private_PreviewAsc::fit_notice()
+{
+    if (!notice || !overlay)
+        return;
+    const QFontMetrics metrics(notice->font());
+    // room for the label's padding and a margin either side
+    const int room = std::max(metrics.averageCharWidth() * 8, overlay->width() - 40);
+    QStringList lines = noticeText.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideMiddle, room);
+    notice->setText(lines.join(QLatin1Char('\n')));
 }
 
 void private_PreviewAsc::watch(const QString& file)

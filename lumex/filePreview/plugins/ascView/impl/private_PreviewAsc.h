@@ -54,6 +54,8 @@ public:
     // the view emptied, with the notice that the file cannot be opened
     void show_cannot_open(const QString& file);
     void set_notice(const QString& text);
+    // the notice's lines cut to the preview's width
+    void fit_notice();
     // follows the shown file on disk: a change reloads it
     void watch(const QString& file);
     void on_file_changed();
@@ -70,6 +72,7 @@ public:
     XPanelStacked* overlay = nullptr;
     XButton* lineInfo = nullptr;
     QLabel* notice = nullptr;
+    QString noticeText;
     QFileSystemWatcher* watcher = nullptr;
     QTimer* changeTimer = nullptr;
     PreviewAscii::LINE_INFO_POS lineInfoPos = PreviewAscii::LINE_INFO_HIDDEN;

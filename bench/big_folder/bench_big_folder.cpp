@@ -1,0 +1,251 @@
+// The main window opened on one large folder (offscreen), against `ls -f` of the same folder.
+//   bench_big_folder [--sizes 10000,100000,1000000] [--base DIR] [--keep]
+//   bench_big_folder --folder DIR            (one measured window; the driver runs one per size)
+// For each size a folder of that many empty files is made under --base (default /tmp), once. Each
+// window runs in a process of its own (its peak memory is its own) and reports: the time until the
+// main window is shown with the folder selected in its tree, the time until every entry is a row
+// of the tree and of the folder table, the longest time its event loop went without running (the
+// lateness of a 0 ms timer), its peak resident memory; beside the time of `ls -f DIR`, counted
+// here, as the floor. Goals for 100,000 files: shown within 3 s, no stall over 200 ms, 300 MB.
+#include <dir/AbstractPreviewDir.h>
+#include <dir/PreviewDir.h>
+#include <dir/XContainerPreviews.h>
+#include <gui/WinTroskar.h>
+
+#include <orv/XNode.h>
+#include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XTreeViewFiles.h>
+#include <orv/lumex/table/XTableWidget.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kGiveUpMs = 600000;
+
+// count empty files in base/big-<count>; made once and kept unless asked
+QString makeFolder(const QString& base, int count)
+{
+    const QString folder = QStringLiteral("%1/orv-big-folder-%2").arg(base).arg(count);
+    const QString stamp = folder + QStringLiteral(".done");
+    if (QFileInfo::exists(stamp))
+        return folder;
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        return QString();
+    for (int i = 0; i < count; ++i) {
+        const QByteArray path =
+            QFile::encodeName(folder) + "/f" + QByteArray::number(i).rightJustified(7, '0') + ".txt";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return QString();
+        ::close(fd);
+    }
+    QFile done(stamp);
+    done.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+// the time of `ls -f folder` and the entries it lists (without . and ..)
+double lsFloorMs(const QString& folder, long long& entries)
+{
+    QProcess ls;
+    QElapsedTimer t;
+    t.start();
+    ls.start(QStringLiteral("ls"), {QStringLiteral("-f"), folder});
+    entries = 0;
+    if (!ls.waitForStarted(10000))
+        return -1;
+    while (ls.state() != QProcess::NotRunning || ls.bytesAvailable() > 0) {
+        if (ls.bytesAvailable() == 0)
+            ls.waitForReadyRead(1000);
+        entries += ls.readAll().count('\n');
+    }
+    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    entries -= 2;
+    return ms;
+}
+
+// Runs the event loop until done() or the time is up, noting the longest gap between two runs of a
+// 0 ms timer.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        clock.start();
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            worst = std::max(worst, now - last);
+            last = now;
+        });
+        timer.start(0);
+    }
+    bool runUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer wait;
+        wait.start();
+        while (!done()) {
+            if (wait.elapsed() > kGiveUpMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        }
+        return true;
+    }
+    double worstMs() const { return static_cast<double>(worst) / 1e6; }
+
+private:
+    QElapsedTimer clock;
+    QTimer timer;
+    qint64 last = 0;
+    qint64 worst = 0;
+};
+
+int oneWindow(int argc, char** argv, const QString& folder)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const long long expected = QDir(folder).entryList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot).size();
+    QElapsedTimer clock;
+    clock.start();
+    int kernelArgc = 1;
+    char* kernelArgv[] = {argv[0], nullptr};
+    (void)argc;
+    orv::KernelGUI kernel(kernelArgc, kernelArgv, environ, false);
+    std::unique_ptr<orv::XNode> root(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
+    kernel.setNodeApp(root.get());
+    orv::XNode* nWin = kernel.getCreateNodeApplication()
+                           ->getCreateNode(QStringLiteral("GUI"), QString())
+                           ->getCreateNode(QStringLiteral("Window"), QString());
+    auto* w = new troskar::WinTroskar();
+    w->ini(nWin);
+    w->setUp(folder);
+    w->resize(1200, 700);
+    w->show();
+    StallMeter meter;
+    const bool shown = meter.runUntil([&] { return w->treeView->selectedFile().absoluteFilePath() == folder; });
+    const double shownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    // the part measured so far, should the rows not all come in time
+    std::printf("SHOWN %.0f\n", shown ? shownMs : -1.0);
+    std::fflush(stdout);
+    const auto treeRows = [&] {
+        const QModelIndex i = w->treeView->indexFromDir(folder);
+        return i.isValid() ? static_cast<long long>(w->treeView->model()->rowCount(i)) : -1;
+    };
+    const auto tableRows = [&] {
+        auto* dir = dynamic_cast<troskar::PreviewDir*>(w->containerPreview->previewDirectory());
+        return dir && dir->table() ? static_cast<long long>(dir->table()->rowCount()) : -1;
+    };
+    double treeMs = -1;
+    double tableMs = -1;
+    const bool filled = meter.runUntil([&] {
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (treeMs < 0 && treeRows() == expected)
+            treeMs = now;
+        if (tableMs < 0 && tableRows() == expected)
+            tableMs = now;
+        return treeMs >= 0 && tableMs >= 0;
+    });
+    struct rusage self
+    {};
+    ::getrusage(RUSAGE_SELF, &self);
+    std::printf("RESULT shown %.0f tree %.0f table %.0f stall %.0f rss %.0f rows %lld/%lld/%lld %s\n", shownMs, treeMs,
+                tableMs, meter.worstMs(), static_cast<double>(self.ru_maxrss) / 1024, treeRows(), tableRows(), expected,
+                shown && filled ? "ok" : "INCOMPLETE");
+    std::fflush(stdout);
+    // the process ends here: the window's teardown is no part of the figures
+    std::_Exit(shown && filled ? 0 : 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QString base = QStringLiteral("/tmp");
+    QList<int> sizes{10000, 100000, 1000000};
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--folder") && i + 1 < argc)
+            return oneWindow(argc, argv, QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath());
+        if (a == QLatin1String("--keep")) {
+            keep = true;
+        } else if (a == QLatin1String("--base") && i + 1 < argc) {
+            base = QString::fromLocal8Bit(argv[++i]);
+        } else if (a == QLatin1String("--sizes") && i + 1 < argc) {
+            sizes.clear();
+            for (const QString& s : QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(',')))
+                sizes << s.toInt();
+        } else {
+            std::fputs("usage: bench_big_folder [--sizes 10000,100000,1000000] [--base DIR] [--keep]\n"
+                       "       bench_big_folder --folder DIR\n",
+                       stderr);
+            return 1;
+        }
+    }
+    QCoreApplication app(argc, argv);
+    std::printf("| files | ls -f | window shown, folder selected | all rows in the tree | all rows in the table | "
+                "longest stall | peak RSS |\n|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    int result = 0;
+    for (int count : sizes) {
+        const QString folder = makeFolder(base, count);
+        if (folder.isEmpty()) {
+            std::fprintf(stderr, "bench_big_folder: cannot make the folder of %d files under %s\n", count,
+                         qPrintable(base));
+            return 1;
+        }
+        long long listed = 0;
+        lsFloorMs(folder, listed); // the page cache warmed as for the window
+        const double floorMs = lsFloorMs(folder, listed);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--folder"), folder});
+        child.waitForFinished(kGiveUpMs + 60000);
+        const QByteArray out = child.readAllStandardOutput();
+        const int at = out.indexOf("RESULT ");
+        double shown = -1, tree = -1, table = -1, stall = -1, rss = -1;
+        char state[16] = "FAILED";
+        const int partial = out.indexOf("SHOWN ");
+        if (at < 0 && partial >= 0)
+            std::sscanf(out.constData() + partial, "SHOWN %lf", &shown);
+        if (at < 0
+            || std::sscanf(out.constData() + at, "RESULT shown %lf tree %lf table %lf stall %lf rss %lf rows %*s %15s",
+                           &shown, &tree, &table, &stall, &rss, state)
+                   < 5) {
+            result = 2;
+        }
+        std::printf("| %d | %.0f ms (%lld entries) | %.0f ms | %.0f ms | %.0f ms | %.0f ms | %.0f MB |%s\n", count,
+                    floorMs, listed, shown, tree, table, stall, rss,
+                    QByteArray(state) == "ok" ? "" : " (not all rows came)");
+        std::fflush(stdout);
+        if (!keep && count >= 1000000) {
+            QDir(folder).removeRecursively();
+            QFile::remove(folder + QStringLiteral(".done"));
+        }
+    }
+    return result;
+}
