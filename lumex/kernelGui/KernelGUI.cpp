@@ -13,6 +13,7 @@
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XTranslate.h>
 #include <orv/lumex/log/XLogWindow.h>
 #include <orv/lumex/stats/XStatsWindow.h>
@@ -57,20 +58,22 @@ QWidget* quitBoxParent()
 // the user choose; closing the box cancels.
 FailedSaveAnswer askFailedSave(const QString& reason, const QString& path)
 {
-    QMessageBox box(QMessageBox::Warning, xt(QStringLiteral("Configuration")),
-                    xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + reason
-                        + QStringLiteral("\n\n") + path,
-                    QMessageBox::NoButton, quitBoxParent());
-    box.setObjectName(QStringLiteral("failedSaveQuestion"));
-    box.setInformativeText(xt(QStringLiteral("Retry after freeing space, quit without saving (the changes of this "
-                                             "session are lost), or cancel and go on working.")));
-    QPushButton* retry = box.addButton(xt(QStringLiteral("Retry")), QMessageBox::AcceptRole);
-    QPushButton* unsaved = box.addButton(xt(QStringLiteral("Quit without saving")), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(xt(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-    box.setDefaultButton(retry);
-    box.setEscapeButton(cancel);
+    XModal<QMessageBox> box(QMessageBox::Warning, xt(QStringLiteral("Configuration")),
+                            xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n")
+                                + reason + QStringLiteral("\n\n") + path,
+                            QMessageBox::NoButton, quitBoxParent());
+    box->setObjectName(QStringLiteral("failedSaveQuestion"));
+    box->setInformativeText(xt(QStringLiteral("Retry after freeing space, quit without saving (the changes of this "
+                                              "session are lost), or cancel and go on working.")));
+    QPushButton* retry = box->addButton(xt(QStringLiteral("Retry")), QMessageBox::AcceptRole);
+    QPushButton* unsaved = box->addButton(xt(QStringLiteral("Quit without saving")), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(xt(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    box->setDefaultButton(retry);
+    box->setEscapeButton(cancel);
     box.exec();
-    const QAbstractButton* clicked = box.clickedButton();
+    if (!box.alive())
+        return FailedSaveAnswer::Cancel;
+    const QAbstractButton* clicked = box->clickedButton();
     if (clicked == retry)
         return FailedSaveAnswer::Retry;
     if (clicked == unsaved)

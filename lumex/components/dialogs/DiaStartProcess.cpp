@@ -16,10 +16,10 @@
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XModal.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -146,11 +146,12 @@ XLineEdit* DiaStartProcess::addParameterRow(const QString& key, const QString& v
 
 void DiaStartProcess::addParameter()
 {
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("New Parameter"), QStringLiteral("Parameter name:"),
-                                               QLineEdit::Normal, QString(), &ok)
-                             .trimmed();
-    if (!ok || name.isEmpty())
+    // the dialog may go while the question runs
+    const QPointer<DiaStartProcess> self(this);
+    const QString name =
+        XBoxInput::get_text(this, QStringLiteral("New Parameter"), QString(), QStringLiteral("Parameter name:"))
+            .trimmed();
+    if (!self || name.isEmpty())
         return;
     if (panParameter->containsName(name)) {
         XBox::warn(panParameter, QStringLiteral("Error"), QStringLiteral("name of Parameter ist not unique !"));
@@ -222,21 +223,21 @@ XProcess* DiaStartProcess::start_or_restart_Process(QWidget* parent, XNode* nWin
     if (!nWin)
         ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
     logDebug("DiaStartProcess::start_or_restart_Process, strURL <<<$>>>", url);
-    DiaStartProcess dia(parent);
-    dia.setNodeWin(nWin->getCreateNode(QStringLiteral("Dialog"), QString()));
+    XModal<DiaStartProcess> dia(parent);
+    dia->setNodeWin(nWin->getCreateNode(QStringLiteral("Dialog"), QString()));
     CommandLine cmd;
     cmd.fromURL(url);
-    dia.setupGui(cmd);
-    dia.setBounds(50, 50, 700, 300);
+    dia->setupGui(cmd);
+    dia->setBounds(50, 50, 700, 300);
     const int result = dia.exec();
-    if (result != PROCESS_REPLACE && result != PROCESS_NEW) {
+    if (!dia.alive() || (result != PROCESS_REPLACE && result != PROCESS_NEW)) {
         if (result == PROCESS_CANCEL)
             logDebug("DiaStartProcess::start_or_restart_Process, PROCESS_CANCEL");
         return nullptr;
     }
     logDebug(result == PROCESS_REPLACE ? "DiaStartProcess::start_or_restart_Process, PROCESS_REPLACE"
                                        : "DiaStartProcess::start_or_restart_Process, PROCESS_NEW");
-    XProgramStraight program = dia.fromGUI();
+    XProgramStraight program = dia->fromGUI();
     const QString path = program.getCmd().getProgram();
     if (resolveProgram(path) != path) {
         logError("DiaStartProcess::start_or_restart_Process, no executable program '$': refused", path);

@@ -12,9 +12,11 @@
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
+#include <QPointer>
 #include <QTimer>
 
 namespace troskar {
@@ -49,17 +51,17 @@ void WinTroskar::on_config()
     // the style the next start uses: the record's flag is not read from the configuration file
     const bool darkBefore = orv::KernelGUI::orvStyleNew() == QLatin1String("dark");
 
-    DiaTroskarConfig dia(this);
+    orv::XModal<DiaTroskarConfig> dia(this);
     for (const DadiMode& mode : dadi_modes())
-        dia.modes.push_back({mode.flag, mode.title, mode.toolTip});
-    dia.setup(cfg);
-    dia.setBounds(50, 50, 600, 400);
-    if (dia.exec() != QDialog::Accepted) {
+        dia->modes.push_back({mode.flag, mode.title, mode.toolTip});
+    dia->setup(cfg);
+    dia->setBounds(50, 50, 600, 400);
+    if (dia.exec() != QDialog::Accepted || !dia.alive()) {
         orv::logDebug("dia cancel");
         return;
     }
 
-    cfg = dia.get_cfg();
+    cfg = dia->get_cfg();
     cfg.show(0);
 
     if (treeView) {
@@ -90,9 +92,15 @@ void WinTroskar::on_config()
         orv::XTools::get_create_cache_dir();
     }
 
-    orv::Orvane::setFontScale(static_cast<int>(dia.get_font_scale()));
+    orv::Orvane::setFontScale(static_cast<int>(dia->get_font_scale()));
 
-    if (orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Restart")), restart_question()) == orv::XBox::YES) {
+    // the window may go while its question runs
+    const QPointer<WinTroskar> self(this);
+    const bool restart =
+        orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Restart")), restart_question()) == orv::XBox::YES;
+    if (!self)
+        return;
+    if (restart) {
         // bound to this window: closing it first drops the restart
         QTimer::singleShot(1000, this, [] { restart_action()(); });
     }
