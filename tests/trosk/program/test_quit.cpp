@@ -260,6 +260,7 @@ TEST_F(Quit, EveryWayOutSavesTheSearchAndTheBounds)
 // reason and waits. "Quit without saving" ends the run, Retry writes again and asks again, Cancel
 // goes on with the program, whose next quit asks again. The stored file stays as it was. A starter
 // that leaves SIGXFSZ at its default (a shell's ulimit) gets the same box instead of a killed program.
+// Closing the last window asks before the window goes: Cancel leaves it open, the next close asks again.
 TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
 {
     ASSERT_NO_FATAL_FAILURE(startOnce());
@@ -272,11 +273,14 @@ TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
         bool signalIgnored;
         int boxes;      // how often the box was shown
         bool cancelled; // the first quit was cancelled and a second one made
+        bool byClose;   // the quit is the close of the last window
     } rows[] = {
-        {"quit without saving", unsaved, true, 1, false},
-        {"retry, then quit without saving", QStringLiteral("Configuration:Retry,") + unsaved, true, 2, false},
-        {"cancel, then quit again", QStringLiteral("Configuration:Cancel,") + unsaved, true, 2, true},
-        {"the file-size signal at its default", unsaved, false, 1, false},
+        {"quit without saving", unsaved, true, 1, false, false},
+        {"retry, then quit without saving", QStringLiteral("Configuration:Retry,") + unsaved, true, 2, false, false},
+        {"cancel, then quit again", QStringLiteral("Configuration:Cancel,") + unsaved, true, 2, true, false},
+        {"the file-size signal at its default", unsaved, false, 1, false, false},
+        {"the last window closed, cancel, closed again", QStringLiteral("Configuration:Cancel,") + unsaved, true, 2,
+         true, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -285,6 +289,8 @@ TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
         QFile::remove(quitFile);
         e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
         e.insert(QStringLiteral("TROSKAR_TEST_ANSWER"), row.answers);
+        if (row.byClose)
+            e.insert(QStringLiteral("TROSKAR_TEST_QUIT_BY"), QStringLiteral("close"));
         std::unique_ptr<QProcess> full = startOnFullDisk(e, row.signalIgnored);
         QString out;
         ASSERT_TRUE(readUntil(*full, out, kQuitShown)) << out.toStdString();
