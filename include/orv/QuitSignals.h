@@ -9,7 +9,9 @@ namespace orv {
 
 // The signals that ask a program to end (SIGTERM, SIGINT, SIGHUP) turned into a call in the thread
 // of the Qt event loop: the handler only writes the signal's number into a pipe, a socket notifier
-// reads it there. Needs a QCoreApplication; call from its thread.
+// reads it there. A second signal while the first one's quit is pending ends the process at once,
+// as the signal's default action does: nobody may be there to wait for. Needs a QCoreApplication;
+// call from its thread.
 class ORV_BASE_EXPORT QuitSignals
 {
 public:

@@ -26,8 +26,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QPointer>
 #include <QWidget>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace orv {
@@ -54,6 +56,13 @@ QWidget* quitBoxParent()
     return nullptr;
 }
 
+// the failed save's question while it is open
+QPointer<QMessageBox>& failedSaveBox()
+{
+    static QPointer<QMessageBox> box;
+    return box;
+}
+
 // The configuration file could not be written at the quit: names the file and the reason and lets
 // the user choose; closing the box cancels.
 FailedSaveAnswer askFailedSave(const QString& reason, const QString& path)
@@ -70,6 +79,7 @@ FailedSaveAnswer askFailedSave(const QString& reason, const QString& path)
     QPushButton* cancel = box->addButton(xt(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     box->setDefaultButton(retry);
     box->setEscapeButton(cancel);
+    failedSaveBox() = box.get();
     box.exec();
     if (!box.alive())
         return FailedSaveAnswer::Cancel;
@@ -242,7 +252,15 @@ bool KernelGUI::quitAfterSaving(int code)
             configWritePending = false;
             break;
         }
-        const FailedSaveAnswer answer = askFailedSave(reason, path);
+        const FailedSaveAnswer answer = unattended ? FailedSaveAnswer::Cancel : askFailedSave(reason, path);
+        if (unattended) {
+            // nobody to ask, now or since the question came: told, and the run ends unsaved
+            tellUnsaved(reason, path);
+            configWritePending = false;
+            Kernel::setRebootProgram(false);
+            code = EXIT_UNSAVED;
+            break;
+        }
         if (answer == FailedSaveAnswer::Retry)
             continue;
         if (answer == FailedSaveAnswer::QuitUnsaved) {
@@ -257,6 +275,23 @@ bool KernelGUI::quitAfterSaving(int code)
     }
     QCoreApplication::exit(code);
     return true;
+}
+
+void KernelGUI::setQuitUnattended()
+{
+    unattended = true;
+    // a quit waiting on its question ends without the answer
+    if (QMessageBox* box = failedSaveBox().data())
+        box->reject();
+}
+
+void KernelGUI::tellUnsaved(const QString& reason, const QString& path)
+{
+    logError("KernelGUI::quitAfterSaving, the configuration '$' was not saved: $", path, reason);
+    const QString text = xt(QStringLiteral("The configuration could not be saved.")) + QLatin1Char(' ') + path
+                         + QStringLiteral(": ") + reason;
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 bool KernelGUI::quitProgram(bool restart)

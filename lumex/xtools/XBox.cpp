@@ -1,11 +1,15 @@
 #include <orv/lumex/XBox.h>
 
+#include <orv/Log.h>
+#include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XModal.h>
 
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <cstdio>
 
 namespace orv {
 
@@ -15,6 +19,13 @@ namespace {
 QMessageBox::StandardButton runBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
                                    QMessageBox::StandardButtons buttons)
 {
+    const KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
+    if (kernel && kernel->isQuitUnattended()) {
+        // a quit by signal waits on no question: the text goes to standard error and the log
+        logWarning("XBox, not asked during a quit nobody answers: '$' $", title, text);
+        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+        return QMessageBox::Cancel;
+    }
     XModal<QMessageBox> box(icon, title, text, buttons, parent);
     if (box.exec() == -1 || !box.alive())
         return QMessageBox::Cancel;

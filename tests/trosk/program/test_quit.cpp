@@ -320,6 +320,32 @@ TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
     }
 }
 
+// A signal on a full disk quits as Ctrl+Q does but asks nothing: which file was not saved and why
+// is told on standard error and in the log, and the run ends at once with a status that is not 0.
+TEST_F(Quit, ASignalWithAFailingSaveTellsItAndEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    const QByteArray config = read(configFile());
+    QProcessEnvironment e = env();
+    // nothing quits but the signal
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never")));
+    std::unique_ptr<QProcess> full = startOnFullDisk(e);
+    QString out;
+    ASSERT_TRUE(readUntil(*full, out, kQuitShown)) << out.toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(full->processId()), SIGTERM), 0);
+    // a box waiting for an answer would be closed by the hook as Cancel, and the program go on
+    int code = -2;
+    const QString after = finish(*full, &code);
+    out += after;
+    EXPECT_EQ(full->exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(code, 5) << out.toStdString();
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("The configuration could not be saved. ") + configFile() + ": File too large"))
+        << out.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("closing dialog"))) << out.toStdString();
+    EXPECT_EQ(read(configFile()), config);
+}
+
 // The entries the user last searched with come back, whichever field took the Return: the name and
 // the content of the last search are the current entries stored, and a start that searches nothing
 // keeps them.
