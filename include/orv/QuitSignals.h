@@ -22,10 +22,6 @@ public:
     // The signals' earlier handlers back; the function is dropped.
     static void uninstall();
     static bool isInstalled();
-    // Ignores SIGXFSZ for the whole process: a write past the file-size limit then fails (EFBIG) and
-    // the save tells it, instead of the signal ending the process. For the program's start; false
-    // when the signal could not be set.
-    static bool ignoreFileSizeSignal();
 };
 
 } // namespace orv

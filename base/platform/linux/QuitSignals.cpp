@@ -143,13 +143,4 @@ bool QuitSignals::isInstalled()
     return pipeFds[0] >= 0 && state().notifier;
 }
 
-bool QuitSignals::ignoreFileSizeSignal()
-{
-    struct sigaction ignore;
-    std::memset(&ignore, 0, sizeof(ignore));
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    return ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
-}
-
 } // namespace orv
