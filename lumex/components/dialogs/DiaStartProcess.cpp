@@ -6,6 +6,7 @@
 #include <orv/XNode.h>
 #include <orv/XProcess.h>
 #include <orv/XRecord.h>
+#include <orv/lumex/AbstractWindow.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
@@ -192,16 +193,26 @@ bool DiaStartProcess::saveBeforeReplace(QWidget* parent)
     KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
     if (!kernel)
         return true;
+    // every window's state goes with the file, as at the quit
+    for (AbstractWindow* w : XTools::getAbstractWindows(false, false))
+        w->saveStateToXml();
     kernel->listenerBeforeQuit.fire();
     if (!kernel->getNodeApp())
         return true;
-    Orvane* root = Orvane::kernelRoot();
-    const QString path = kernel->hasKey(QStringLiteral("cfg")) ? kernel->getString(QStringLiteral("cfg"))
-                                                               : LumexTesting::getAppConfigPath();
     QString why;
-    if (root->saveNodeToXml(
-            path, QStringLiteral("Basic Configuration of Orvane / ") + QCoreApplication::applicationName(), &why))
-        return true;
+    QString path;
+    if (kernel->configWriter) {
+        // the run's own writer, which every other save of the file goes through
+        if (kernel->configWriter(why, path))
+            return true;
+    } else {
+        Orvane* root = Orvane::kernelRoot();
+        path = kernel->hasKey(QStringLiteral("cfg")) ? kernel->getString(QStringLiteral("cfg"))
+                                                     : LumexTesting::getAppConfigPath();
+        if (root->saveNodeToXml(
+                path, QStringLiteral("Basic Configuration of Orvane / ") + QCoreApplication::applicationName(), &why))
+            return true;
+    }
     logError("DiaStartProcess::start_or_restart_Process, configuration not written to '$': $", path, why);
     // the running program still holds the settings: the user chooses whether they go
     const QString text = xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + why
