@@ -9,7 +9,9 @@ namespace orv {
 
 // The signals that ask a program to end (SIGTERM, SIGINT, SIGHUP) turned into a call in the thread
 // of the Qt event loop: the handler only writes the signal's number into a pipe, a socket notifier
-// reads it there. Needs a QCoreApplication; call from its thread.
+// reads it there. A second signal while the first one's quit is pending ends the process at once,
+// as the signal's default action does: nobody may be there to wait for. Needs a QCoreApplication;
+// call from its thread.
 class ORV_BASE_EXPORT QuitSignals
 {
 public:
@@ -20,10 +22,6 @@ public:
     // The signals' earlier handlers back; the function is dropped.
     static void uninstall();
     static bool isInstalled();
-    // Ignores SIGXFSZ for the whole process: a write past the file-size limit then fails (EFBIG) and
-    // the save tells it, instead of the signal ending the process. For the program's start; false
-    // when the signal could not be set.
-    static bool ignoreFileSizeSignal();
 };
 
 } // namespace orv

@@ -28,6 +28,12 @@ ORV_BASE_EXPORT QString get_exe_path(bool full);
 // Call it early, before the threads start.
 ORV_BASE_EXPORT void setLargeHeapSteps();
 
+// Catches SIGXFSZ with a handler that does nothing: a write past the file-size limit then fails
+// (EFBIG) and the save tells it, instead of the signal ending the process. A handler, unlike an
+// ignored signal, is not handed on to the programs the process starts. For the program's start;
+// false when the signal could not be set.
+ORV_BASE_EXPORT bool catchFileSizeSignal();
+
 } // namespace orv
 
 #endif

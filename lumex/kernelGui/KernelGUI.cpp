@@ -13,6 +13,7 @@
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XTranslate.h>
 #include <orv/lumex/log/XLogWindow.h>
 #include <orv/lumex/stats/XStatsWindow.h>
@@ -25,8 +26,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QPointer>
 #include <QWidget>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace orv {
@@ -53,24 +56,34 @@ QWidget* quitBoxParent()
     return nullptr;
 }
 
+// the failed save's question while it is open
+QPointer<QMessageBox>& failedSaveBox()
+{
+    static QPointer<QMessageBox> box;
+    return box;
+}
+
 // The configuration file could not be written at the quit: names the file and the reason and lets
 // the user choose; closing the box cancels.
 FailedSaveAnswer askFailedSave(const QString& reason, const QString& path)
 {
-    QMessageBox box(QMessageBox::Warning, xt(QStringLiteral("Configuration")),
-                    xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + reason
-                        + QStringLiteral("\n\n") + path,
-                    QMessageBox::NoButton, quitBoxParent());
-    box.setObjectName(QStringLiteral("failedSaveQuestion"));
-    box.setInformativeText(xt(QStringLiteral("Retry after freeing space, quit without saving (the changes of this "
-                                             "session are lost), or cancel and go on working.")));
-    QPushButton* retry = box.addButton(xt(QStringLiteral("Retry")), QMessageBox::AcceptRole);
-    QPushButton* unsaved = box.addButton(xt(QStringLiteral("Quit without saving")), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(xt(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-    box.setDefaultButton(retry);
-    box.setEscapeButton(cancel);
+    XModal<QMessageBox> box(QMessageBox::Warning, xt(QStringLiteral("Configuration")),
+                            xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n")
+                                + reason + QStringLiteral("\n\n") + path,
+                            QMessageBox::NoButton, quitBoxParent());
+    box->setObjectName(QStringLiteral("failedSaveQuestion"));
+    box->setInformativeText(xt(QStringLiteral("Retry after freeing space, quit without saving (the changes of this "
+                                              "session are lost), or cancel and go on working.")));
+    QPushButton* retry = box->addButton(xt(QStringLiteral("Retry")), QMessageBox::AcceptRole);
+    QPushButton* unsaved = box->addButton(xt(QStringLiteral("Quit without saving")), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(xt(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    box->setDefaultButton(retry);
+    box->setEscapeButton(cancel);
+    failedSaveBox() = box.get();
     box.exec();
-    const QAbstractButton* clicked = box.clickedButton();
+    if (!box.alive())
+        return FailedSaveAnswer::Cancel;
+    const QAbstractButton* clicked = box->clickedButton();
     if (clicked == retry)
         return FailedSaveAnswer::Retry;
     if (clicked == unsaved)
@@ -239,7 +252,15 @@ bool KernelGUI::quitAfterSaving(int code)
             configWritePending = false;
             break;
         }
-        const FailedSaveAnswer answer = askFailedSave(reason, path);
+        const FailedSaveAnswer answer = unattended ? FailedSaveAnswer::Cancel : askFailedSave(reason, path);
+        if (unattended) {
+            // nobody to ask, now or since the question came: told, and the run ends unsaved
+            tellUnsaved(reason, path);
+            configWritePending = false;
+            Kernel::setRebootProgram(false);
+            code = EXIT_UNSAVED;
+            break;
+        }
         if (answer == FailedSaveAnswer::Retry)
             continue;
         if (answer == FailedSaveAnswer::QuitUnsaved) {
@@ -254,6 +275,23 @@ bool KernelGUI::quitAfterSaving(int code)
     }
     QCoreApplication::exit(code);
     return true;
+}
+
+void KernelGUI::setQuitUnattended()
+{
+    unattended = true;
+    // a quit waiting on its question ends without the answer
+    if (QMessageBox* box = failedSaveBox().data())
+        box->reject();
+}
+
+void KernelGUI::tellUnsaved(const QString& reason, const QString& path)
+{
+    logError("KernelGUI::quitAfterSaving, the configuration '$' was not saved: $", path, reason);
+    const QString text = xt(QStringLiteral("The configuration could not be saved.")) + QLatin1Char(' ') + path
+                         + QStringLiteral(": ") + reason;
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 bool KernelGUI::quitProgram(bool restart)

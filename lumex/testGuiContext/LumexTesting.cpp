@@ -636,7 +636,8 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         writeRunConfig(root, app, path);
     const QByteArray showState = qgetenv("orvShowState");
     const bool always = showState == "1";
-    const bool never = showState == "2";
+    // a quit by signal ends without a window more
+    const bool never = showState == "2" || kernel.isQuitUnattended();
     if (always || (result != 0 && !never)) {
         if (result != 0)
             logError("EXIT_ORV_ERROR $ - '$'", result, exitOrvErrorCodeToString(result));

@@ -7,6 +7,7 @@
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XDialog.h>
 #include <orv/lumex/XListBox.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XSpacer.h>
 
 #include <QFrame>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -78,7 +80,11 @@ void XTools::showAboutOrv(QWidget* parent, const QString& title, const QString& 
     auto* envButton =
         new XButton(xt(QStringLiteral("Show env")), xt(QStringLiteral("Show Environment Variables of this process")));
     box->addButton(envButton, QMessageBox::AcceptRole);
+    // the parent may go while the box runs, and the box with it
+    const QPointer<QMessageBox> guard(box);
     box->exec();
+    if (!guard)
+        return;
     const bool showEnvironment = box->clickedButton() == envButton;
     delete box;
     if (showEnvironment)
@@ -93,7 +99,8 @@ void XTools::showEnv(QWidget* parent, const QString& title, const QString& iconP
         return;
     XNode* node = app->getCreateNode(QStringLiteral("WinShowEnvironment"), QString());
 
-    XDialog dialog(parent);
+    XModal<XDialog> owned(parent);
+    XDialog& dialog = *owned;
     dialog.setTitle(title);
     if (!iconPath.isEmpty())
         dialog.setWindowIcon(QIcon(iconPath));
@@ -125,8 +132,9 @@ void XTools::showEnv(QWidget* parent, const QString& title, const QString& iconP
     // stored bounds win over the default ones
     dialog.setNodeWin(node);
     dialog.setBounds(50, 50, 600, 400);
-    dialog.exec();
-    boundsToNode(node, dialog.getBounds());
+    owned.exec();
+    if (owned.alive())
+        boundsToNode(node, dialog.getBounds());
 }
 
 } // namespace orv

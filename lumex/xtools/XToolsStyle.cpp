@@ -11,6 +11,7 @@
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XModal.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -442,10 +443,10 @@ void XTools::setXComboBox_Style(QComboBox* combo, const QColor& c1, const QColor
 
 bool XTools::getTheColor(const QColor& initial, QColor& out, QWidget* parent)
 {
-    QColorDialog dialog(initial, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    XModal<QColorDialog> dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return false;
-    out = dialog.selectedColor();
+    out = dialog->selectedColor();
     return true;
 }
 

@@ -21,6 +21,8 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
 // written by the handler, read in the event loop's thread
 int pipeFds[2] = {-1, -1};
+// set by the first signal: the quit it asks for is under way
+volatile sig_atomic_t signalSeen = 0;
 
 struct State
 {
@@ -36,9 +38,21 @@ State& state()
     return s;
 }
 
-// only async-signal-safe calls: one byte into the pipe, errno kept
+// only async-signal-safe calls: one byte into the pipe, errno kept; a second signal while the
+// first one's quit is pending ends the process at once, by the signal's default action
 void onSignalRaised(int sig)
 {
+    if (signalSeen) {
+        struct sigaction fallback;
+        std::memset(&fallback, 0, sizeof(fallback));
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        ::sigaction(sig, &fallback, nullptr);
+        // delivered once the handler returns
+        ::raise(sig);
+        return;
+    }
+    signalSeen = 1;
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(sig);
     if (pipeFds[1] >= 0) {
@@ -103,6 +117,7 @@ bool QuitSignals::install(std::function<void(int)> onSignal)
             return false;
         }
     }
+    signalSeen = 0;
     s.onSignal = std::move(onSignal);
     s.notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(s.notifier, &QSocketNotifier::activated, s.notifier, [] { readPending(); });
@@ -120,20 +135,12 @@ void QuitSignals::uninstall()
     s.notifier = nullptr;
     s.onSignal = nullptr;
     closePipe();
+    signalSeen = 0;
 }
 
 bool QuitSignals::isInstalled()
 {
     return pipeFds[0] >= 0 && state().notifier;
-}
-
-bool QuitSignals::ignoreFileSizeSignal()
-{
-    struct sigaction ignore;
-    std::memset(&ignore, 0, sizeof(ignore));
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    return ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
 }
 
 } // namespace orv

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,22 @@ void setLargeHeapSteps()
     // Each thread's heap is extended (and its pages made writable) 16 MiB at a time instead of
     // 128 KiB; as much free memory may stay with a heap after it shrinks.
     ::mallopt(M_TOP_PAD, 16 << 20);
+}
+
+namespace {
+
+void onFileSizeSignal(int) {}
+
+} // namespace
+
+bool catchFileSizeSignal()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = &onFileSizeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
 }
 
 } // namespace orv

@@ -78,6 +78,12 @@ public:
     // starts the program again once the loop has ended. False when the quit was cancelled.
     bool quitProgram(bool restart);
     bool isQuitting() const { return quitting; }
+    // A quit nobody is there to answer (a signal): from now on a configuration file that cannot be
+    // written at the quit is told on standard error and in the log, and the run ends with
+    // EXIT_UNSAVED; a quit waiting on that question ends so at once.
+    void setQuitUnattended();
+    bool isQuitUnattended() const { return unattended; }
+    static constexpr int EXIT_UNSAVED = 5;
     // Whether the runner writes the configuration file when the loop has ended: not once it was
     // written before the end, nor after dropConfigWrite (a start that was refused).
     bool isConfigWritePending() const { return configWritePending; }
@@ -130,11 +136,13 @@ protected:
 private:
     XNode* requireApp(const char* file, int line) const;
     bool keyWatcher(QObject* receiver, QEvent* event);
+    static void tellUnsaved(const QString& reason, const QString& path);
 
     EventFilter* kernelFilter;
     XNode* nApp = nullptr;
     bool quitting = false;
     bool configWritePending = true;
+    bool unattended = false;
 };
 
 } // namespace orv

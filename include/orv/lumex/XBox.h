@@ -36,6 +36,21 @@ public:
     static QString get_text(QWidget* parent, const QString& title, const QString& text, const QString& label);
 };
 
+// Modal choice of a file or folder: the chosen path, else the empty string (also when the parent
+// went while the dialog ran).
+class ORV_LUMEX_EXPORT XBoxFile
+{
+public:
+    // an existing file
+    static QString open_file(QWidget* parent, const QString& caption, const QString& dir = QString(),
+                             const QString& filter = QString());
+    // a file to write, existing or new
+    static QString save_file(QWidget* parent, const QString& caption, const QString& dir = QString(),
+                             const QString& filter = QString());
+    // an existing folder
+    static QString folder(QWidget* parent, const QString& caption, const QString& dir = QString());
+};
+
 } // namespace orv
 
 #endif

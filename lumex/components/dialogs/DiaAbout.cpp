@@ -6,6 +6,7 @@
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XModal.h>
 
 namespace orv {
 
@@ -47,10 +48,10 @@ DiaAbout::~DiaAbout() = default;
 
 void DiaAbout::show(QWidget* parent, const QString& page, const QString& title, const QString& text)
 {
-    DiaAbout dia(parent, text);
-    dia.setTitle(title);
-    dia.browser->setResourceHTML(page, true);
-    dia.setMinimumSize(500, 680);
+    XModal<DiaAbout> dia(parent, text);
+    dia->setTitle(title);
+    dia->browser->setResourceHTML(page, true);
+    dia->setMinimumSize(500, 680);
     dia.exec();
 }
 

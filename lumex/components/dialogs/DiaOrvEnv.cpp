@@ -6,6 +6,7 @@
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XPanel.h>
+#include <orv/lumex/XModal.h>
 
 #include <QProcessEnvironment>
 
@@ -69,9 +70,9 @@ DiaOrvEnv::~DiaOrvEnv() = default;
 
 void DiaOrvEnv::show(QWidget* parent)
 {
-    DiaOrvEnv dia(parent);
-    dia.setTitle(QStringLiteral("Orvane / Environment"));
-    dia.setMinimumSize(500, 680);
+    XModal<DiaOrvEnv> dia(parent);
+    dia->setTitle(QStringLiteral("Orvane / Environment"));
+    dia->setMinimumSize(500, 680);
     dia.exec();
 }
 

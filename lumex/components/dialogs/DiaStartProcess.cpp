@@ -6,6 +6,7 @@
 #include <orv/XNode.h>
 #include <orv/XProcess.h>
 #include <orv/XRecord.h>
+#include <orv/lumex/AbstractWindow.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
@@ -16,10 +17,10 @@
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XModal.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -146,11 +147,12 @@ XLineEdit* DiaStartProcess::addParameterRow(const QString& key, const QString& v
 
 void DiaStartProcess::addParameter()
 {
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("New Parameter"), QStringLiteral("Parameter name:"),
-                                               QLineEdit::Normal, QString(), &ok)
-                             .trimmed();
-    if (!ok || name.isEmpty())
+    // the dialog may go while the question runs
+    const QPointer<DiaStartProcess> self(this);
+    const QString name =
+        XBoxInput::get_text(this, QStringLiteral("New Parameter"), QString(), QStringLiteral("Parameter name:"))
+            .trimmed();
+    if (!self || name.isEmpty())
         return;
     if (panParameter->containsName(name)) {
         XBox::warn(panParameter, QStringLiteral("Error"), QStringLiteral("name of Parameter ist not unique !"));
@@ -191,16 +193,26 @@ bool DiaStartProcess::saveBeforeReplace(QWidget* parent)
     KernelGUI* kernel = KernelGUI::kernelGuiOrNull();
     if (!kernel)
         return true;
+    // every window's state goes with the file, as at the quit
+    for (AbstractWindow* w : XTools::getAbstractWindows(false, false))
+        w->saveStateToXml();
     kernel->listenerBeforeQuit.fire();
     if (!kernel->getNodeApp())
         return true;
-    Orvane* root = Orvane::kernelRoot();
-    const QString path = kernel->hasKey(QStringLiteral("cfg")) ? kernel->getString(QStringLiteral("cfg"))
-                                                               : LumexTesting::getAppConfigPath();
     QString why;
-    if (root->saveNodeToXml(
-            path, QStringLiteral("Basic Configuration of Orvane / ") + QCoreApplication::applicationName(), &why))
-        return true;
+    QString path;
+    if (kernel->configWriter) {
+        // the run's own writer, which every other save of the file goes through
+        if (kernel->configWriter(why, path))
+            return true;
+    } else {
+        Orvane* root = Orvane::kernelRoot();
+        path = kernel->hasKey(QStringLiteral("cfg")) ? kernel->getString(QStringLiteral("cfg"))
+                                                     : LumexTesting::getAppConfigPath();
+        if (root->saveNodeToXml(
+                path, QStringLiteral("Basic Configuration of Orvane / ") + QCoreApplication::applicationName(), &why))
+            return true;
+    }
     logError("DiaStartProcess::start_or_restart_Process, configuration not written to '$': $", path, why);
     // the running program still holds the settings: the user chooses whether they go
     const QString text = xt(QStringLiteral("The configuration could not be saved.")) + QStringLiteral("\n\n") + why
@@ -222,21 +234,21 @@ XProcess* DiaStartProcess::start_or_restart_Process(QWidget* parent, XNode* nWin
     if (!nWin)
         ORV_FATAL_NULL(QStringLiteral("nWin == NULL"));
     logDebug("DiaStartProcess::start_or_restart_Process, strURL <<<$>>>", url);
-    DiaStartProcess dia(parent);
-    dia.setNodeWin(nWin->getCreateNode(QStringLiteral("Dialog"), QString()));
+    XModal<DiaStartProcess> dia(parent);
+    dia->setNodeWin(nWin->getCreateNode(QStringLiteral("Dialog"), QString()));
     CommandLine cmd;
     cmd.fromURL(url);
-    dia.setupGui(cmd);
-    dia.setBounds(50, 50, 700, 300);
+    dia->setupGui(cmd);
+    dia->setBounds(50, 50, 700, 300);
     const int result = dia.exec();
-    if (result != PROCESS_REPLACE && result != PROCESS_NEW) {
+    if (!dia.alive() || (result != PROCESS_REPLACE && result != PROCESS_NEW)) {
         if (result == PROCESS_CANCEL)
             logDebug("DiaStartProcess::start_or_restart_Process, PROCESS_CANCEL");
         return nullptr;
     }
     logDebug(result == PROCESS_REPLACE ? "DiaStartProcess::start_or_restart_Process, PROCESS_REPLACE"
                                        : "DiaStartProcess::start_or_restart_Process, PROCESS_NEW");
-    XProgramStraight program = dia.fromGUI();
+    XProgramStraight program = dia->fromGUI();
     const QString path = program.getCmd().getProgram();
     if (resolveProgram(path) != path) {
         logError("DiaStartProcess::start_or_restart_Process, no executable program '$': refused", path);

@@ -9,10 +9,12 @@
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XTextEdit.h>
 
 #include <QFontDialog>
 #include <QIcon>
+#include <QPointer>
 
 namespace orv {
 
@@ -173,10 +175,12 @@ EditorQFont::EditorQFont(QWidget* parent) : AbstractPanel<QFont>(false, parent)
 void EditorQFont::openFontDialog()
 {
     const QFont before = m_valueCurrent;
-    QFontDialog dialog(before);
-    connect(&dialog, &QFontDialog::currentFontChanged, this, [this](const QFont& f) { setValueCurrent(f); });
-    connect(&dialog, &QFontDialog::fontSelected, this, [this](const QFont& f) { setValueCurrent(f); });
-    if (dialog.exec() != QDialog::Accepted)
+    // over the editor's window: the editor may go with it while the dialog runs
+    const QPointer<EditorQFont> self(this);
+    XModal<QFontDialog> dialog(before, this);
+    connect(dialog.get(), &QFontDialog::currentFontChanged, this, [this](const QFont& f) { setValueCurrent(f); });
+    connect(dialog.get(), &QFontDialog::fontSelected, this, [this](const QFont& f) { setValueCurrent(f); });
+    if (dialog.exec() != QDialog::Accepted && self)
         setValueCurrent(before);
 }
 

@@ -12,7 +12,6 @@
 #include <orv/lumex/xmlComponent/XMLTreeConfig.h>
 #include <orv/lumex/XTools.h>
 
-#include <QFileDialog>
 #include <QMenu>
 #include <QTimer>
 
@@ -482,8 +481,8 @@ bool XmlEditor::saveToFile(const QString& file)
 
 void XmlEditor::load()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load File"), QStringLiteral("/tmp/a.xml"),
-                                                      QStringLiteral("XML (*.xml)"));
+    const QString file = XBoxFile::open_file(this, QStringLiteral("Load File"), QStringLiteral("/tmp/a.xml"),
+                                             QStringLiteral("XML (*.xml)"));
     if (!file.isEmpty())
         loadFile(file);
 }
@@ -508,8 +507,8 @@ void XmlEditor::saveAs()
         logTest("XmlEditor1::saveAs, nRoot == nullptr");
         return;
     }
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save File"), QStringLiteral("/tmp/a.xml"),
-                                                      QStringLiteral("XML (*.xml)"));
+    const QString file = XBoxFile::save_file(this, QStringLiteral("Save File"), QStringLiteral("/tmp/a.xml"),
+                                             QStringLiteral("XML (*.xml)"));
     if (file.isEmpty())
         return;
     logTest("XmlEditor1::saveAs, fileName: '$'", file);

@@ -14,6 +14,7 @@
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XTools.h>
+#include <orv/lumex/XModal.h>
 
 #include <QCoreApplication>
 
@@ -40,10 +41,10 @@ const ControlDialogRegistration registration;
 void OrvControl::showControl(QWidget* parent)
 {
     const int fontScaleBefore = Orvane::getFontScale();
-    XDiaOrvControl dialog(parent);
-    if (dialog.exec() != 1)
+    XModal<XDiaOrvControl> dialog(parent);
+    if (dialog.exec() != 1 || !dialog.alive())
         return;
-    applyAccepted(dialog, parent, fontScaleBefore, [](QWidget* p, const QString& title, const QString& text) {
+    applyAccepted(*dialog, parent, fontScaleBefore, [](QWidget* p, const QString& title, const QString& text) {
         return XBox::ask_yes_no(p, title, text) == XBox::YES;
     });
 }

@@ -150,8 +150,10 @@ void XStatsWindow::set_show(bool show)
 
 void XStatsWindow::hideWin()
 {
-    if (win)
-        win->close();
+    if (!win)
+        return;
+    win->closingWithProgram = true;
+    win->close();
 }
 
 bool XStatsWindow::isShown()
@@ -180,9 +182,16 @@ XStatsWindow::XStatsWindow() : XToolWindow(nullptr, Qt::WindowFlags())
 {
     logDebug("XStatsWindow::XStatsWindow");
     setAttribute(Qt::WA_DeleteOnClose);
+    // stored as the user leaves it: a window they close stays closed at the next start
     listenerClosing.add([this] {
         logDebug("XStatsWindow::XStatsWindow - win close");
         saveStateToXml();
+        if (XNode* node = getNodeWin(); node && !closingWithProgram)
+            node->setBool(kVisible, false);
+    });
+    listenerShown.add([this] {
+        if (XNode* node = getNodeWin())
+            node->setBool(kVisible, true);
     });
 }
 

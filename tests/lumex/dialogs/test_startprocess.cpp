@@ -9,6 +9,7 @@
 #include <orv/XProcess.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XLineEdit.h>
+#include <orv/lumex/XMainWindow.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XPanel.h>
@@ -246,6 +247,52 @@ TEST(DiaStartProcess, ARestartWhoseConfigurationCannotBeSavedAsksFirst)
     delete watch.data();
     EXPECT_TRUE(QFileInfo(saveable).isFile());
 
+    kernel.setNodeApp(nullptr);
+}
+
+// The save before a replacement is the run's own save: every window's state goes into the tree, and
+// the file is written by the run's writer (which keeps its own rules: a configuration that could not
+// be kept aside is not written over); a refusal of that writer is asked about as any failed save.
+TEST(DiaStartProcess, TheSaveBeforeAReplacementIsTheRunsOwnSave)
+{
+    Orvane root;
+    root.setType(QStringLiteral("Orvane"));
+    root.setName(Orvane::strConfigName);
+    KernelGUI& kernel = KernelGUI::kernelGui();
+    kernel.setNodeApp(root.getCreateNode(QCoreApplication::applicationName(), QString()));
+    XNode* winNode = root.getCreateNode(QStringLiteral("Window"), QString());
+    auto window = std::make_unique<XMainWindow>();
+    window->setNodeWin(winNode);
+    window->setGeometry(40, 30, 321, 123);
+    window->show();
+    QStringList written;
+    kernel.configWriter = [&written, winNode](QString& reason, QString& path) {
+        written << winNode->getString(QStringLiteral("bounds"));
+        path = QStringLiteral("/kept/config.xml");
+        reason = QStringLiteral("refused");
+        return written.size() == 1;
+    };
+    EXPECT_TRUE(DiaStartProcess::saveBeforeReplace(nullptr));
+    ASSERT_EQ(written.size(), 1) << "the run's writer did not write the file";
+    EXPECT_TRUE(written.front().endsWith(QStringLiteral(",321,123"))) << written.front().toStdString();
+
+    // the writer's refusal: told with its path and reason, No keeps the program
+    QString told;
+    answerModal([&told](QWidget* box) {
+        if (auto* question = qobject_cast<QMessageBox*>(box)) {
+            told = question->text();
+            question->button(QMessageBox::No)->click();
+        } else {
+            box->close();
+        }
+    });
+    EXPECT_FALSE(DiaStartProcess::saveBeforeReplace(nullptr));
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_TRUE(told.contains(QStringLiteral("refused"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("/kept/config.xml"))) << told.toStdString();
+
+    kernel.configWriter = nullptr;
+    window.reset();
     kernel.setNodeApp(nullptr);
 }
 

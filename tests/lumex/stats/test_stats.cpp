@@ -15,6 +15,7 @@
 #include <orv/lumex/XButtonGroupTyped.h>
 #include <orv/lumex/XCheckBox.h>
 #include <orv/lumex/XLabel.h>
+#include <orv/lumex/XMainWindow.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XStandardActions.h>
 #include <orv/lumex/XTypedComboBox.h>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -329,4 +331,39 @@ TEST(DemoTasks, ForegroundAndBackgroundSlotsGetTheirTypesAndTimes)
         EXPECT_NE(s->thread(), 0u) << e.text; // pool threads, not the GUI thread
     }
     XTimeStats::getInstance()->clear();
+}
+
+// The window is stored as the user left it: closed by its close button or by its hot key again, it
+// stays closed at the next start; still open when the program's last window closes, it comes back.
+TEST_F(StatsWindow, StoredVisibilityIsAsTheUserLeftIt)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void()> close;
+        bool visible;
+    } rows[] = {
+        {"its close button", [] { XStatsWindow::getWin()->close(); }, false},
+        {"its hot key again", [] { XStatsWindow::toggle_show_stats(); }, false},
+        {"with the last window",
+         [] {
+             auto* last = new XMainWindow();
+             last->setAttribute(Qt::WA_DeleteOnClose);
+             last->show();
+             last->close();
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        XStatsWindow::toggle_show_stats();
+        ASSERT_NE(XStatsWindow::getWin(), nullptr);
+        XNode* node = XStatsWindow::getWin()->getNodeWin();
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->getBool(QStringLiteral("visible"), false));
+        row.close();
+        flushDeletes();
+        EXPECT_EQ(XStatsWindow::getWin(), nullptr);
+        EXPECT_EQ(node->getBool(QStringLiteral("visible"), !row.visible), row.visible);
+    }
 }

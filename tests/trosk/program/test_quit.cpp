@@ -260,6 +260,7 @@ TEST_F(Quit, EveryWayOutSavesTheSearchAndTheBounds)
 // reason and waits. "Quit without saving" ends the run, Retry writes again and asks again, Cancel
 // goes on with the program, whose next quit asks again. The stored file stays as it was. A starter
 // that leaves SIGXFSZ at its default (a shell's ulimit) gets the same box instead of a killed program.
+// Closing the last window asks before the window goes: Cancel leaves it open, the next close asks again.
 TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
 {
     ASSERT_NO_FATAL_FAILURE(startOnce());
@@ -272,11 +273,14 @@ TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
         bool signalIgnored;
         int boxes;      // how often the box was shown
         bool cancelled; // the first quit was cancelled and a second one made
+        bool byClose;   // the quit is the close of the last window
     } rows[] = {
-        {"quit without saving", unsaved, true, 1, false},
-        {"retry, then quit without saving", QStringLiteral("Configuration:Retry,") + unsaved, true, 2, false},
-        {"cancel, then quit again", QStringLiteral("Configuration:Cancel,") + unsaved, true, 2, true},
-        {"the file-size signal at its default", unsaved, false, 1, false},
+        {"quit without saving", unsaved, true, 1, false, false},
+        {"retry, then quit without saving", QStringLiteral("Configuration:Retry,") + unsaved, true, 2, false, false},
+        {"cancel, then quit again", QStringLiteral("Configuration:Cancel,") + unsaved, true, 2, true, false},
+        {"the file-size signal at its default", unsaved, false, 1, false, false},
+        {"the last window closed, cancel, closed again", QStringLiteral("Configuration:Cancel,") + unsaved, true, 2,
+         true, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -285,6 +289,8 @@ TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
         QFile::remove(quitFile);
         e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
         e.insert(QStringLiteral("TROSKAR_TEST_ANSWER"), row.answers);
+        if (row.byClose)
+            e.insert(QStringLiteral("TROSKAR_TEST_QUIT_BY"), QStringLiteral("close"));
         std::unique_ptr<QProcess> full = startOnFullDisk(e, row.signalIgnored);
         QString out;
         ASSERT_TRUE(readUntil(*full, out, kQuitShown)) << out.toStdString();
@@ -312,6 +318,32 @@ TEST_F(Quit, AFailedSaveAtTheQuitLetsTheUserRetryQuitOrGoOn)
         EXPECT_FALSE(out.contains(kAfterEnd)) << out.toStdString();
         EXPECT_EQ(read(configFile()), config);
     }
+}
+
+// A signal on a full disk quits as Ctrl+Q does but asks nothing: which file was not saved and why
+// is told on standard error and in the log, and the run ends at once with a status that is not 0.
+TEST_F(Quit, ASignalWithAFailingSaveTellsItAndEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    const QByteArray config = read(configFile());
+    QProcessEnvironment e = env();
+    // nothing quits but the signal
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never")));
+    std::unique_ptr<QProcess> full = startOnFullDisk(e);
+    QString out;
+    ASSERT_TRUE(readUntil(*full, out, kQuitShown)) << out.toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(full->processId()), SIGTERM), 0);
+    // a box waiting for an answer would be closed by the hook as Cancel, and the program go on
+    int code = -2;
+    const QString after = finish(*full, &code);
+    out += after;
+    EXPECT_EQ(full->exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(code, 5) << out.toStdString();
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("The configuration could not be saved. ") + configFile() + ": File too large"))
+        << out.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("closing dialog"))) << out.toStdString();
+    EXPECT_EQ(read(configFile()), config);
 }
 
 // The entries the user last searched with come back, whichever field took the Return: the name and

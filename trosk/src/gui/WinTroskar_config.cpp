@@ -13,9 +13,11 @@
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
+#include <QPointer>
 #include <QTimer>
 
 namespace troskar {
@@ -62,17 +64,17 @@ void WinTroskar::on_config()
     const int scaleBefore = orv::Orvane::getFontScale();
     const QString langBefore = orv::XTools::lang;
 
-    DiaTroskarConfig dia(this);
+    orv::XModal<DiaTroskarConfig> dia(this);
     for (const DadiMode& mode : dadi_modes())
-        dia.modes.push_back({mode.flag, mode.title, mode.toolTip});
-    dia.setup(cfg);
-    dia.setBounds(50, 50, 600, 400);
-    if (dia.exec() != QDialog::Accepted) {
+        dia->modes.push_back({mode.flag, mode.title, mode.toolTip});
+    dia->setup(cfg);
+    dia->setBounds(50, 50, 600, 400);
+    if (dia.exec() != QDialog::Accepted || !dia.alive()) {
         orv::logDebug("dia cancel");
         return;
     }
 
-    cfg = dia.get_cfg();
+    cfg = dia->get_cfg();
     cfg.show(0);
 
     if (treeView) {
@@ -103,14 +105,21 @@ void WinTroskar::on_config()
         orv::XTools::get_create_cache_dir();
     }
 
-    orv::Orvane::setFontScale(static_cast<int>(dia.get_font_scale()));
+    orv::Orvane::setFontScale(static_cast<int>(dia->get_font_scale()));
 
     // the scale and the language are read at the start; an empty language box changes nothing
-    const QString langChosen = dia.comboLang ? dia.comboLang->currentText() : QString();
+    const QString langChosen = dia->comboLang ? dia->comboLang->currentText() : QString();
     const bool restart = needs_restart(before, cfg) || orv::Orvane::getFontScale() != scaleBefore
                          || (!langChosen.isEmpty() && langChosen != langBefore);
-    if (restart
-        && orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Restart")), restart_question()) == orv::XBox::YES) {
+    if (!restart)
+        return show_status_bars();
+    // the window may go while its question runs
+    const QPointer<WinTroskar> self(this);
+    const bool yes =
+        orv::XBox::ask_yes_no(this, orv::xt(QStringLiteral("Restart")), restart_question()) == orv::XBox::YES;
+    if (!self)
+        return;
+    if (yes) {
         // bound to this window: closing it first drops the restart
         QTimer::singleShot(1000, this, [] { restart_action()(); });
     }

@@ -16,6 +16,7 @@
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XButton.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XLabel.h>
 #include <orv/lumex/XLineEdit.h>
@@ -152,10 +153,11 @@ void WinTroskar::fill_filter_menu(orv::XMenu& menu)
 
 void WinTroskar::on_filter_menu()
 {
-    orv::XMenu menu(this);
-    fill_filter_menu(menu);
+    // the window may go while the menu runs, and the menu with it
+    orv::XModal<orv::XMenu> menu(this);
+    fill_filter_menu(*menu);
     const QPoint at = buttonFilter ? buttonFilter->mapToGlobal(QPoint(0, buttonFilter->height() + 10)) : QCursor::pos();
-    menu.exec(at);
+    menu->exec(at);
 }
 
 void WinTroskar::on_filter_flags_changed(orv::AtomicBits& flags)

@@ -24,6 +24,7 @@
 #include <orv/lumex/XButtonGroup.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XMenu.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XStatusBar.h>
 #include <orv/lumex/XTools.h>
@@ -144,10 +145,10 @@ void WinTroskar::on_bookmarks()
 void WinTroskar::on_edit_bookmarks()
 {
     orv::logDebug("WinTroskar::on_edit_bookmarks");
-    DiaEditBookmarks dialog(this);
-    dialog.setWindowTitle(orv::xt(QStringLiteral("Edit Bookmarks")));
-    dialog.setup();
-    dialog.setGeometry(50, 50, 800, 600);
+    orv::XModal<DiaEditBookmarks> dialog(this);
+    dialog->setWindowTitle(orv::xt(QStringLiteral("Edit Bookmarks")));
+    dialog->setup();
+    dialog->setGeometry(50, 50, 800, 600);
     dialog.exec();
 }
 
@@ -171,26 +172,26 @@ void WinTroskar::context_menu_bookmark(orv::XMenu& menu, const QFileInfo& fi)
 void WinTroskar::on_add_bookmark(const QFileInfo& fi)
 {
     orv::logDebug("WinTroskar::on_add_bookmark, fi <<<$>>>", fi.absoluteFilePath());
-    DiaBookmark dialog(this);
-    dialog.setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
-    dialog.setup({fi.fileName(), fi.absoluteFilePath()});
-    if (dialog.exec() != QDialog::Accepted)
+    orv::XModal<DiaBookmark> dialog(this);
+    dialog->setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
+    dialog->setup({fi.fileName(), fi.absoluteFilePath()});
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return;
     orv::logDebug("WinTroskar::on_add_bookmark, aha");
-    Bookmarks::add_bookmark(Bookmarks::get_tree(), dialog.bookmark());
+    Bookmarks::add_bookmark(Bookmarks::get_tree(), dialog->bookmark());
     BookmarkActions::save(this);
 }
 
 void WinTroskar::on_edit_bookmark(const std::pair<QString, QString>& bookmark)
 {
     orv::logDebug("WinTroskar::on_edit_bookmark, path <<<$>>>", bookmark.second);
-    DiaBookmark dialog(this);
-    dialog.setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
-    dialog.setup(bookmark);
-    if (dialog.exec() != QDialog::Accepted)
+    orv::XModal<DiaBookmark> dialog(this);
+    dialog->setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
+    dialog->setup(bookmark);
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return;
     // the path is the key: an edited path would retitle another bookmark
-    const BookmarkPair edited{dialog.bookmark().first, bookmark.second};
+    const BookmarkPair edited{dialog->bookmark().first, bookmark.second};
     orv::logDebug("WinTroskar::on_edit_bookmark, aha");
     orv::logDebug("bm:$", Bookmarks::toString(edited));
     if (edited.first.trimmed().isEmpty())

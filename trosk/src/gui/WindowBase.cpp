@@ -3,6 +3,7 @@
 #include "WinTray.h"
 
 #include <orv/Log.h>
+#include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XAction.h>
 #include <orv/lumex/XMenu.h>
 #include <orv/lumex/XTools.h>
@@ -126,8 +127,24 @@ void WindowBase::removeTrayEntry()
     actionShow.clear();
 }
 
+bool WindowBase::isLastWindow() const
+{
+    for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(false, true)) {
+        if (w != this && !w->isToolWindow())
+            return false;
+    }
+    return true;
+}
+
 void WindowBase::closeEvent(QCloseEvent* e)
 {
+    // the last window's close ends the program: its quit saves, and asks about a save that failed,
+    // while the window is still there, so that a cancel leaves it open
+    orv::KernelGUI* kernel = orv::KernelGUI::kernelGuiOrNull();
+    if (kernel && kernel->quitProgramHook && !kernel->isQuitting() && isLastWindow() && !kernel->quitProgram(false)) {
+        e->ignore();
+        return;
+    }
     orv::XMainWindow::closeEvent(e);
     // a close the owner refused keeps the entry
     if (e->isAccepted())

@@ -43,6 +43,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // no other window but the tool windows, shown or hidden: its close ends the program
+    bool isLastWindow() const;
     void removeTrayEntry();
     void toggleFromTray();
 

@@ -273,8 +273,12 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
         if (!WinTray::canHideToTray())
             FirstWindow::quit();
     });
-    // a logout, a shutdown or Ctrl+C in a terminal quits as Ctrl+Q does, without the question
-    if (!orv::QuitSignals::install([](int) { FirstWindow::quit(); }))
+    // a logout, a shutdown or Ctrl+C in a terminal quits as Ctrl+Q does, without a question: a save
+    // that fails is told on standard error, and a quit already waiting on its question ends so
+    if (!orv::QuitSignals::install([](int) {
+            orv::KernelGUI::kernelGui().setQuitUnattended();
+            FirstWindow::quit();
+        }))
         orv::logWarning("DadiApplication::trosk, the quit signals are not caught");
 
     // later starts bring this instance's window forward

@@ -361,11 +361,19 @@ private:
             return;
         m_quitting = true;
         say(QStringLiteral("quit"));
-        // the application quits its own way; a run context ends when its last window closes
-        // outside this poll: the quit's boxes run their own loops, and the poll closes them
+        // the application quits its own way (with TROSKAR_TEST_QUIT_BY=close: the main window
+        // closed as Ctrl+W does); a run context ends when its last window closes outside this poll:
+        // the quit's boxes run their own loops, and the poll closes them
         if (m_watched)
             QTimer::singleShot(0, this, [this] {
-                const bool ending = FirstWindow::quit();
+                bool ending = false;
+                if (qEnvironmentVariable("TROSKAR_TEST_QUIT_BY") == QLatin1String("close")) {
+                    if (m_window)
+                        m_window->close();
+                    ending = !m_window || !m_window->isVisible();
+                } else {
+                    ending = FirstWindow::quit();
+                }
                 const orv::KernelGUI* kernel = orv::KernelGUI::kernelGuiOrNull();
                 if (ending || m_loopEnded || (kernel && kernel->isQuitting()))
                     return;

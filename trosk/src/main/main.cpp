@@ -7,7 +7,6 @@
 #include "dir/TroskResources.h"
 #include "gui/apps/LoadNotice.h"
 
-#include <orv/QuitSignals.h>
 #include <orv/EnvTools.h>
 #include <orv/ErrorHandling.h>
 #include <orv/Logger.h>
@@ -107,11 +106,11 @@ const orv::TestGuiContextAdder addApp(&DadiApplication::trosk, QStringLiteral("a
 
 int main(int argc, char** argv, char** envp)
 {
-    // a save past the file-size limit fails and is told, as on a full disk
-    orv::QuitSignals::ignoreFileSizeSignal();
     troskar::initResources();
     // the folder scan makes an object per file: the heap grows in large steps
     orv::setLargeHeapSteps();
+    // a save past the file-size limit fails and is told, as on a full disk
+    orv::catchFileSizeSignal();
     orv::OrvLibraries::addLib(troskar::LIB_ID, "troskar");
     troskar::set_env_variables();
     if (qEnvironmentVariableIsSet("ORVALWAYS"))

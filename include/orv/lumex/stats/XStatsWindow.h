@@ -51,6 +51,7 @@ public:
 
     static void toggle_show_stats();
     static void set_show(bool show);
+    // closes the window with the program's last window: stored as shown, it opens at the next start
     static void hideWin();
     static bool isShown();
     static void setNodeVisibleFalse();
@@ -99,6 +100,8 @@ private:
     bool flagAutoScroll = true;
     bool flagFPS = false;
     bool flagAscending = true;
+    // closed by the end of the last window, not by the user
+    bool closingWithProgram = false;
     COLUMN::COLUM_TYPE sortColumn = COLUMN::NUMBER;
 
     XLabel* labelSum = nullptr;

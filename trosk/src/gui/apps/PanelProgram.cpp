@@ -1,6 +1,7 @@
 #include "PanelProgram.h"
 
 #include <orv/Log.h>
+#include <orv/lumex/XBox.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XCheckBox.h>
 #include <orv/lumex/XLineEdit.h>
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -152,7 +152,7 @@ bool PanelProgram::setIconImage(const QString& path)
 
 void PanelProgram::on_pick_path()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select Path"));
+    const QString file = orv::XBoxFile::open_file(this, QStringLiteral("Select Path"));
     if (!file.isEmpty())
         m_path->setText(file);
 }
@@ -160,15 +160,14 @@ void PanelProgram::on_pick_path()
 void PanelProgram::on_pick_icon()
 {
     const QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString file = QFileDialog::getOpenFileName(this, orv::xt(QStringLiteral("Select Icon")), start);
+    const QString file = orv::XBoxFile::open_file(this, orv::xt(QStringLiteral("Select Icon")), start);
     if (!file.isEmpty() && setIconImage(file))
         m_iconPath->setText(file);
 }
 
 void PanelProgram::on_pick_dir()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, orv::xt(QStringLiteral("Select a Directory")),
-                                                          QDir::currentPath(), QFileDialog::ShowDirsOnly);
+    const QString dir = orv::XBoxFile::folder(this, orv::xt(QStringLiteral("Select a Directory")), QDir::currentPath());
     if (dir.isEmpty())
         return;
     orv::logTest("dir name '$'", dir);

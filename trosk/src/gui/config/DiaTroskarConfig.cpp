@@ -4,8 +4,10 @@
 #include <orv/Log.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/XBox.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XButtonGroupTyped.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XCheckBox.h>
 #include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XLabel.h>
@@ -18,7 +20,6 @@
 #include <orv/lumex/XTypedComboBox.h>
 
 #include <QDir>
-#include <QFileDialog>
 #include <QIcon>
 #include <QSizePolicy>
 #include <QStringList>
@@ -78,7 +79,7 @@ DiaTroskarConfig::~DiaTroskarConfig() = default;
 DiaTroskarConfig::FolderChooser& DiaTroskarConfig::folderChooser()
 {
     static FolderChooser chooser = [](QWidget* parent, const QString& caption, const QString& start) {
-        return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+        return orv::XBoxFile::folder(parent, caption, start);
     };
     return chooser;
 }
@@ -544,13 +545,13 @@ void DiaTroskarConfig::on_select_root_folder()
 WinTroskarConfig DiaTroskarConfig::edit_config(QWidget* parent, const WinTroskarConfig& record,
                                                const std::vector<FilterMode>& modes)
 {
-    DiaTroskarConfig dia(parent);
-    dia.modes = modes;
-    dia.setup(record);
-    dia.setBounds(50, 50, 600, 400);
-    orv::XTools::centerOnScreen(&dia);
-    if (dia.exec() == QDialog::Accepted)
-        return dia.get_cfg();
+    orv::XModal<DiaTroskarConfig> dia(parent);
+    dia->modes = modes;
+    dia->setup(record);
+    dia->setBounds(50, 50, 600, 400);
+    orv::XTools::centerOnScreen(dia.get());
+    if (dia.exec() == QDialog::Accepted && dia.alive())
+        return dia->get_cfg();
     WinTroskarConfig cancelled;
     cancelled.countThreads = 0;
     return cancelled;

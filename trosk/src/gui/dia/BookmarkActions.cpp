@@ -5,6 +5,7 @@
 
 #include <orv/Log.h>
 #include <orv/lumex/XBox.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XTools.h>
 
 namespace troskar {
@@ -13,25 +14,25 @@ namespace BookmarkActions {
 
 bool add_bookmark(QWidget* parent, const QFileInfo& file)
 {
-    DiaBookmark dialog(parent);
-    dialog.setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
-    dialog.setup({file.fileName(), file.absoluteFilePath()});
-    if (dialog.exec() != QDialog::Accepted)
+    orv::XModal<DiaBookmark> dialog(parent);
+    dialog->setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
+    dialog->setup({file.fileName(), file.absoluteFilePath()});
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return false;
     orv::logDebug("WinTroskar::on_add_bookmark, aha");
-    Bookmarks::add_bookmark(Bookmarks::get_tree(), dialog.bookmark());
+    Bookmarks::add_bookmark(Bookmarks::get_tree(), dialog->bookmark());
     save(parent);
     return true;
 }
 
 bool edit_bookmark(QWidget* parent, const BookmarkPair& pair)
 {
-    DiaBookmark dialog(parent);
-    dialog.setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
-    dialog.setup(pair);
-    if (dialog.exec() != QDialog::Accepted)
+    orv::XModal<DiaBookmark> dialog(parent);
+    dialog->setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
+    dialog->setup(pair);
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return false;
-    const BookmarkPair result = dialog.bookmark();
+    const BookmarkPair result = dialog->bookmark();
     if (result.first.trimmed().isEmpty())
         return false;
     Bookmarks::set_bookmark(Bookmarks::get_tree(), result);
@@ -63,10 +64,10 @@ bool remove_bookmark(QWidget* parent, const QFileInfo& file)
 
 bool edit_bookmarks(QWidget* parent)
 {
-    DiaEditBookmarks dialog(parent);
-    dialog.setWindowTitle(orv::xt(QStringLiteral("Edit Bookmarks")));
-    dialog.setup();
-    dialog.setGeometry(50, 50, 800, 600);
+    orv::XModal<DiaEditBookmarks> dialog(parent);
+    dialog->setWindowTitle(orv::xt(QStringLiteral("Edit Bookmarks")));
+    dialog->setup();
+    dialog->setGeometry(50, 50, 800, 600);
     return dialog.exec() == QDialog::Accepted;
 }
 

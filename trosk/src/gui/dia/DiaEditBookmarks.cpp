@@ -11,6 +11,7 @@
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XListView.h>
 #include <orv/lumex/XMainPanel.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XTools.h>
 
 
@@ -70,13 +71,13 @@ void DiaEditBookmarks::on_edit_bookmark()
     const int r = selectedRow(m_listView);
     if (r < 0)
         return;
-    DiaBookmark dialog(this);
-    dialog.setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
-    dialog.setup(model->bmark_at(r));
-    if (dialog.exec() != QDialog::Accepted)
+    orv::XModal<DiaBookmark> dialog(this);
+    dialog->setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
+    dialog->setup(model->bmark_at(r));
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return;
     orv::logDebug("WinTroskar::DiaEditBookmarks::on_edit_bookmark");
-    const BookmarkPair pair = dialog.bookmark();
+    const BookmarkPair pair = dialog->bookmark();
     orv::logDebug("bm:$", Bookmarks::toString(pair));
     if (pair.first.trimmed().isEmpty())
         return;

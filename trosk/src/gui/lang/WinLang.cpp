@@ -13,6 +13,7 @@
 #include <orv/XPrint.h>
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XTools.h>
 
 #include <QComboBox>
@@ -182,8 +183,8 @@ void WinLang::on_combo_lang_changed(const QString& code)
 
 void WinLang::on_add_lang()
 {
-    DiaAddLang dialog(this);
-    const QString code = dialog.exec() == QDialog::Accepted ? dialog.code() : QString();
+    orv::XModal<DiaAddLang> dialog(this);
+    const QString code = dialog.exec() == QDialog::Accepted && dialog.alive() ? dialog->code() : QString();
     orv::logDebug("WinLang::on_add_lang, sLang:'$'", code);
     if (code.isEmpty())
         return;
