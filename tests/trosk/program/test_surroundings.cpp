@@ -415,3 +415,149 @@ TEST_F(Surroundings, AConfigurationNamedWithCfgThatCannotBeUsedIsToldInABox)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(dataFiles(), QStringList());
 }
+
+namespace {
+
+// What stands at a path, as lstat sees it: kind, link text, mode and bytes.
+QString describeEntry(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return QStringLiteral("<nothing>");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("FIFO");
+    const QString mode = QString::number(st.st_mode & 07777, 8);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("other ") + mode;
+    // read with the owner's rights given back for a moment
+    ::chmod(name.constData(), 0600);
+    QFile f(path);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    ::chmod(name.constData(), st.st_mode & 07777);
+    return QStringLiteral("file ") + mode + QLatin1Char(' ') + QString::fromUtf8(bytes.toHex());
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// Every stored file, and the data folder, follows one rule: what cannot be opened, or is no file (a
+// dangling link, a link loop, a FIFO), is told with the system's reason or what stands there, left as it
+// was, not written over and not kept aside. Root reads files without read permission: those rows run as
+// another user (the test "unprivileged.test_trosk_program").
+TEST_F(Surroundings, AStoredFileThatCannotBeReadIsToldAndLeftAsItIs)
+{
+    const QString data = tmp.filePath(QStringLiteral("data/orvane/troskar"));
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    {
+        int code = -2;
+        auto first = start(e);
+        const QString out = finish(*first, &code);
+        ASSERT_EQ(code, 0) << out.toStdString();
+    }
+    // the files as the first start left them, put back after each row
+    std::map<QString, QByteArray> baseline;
+    for (const QString& name : namesIn(data)) {
+        QFile f(QDir(data).filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            baseline[name] = f.readAll();
+    }
+    const bool root = ::geteuid() == 0;
+    const QString configHead =
+        QStringLiteral("box text 'The configuration file could not be read; it is left as it is. The default "
+                       "configuration is used, and the settings of this run will not be saved.\n\n");
+    const QString listHead =
+        QStringLiteral("box text 'These files could not be read and are left as they are; defaults are used instead, "
+                       "and nothing is saved to them in this run:\n");
+    const struct
+    {
+        const char* name;
+        bool needsUser; // only a user other than root is refused
+        std::function<bool(const QString&)> make;
+        QString reason;
+    } kinds[] = {
+        {"no read permission", true,
+         [](const QString& p) {
+             return writeLockBytes(p, QByteArray("stored bytes\n"))
+                    && ::chmod(QFile::encodeName(p).constData(), 0) == 0;
+         },
+         QStringLiteral("Permission denied")},
+        {"dangling link", false, [](const QString& p) { return QFile::link(QStringLiteral("gone-away"), p); },
+         QStringLiteral("it is a link to 'gone-away', which does not exist")},
+        {"link loop", false, [](const QString& p) { return QFile::link(QFileInfo(p).fileName(), p); },
+         QStringLiteral("it is a link that leads round in a loop")},
+        {"FIFO", false, [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         QStringLiteral("it is a FIFO, not a file")},
+    };
+    for (const char* file : {"troskar-config.xml", "trosk-bookmarks.bin", "trosk-apps.bin", "lang.xml"}) {
+        const QString path = QDir(data).filePath(QString::fromLatin1(file));
+        const bool config = QString::fromLatin1(file) == QLatin1String("troskar-config.xml");
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(file) + ", " + kind.name);
+            if (kind.needsUser && root) {
+                std::printf("row '%s, %s' runs as another user only\n", file, kind.name);
+                continue;
+            }
+            QFile stored(path);
+            stored.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(path);
+            ASSERT_TRUE(kind.make(path));
+            const QString before = describeEntry(path);
+            const QStringList namesBefore = namesIn(data);
+
+            auto p = start(e);
+            int code = -2;
+            const QString out = finish(*p, &code);
+            EXPECT_EQ(code, 0) << out.toStdString();
+            EXPECT_TRUE(out.contains(WINDOW_SHOWN_LINE)) << out.toStdString();
+            const QString told = config ? configHead + path + QLatin1Char('\n') + kind.reason + QLatin1Char('\'')
+                                        : listHead + path + QStringLiteral(" (") + kind.reason + QStringLiteral(")'");
+            EXPECT_TRUE(out.contains(told)) << out.toStdString();
+            if (!config) {
+                EXPECT_TRUE(out.contains(QStringLiteral("closing dialog 'Files not read'"))) << out.toStdString();
+            }
+            // left as it was, nothing kept aside
+            EXPECT_EQ(describeEntry(path), before);
+            EXPECT_EQ(namesIn(data), namesBefore);
+            stored.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(path);
+            if (baseline.count(QString::fromLatin1(file))) {
+                ASSERT_TRUE(writeLockBytes(path, baseline[QString::fromLatin1(file)]));
+            }
+        }
+    }
+    // the data folder itself cannot be searched: every file in it is told with the system's reason
+    if (root) {
+        std::printf("the row of the data folder runs as another user only\n");
+        return;
+    }
+    const QStringList names = namesIn(data);
+    std::map<QString, QString> before;
+    for (const QString& name : names)
+        before[name] = describeEntry(QDir(data).filePath(name));
+    ASSERT_TRUE(QFile::setPermissions(data, QFileDevice::Permissions()));
+    auto p = start(e);
+    int code = -2;
+    const QString out = finish(*p, &code);
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(configHead + QDir(data).filePath(QStringLiteral("troskar-config.xml"))
+                             + QStringLiteral("\nPermission denied'")))
+        << out.toStdString();
+    QStringList lines;
+    for (const char* file : {"lang.xml", "trosk-bookmarks.bin", "trosk-apps.bin"})
+        lines << QDir(data).filePath(QString::fromLatin1(file)) + QStringLiteral(" (Permission denied)");
+    for (const QString& line : lines)
+        EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("could not be saved"))) << out.toStdString();
+    EXPECT_EQ(namesIn(data), names);
+    for (const QString& name : names)
+        EXPECT_EQ(describeEntry(QDir(data).filePath(name)), before[name]) << name.toStdString();
+}
