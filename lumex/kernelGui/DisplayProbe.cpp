@@ -89,8 +89,8 @@ DisplayOutcome probeX(const QByteArray& display)
         if (error == 0) {
             const void* setup = getSetup(connection);
             const int screens = setup ? rootsLength(setup) : 0;
-            outcome.reach = outcome.screen >= 0 && outcome.screen < screens ? DisplayReach::Reachable
-                                                                            : DisplayReach::NoScreen;
+            outcome.reach =
+                outcome.screen >= 0 && outcome.screen < screens ? DisplayReach::Reachable : DisplayReach::NoScreen;
         } else if (error == kXcbInvalidScreen) {
             outcome.reach = DisplayReach::NoScreen;
         }
@@ -251,8 +251,9 @@ private:
     {
         if (!m_x) {
             const QByteArray display = displayName().toLocal8Bit();
-            m_x = std::make_unique<DisplayOutcome>(display.isEmpty() ? DisplayOutcome{DisplayReach::Unset}
-                                                              : boundedProbe([display] { return probeX(display); }));
+            m_x = std::make_unique<DisplayOutcome>(display.isEmpty()
+                                                       ? DisplayOutcome{DisplayReach::Unset}
+                                                       : boundedProbe([display] { return probeX(display); }));
         }
         return *m_x;
     }
@@ -261,8 +262,8 @@ private:
     {
         if (!m_wayland) {
             m_wayland = std::make_unique<DisplayOutcome>(qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty()
-                                                      ? DisplayOutcome{DisplayReach::Unset}
-                                                      : boundedProbe(&probeWayland));
+                                                             ? DisplayOutcome{DisplayReach::Unset}
+                                                             : boundedProbe(&probeWayland));
         }
         return *m_wayland;
     }

@@ -59,9 +59,9 @@ StoredFile StoredFile::check(const QString& path)
         }
     } else if (!S_ISREG(st.st_mode)) {
         stored.m_state = State::NotAFile;
-        stored.m_kind = S_ISDIR(st.st_mode)                        ? Kind::Folder
-                        : S_ISFIFO(st.st_mode)                     ? Kind::Fifo
-                        : S_ISSOCK(st.st_mode)                     ? Kind::Socket
+        stored.m_kind = S_ISDIR(st.st_mode)                          ? Kind::Folder
+                        : S_ISFIFO(st.st_mode)                       ? Kind::Fifo
+                        : S_ISSOCK(st.st_mode)                       ? Kind::Socket
                         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? Kind::Device
                                                                      : Kind::Other;
         return stored;
@@ -113,7 +113,8 @@ QString StoredFile::line() const
 
 QString StoredFile::refusal() const
 {
-    return xt(QStringLiteral("'%1' could not be read (%2), so it is not written over in this run.")).arg(m_path, reason());
+    return xt(QStringLiteral("'%1' could not be read (%2), so it is not written over in this run."))
+        .arg(m_path, reason());
 }
 
 } // namespace orv

@@ -14,8 +14,7 @@ namespace orv {
 class ORV_LUMEX_EXPORT StoredFile
 {
 public:
-    enum class State
-    {
+    enum class State {
         Absent,     // nothing there: the file is made anew
         Readable,   // a file, or a link to one, that opens for reading
         Unreadable, // it cannot be opened, or its folder cannot be searched
@@ -39,8 +38,7 @@ public:
     QString refusal() const;
 
 private:
-    enum class Kind
-    {
+    enum class Kind {
         None,
         Folder,
         Fifo,

@@ -223,6 +223,12 @@ bool save(orv::XTree& tree, QString* why)
 {
     orv::logDebug("Bookmarks::save");
     const QFileInfo target = file();
+    if (fileState().unread.isLeftAsItIs()
+        && orv::StoredFile::check(target.absoluteFilePath()).state() == orv::StoredFile::State::Absent) {
+        // what was left there is gone: nothing of the user's is written over
+        fileState().saveRefused = false;
+        fileState().unread = orv::StoredFile();
+    }
     if (fileState().saveRefused) {
         orv::logError("Bookmarks::save, '$' failed to load and was not moved aside: not overwritten",
                       target.absoluteFilePath());

@@ -136,6 +136,11 @@ bool save(QString* why)
         orv::logError("XAppManager::save, no list file");
         return fail(orv::xt(QStringLiteral("No file is set for the application list.")));
     }
+    if (s.unread.isLeftAsItIs() && orv::StoredFile::check(path).state() == orv::StoredFile::State::Absent) {
+        // what was left there is gone: nothing of the user's is written over
+        s.saveRefused = false;
+        s.unread = orv::StoredFile();
+    }
     if (s.saveRefused) {
         orv::logError("XAppManager::save, '$' failed to load and was not moved aside: not overwritten", path);
         if (s.unread.isLeftAsItIs())
