@@ -230,8 +230,12 @@ bool save(orv::XTree& tree, QString* why)
         fileState().unread = orv::StoredFile();
     }
     if (fileState().saveRefused) {
-        orv::logError("Bookmarks::save, '$' failed to load and was not moved aside: not overwritten",
-                      target.absoluteFilePath());
+        if (fileState().unread.isLeftAsItIs())
+            orv::logWarning("Bookmarks::save, '$' could not be read ($): not overwritten in this run",
+                            target.absoluteFilePath(), fileState().unread.reason());
+        else
+            orv::logError("Bookmarks::save, '$' failed to load and was not moved aside: not overwritten",
+                          target.absoluteFilePath());
         if (why)
             *why = fileState().unread.isLeftAsItIs()
                        ? fileState().unread.refusal()

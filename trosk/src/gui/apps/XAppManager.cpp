@@ -142,9 +142,12 @@ bool save(QString* why)
         s.unread = orv::StoredFile();
     }
     if (s.saveRefused) {
-        orv::logError("XAppManager::save, '$' failed to load and was not moved aside: not overwritten", path);
-        if (s.unread.isLeftAsItIs())
+        if (s.unread.isLeftAsItIs()) {
+            orv::logWarning("XAppManager::save, '$' could not be read ($): not overwritten in this run", path,
+                            s.unread.reason());
             return fail(s.unread.refusal());
+        }
+        orv::logError("XAppManager::save, '$' failed to load and was not moved aside: not overwritten", path);
         return fail(
             orv::xt(QStringLiteral("'%1' could not be read and could not be moved aside, so it is not written over."))
                 .arg(path));
