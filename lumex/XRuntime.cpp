@@ -11,6 +11,7 @@
 #include <orv/SaveFile.h>
 #include <orv/XErrorMap.h>
 #include <orv/lumex/ConfigFolderFailure.h>
+#include <orv/lumex/DisplayProbe.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/LumexTesting.h>
@@ -31,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <memory>
 
 namespace orv {
@@ -229,125 +229,13 @@ int XRuntime::mainMethod(int argc, char** argv, char** envp)
     return LumexTesting::mainTest(argc, argv, envp, true, QStringList());
 }
 
-namespace {
-
-// Qt's platform plugin aborts the process when its display cannot be reached. The display is tried
-// first as the plugin would, with the X and Wayland client libraries loaded at run time (a library
-// that is missing means its plugin cannot load either).
-enum class DisplayState { Reachable, Unset, Unreachable };
-
-DisplayState reachX11()
-{
-    if (qEnvironmentVariable("DISPLAY").isEmpty())
-        return DisplayState::Unset;
-    void* lib = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        return DisplayState::Unreachable;
-    using Connect = void* (*)(const char*, int*);
-    using HasError = int (*)(void*);
-    using Disconnect = void (*)(void*);
-    const auto connectX = reinterpret_cast<Connect>(::dlsym(lib, "xcb_connect"));
-    const auto hasError = reinterpret_cast<HasError>(::dlsym(lib, "xcb_connection_has_error"));
-    const auto disconnectX = reinterpret_cast<Disconnect>(::dlsym(lib, "xcb_disconnect"));
-    if (!connectX || !hasError || !disconnectX)
-        return DisplayState::Unreachable;
-    void* connection = connectX(nullptr, nullptr);
-    const bool ok = connection && hasError(connection) == 0;
-    if (connection)
-        disconnectX(connection);
-    return ok ? DisplayState::Reachable : DisplayState::Unreachable;
-}
-
-bool hasWaylandPlugin()
-{
-    for (const QString& dir : QCoreApplication::libraryPaths()) {
-        if (!QDir(dir + QStringLiteral("/platforms"))
-                 .entryList({QStringLiteral("libqwayland*")}, QDir::Files)
-                 .isEmpty())
-            return true;
-    }
-    return false;
-}
-
-DisplayState reachWayland()
-{
-    if (qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
-        return DisplayState::Unset;
-    void* lib = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        return DisplayState::Unreachable;
-    using Connect = void* (*)(const char*);
-    using Disconnect = void (*)(void*);
-    const auto connectW = reinterpret_cast<Connect>(::dlsym(lib, "wl_display_connect"));
-    const auto disconnectW = reinterpret_cast<Disconnect>(::dlsym(lib, "wl_display_disconnect"));
-    if (!connectW || !disconnectW)
-        return DisplayState::Unreachable;
-    void* display = connectW(nullptr);
-    if (!display)
-        return DisplayState::Unreachable;
-    disconnectW(display);
-    return DisplayState::Reachable;
-}
-
-// The platforms the start asks Qt for: "-platform" beats QT_QPA_PLATFORM; "" when neither names one.
-QString namedPlatform(int argc, char** argv)
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (argv[i] && (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0))
-            return QString::fromLocal8Bit(argv[i + 1]);
-    }
-    return qEnvironmentVariable("QT_QPA_PLATFORM");
-}
-
-// Empty when a platform Qt will try can show windows; else why none can.
-QString missingDisplay(int argc, char** argv)
-{
-    const QString named = namedPlatform(argc, argv);
-    const DisplayState x11 = reachX11();
-    const DisplayState wayland = reachWayland();
-    if (!named.isEmpty()) {
-        // a list falls back from one to the next; offscreen, vnc and the like need no display
-        for (const QString& entry : named.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString plugin = entry.section(QLatin1Char(':'), 0, 0);
-            if (plugin == QLatin1String("xcb")                ? x11 == DisplayState::Reachable
-                : plugin.startsWith(QLatin1String("wayland")) ? wayland == DisplayState::Reachable
-                                                              : true)
-                return QString();
-        }
-    } else {
-        if (x11 == DisplayState::Reachable)
-            return QString();
-        if (wayland == DisplayState::Reachable && hasWaylandPlugin()) {
-            // Qt would try X first and abort
-            qputenv("QT_QPA_PLATFORM", "wayland");
-            return QString();
-        }
-    }
-    QStringList why;
-    if (x11 == DisplayState::Unreachable)
-        why << QStringLiteral("the X display DISPLAY=%1 cannot be reached").arg(qEnvironmentVariable("DISPLAY"));
-    if (wayland == DisplayState::Unreachable)
-        why << QStringLiteral("the Wayland display WAYLAND_DISPLAY=%1 cannot be reached")
-                   .arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
-    else if (wayland == DisplayState::Reachable)
-        why << QStringLiteral("Qt has no Wayland platform plugin for WAYLAND_DISPLAY=%1")
-                   .arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
-    if (why.isEmpty())
-        why << QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    if (!named.isEmpty())
-        why << QStringLiteral("the platform asked for is '%1'").arg(named);
-    return why.join(QStringLiteral("; "));
-}
-
-} // namespace
-
 int XRuntime::checkDisplay(int argc, char** argv)
 {
     // a program that checked before the standard run is not connected to its display twice
     static bool reached = false;
     if (reached)
         return 0;
-    const QString why = missingDisplay(argc, argv);
+    const QString why = DisplayProbe::missingDisplay(argc, argv);
     if (why.isEmpty()) {
         reached = true;
         return 0;

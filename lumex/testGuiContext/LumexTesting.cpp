@@ -18,6 +18,7 @@
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/StoredFile.h>
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTranslate.h>
@@ -86,6 +87,13 @@ bool& configSaveRefused()
 std::pair<QString, QString>& notMovedConfig()
 {
     static std::pair<QString, QString> file;
+    return file;
+}
+
+// a configuration file that could not be opened, or is no file: left as it is, nothing written over it
+StoredFile& unreadConfig()
+{
+    static StoredFile file;
     return file;
 }
 
@@ -287,16 +295,29 @@ Orvane* LumexTesting::createDefaultConfig()
 Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
 {
     const bool regenerate = isRegenerate();
+    const StoredFile stored = StoredFile::check(path);
+    if (stored.isLeftAsItIs()) {
+        if (strict) {
+            if (why)
+                *why = xprintF("'$' cannot be read: $", path, stored.reason());
+            return nullptr;
+        }
+        // moved aside it would only hide the user's settings: it stays, and this run's settings are not saved
+        const QString warning = xprintF("The configuration file '$' could not be read ($); it is left as it is, the "
+                                        "default configuration is used and this run's settings are not saved.",
+                                        path, stored.reason());
+        printLine(warning);
+        pendingConfigWarning() = warning;
+        configSaveRefused() = true;
+        unreadConfig() = stored;
+        Orvane* config = createDefaultConfig();
+        config->setFile(QFileInfo(path).absoluteFilePath());
+        return config;
+    }
     const QFileInfo info(path);
     if (info.exists()) {
-        if (!info.isFile()) {
-            if (why)
-                *why = xprintF("'$' is not a file", path);
-            if (strict)
-                return nullptr;
-        }
         CreatorNodesOrvTest creator;
-        XNode* parsed = info.isFile() ? XNode::parseFile(path, &creator, {}, XmlTrust::Foreign) : nullptr;
+        XNode* parsed = XNode::parseFile(path, &creator, {}, XmlTrust::Foreign);
         auto* read = dynamic_cast<Orvane*>(parsed);
         const bool named = read && read->getName() == Orvane::strConfigName;
         // without the program's element no run can start on it
@@ -319,9 +340,8 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
             printLine(xprintF("****** OLD Congiguration '$' ", oldName));
             printLine(xprintF("****** NEW Congiguration '$' ", Orvane::strConfigName));
             printLine(stars(40));
-            // the unusable file is kept beside the new one, earlier copies too; only a plain file is moved
-            // aside, anything else stays where it is
-            const QString bak = isRegularFile(path) ? keepDistinctCopy(path, QStringLiteral(".bak")) : QString();
+            // the unusable file is kept beside the new one, earlier copies too
+            const QString bak = keepDistinctCopy(path, QStringLiteral(".bak"));
             if (bak.isEmpty()) {
                 // what could not be kept aside is not overwritten: this run's settings are not saved
                 const QString warning = xprintF("The configuration file '$' could not be used ($) and could not be "
@@ -489,8 +509,11 @@ bool writeRunConfig(Orvane* root, XNode* app, const QString& path, QString* fail
         logWarning("LumexTesting::mainTest, '$' could not be moved aside: this run's configuration is not saved", path);
         if (failure)
             *failure =
-                xt(QStringLiteral("'%1' could not be read and could not be moved aside, so it is not written over."))
-                    .arg(path);
+                unreadConfig().isLeftAsItIs()
+                    ? unreadConfig().refusal()
+                    : xt(QStringLiteral("'%1' could not be read and could not be moved aside, so it is not written "
+                                        "over."))
+                          .arg(path);
         return false;
     }
     app->setBool(QStringLiteral("ORVDEBUG_EVENT"), KernelGUI::isDebugFlag());
@@ -597,8 +620,13 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     if (!warning.isEmpty()) {
         logWarning(warning);
         const std::pair<QString, QString>& notMoved = notMovedConfig();
+        const StoredFile& unread = unreadConfig();
         const QString told =
-            notMoved.first.isEmpty()
+            unread.isLeftAsItIs()
+                ? xt(QStringLiteral("The configuration file could not be read; it is left as it is. The default "
+                                    "configuration is used, and the settings of this run will not be saved."))
+                      + QStringLiteral("\n\n") + unread.path() + QStringLiteral("\n") + unread.reason()
+            : notMoved.first.isEmpty()
                 ? warning
                 : xt(QStringLiteral("The configuration file could not be used and could not be moved aside; it is "
                                     "left as it is. The default configuration is used, and the settings of this run "

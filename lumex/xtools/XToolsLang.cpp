@@ -7,6 +7,7 @@
 #include <orv/XNode.h>
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/StoredFile.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -121,8 +122,16 @@ XNode* XTools::lang_ini(bool useConfigCopy)
         return nGUI;
     }
     const QString copy = Orvane::get_absolute_dir().absoluteFilePath(QStringLiteral("lang.xml"));
-    const QFileInfo copyInfo(copy);
-    if (copyInfo.exists() || copyInfo.isSymLink()) {
+    const StoredFile stored = StoredFile::check(copy);
+    if (stored.isLeftAsItIs()) {
+        // it stays as it is and is not written over; the runner logs the note once its logger runs, the
+        // program tells the user
+        const QString note = xprintF("The language file '$' could not be read ($); it is left as it is and the "
+                                     "program's own table is used.",
+                                     copy, stored.reason());
+        logError("XTools::lang_ini, $", note);
+        LumexTesting::addStartupWarning(note);
+    } else if (stored.state() == StoredFile::State::Readable) {
         // a well-formed file that holds no table is damaged like one that does not parse
         nGUI = XNode::parseFile(copy);
         if (nGUI && is_lang_table(nGUI))
@@ -134,7 +143,7 @@ XNode* XTools::lang_ini(bool useConfigCopy)
     nGUI = XNode::parseFile(langPath());
     if (!nGUI)
         cannotParse("*", langPath());
-    if (QFile::exists(copy))
+    if (stored.isLeftAsItIs() || QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
         logError("XTools::lang_ini, '$' still exists, not overwritten", copy);
     else if (!nGUI->saveNodeToXml(copy, QString()))
         logError("XTools::lang_ini, cannot write '$'", copy);

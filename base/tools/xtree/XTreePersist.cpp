@@ -240,10 +240,7 @@ bool XTree::save(const XTypeSupporter& supporter)
 
 bool XTree::loadFromFile(const QString& path, const XTypeSupporter& supporter)
 {
-    if (!fileExists(path)) {
-        logError("XTree::loadFromFile, file '$' does not exist !", path);
-        return false;
-    }
+    // the reason names what stands there when it is no file ("it is a FIFO, not a file")
     QFile file(path);
     QString why;
     if (!openRegularFile(file, QIODevice::ReadOnly, &why)) {

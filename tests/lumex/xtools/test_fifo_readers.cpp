@@ -78,9 +78,15 @@ TEST_F(FifoReaders, EachReturnsAtOnceAndReadsNothing)
              delete XTools::nGUI;
              XTools::nGUI = nullptr;
              XTools::take_damaged_lang_copy();
-             // the program's own table is used, and the FIFO is told as a damaged copy
+             LumexTesting::takeStartupWarnings();
+             // the program's own table is used; the FIFO is told as what it is and left, not taken for a
+             // damaged copy
              const bool table = XTools::lang_ini(true) != nullptr;
-             return table && XTools::take_damaged_lang_copy().first == p;
+             return table && XTools::take_damaged_lang_copy().first.isEmpty()
+                    && LumexTesting::takeStartupWarnings()
+                           .join(QLatin1Char('\n'))
+                           .contains(p + QStringLiteral("' could not be read (it is a FIFO, not a file)"))
+                    && QFileInfo::exists(p);
          }},
         {"web-search list", "search_machines.txt",
          [](const QString&) { return !XSearchMachines::get_search_machines(true).machines.empty(); }},

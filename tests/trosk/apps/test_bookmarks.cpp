@@ -329,8 +329,8 @@ TEST_F(BookmarkStore, FolderInPlaceOfTheFileIsTold)
     EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
     EXPECT_TRUE(keptAside(dir.path()).isEmpty());
     EXPECT_EQ(LoadNotice::pending(), QStringList{path});
-    EXPECT_TRUE(LoadNotice::text().contains(path));
-    EXPECT_TRUE(LoadNotice::text().startsWith(QStringLiteral("These are not files")))
+    EXPECT_TRUE(LoadNotice::text().contains(path + QStringLiteral(" (it is a folder, not a file)")));
+    EXPECT_TRUE(LoadNotice::text().startsWith(QStringLiteral("These files could not be read and are left as they are")))
         << LoadNotice::text().toStdString();
 
     EXPECT_TRUE(Bookmarks::isSettled(tree));

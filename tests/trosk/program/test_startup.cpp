@@ -1,4 +1,4 @@
-// What a start needs from its surroundings: a display, and a font scale it can fit on the screen.
+// What a start needs from its surroundings: a font scale it can fit on the screen (the display: test_surroundings).
 #include "common/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -62,37 +62,6 @@ protected:
 };
 
 } // namespace
-
-// Without any display Qt's platform plugin would abort the process; the start says what is missing.
-TEST_F(StartUp, WithoutADisplayTheProgramSaysSoAndEnds)
-{
-    const struct
-    {
-        const char* name;
-        bool emptyValues; // the variables set but empty, else removed
-    } cases[] = {{"variables removed", false}, {"variables empty", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QProcessEnvironment e = env();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            e.remove(QString::fromLatin1(name));
-            if (c.emptyValues)
-                e.insert(QString::fromLatin1(name), QString());
-        }
-        e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
-        QProcess p;
-        p.setProcessEnvironment(e);
-        p.setWorkingDirectory(tmp.path());
-        p.start(QStringLiteral(TROSKAR_EXE), {QStringLiteral("app")});
-        ASSERT_TRUE(p.waitForStarted(30000));
-        ASSERT_TRUE(p.waitForFinished(60000));
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
-        EXPECT_NE(p.exitCode(), 0) << err.toStdString();
-        EXPECT_TRUE(err.contains(QStringLiteral("a desktop session is needed"))) << err.toStdString();
-        EXPECT_TRUE(err.contains(QStringLiteral("DISPLAY"))) << err.toStdString();
-    }
-}
 
 // A stored font scale is checked when read: what the start uses and what it writes back lie in 100..300,
 // and at every scale the main window fits the screen's available area.

@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTcpServer>
 
 #include <cstdio>
 #include <functional>
@@ -136,8 +140,57 @@ TEST_F(Surroundings, ARefusedStartWritesNothing)
     EXPECT_EQ(dataFiles(), before);
 }
 
-// A display that is named but cannot be reached, or none at all: the start says so, ends with 1 and
-// writes nothing.
+namespace {
+
+// A virtual X server with one screen, on a display number it picks itself; not running when Xvfb is missing.
+class VirtualX
+{
+public:
+    VirtualX()
+    {
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("320x240x24")});
+        if (!m_server.waitForStarted(30000))
+            return;
+        QByteArray line;
+        while (!line.contains('\n') && m_server.state() == QProcess::Running && m_server.waitForReadyRead(30000))
+            line += m_server.readAllStandardOutput();
+        bool ok = false;
+        const int number = line.trimmed().toInt(&ok);
+        if (ok)
+            m_display = QStringLiteral(":%1").arg(number);
+    }
+    ~VirtualX()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000))
+            m_server.kill();
+        m_server.waitForFinished(10000);
+    }
+    // ":N", or empty when no server runs
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// Qt's own platform plugins hold one for Wayland
+bool qtHasWaylandPlugin()
+{
+    return !QDir(QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
+                .entryList({QStringLiteral("libqwayland*")}, QDir::Files)
+                .isEmpty();
+}
+
+} // namespace
+
+// A start that cannot open its window says truly why, ends with 1 within a bound and writes nothing:
+// no display at all, a display that cannot be reached, a screen the server does not have, a platform
+// Qt does not have, a display that never answers. A platform that needs no display is not held up by
+// a display that never answers.
 TEST_F(Surroundings, AStartWithoutAUsableDisplayEndsWithOneAndWritesNothing)
 {
     // an X display number no server of this machine uses
@@ -146,38 +199,82 @@ TEST_F(Surroundings, AStartWithoutAUsableDisplayEndsWithOneAndWritesNothing)
            || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(free)))
         ++free;
     const QString display = QStringLiteral(":%1").arg(free);
+    const VirtualX server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    const QString x = server.display();
+    // an X display over TCP whose server takes the connection and never answers
+    QTcpServer silent;
+    int port = 6100;
+    while (port < 6400 && !silent.listen(QHostAddress::LocalHost, quint16(port)))
+        ++port;
+    ASSERT_TRUE(silent.isListening());
+    const QString silentDisplay = QStringLiteral("127.0.0.1:%1").arg(port - 6000);
+    const QString wayland = qtHasWaylandPlugin() ? QStringLiteral("WAYLAND_DISPLAY is not set")
+                                                 : QStringLiteral("Qt has no platform plugin 'wayland'");
+    const QString unset = QStringLiteral("<unset>");
+    const QString empty = QStringLiteral("<empty>");
     const struct
     {
         QString display;
         QString wayland;
-        QString told;
+        QString platform;
+        QString told; // empty: the start opens its window
     } cases[] = {
-        {display, QString(), QStringLiteral("the X display DISPLAY=%1 cannot be reached").arg(display)},
-        {QString(), QStringLiteral("wayland-9"),
+        {unset, unset, unset, QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")},
+        {empty, empty, empty, QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")},
+        {display, unset, unset, QStringLiteral("the X display DISPLAY=%1 cannot be reached").arg(display)},
+        {unset, QStringLiteral("wayland-9"), unset,
          QStringLiteral("the Wayland display WAYLAND_DISPLAY=wayland-9 cannot be reached")},
-        {QString(), QString(), QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")},
+        {x + QStringLiteral(".5"), unset, unset, QStringLiteral("the X display DISPLAY=%1.5 has no screen 5").arg(x)},
+        {x + QStringLiteral(".5"), unset, QStringLiteral("xcb"),
+         QStringLiteral("the X display DISPLAY=%1.5 has no screen 5; the platform asked for is 'xcb'").arg(x)},
+        {x, unset, QStringLiteral("bogus"),
+         QStringLiteral("Qt has no platform plugin 'bogus'; the platform asked for is 'bogus'")},
+        {x, unset, QStringLiteral("wayland"), wayland + QStringLiteral("; the platform asked for is 'wayland'")},
+        {display, unset, QStringLiteral("bogus;xcb"),
+         QStringLiteral("Qt has no platform plugin 'bogus'; the X display DISPLAY=%1 cannot be reached; the platform "
+                        "asked for is 'bogus;xcb'")
+             .arg(display)},
+        {silentDisplay, unset, unset, QStringLiteral("the X display DISPLAY=%1 does not answer").arg(silentDisplay)},
+        {silentDisplay, unset, QStringLiteral("offscreen"), QString()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.told.toStdString());
+        SCOPED_TRACE(QStringLiteral("DISPLAY=%1 WAYLAND_DISPLAY=%2 QT_QPA_PLATFORM=%3")
+                         .arg(c.display, c.wayland, c.platform)
+                         .toStdString());
+        QDir(tmp.path()).removeRecursively();
+        ASSERT_TRUE(orvtest::makePrivateHome(tmp.path()));
         QProcessEnvironment e = env();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        for (const char* name : {"XDG_SESSION_TYPE", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             e.remove(QString::fromLatin1(name));
-        if (!c.display.isEmpty())
-            e.insert(QStringLiteral("DISPLAY"), c.display);
-        if (!c.wayland.isEmpty())
-            e.insert(QStringLiteral("WAYLAND_DISPLAY"), c.wayland);
+        const std::pair<const char*, QString> values[] = {
+            {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"QT_QPA_PLATFORM", c.platform}};
+        for (const auto& v : values) {
+            if (v.second != unset)
+                e.insert(QString::fromLatin1(v.first), v.second == empty ? QString() : v.second);
+        }
         e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
-        QProcess p;
-        p.setProcessEnvironment(e);
-        p.setWorkingDirectory(tmp.path());
-        p.start(QStringLiteral(TROSKAR_EXE), {QStringLiteral("app")});
-        ASSERT_TRUE(p.waitForStarted(30000));
-        ASSERT_TRUE(p.waitForFinished(60000));
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
-        EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-        EXPECT_TRUE(err.contains(QStringLiteral("a desktop session is needed: ") + c.told)) << err.toStdString();
-        EXPECT_EQ(dataFiles(), QStringList());
+        QElapsedTimer clock;
+        clock.start();
+        auto p = start(e);
+        int code = -2;
+        const QString out = finish(*p, &code);
+        // a probe is given a few seconds; twice that and the start of the program are the bound
+        EXPECT_LT(clock.elapsed(), 40000) << out.toStdString();
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(code, 0) << out.toStdString();
+            EXPECT_TRUE(out.contains(WINDOW_SHOWN_LINE)) << out.toStdString();
+            continue;
+        }
+        EXPECT_EQ(code, 1) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("a desktop session is needed: ") + c.told + QStringLiteral(".\n")))
+            << out.toStdString();
+        EXPECT_FALSE(out.contains(WINDOW_SHOWN_LINE)) << out.toStdString();
+        QStringList written;
+        QDirIterator it(tmp.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            written << it.next();
+        EXPECT_EQ(written, QStringList());
     }
 }
 
@@ -297,8 +394,9 @@ TEST_F(Surroundings, AConfigurationNamedWithCfgThatCannotBeUsedIsToldInABox)
     } cases[] = {
         {QString(), QStringLiteral("The option --cfg names no configuration file; the program ends.")},
         {damaged, cannotBeUsed + QLatin1Char('\'') + damaged + QStringLiteral("' is not a configuration file")},
-        {folder, cannotBeUsed + QLatin1Char('\'') + folder + QStringLiteral("' is not a file")},
-        {fifo, cannotBeUsed + QLatin1Char('\'') + fifo + QStringLiteral("' is not a file")},
+        {folder,
+         cannotBeUsed + QLatin1Char('\'') + folder + QStringLiteral("' cannot be read: it is a folder, not a file")},
+        {fifo, cannotBeUsed + QLatin1Char('\'') + fifo + QStringLiteral("' cannot be read: it is a FIFO, not a file")},
     };
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
@@ -316,4 +414,150 @@ TEST_F(Surroundings, AConfigurationNamedWithCfgThatCannotBeUsedIsToldInABox)
     EXPECT_EQ(f.readAll(), QByteArray("<Other/>"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(dataFiles(), QStringList());
+}
+
+namespace {
+
+// What stands at a path, as lstat sees it: kind, link text, mode and bytes.
+QString describeEntry(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return QStringLiteral("<nothing>");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("FIFO");
+    const QString mode = QString::number(st.st_mode & 07777, 8);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("other ") + mode;
+    // read with the owner's rights given back for a moment
+    ::chmod(name.constData(), 0600);
+    QFile f(path);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    ::chmod(name.constData(), st.st_mode & 07777);
+    return QStringLiteral("file ") + mode + QLatin1Char(' ') + QString::fromUtf8(bytes.toHex());
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// Every stored file, and the data folder, follows one rule: what cannot be opened, or is no file (a
+// dangling link, a link loop, a FIFO), is told with the system's reason or what stands there, left as it
+// was, not written over and not kept aside. Root reads files without read permission: those rows run as
+// another user (the test "unprivileged.test_trosk_program").
+TEST_F(Surroundings, AStoredFileThatCannotBeReadIsToldAndLeftAsItIs)
+{
+    const QString data = tmp.filePath(QStringLiteral("data/orvane/troskar"));
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    {
+        int code = -2;
+        auto first = start(e);
+        const QString out = finish(*first, &code);
+        ASSERT_EQ(code, 0) << out.toStdString();
+    }
+    // the files as the first start left them, put back after each row
+    std::map<QString, QByteArray> baseline;
+    for (const QString& name : namesIn(data)) {
+        QFile f(QDir(data).filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            baseline[name] = f.readAll();
+    }
+    const bool root = ::geteuid() == 0;
+    const QString configHead =
+        QStringLiteral("box text 'The configuration file could not be read; it is left as it is. The default "
+                       "configuration is used, and the settings of this run will not be saved.\n\n");
+    const QString listHead =
+        QStringLiteral("box text 'These files could not be read and are left as they are; defaults are used instead, "
+                       "and nothing is saved to them in this run:\n");
+    const struct
+    {
+        const char* name;
+        bool needsUser; // only a user other than root is refused
+        std::function<bool(const QString&)> make;
+        QString reason;
+    } kinds[] = {
+        {"no read permission", true,
+         [](const QString& p) {
+             return writeLockBytes(p, QByteArray("stored bytes\n"))
+                    && ::chmod(QFile::encodeName(p).constData(), 0) == 0;
+         },
+         QStringLiteral("Permission denied")},
+        {"dangling link", false, [](const QString& p) { return QFile::link(QStringLiteral("gone-away"), p); },
+         QStringLiteral("it is a link to 'gone-away', which does not exist")},
+        {"link loop", false, [](const QString& p) { return QFile::link(QFileInfo(p).fileName(), p); },
+         QStringLiteral("it is a link that leads round in a loop")},
+        {"FIFO", false, [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         QStringLiteral("it is a FIFO, not a file")},
+    };
+    for (const char* file : {"troskar-config.xml", "trosk-bookmarks.bin", "trosk-apps.bin", "lang.xml"}) {
+        const QString path = QDir(data).filePath(QString::fromLatin1(file));
+        const bool config = QString::fromLatin1(file) == QLatin1String("troskar-config.xml");
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(file) + ", " + kind.name);
+            if (kind.needsUser && root) {
+                std::printf("row '%s, %s' runs as another user only\n", file, kind.name);
+                continue;
+            }
+            QFile stored(path);
+            stored.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(path);
+            ASSERT_TRUE(kind.make(path));
+            const QString before = describeEntry(path);
+            const QStringList namesBefore = namesIn(data);
+
+            auto p = start(e);
+            int code = -2;
+            const QString out = finish(*p, &code);
+            EXPECT_EQ(code, 0) << out.toStdString();
+            EXPECT_TRUE(out.contains(WINDOW_SHOWN_LINE)) << out.toStdString();
+            const QString told = config ? configHead + path + QLatin1Char('\n') + kind.reason + QLatin1Char('\'')
+                                        : listHead + path + QStringLiteral(" (") + kind.reason + QStringLiteral(")'");
+            EXPECT_TRUE(out.contains(told)) << out.toStdString();
+            if (!config) {
+                EXPECT_TRUE(out.contains(QStringLiteral("closing dialog 'Files not read'"))) << out.toStdString();
+            }
+            // left as it was, nothing kept aside
+            EXPECT_EQ(describeEntry(path), before);
+            EXPECT_EQ(namesIn(data), namesBefore);
+            stored.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(path);
+            if (baseline.count(QString::fromLatin1(file))) {
+                ASSERT_TRUE(writeLockBytes(path, baseline[QString::fromLatin1(file)]));
+            }
+        }
+    }
+    // the data folder itself cannot be searched: every file in it is told with the system's reason
+    if (root) {
+        std::printf("the row of the data folder runs as another user only\n");
+        return;
+    }
+    const QStringList names = namesIn(data);
+    std::map<QString, QString> before;
+    for (const QString& name : names)
+        before[name] = describeEntry(QDir(data).filePath(name));
+    ASSERT_TRUE(QFile::setPermissions(data, QFileDevice::Permissions()));
+    auto p = start(e);
+    int code = -2;
+    const QString out = finish(*p, &code);
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(configHead + QDir(data).filePath(QStringLiteral("troskar-config.xml"))
+                             + QStringLiteral("\nPermission denied'")))
+        << out.toStdString();
+    QStringList lines;
+    for (const char* file : {"lang.xml", "trosk-bookmarks.bin", "trosk-apps.bin"})
+        lines << QDir(data).filePath(QString::fromLatin1(file)) + QStringLiteral(" (Permission denied)");
+    for (const QString& line : lines)
+        EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("could not be saved"))) << out.toStdString();
+    EXPECT_EQ(namesIn(data), names);
+    for (const QString& name : names)
+        EXPECT_EQ(describeEntry(QDir(data).filePath(name)), before[name]) << name.toStdString();
 }

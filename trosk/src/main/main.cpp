@@ -19,6 +19,7 @@
 #include <orv/lumex/KernelGUIConfig.h>
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
+#include <orv/lumex/StoredFile.h>
 #include <orv/lumex/TestGuiContext.h>
 #include <orv/lumex/XRuntime.h>
 #include <orv/lumex/XSearchMachines.h>
@@ -71,6 +72,13 @@ bool lang_ini_hook(orv::KernelGUI& kernel)
     const std::pair<QString, QString> damaged = orv::XTools::take_damaged_lang_copy();
     if (!damaged.first.isEmpty())
         LoadNotice::addKeptAside(damaged.first, damaged.second);
+    // a copy that cannot be opened, or is no file, was left as it is
+    if (orv::Orvane::has_absolute_dir()) {
+        const orv::StoredFile copy =
+            orv::StoredFile::check(orv::Orvane::get_absolute_dir().absoluteFilePath(QStringLiteral("lang.xml")));
+        if (copy.isLeftAsItIs())
+            LoadNotice::addLeftAsItIs(copy);
+    }
     orv::XTools::set_lang(root->get_lang());
     orv::Logger::setLogLevelSimple(orv::SIMPLE_LOG_LEVEL_ERROR);
     return true;

@@ -8,6 +8,7 @@
 #include <orv/QtTextForms.h>
 #include <orv/XMemDevice.h>
 #include <orv/XTypeSupporter.h>
+#include <orv/lumex/StoredFile.h>
 #include <orv/lumex/XTools.h>
 
 #include <QBuffer>
@@ -30,6 +31,8 @@ struct FileState
     QFileInfo file;
     bool fileSet = false;
     bool saveRefused = false;
+    // the file as it was seen when it could not be read; the state Absent when it was
+    orv::StoredFile unread;
     // the written form of the list as stored, or as the user was told it could not be stored
     QByteArray settled;
 };
@@ -122,6 +125,7 @@ void set_file(const QFileInfo& file)
     fileState().file = file;
     fileState().fileSet = true;
     fileState().saveRefused = false;
+    fileState().unread = orv::StoredFile();
 }
 
 QFileInfo file()
@@ -164,16 +168,20 @@ bool loadFile(orv::XTree& tree)
 {
     orv::logDebug("Bookmarks::load");
     const QString path = file().absoluteFilePath();
-    const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink()) && !orv::isRegularFile(path)) {
-        // a folder, FIFO or the like in the file's place: it is not moved, and every save fails until it is gone
-        orv::logError("Bookmarks::load, '$' is not a file: no bookmarks are read from it or saved to it", path);
-        LoadNotice::addNotAFile(path);
+    const orv::StoredFile stored = orv::StoredFile::check(path);
+    if (stored.isLeftAsItIs()) {
+        // it is neither moved nor written over in this run; the list in memory stays
+        orv::logError("Bookmarks::load, '$' cannot be read ($): no bookmarks are read from it or saved to it", path,
+                      stored.reason());
+        fileState().saveRefused = true;
+        fileState().unread = stored;
+        LoadNotice::addLeftAsItIs(stored);
         return false;
     }
     QFile f(path);
     QString why;
-    if (!f.exists() || f.size() == 0 || !orv::openRegularFile(f, QIODevice::ReadOnly, &why)) {
+    if (stored.state() == orv::StoredFile::State::Absent || f.size() == 0
+        || !orv::openRegularFile(f, QIODevice::ReadOnly, &why)) {
         orv::logDebug("Bookmarks::load - empty ? $", why);
         return false;
     }
@@ -197,12 +205,14 @@ bool loadFile(orv::XTree& tree)
         orv::logError("Bookmarks::load, '$' cannot be read", path);
         QString keptAs;
         fileState().saveRefused = !StoreFiles::keepAsBad(path, &keptAs);
+        fileState().unread = orv::StoredFile();
         LoadNotice::addKeptAside(path, keptAs);
         tree.clear();
         return false;
     }
     tree = std::move(loaded);
     fileState().saveRefused = false;
+    fileState().unread = orv::StoredFile();
     orv::logDebug("Bookmarks::load - ok");
     return true;
 }
@@ -213,11 +223,23 @@ bool save(orv::XTree& tree, QString* why)
 {
     orv::logDebug("Bookmarks::save");
     const QFileInfo target = file();
+    if (fileState().unread.isLeftAsItIs()
+        && orv::StoredFile::check(target.absoluteFilePath()).state() == orv::StoredFile::State::Absent) {
+        // what was left there is gone: nothing of the user's is written over
+        fileState().saveRefused = false;
+        fileState().unread = orv::StoredFile();
+    }
     if (fileState().saveRefused) {
-        orv::logError("Bookmarks::save, '$' failed to load and was not moved aside: not overwritten",
-                      target.absoluteFilePath());
+        if (fileState().unread.isLeftAsItIs())
+            orv::logWarning("Bookmarks::save, '$' could not be read ($): not overwritten in this run",
+                            target.absoluteFilePath(), fileState().unread.reason());
+        else
+            orv::logError("Bookmarks::save, '$' failed to load and was not moved aside: not overwritten",
+                          target.absoluteFilePath());
         if (why)
-            *why = QStringLiteral("the file failed to load and was not moved aside");
+            *why = fileState().unread.isLeftAsItIs()
+                       ? fileState().unread.refusal()
+                       : QStringLiteral("the file failed to load and was not moved aside");
         return false;
     }
     const QByteArray bytes = writtenForm(tree);

@@ -17,7 +17,7 @@ struct Notes
     QStringList keptAside;
     QStringList notMoved;
     QStringList dropped;
-    QStringList notFiles;
+    QList<orv::StoredFile> leftAsIs;
 };
 
 Notes& notes()
@@ -47,14 +47,29 @@ void addDropped(const QString& what)
     addOnce(notes().dropped, what);
 }
 
-void addNotAFile(const QString& path)
+void addLeftAsItIs(const orv::StoredFile& file)
 {
-    addOnce(notes().notFiles, path);
+    for (const orv::StoredFile& told : notes().leftAsIs) {
+        if (told.path() == file.path())
+            return;
+    }
+    notes().leftAsIs << file;
 }
 
 QStringList pending()
 {
-    return notes().keptAside + notes().notMoved + notes().dropped + notes().notFiles;
+    QStringList left;
+    for (const orv::StoredFile& file : notes().leftAsIs)
+        left << file.path();
+    return notes().keptAside + notes().notMoved + notes().dropped + left;
+}
+
+QString title()
+{
+    const Notes& n = notes();
+    return n.keptAside.isEmpty() && n.notMoved.isEmpty() && n.dropped.isEmpty()
+               ? orv::xt(QStringLiteral("Files not read"))
+               : orv::xt(TITLE);
 }
 
 QString text()
@@ -72,9 +87,13 @@ QString text()
             "used instead, and nothing is saved to them in this run:",
             n.notMoved);
     section("These damaged entries were dropped:", n.dropped);
-    section("These are not files and were left as they are; nothing is read from them or saved to them until they "
-            "are moved away:",
-            n.notFiles);
+    // each with the system's reason or what stands there instead
+    QStringList left;
+    for (const orv::StoredFile& file : n.leftAsIs)
+        left << file.line();
+    section("These files could not be read and are left as they are; defaults are used instead, and nothing is saved "
+            "to them in this run:",
+            left);
     return parts.join(QStringLiteral("\n\n"));
 }
 
@@ -83,9 +102,10 @@ bool showPending(QWidget* parent)
     const QString message = text();
     if (message.isEmpty())
         return false;
+    const QString heading = title();
     clear();
     orv::logWarning("LoadNotice::showPending, $", message);
-    orv::XBox::warn(parent, orv::xt(TITLE), message);
+    orv::XBox::warn(parent, heading, message);
     return true;
 }
 

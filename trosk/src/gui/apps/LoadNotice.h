@@ -1,6 +1,8 @@
 #ifndef TROSKAR_LOADNOTICE_H
 #define TROSKAR_LOADNOTICE_H
 
+#include <orv/lumex/StoredFile.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -19,10 +21,14 @@ extern const QString TITLE;
 void addKeptAside(const QString& path, const QString& keptAs);
 // A stored entry that was damaged and dropped, named for the user.
 void addDropped(const QString& what);
-// A stored file whose place something else takes (a folder): left as it is, nothing read or saved.
-void addNotAFile(const QString& path);
+// A stored file that could not be opened or is no file (a folder, FIFO, dangling link, link loop): left as
+// it is, defaults are used and nothing is saved to it in this run.
+void addLeftAsItIs(const orv::StoredFile& file);
 
+// The stored files and entries told about, by name.
 QStringList pending();
+// The title of the message: damaged files, or files only not read.
+QString title();
 // The message text of the pending notes; empty when there is none.
 QString text();
 // Shows the pending notes in one message box and forgets them; false when there was nothing to tell.

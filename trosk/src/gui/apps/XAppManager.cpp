@@ -6,6 +6,7 @@
 #include "XType_App.h"
 
 #include <orv/Log.h>
+#include <orv/lumex/StoredFile.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTranslate.h>
 
@@ -23,6 +24,8 @@ struct State
     orv::XTree apps;
     QFileInfo file;
     bool saveRefused = false;
+    // the file as it was seen when it could not be read; the state Absent when it was
+    orv::StoredFile unread;
     XType_App supporter;
 };
 
@@ -66,6 +69,7 @@ void set_file(const QFileInfo& file)
 {
     state().file = file;
     state().saveRefused = false;
+    state().unread = orv::StoredFile();
 }
 
 QFileInfo file()
@@ -82,8 +86,22 @@ bool load()
 {
     State& s = state();
     const QString path = s.file.absoluteFilePath();
-    if (s.file.filePath().isEmpty() || !QFileInfo::exists(path)) {
+    if (s.file.filePath().isEmpty()) {
+        orv::logDebug("XAppManager::load, no list file");
+        return false;
+    }
+    const orv::StoredFile stored = orv::StoredFile::check(path);
+    if (stored.state() == orv::StoredFile::State::Absent) {
         orv::logDebug("XAppManager::load, no list file '$'", path);
+        return false;
+    }
+    if (stored.isLeftAsItIs()) {
+        // it is neither moved nor written over in this run
+        orv::logError("XAppManager::load, '$' cannot be read ($), the default list is used", path, stored.reason());
+        s.saveRefused = true;
+        s.unread = stored;
+        LoadNotice::addLeftAsItIs(stored);
+        reset();
         return false;
     }
     orv::XTree tree;
@@ -91,6 +109,7 @@ bool load()
         if (isList(tree)) {
             s.apps = std::move(tree);
             s.saveRefused = false;
+            s.unread = orv::StoredFile();
             return true;
         }
         orv::logError("XAppManager::load, '$' holds no list of applications under \"$\"", path, KEY_PROGRAMS);
@@ -98,6 +117,7 @@ bool load()
     orv::logError("XAppManager::load, '$' cannot be read, the default list is used", path);
     QString keptAs;
     s.saveRefused = !StoreFiles::keepAsBad(path, &keptAs);
+    s.unread = orv::StoredFile();
     LoadNotice::addKeptAside(path, keptAs);
     reset();
     return false;
@@ -116,7 +136,17 @@ bool save(QString* why)
         orv::logError("XAppManager::save, no list file");
         return fail(orv::xt(QStringLiteral("No file is set for the application list.")));
     }
+    if (s.unread.isLeftAsItIs() && orv::StoredFile::check(path).state() == orv::StoredFile::State::Absent) {
+        // what was left there is gone: nothing of the user's is written over
+        s.saveRefused = false;
+        s.unread = orv::StoredFile();
+    }
     if (s.saveRefused) {
+        if (s.unread.isLeftAsItIs()) {
+            orv::logWarning("XAppManager::save, '$' could not be read ($): not overwritten in this run", path,
+                            s.unread.reason());
+            return fail(s.unread.refusal());
+        }
         orv::logError("XAppManager::save, '$' failed to load and was not moved aside: not overwritten", path);
         return fail(
             orv::xt(QStringLiteral("'%1' could not be read and could not be moved aside, so it is not written over."))
