@@ -5,8 +5,9 @@
 #     included (label "slow"; ctest -LE slow leaves them out), each test executable in one process
 #     (ORV_TESTS_WHOLE: a sanitized process start and leak check cost more than most cases);
 #  2. Release, as ./scripts/run.sh builds the libraries and the program (-O3, --as-needed): every
-#     test again, each case in a process of its own, on the code users run (faults only an
-#     optimiser shows fail here);
+#     test again on the code users run (faults only an optimiser shows fail here), each test
+#     executable in one process too, but for those whose cases share process-wide state
+#     (ORV_TESTS_PER_CASE);
 #  3. ThreadSanitizer: the engine tests and the thread and worker tests of base (Qt's own hand-overs,
 #     QThread's start and wait and the pool's starts among them, are told to the sanitizer by
 #     base/platform/linux/QtSyncTsan.cpp).
@@ -26,6 +27,9 @@ export JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # compiler-cache hits across clones in other folders
 export CCACHE_BASEDIR="$(pwd)"
 export CCACHE_NOHASHDIR=1
+# the cache keys on the compiler's own list of the headers read (-MD): a miss compiles once, without
+# a run of the preprocessor before it
+export CCACHE_DEPEND=1
 
 COMMON="-G Ninja -DORV_WERROR=ON -DORV_UNITY=ON -DORV_QUICK_TEST_CODE=ON -DORV_BUILD_TESTS=ON"
 TSAN_TESTS="test_trosk_engine;test_base_thread;test_base_worker"
@@ -98,8 +102,14 @@ bg_build() {
         sh "$BG_DIR" $COMMON "$@" > "$BG_DIR.log" 2>&1 &
     BG=$!
 }
-# waits for the background build; false when it failed (its output's end is shown)
+# waits for the background build; false when it failed (its output's end is shown). Nothing runs
+# beside it now: its session leaves the lowest priority, so what else runs on the machine does not
+# take its processors (the compilers ninja starts from now on inherit the priority of ninja)
 bg_wait() {
+    echo 0 > "/proc/$BG/autogroup" 2>/dev/null
+    for pid in $(ps -o pid= -s "$BG" 2>/dev/null); do
+        renice -n 0 -p "$pid" >/dev/null 2>&1
+    done
     wait "$BG"
     rc=$?
     BG=""
@@ -126,7 +136,7 @@ SAN_BUILT=$?
 step "sanitizers: build" "$t"
 
 export BG_TARGETS="" BG_THEN=""
-bg_build "release: build" build-release -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON
+bg_build "release: build" build-release -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON -DORV_TESTS_WHOLE=ON
 # a test that needs an X server runs under xvfb-run on its own
 if [ "$SAN_BUILT" -eq 0 ]; then
     run_tests sanitizers build-test 300 "$@"

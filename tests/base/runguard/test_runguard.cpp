@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -284,10 +285,23 @@ TEST_F(RunGuardTest, LeftoversInPlaceOfTheLockFilesNeverRefuse)
         bool guarded; // the claim holds: a second guard on the key is refused
     } cases[] = {
         {"empty", [](const QString& p) { return QFile(p).open(QIODevice::WriteOnly); }, true},
+        {"empty, two hours old",
+         [](const QString& p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly)
+                    && f.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime);
+         },
+         true},
         {"garbage",
          [](const QString& p) {
              QFile f(p);
              return f.open(QIODevice::WriteOnly) && f.write("\xff\x01 12345 garbage\n") > 0;
+         },
+         true},
+        {"garbage with a NUL",
+         [](const QString& p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly) && f.write(QByteArray("\xff\x00garbage\n-17\n", 15)) == 15;
          },
          true},
         {"a folder", [](const QString& p) { return QDir().mkpath(p + "/inside"); }, false},

@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString SHOWN = QStringLiteral("TROSKAR-TEST-HOOK: main window shown");
@@ -83,38 +85,110 @@ TEST_F(Program, FirstStartShowsTheWindowAndSavesTheConfiguration)
     EXPECT_TRUE(out2.contains(SHOWN)) << out2.toStdString();
 }
 
-TEST_F(Program, SecondStartWhileTheFirstRunsExitsZero)
+namespace {
+
+struct StoredFile
 {
-    QProcessEnvironment e = env();
-    const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
-    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
-    auto first = start(e);
-    QString firstOut;
-    ASSERT_TRUE(readUntil(*first, firstOut, SHOWN)) << firstOut.toStdString();
+    QByteArray bytes;
+    ino_t node = 0;
+    bool operator==(const StoredFile& o) const { return bytes == o.bytes && node == o.node; }
+};
 
-    // a second instance shows why it ends (the hook closes the box), and ends without a main window
-    QProcessEnvironment e2 = env();
-    e2.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
-    auto second = start(e2);
-    int code = -2;
-    const QString out = finish(*second, &code);
-    EXPECT_EQ(code, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: closing dialog 'Troskar'"))) << out.toStdString();
-    EXPECT_FALSE(out.contains(SHOWN)) << out.toStdString();
-    // the running instance was asked to bring its window forward
-    const QString called = QStringLiteral("InstanceCall, called by a later start");
-    EXPECT_TRUE(orvtest::processUntil(
-        [&] {
-            firstOut += QString::fromUtf8(first->readAll());
-            return firstOut.contains(called);
-        },
-        10000))
-        << firstOut.toStdString();
+// every file below a folder with its bytes and its inode (a file replaced by a copy is a change)
+std::map<QString, StoredFile> filesBelow(const QString& folder)
+{
+    std::map<QString, StoredFile> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        StoredFile& file = files[path];
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            file.bytes = f.readAll();
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            file.node = st.st_ino;
+    }
+    return files;
+}
 
-    QFile(quitFile).open(QIODevice::WriteOnly);
-    firstOut += finish(*first, &code);
-    EXPECT_EQ(code, 0) << firstOut.toStdString();
+QStringList namesOf(const std::map<QString, StoredFile>& files)
+{
+    QStringList names;
+    for (const auto& file : files)
+        names << file.first;
+    return names;
+}
+
+} // namespace
+
+// A second start while the first runs is refused: it says why in a box, asks the running copy to bring
+// its window forward, ends with 0 without a window and writes nothing, in a fresh world (the first
+// runs on a file named with --cfg, so no configuration exists) as beside a saved configuration.
+TEST_F(Program, ASecondStartIsRefusedAndWritesNothing)
+{
+    const struct
+    {
+        const char* name;
+        bool saved; // a configuration saved by an earlier start exists
+        bool named; // the first start runs on a file named with --cfg
+    } rows[] = {
+        {"fresh world, the first on a named file", false, true},
+        {"beside a saved configuration", true, false},
+    };
+    const QString data = tmp.filePath(QStringLiteral("data"));
+    const QString named = tmp.filePath(QStringLiteral("named-config.xml"));
+    const QString defaultConfig = tmp.filePath(QStringLiteral("data/orvane/troskar/troskar-config.xml"));
+    int round = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QProcessEnvironment quitAtOnce = env();
+        quitAtOnce.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+        if (row.saved) {
+            ASSERT_NO_FATAL_FAILURE(startOnce(quitAtOnce));
+            ASSERT_TRUE(QFileInfo::exists(defaultConfig));
+        }
+        QProcessEnvironment e = env();
+        const QString quitFile = tmp.filePath(QStringLiteral("quit-now-%1").arg(++round));
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+        QStringList args;
+        if (row.named)
+            args << QStringLiteral("app") << QStringLiteral("--cfg") << named;
+        auto first = start(e, args);
+        QString firstOut;
+        ASSERT_TRUE(readUntil(*first, firstOut, SHOWN)) << firstOut.toStdString();
+        const auto before = filesBelow(data);
+
+        auto second = start(quitAtOnce);
+        int code = -2;
+        const QString out = finish(*second, &code);
+        EXPECT_EQ(code, 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: box text 'ONE-INSTANCE-ONLY!\n\nTroskar is "
+                                                "already running; use its window.'")))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: closing dialog 'Troskar'"))) << out.toStdString();
+        EXPECT_FALSE(out.contains(SHOWN)) << out.toStdString();
+        EXPECT_TRUE(filesBelow(data) == before) << "the refused start wrote below the data folder:\n"
+                                                << namesOf(filesBelow(data)).join('\n').toStdString();
+        EXPECT_EQ(QFileInfo::exists(defaultConfig), row.saved);
+        // the running copy was asked to bring its window forward
+        const QString called = QStringLiteral("InstanceCall, called by a later start");
+        EXPECT_TRUE(orvtest::processUntil(
+            [&] {
+                firstOut += QString::fromUtf8(first->readAll());
+                return firstOut.contains(called);
+            },
+            10000))
+            << firstOut.toStdString();
+
+        QFile(quitFile).open(QIODevice::WriteOnly);
+        firstOut += finish(*first, &code);
+        EXPECT_EQ(code, 0) << firstOut.toStdString();
+        // the first saves into the file it was named, nothing below the data folder
+        if (row.named) {
+            EXPECT_EQ(namesOf(filesBelow(data)), namesOf(before));
+        }
+    }
 }
 
 TEST_F(Program, LockOfADeadProcessIsTakenOver)

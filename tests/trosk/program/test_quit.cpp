@@ -1,5 +1,5 @@
-// How the program ends: every save at the quit comes before the event loop ends, a start that was
-// refused saves nothing, and the signals of a logout end it as the user's quit does.
+// How the program ends: every save at the quit comes before the event loop ends, and the signals of a
+// logout end it as the user's quit does.
 #include "common/ProcessUntil.h"
 #include "common/RunProgram.h"
 
@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -43,12 +42,6 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    static ino_t inode(const QString& path)
-    {
-        struct stat st;
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
     }
 
     // a stored search history list: its texts, UTF-8, in one block
@@ -140,36 +133,6 @@ TEST_F(Quit, FailedSavesOnAFullDiskAreToldWhileTheProgramStillRuns)
     EXPECT_EQ(out.count(QStringLiteral("closing dialog 'Configuration'")), 1) << out.toStdString();
     EXPECT_EQ(read(store), bookmarks);
     EXPECT_EQ(read(configFile()), config);
-}
-
-// A second start while the first runs is refused; it writes nothing, not even once the first has saved
-// a newer configuration.
-TEST_F(Quit, ARefusedStartSavesNothing)
-{
-    ASSERT_NO_FATAL_FAILURE(startOnce());
-    QProcessEnvironment e = env();
-    const QString quitFile = tmp.filePath(QStringLiteral("quit-first"));
-    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
-    auto first = start(e);
-    QString firstOut;
-    ASSERT_TRUE(readUntil(*first, firstOut, kQuitShown)) << firstOut.toStdString();
-
-    const QByteArray before = read(configFile());
-    const ino_t node = inode(configFile());
-    ASSERT_NE(node, ino_t(0));
-    QProcessEnvironment e2 = env();
-    e2.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
-    auto second = start(e2);
-    int code = -2;
-    const QString out = finish(*second, &code);
-    EXPECT_EQ(code, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
-    EXPECT_EQ(read(configFile()), before) << "the refused start wrote the configuration";
-    EXPECT_EQ(inode(configFile()), node) << "the refused start replaced the configuration";
-
-    QFile(quitFile).open(QIODevice::WriteOnly);
-    firstOut += finish(*first, &code);
-    EXPECT_EQ(code, 0) << firstOut.toStdString();
 }
 
 // SIGTERM (a logout), SIGINT (Ctrl+C) and SIGHUP (the terminal gone) end the program as the user's

@@ -1,5 +1,5 @@
-// Starts in odd surroundings: lock files that no running copy holds, a second start, a display that
-// cannot be reached. Only a running copy refuses a start, and a start that ends early writes nothing.
+// Starts in odd surroundings: lock files that no running copy holds, a display that cannot be reached.
+// Only a running copy refuses a start, and a start that ends early writes nothing.
 #include "common/ProcessUntil.h"
 #include "common/RunProgram.h"
 
@@ -69,7 +69,9 @@ bool writeLockBytes(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-// What a crash, a full disk or a hostile hand may leave where the locks live never refuses a start.
+// What a crash, a full disk or a hostile hand may leave where the locks live never refuses a start: one
+// leftover the start claims the key over and one it runs unguarded beside (the guard's own table,
+// RunGuardTest.LeftoversInPlaceOfTheLockFilesNeverRefuse, holds every kind of leftover).
 TEST_F(Surroundings, OnlyARunningCopyRefusesAStart)
 {
     const QString oldLock = QDir(runtime()).filePath(QStringLiteral("troskar-trosk.lock"));
@@ -84,8 +86,6 @@ TEST_F(Surroundings, OnlyARunningCopyRefusesAStart)
              return writeLockBytes(p, QByteArray()) && f.open(QIODevice::ReadWrite)
                     && f.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime);
          }},
-        {"garbage", [](const QString& p) { return writeLockBytes(p, QByteArray("\xff\x00garbage\n-17\n", 15)); }},
-        {"a folder", [](const QString& p) { return QDir().mkpath(p + QStringLiteral("/inside")); }},
         {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
     };
     QProcessEnvironment e = env();
@@ -107,37 +107,6 @@ TEST_F(Surroundings, OnlyARunningCopyRefusesAStart)
             EXPECT_FALSE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
         }
     }
-}
-
-// A second start while the first runs on a file named with --cfg: told, and no file is made.
-TEST_F(Surroundings, ARefusedStartWritesNothing)
-{
-    QProcessEnvironment e = env();
-    const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
-    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
-    const QString named = tmp.filePath(QStringLiteral("named-config.xml"));
-    auto first = start(e, {QStringLiteral("app"), QStringLiteral("--cfg"), named});
-    QString firstOut;
-    ASSERT_TRUE(readUntil(*first, firstOut, WINDOW_SHOWN_LINE)) << firstOut.toStdString();
-    const QStringList before = dataFiles();
-
-    QProcessEnvironment e2 = env();
-    e2.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
-    auto second = start(e2);
-    int code = -2;
-    const QString out = finish(*second, &code);
-    EXPECT_EQ(code, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("TROSKAR-TEST-HOOK: box text 'ONE-INSTANCE-ONLY!\n\nTroskar is already "
-                                            "running; use its window.'")))
-        << out.toStdString();
-    EXPECT_FALSE(out.contains(WINDOW_SHOWN_LINE)) << out.toStdString();
-    EXPECT_EQ(dataFiles(), before);
-    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("data/orvane/troskar/troskar-config.xml"))));
-
-    QFile(quitFile).open(QIODevice::WriteOnly);
-    firstOut += finish(*first, &code);
-    EXPECT_EQ(code, 0) << firstOut.toStdString();
-    EXPECT_EQ(dataFiles(), before);
 }
 
 namespace {
