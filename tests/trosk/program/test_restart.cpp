@@ -113,6 +113,10 @@ TEST_F(Restart, KeepsHistoryBoundsAndScopeAndAsksForTheSameArguments)
     ASSERT_NO_FATAL_FAILURE(setAttribute(xml, QStringLiteral("Window"), QStringLiteral("bounds"), bounds));
     ASSERT_NO_FATAL_FAILURE(
         setAttribute(xml, QStringLiteral("Content"), QStringLiteral("scopeIndex"), QStringLiteral("2")));
+    // the dialog turns the regular-expression button on, a setting a window reads when it is set up:
+    // accepting it asks for the restart
+    ASSERT_NO_FATAL_FAILURE(
+        setAttribute(xml, QStringLiteral("Config"), QStringLiteral("flagRegEx"), QStringLiteral("false")));
     writeConfig(xml);
 
     // two more searches, then the configuration dialog accepted and the restart answered with Yes

@@ -351,7 +351,11 @@ private:
         if (!dialog || !titles.contains(dialog->windowTitle()))
             return false;
         say(QStringLiteral("accepting dialog '%1'").arg(dialog->windowTitle()));
-        dialog->accept();
+        // its own OK button where it has one: that reads the widgets back as a user's OK does
+        if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("OK")))
+            ok->click();
+        else
+            dialog->accept();
         return true;
     }
 
