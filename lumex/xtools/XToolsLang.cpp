@@ -140,7 +140,9 @@ XNode* XTools::lang_ini(bool useConfigCopy)
         nGUI = nullptr;
         keepBrokenCopy(copy);
     }
-    nGUI = XNode::parseFile(langPath());
+    // telling why a copy is left may have loaded the program's own table already (a translated reason)
+    if (!nGUI)
+        nGUI = XNode::parseFile(langPath());
     if (!nGUI)
         cannotParse("*", langPath());
     if (stored.isLeftAsItIs() || QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
