@@ -308,7 +308,9 @@ TEST_F(Program, FolderInPlaceOfTheBookmarksIsToldAtTheStart)
     const QString out = finish(*p, &code);
     EXPECT_EQ(code, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
-    EXPECT_EQ(out.count(QStringLiteral("closing dialog 'Damaged files'")), 1) << out.toStdString();
+    // not read, so not damaged
+    EXPECT_EQ(out.count(QStringLiteral("closing dialog 'Files not read'")), 1) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Damaged files"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("closing dialog 'Bookmark'"))) << out.toStdString();
     EXPECT_TRUE(QFileInfo(store + QStringLiteral("/inside")).isDir());
 }
