@@ -8,6 +8,7 @@
 // lateness of a 0 ms timer), its peak resident memory; beside the time of `ls -f DIR`, counted
 // here, as the floor. Goals for 100,000 files: shown within 3 s, no stall over 200 ms, 300 MB.
 #include <dir/AbstractPreviewDir.h>
+#include <dir/FolderTable.h>
 #include <dir/PreviewDir.h>
 #include <dir/XContainerPreviews.h>
 #include <gui/WinTroskar.h>
@@ -15,7 +16,6 @@
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/XTreeViewFiles.h>
-#include <orv/lumex/table/XTableWidget.h>
 
 #include <QCoreApplication>
 #include <QDir>

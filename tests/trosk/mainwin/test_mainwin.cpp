@@ -1,4 +1,5 @@
 // The main window: layout, window node, hot keys, navigation and status bar.
+#include "dir/FolderTable.h"
 #include "dir/PreviewDir.h"
 #include "gui/NavigationBar.h"
 #include "gui/PanelResults.h"
@@ -28,7 +29,6 @@
 #include <orv/lumex/Preview.h>
 #include <orv/lumex/PreviewAscii.h>
 #include <orv/lumex/XTools.h>
-#include <orv/lumex/table/XTableWidget.h>
 #include <orv/lumex/viewText/XTextView.h>
 #include <orv/lumex/viewText/XTextViewModel.h>
 

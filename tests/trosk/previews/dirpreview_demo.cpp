@@ -9,7 +9,7 @@
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XTools.h>
-#include <orv/lumex/table/XTableWidget.h>
+#include "dir/FolderTable.h"
 
 #include <QApplication>
 #include <QCoreApplication>

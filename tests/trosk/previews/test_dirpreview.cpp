@@ -11,11 +11,12 @@
 #include "dir/PreviewDirSimple.h"
 #include "dir/impl/PDirInfo.h"
 #include "dir/ContextPreviews.h"
+#include "dir/FolderTable.h"
+#include "dir/FolderTableModel.h"
 
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XElidedLabel.h>
 #include <orv/lumex/XLabel.h>
-#include <orv/lumex/table/XTableWidget.h>
 
 #include <gtest/gtest.h>
 
@@ -44,18 +45,25 @@ QStringList names(const troskar::PreviewDir& p)
     return out;
 }
 
+// what a cell of the table shows
+QVariant cell(troskar::PreviewDir& p, int row, int column, int role = Qt::DisplayRole)
+{
+    QAbstractItemModel* m = p.table()->model();
+    return m->data(m->index(row, column), role);
+}
+
 QStringList tableNames(troskar::PreviewDir& p)
 {
     QStringList out;
     for (int r = 0; r < p.table()->rowCount(); ++r)
-        out << p.table()->item(r, 0)->text();
+        out << cell(p, r, 0).toString();
     return out;
 }
 
 // "up", "down" or "" for the arrow of a header section
 QString arrow(troskar::PreviewDir& p, int column)
 {
-    const QIcon icon = p.table()->horizontalHeaderItem(column)->icon();
+    const QIcon icon = p.table()->model()->headerData(column, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
     if (icon.isNull())
         return QString();
     const QImage img = icon.pixmap(16, 16).toImage();
@@ -128,12 +136,12 @@ TEST(PreviewDirTable, RowsShowSizeAndDate)
     p.open_file(QFileInfo(fx.path()));
     const int row = static_cast<int>(names(p).indexOf(QStringLiteral("Zeta.txt")));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(p.table()->item(row, 1)->text(), QStringLiteral("300"));
+    EXPECT_EQ(cell(p, row, 1).toString(), QStringLiteral("300"));
     const QString date = QFileInfo(fx.path() + QStringLiteral("/Zeta.txt"))
                              .lastModified()
                              .toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
-    EXPECT_EQ(p.table()->item(row, 2)->text(), date);
-    EXPECT_TRUE(p.table()->item(row, 1)->textAlignment() & Qt::AlignRight);
+    EXPECT_EQ(cell(p, row, 2).toString(), date);
+    EXPECT_TRUE(cell(p, row, 1, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
 }
 
 TEST(PreviewDirTable, HiddenEntriesOnlyWithTheFlagFromTheNextListing)

@@ -1,5 +1,7 @@
 #include "PreviewDir.h"
 
+#include "FolderTable.h"
+#include "FolderTableModel.h"
 #include "LimitedPreviewContainer.h"
 #include "impl/PreviewDir_p.h"
 
@@ -9,7 +11,7 @@
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/XSplitter.h>
 #include <orv/lumex/XTools.h>
-#include <orv/lumex/table/XTableWidget.h>
+
 
 namespace troskar {
 
@@ -191,7 +193,7 @@ int PreviewDir::view() const
     return d->currentView;
 }
 
-orv::XTableWidget* PreviewDir::table() const
+FolderTable* PreviewDir::table() const
 {
     return d->table;
 }
@@ -206,9 +208,17 @@ orv::XSplitter* PreviewDir::splitter() const
     return d->splitter;
 }
 
-const QList<QFileInfo>& PreviewDir::entries() const
+QList<QFileInfo> PreviewDir::entries() const
 {
-    return d->entries;
+    QList<QFileInfo> out;
+    if (!d->table)
+        return out;
+    const FolderTableModel* rows = d->table->folderModel();
+    const int count = rows->rowCount();
+    out.reserve(count);
+    for (int row = 0; row < count; ++row)
+        out << rows->entry(row);
+    return out;
 }
 
 void PreviewDir::onHeaderClicked(int column)

@@ -10,12 +10,12 @@
 #include <functional>
 
 namespace orv {
-class XTableWidget;
 class XSplitter;
 } // namespace orv
 
 namespace troskar {
 
+class FolderTable;
 class LimitedPreviewContainer;
 class PanelThumbs;
 class WinTroskar;
@@ -79,11 +79,12 @@ public:
     static void setStandAloneOpener(StandAloneOpener opener);
 
     // for the owner and the tests
-    orv::XTableWidget* table() const;
+    FolderTable* table() const;
     LimitedPreviewContainer* limitedContainer() const;
     PanelThumbs* thumbPanel() const;
     orv::XSplitter* splitter() const;
-    const QList<QFileInfo>& entries() const;
+    // the entries of the table's rows in their order, each made anew (a pass over every row)
+    QList<QFileInfo> entries() const;
     // clicks on a header section as the user does
     void onHeaderClicked(int column);
 

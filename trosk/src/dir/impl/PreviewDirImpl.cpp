@@ -1,5 +1,7 @@
 #include "PreviewDir_p.h"
 
+#include "dir/FolderTable.h"
+#include "dir/FolderTableModel.h"
 #include "dir/LimitedPreviewContainer.h"
 #include "dir/PanThumb.h"
 #include "dir/PanelThumbs.h"
@@ -16,71 +18,21 @@
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XVScrollPanel.h>
 #include <orv/lumex/inline/XPanel_inline.h>
-#include <orv/lumex/table/XTableWidget.h>
 
 #include <QColor>
-#include <QDateTime>
-#include <QFile>
-#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTableWidgetItem>
 #include <QThreadPool>
 #include <QPointer>
 
-#include <algorithm>
-#include <ctime>
 #include <memory>
-
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace troskar {
 
 namespace {
 
-QFileIconProvider& iconProvider()
-{
-    static QFileIconProvider provider;
-    return provider;
-}
-
-// a folder with more entries than this is listed on a worker and shown a batch at a time
+// a folder with more entries than this is listed (each entry looked at, sorted) on a worker
 constexpr int MOST_ENTRIES_LISTED_AT_ONCE = 5000;
-constexpr int ROWS_PER_BATCH = 2000;
-
-// Whether the folder holds more than limit entries, "." and ".." not counted; only the names are read.
-bool holdsMoreThan(const QString& folder, int limit)
-{
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return false;
-    int count = 0;
-    while (const struct dirent* entry = ::readdir(dir)) {
-        const char* n = entry->d_name;
-        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
-            continue;
-        if (++count > limit)
-            break;
-    }
-    ::closedir(dir);
-    return count > limit;
-}
-
-// The local time a file was last changed, as the table shows it. (QFileInfo's time asks the C
-// library to read the time zone anew for every file: a large folder would take seconds.)
-QString tableDate(const QFileInfo& fi)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) != 0)
-        return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
-    const time_t when = st.st_mtime;
-    struct tm local;
-    char text[32];
-    if (!::localtime_r(&when, &local) || ::strftime(text, sizeof text, "%Y/%m/%d - %H:%M", &local) == 0)
-        return QString();
-    return QString::fromLatin1(text);
-}
 
 } // namespace
 
@@ -94,21 +46,21 @@ PreviewDir::StandAloneOpener& PreviewDir::Impl::standAloneOpener()
 
 PreviewDir::Impl::~Impl()
 {
+    ++*listing;
     delete top.data();
 }
 
-QDir::SortFlags PreviewDir::Impl::sortFlags(int key, bool asc)
+FolderListing::Options PreviewDir::Impl::listingOptions() const
 {
-    QDir::SortFlags flags = QDir::DirsFirst | QDir::IgnoreCase;
-    if (key == 1)
-        flags |= QDir::Time;
-    else if (key == 2)
-        flags |= QDir::Size;
-    else
-        flags |= QDir::Name;
-    if (!asc)
-        flags |= QDir::Reversed;
-    return flags;
+    FolderListing::Options options;
+    options.hidden = hiddenFiles;
+    options.key = sortKey == 1   ? FolderListing::BY_TIME
+                  : sortKey == 2 ? FolderListing::BY_SIZE
+                                 : FolderListing::BY_NAME;
+    options.ascending =
+        sortColumn >= 0 && sortColumn < static_cast<int>(ascending.size()) ? ascending[sortColumn] : true;
+    options.ignoreCase = true;
+    return options;
 }
 
 void PreviewDir::Impl::ini()
@@ -122,7 +74,7 @@ void PreviewDir::Impl::ini()
     top = new orv::XPanel(true);
     top->setMargins(0, 0, 0, 0);
     stacked = new orv::XPanelStacked(false);
-    table = new orv::XTableWidget();
+    table = new FolderTable();
     table->setObjectName(QStringLiteral("previewDir"));
     thumbs = new PanelThumbs();
     stacked->add(static_cast<QWidget*>(table), true);
@@ -145,11 +97,10 @@ void PreviewDir::Impl::ini()
 
     splitter = top->createSplitter(false, stacked, containerLimited, true);
 
-    table->set_rows_columns(0, 3);
-    table->setHeader(0, orv::xt(QStringLiteral("Name")));
-    table->setHeader(1, orv::xt(QStringLiteral("Size")));
-    table->setHeader(2, orv::xt(QStringLiteral("Date")));
-    table->set_row_height_fixed(20);
+    table->folderModel()->setHeaders(
+        {orv::xt(QStringLiteral("Name")), orv::xt(QStringLiteral("Size")), orv::xt(QStringLiteral("Date"))});
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(20);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     QHeaderView* vh = table->verticalHeader();
@@ -172,12 +123,12 @@ void PreviewDir::Impl::ini()
         showEntry(fi);
         listenerSelected.fire(fi);
     });
-    QObject::connect(table, &QTableWidget::cellDoubleClicked, table, [this](int row, int) {
+    QObject::connect(table, &FolderTable::cellDoubleClicked, table, [this](int row, int) {
         QFileInfo fi;
         if (entryAt(row, fi))
             listenerDoubleClicked.fire(fi);
     });
-    QObject::connect(table, &QTableWidget::cellEntered, table, [this](int row, int) {
+    QObject::connect(table, &FolderTable::cellEntered, table, [this](int row, int) {
         QFileInfo fi;
         if (!entryAt(row, fi))
             return;
@@ -200,9 +151,9 @@ void PreviewDir::Impl::ini()
 
 bool PreviewDir::Impl::entryAt(int row, QFileInfo& out) const
 {
-    if (row < 0 || row >= entries.size())
+    if (row < 0 || row >= table->rowCount())
         return false;
-    out = entries.at(row);
+    out = table->folderModel()->entry(row);
     return true;
 }
 
@@ -244,87 +195,47 @@ void PreviewDir::Impl::setFilepath(QWidget* win, const QString& path)
     }
 
     const QSignalBlocker blocker(table);
-    table->clearContents();
-    table->setRowCount(0);
-    if (filler)
-        filler->stop();
-    const unsigned long long mine = ++listing;
+    const unsigned long long mine = ++*listing;
+    const FolderListing::Options options = listingOptions();
+    FolderTableModel* rows = table->folderModel();
 
-    QDir::Filters filters = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
-    if (hiddenFiles)
-        filters |= QDir::Hidden;
-    const bool asc = sortColumn >= 0 && sortColumn < static_cast<int>(ascending.size()) ? ascending[sortColumn] : true;
-    const QDir::SortFlags sort = sortFlags(sortKey, asc);
-
-    table->set_rows_columns(0, 3);
-    table->setHeader(0, orv::xt(QStringLiteral("Name")));
-    table->setHeader(1, orv::xt(QStringLiteral("Size")));
-    table->setHeader(2, orv::xt(QStringLiteral("Date")));
+    rows->setHeaders(
+        {orv::xt(QStringLiteral("Name")), orv::xt(QStringLiteral("Size")), orv::xt(QStringLiteral("Date"))});
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->setColumnWidth(1, 140);
     table->setColumnWidth(2, 160);
-    table->set_sort_column(sortColumn, sortColumn == 0 ? asc : !asc);
+    table->set_sort_column(sortColumn, sortColumn == 0 ? options.ascending : !options.ascending);
 
-    if (QFileInfo(path).isDir())
-        showFolder(path);
-
-    if (!holdsMoreThan(path, MOST_ENTRIES_LISTED_AT_ONCE)) {
-        entries = QDir(path).entryInfoList(filters, sort);
-        appendRows(0, entries.size());
+    if (!FolderListing::holdsMoreThan(path, MOST_ENTRIES_LISTED_AT_ONCE)) {
+        rows->setListing(FolderListing::list(path, options));
+        if (QFileInfo(path).isDir())
+            showFolder(path);
         return;
     }
-    // a large folder: listed (each entry looked at, sorted) on a worker; the window answers meanwhile
-    entries.clear();
-    QPointer<orv::XTableWidget> guard(table);
-    auto listed = std::make_shared<QFileInfoList>();
-    QThreadPool::globalInstance()->start([this, guard, listed, path, filters, sort, mine] {
-        *listed = QDir(path).entryInfoList(filters, sort);
+    // a large folder: listed, each entry looked at and sorted on a worker; its rows are swapped in
+    // at once when the listing is done. The rows of another folder go at once; the folder's own
+    // (a sort asked for, a refresh) stay until then.
+    const std::shared_ptr<const FolderListing>& before = rows->listing();
+    if (!before || before->folder() != path)
+        rows->setListing(nullptr);
+    if (QFileInfo(path).isDir())
+        showFolder(path);
+    QPointer<FolderTable> guard(table);
+    std::shared_ptr<const std::atomic<unsigned long long>> current = listing;
+    QThreadPool::globalInstance()->start([this, guard, current, path, options, mine] {
+        std::shared_ptr<const FolderListing> listed = FolderListing::list(path, options, current.get(), mine);
+        if (current->load() != mine)
+            return;
         orv::XTools::run_in_gui_thread(
             [this, guard, listed, mine] {
                 // the table (and this private part with it) may be gone, or another folder shown
-                if (!guard || mine != listing)
+                if (!guard || mine != *listing)
                     return;
-                entries = *listed;
-                fillLater();
+                const QSignalBlocker blocker(table);
+                table->folderModel()->setListing(listed);
             },
             0);
     });
-}
-
-void PreviewDir::Impl::fillLater()
-{
-    if (!filler) {
-        filler = new QTimer(table);
-        filler->setInterval(0);
-        QObject::connect(filler, &QTimer::timeout, table, [this] {
-            const int from = table->rowCount();
-            appendRows(from, ROWS_PER_BATCH);
-            if (table->rowCount() >= entries.size())
-                filler->stop();
-        });
-    }
-    filler->start();
-}
-
-void PreviewDir::Impl::appendRows(int from, int count)
-{
-    const int end = std::min(entries.size(), from + count);
-    if (from >= end)
-        return;
-    const QSignalBlocker blocker(table);
-    table->setRowCount(end);
-    for (int row = from; row < end; ++row) {
-        const QFileInfo& fi = entries.at(row);
-        auto* name = new QTableWidgetItem(iconProvider().icon(fi), fi.fileName());
-        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        auto* size = new QTableWidgetItem(orv::format1000(fi.size()));
-        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* date = new QTableWidgetItem(tableDate(fi));
-        date->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        table->setItem(row, 0, name);
-        table->setItem(row, 1, size);
-        table->setItem(row, 2, date);
-    }
 }
 
 void PreviewDir::Impl::onHeaderClicked(int column)

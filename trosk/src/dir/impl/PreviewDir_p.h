@@ -1,6 +1,7 @@
 #ifndef TROSKAR_PREVIEWDIR_P_H
 #define TROSKAR_PREVIEWDIR_P_H
 
+#include "dir/FolderListing.h"
 #include "dir/PreviewDir.h"
 #include "dir/ThumbLoader.h"
 #include "dir/ContextPreviews.h"
@@ -9,12 +10,12 @@
 
 #include <QFileInfo>
 #include <QDir>
-#include <QList>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -24,11 +25,11 @@ class XNode;
 class XPanel;
 class XPanelStacked;
 class XSplitter;
-class XTableWidget;
 } // namespace orv
 
 namespace troskar {
 
+class FolderTable;
 class LimitedPreviewContainer;
 class PanelThumbs;
 
@@ -41,10 +42,8 @@ public:
 
     void ini();
     void setFilepath(QWidget* window, const QString& path);
-    // the rows of entries from `from` on, at most `count` of them, appended to the table
-    void appendRows(int from, int count);
-    // the rows of the entries not in the table yet go in, a batch per event-loop turn
-    void fillLater();
+    // the listing options of the current sort column and hidden flag
+    FolderListing::Options listingOptions() const;
     // the visible tiles go to the loader; clicks on a tile select its entry
     void onTilesVisible();
     void onHeaderClicked(int column);
@@ -62,10 +61,9 @@ public:
     QPointer<orv::XPanel> top;
     QString folderPath;
     orv::XNode* stateNode = nullptr;
-    QList<QFileInfo> entries;
-    // counts the listings: a listing that comes back after a newer one started is dropped
-    unsigned long long listing = 0;
-    QTimer* filler = nullptr;
+    // counts the listings: a listing that comes back after a newer one started is dropped, one
+    // still running stops (also when this part goes)
+    std::shared_ptr<std::atomic<unsigned long long>> listing = std::make_shared<std::atomic<unsigned long long>>(0);
     orv::XSplitter* splitter = nullptr;
     LimitedPreviewContainer* containerLimited = nullptr;
     int sortKey = 0; // 0 name, 1 time, 2 size
@@ -77,7 +75,7 @@ public:
     int thumbSize = 128;
     ContextPreviews context;
     orv::XPanelStacked* stacked = nullptr;
-    orv::XTableWidget* table = nullptr;
+    FolderTable* table = nullptr;
     PanelThumbs* thumbs = nullptr;
     QPointer<QWidget> window;
     int currentView = PreviewDir::VIEW_TABLE;

@@ -1,0 +1,69 @@
+#ifndef TROSKAR_FOLDERLISTING_H
+#define TROSKAR_FOLDERLISTING_H
+
+#include <QFileInfo>
+#include <QString>
+#include <QStringView>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace troskar {
+
+// The entries of one folder in a compact form: the names in one buffer, per entry its size, its
+// time and whether it is a folder. Made on any thread, read-only once made (shared between threads).
+class FolderListing
+{
+public:
+    enum SortKey { BY_NAME = 0, BY_TIME = 1, BY_SIZE = 2 };
+
+    struct Options
+    {
+        bool hidden = false;     // names starting with a dot
+        SortKey key = BY_NAME;
+        bool ascending = true;   // false reverses the order; folders stay first
+        bool ignoreCase = true;  // names compared in lower case
+    };
+
+    struct Entry
+    {
+        std::int64_t size = 0;
+        std::int64_t modifiedMs = 0; // since the epoch
+        std::uint32_t nameAt = 0;
+        std::uint32_t nameLength = 0;
+        bool dir = false;
+    };
+
+    // Lists the folder as QDir lists folders and files without "." and "..": sockets, pipes,
+    // devices and broken links are left out, links count as what they lead to; sorted with the
+    // folders first. An unreadable folder gives an empty listing. When `current` is given, the
+    // listing stops (empty) as soon as it no longer holds `mine`.
+    static std::shared_ptr<FolderListing> list(const QString& folder, const Options& options,
+                                               const std::atomic<unsigned long long>* current = nullptr,
+                                               unsigned long long mine = 0);
+    // Whether the folder holds more than `limit` entries ("." and ".." not counted); only names are read.
+    static bool holdsMoreThan(const QString& folder, int limit);
+    // "yyyy/MM/dd - hh:mm" in local time
+    static QString dateText(std::int64_t modifiedMs);
+
+    const QString& folder() const { return path; }
+    int count() const { return static_cast<int>(entries.size()); }
+    const Entry& at(int row) const { return entries[static_cast<size_t>(row)]; }
+    QStringView name(int row) const;
+    QString nameString(int row) const { return name(row).toString(); }
+    QFileInfo fileInfo(int row) const;
+    int folders() const { return dirCount; }
+    int files() const { return count() - dirCount; }
+
+private:
+    QString path;
+    QString names;
+    std::vector<Entry> entries;
+    int dirCount = 0;
+};
+
+} // namespace troskar
+
+#endif
