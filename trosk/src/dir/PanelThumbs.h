@@ -4,9 +4,12 @@
 #include <orv/lumex/XPanel.h>
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orv {
@@ -15,10 +18,13 @@ class XVScrollPanel;
 
 namespace troskar {
 
+class FolderListing;
 class PanThumb;
 
 // A folder's entries as thumbnail tiles in a flowing, vertically scrolled panel. The tiles that
 // become visible are reported through the scroll panel's view-changed listener (scrolls at most every 500 ms).
+// Tiles are made a page at a time: the first page at once, the next when the view nears the end of
+// the tiles made. A large folder is listed on a worker.
 class PanelThumbs : public orv::XPanel
 {
 public:
@@ -27,6 +33,9 @@ public:
 
     PanelThumbs();
     ~PanelThumbs() override;
+
+    // the number of tiles made in one go
+    static constexpr int TILES_PER_PAGE = 200;
 
     // without a window a right click on a tile opens nothing
     void set_dir(QWidget* window, const QString& path, int size);
@@ -37,12 +46,27 @@ public:
     orv::XVScrollPanel* scrollArea() const { return scroll; }
     orv::XPanel* tilePanel() const { return tiles; }
     std::vector<PanThumb*> thumbs() const;
+    // the number of entries shown, tiles made or not
+    int entryCount() const { return total; }
 
     static void setContextMenuOpener(ContextMenuOpener opener);
 
 private:
+    void showEntries(QWidget* window, int count, std::function<QFileInfo(int)> entryAt, int size);
+    // the next page of tiles, when the view is near the end of the tiles made
+    void addPageWhenNearTheEnd();
+    void addPage();
+
     orv::XVScrollPanel* scroll;
     orv::XPanel* tiles;
+    QPointer<QWidget> owner;
+    std::function<QFileInfo(int)> entry;
+    int total = 0;
+    int made = 0;
+    int tileSize = 128;
+    bool pageAsked = false;
+    // counts the folders shown: a listing that comes back after another folder was shown is dropped
+    std::shared_ptr<std::atomic<unsigned long long>> shown = std::make_shared<std::atomic<unsigned long long>>(0);
 };
 
 } // namespace troskar
