@@ -118,9 +118,7 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
                     .compare(QStringView(compared).mid(keys[ib].first, keys[ib].second));
         }
         if (r == 0) {
-            r = QStringView(names)
-                    .mid(a.nameAt, a.nameLength)
-                    .compare(QStringView(names).mid(b.nameAt, b.nameLength));
+            r = QStringView(names).mid(a.nameAt, a.nameLength).compare(QStringView(names).mid(b.nameAt, b.nameLength));
         }
         return options.ascending ? r < 0 : r > 0;
     });

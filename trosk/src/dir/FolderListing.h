@@ -21,10 +21,10 @@ public:
 
     struct Options
     {
-        bool hidden = false;     // names starting with a dot
+        bool hidden = false; // names starting with a dot
         SortKey key = BY_NAME;
-        bool ascending = true;   // false reverses the order; folders stay first
-        bool ignoreCase = true;  // names compared in lower case
+        bool ascending = true;  // false reverses the order; folders stay first
+        bool ignoreCase = true; // names compared in lower case
     };
 
     struct Entry
