@@ -5,11 +5,14 @@
 #include "common/ProcessUntil.h"
 
 #include "dir/FolderTable.h"
+#include "dir/LimitedPreviewContainer.h"
 #include "dir/PanThumb.h"
 #include "dir/PanelThumbs.h"
 #include "dir/PreviewDir.h"
+#include "dir/PreviewDirSimple.h"
 
 #include <orv/StringTools.h>
+#include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XScrollArea.h>
 #include <orv/lumex/XThumb.h>
 #include <orv/lumex/XVScrollPanel.h>
@@ -113,7 +116,10 @@ public:
     explicit RowWatch(troskar::PreviewDir& p)
     {
         timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [this, &p] { seen.insert(p.table()->rowCount()); ++turns; });
+        QObject::connect(&timer, &QTimer::timeout, [this, &p] {
+            seen.insert(p.table()->rowCount());
+            ++turns;
+        });
         timer.start();
     }
     std::set<int> seen;
@@ -155,9 +161,17 @@ TEST(PreviewDirLarge, RowsComeWholeWhileTheEventLoopTurnsAndASortKeepsThemUntilT
 
     RowWatch watch(p);
     p.open_file(QFileInfo(big.path()));
-    // listed off the GUI thread: the rows are not there yet
+    // listed off the GUI thread: the rows are not there yet, nor the counts of the report beside
     EXPECT_EQ(p.table()->rowCount(), 0);
+    auto* simple = dynamic_cast<troskar::PreviewDirSimple*>(p.limitedContainer()->previewDirectory());
+    ASSERT_NE(simple, nullptr);
+    EXPECT_TRUE(simple->browser()->toPlainText().contains(QStringLiteral("Files\n\u2026")))
+        << simple->browser()->toPlainText().toStdString();
     ASSERT_TRUE(processUntil([&] { return p.table()->rowCount() == all; }));
+    ASSERT_TRUE(processUntil([&] { return !simple->browser()->toPlainText().contains(QStringLiteral("\u2026")); }));
+    const QString report = simple->browser()->toPlainText();
+    EXPECT_TRUE(report.contains(QStringLiteral("Subdirs\n2\n"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Files\n") + orv::format1000(LARGE_FILES))) << report.toStdString();
     // never a part of the folder: no row is made ahead of the listing's end
     for (int n : watch.seen)
         EXPECT_TRUE(n == 0 || n == all) << n << " rows shown at a turn";
@@ -169,8 +183,7 @@ TEST(PreviewDirLarge, RowsComeWholeWhileTheEventLoopTurnsAndASortKeepsThemUntilT
         const QString file = big.path() + QLatin1Char('/') + byName.at(row);
         const QFileInfo fi(file);
         EXPECT_EQ(cell(p, row, 1).toString(), orv::format1000(fi.size())) << row;
-        EXPECT_EQ(cell(p, row, 2).toString(), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")))
-            << row;
+        EXPECT_EQ(cell(p, row, 2).toString(), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"))) << row;
         EXPECT_TRUE(cell(p, row, 2, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
         EXPECT_FALSE(cell(p, row, 0, Qt::DecorationRole).value<QIcon>().isNull()) << row;
         EXPECT_EQ(p.entries().at(row).absoluteFilePath(), fi.absoluteFilePath());

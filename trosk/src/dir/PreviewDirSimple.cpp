@@ -1,5 +1,7 @@
 #include "PreviewDirSimple.h"
 
+#include "FolderListing.h"
+
 #include <orv/Log.h>
 #include <orv/StringTools.h>
 #include <orv/lumex/KernelGUI.h>
@@ -79,6 +81,23 @@ void countEntries(const QString& folder, bool hidden, long long& dirs, long long
     ::closedir(dir);
 }
 
+// a folder with more entries than this is counted on a worker
+constexpr int MOST_ENTRIES_COUNTED_AT_ONCE = 5000;
+
+// the report of a folder's direct entries; negative counts are not known yet
+QString directReport(const QString& folder, const QDateTime& modified, long long dirs, long long files)
+{
+    const auto count = [](long long n) { return n < 0 ? QStringLiteral("\u2026") : orv::format1000(n); };
+    QString html = pageStart(folder);
+    html += QStringLiteral("<h3>");
+    html += table({{orv::xt(QStringLiteral("Date")), modified.toString(QStringLiteral("yyyy/MM/dd"))},
+                   {orv::xt(QStringLiteral("Time")), modified.toString(QStringLiteral("hh:mm"))},
+                   {orv::xt(QStringLiteral("Subdirs")), count(dirs)},
+                   {orv::xt(QStringLiteral("Files")), count(files)}});
+    html += QStringLiteral("</h3>");
+    return html + pageEnd();
+}
+
 } // namespace
 
 void PreviewDirSimple::DirScannerThread::runCustom()
@@ -135,15 +154,7 @@ QString PreviewDirSimple::folderReport(const QFileInfo& folder, bool hiddenEntri
     long long dirs = 0;
     long long others = 0;
     countEntries(folder.absoluteFilePath(), hiddenEntries, dirs, others);
-    const QDateTime modified = folder.lastModified();
-    QString html = pageStart(folder.absoluteFilePath());
-    html += QStringLiteral("<h3>");
-    html += table({{orv::xt(QStringLiteral("Date")), modified.toString(QStringLiteral("yyyy/MM/dd"))},
-                   {orv::xt(QStringLiteral("Time")), modified.toString(QStringLiteral("hh:mm"))},
-                   {orv::xt(QStringLiteral("Subdirs")), orv::format1000(dirs)},
-                   {orv::xt(QStringLiteral("Files")), orv::format1000(others)}});
-    html += QStringLiteral("</h3>");
-    return html + pageEnd();
+    return directReport(folder.absoluteFilePath(), folder.lastModified(), dirs, others);
 }
 
 QString PreviewDirSimple::deepReport(const QString& folder, const QDateTime& modified, const PDirInfo& info)
@@ -162,9 +173,33 @@ QString PreviewDirSimple::deepReport(const QString& folder, const QDateTime& mod
 
 bool PreviewDirSimple::open_file(const QFileInfo& fi)
 {
-    if (brow)
+    const unsigned long long mine = ++reportsAsked;
+    const QString path = fi.absoluteFilePath();
+    folderShown = path;
+    if (!brow)
+        return true;
+    if (!FolderListing::holdsMoreThan(path, MOST_ENTRIES_COUNTED_AT_ONCE)) {
         brow->setHtml(folderReport(fi, hiddenFiles));
-    folderShown = fi.absoluteFilePath();
+        return true;
+    }
+    // a large folder: its entries are counted on a worker, the report shows the counts when they come
+    const QDateTime modified = fi.lastModified();
+    brow->setHtml(directReport(path, modified, -1, -1));
+    QPointer<orv::XBrowser> view = brow;
+    const bool hidden = hiddenFiles;
+    QThreadPool::globalInstance()->start([this, view, path, modified, hidden, mine] {
+        long long dirs = 0;
+        long long files = 0;
+        countEntries(path, hidden, dirs, files);
+        orv::XTools::run_in_gui_thread(
+            [this, view, path, modified, dirs, files, mine] {
+                // the view goes with this preview; another report may have been asked for meanwhile
+                if (!view || mine != reportsAsked)
+                    return;
+                view->setHtml(directReport(path, modified, dirs, files));
+            },
+            0);
+    });
     return true;
 }
 
@@ -214,6 +249,7 @@ bool PreviewDirSimple::isScanning() const
 void PreviewDirSimple::onDeepInfo()
 {
     orv::logDebug("PreviewDirSimple::onDeepInfo");
+    ++reportsAsked; // the totals replace a count of direct entries still under way
     if (isScanning()) {
         orv::logDebug("PreviewDirSimple::onDeepInfo - Cancelled");
         scanner->info.cancel();

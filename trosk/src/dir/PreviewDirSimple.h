@@ -78,6 +78,8 @@ private:
     TextExtensions textExt;
     QString folderShown;
     QString report;
+    // counts the reports asked for: a count of a large folder that comes back late is dropped
+    unsigned long long reportsAsked = 0;
     bool hiddenFiles = false;
 };
 
