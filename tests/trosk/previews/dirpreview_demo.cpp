@@ -59,8 +59,9 @@ int main(int argc, char** argv)
         preview.setView(troskar::PreviewDir::VIEW_THUMB);
     preview.open_file(QFileInfo(folder));
     if (!select.isEmpty()) {
-        for (int row = 0; row < preview.entries().size(); ++row) {
-            if (preview.entries().at(row).fileName() == select)
+        const QList<QFileInfo> entries = preview.entries();
+        for (int row = 0; row < entries.size(); ++row) {
+            if (entries.at(row).fileName() == select)
                 preview.table()->selectRow(row);
         }
     }
