@@ -39,7 +39,7 @@ namespace {
 using orvtest::processUntil;
 
 // more entries than the table lists at once
-constexpr int LARGE_FILES = 6000;
+constexpr int LARGE_FOLDER_FILES = 6000;
 
 struct Made
 {
@@ -54,8 +54,8 @@ class LargeFolder
 public:
     LargeFolder()
     {
-        for (int i = 0; i < LARGE_FILES; ++i) {
-            const QString name = QString::asprintf(i % 2 ? "F%05d.txt" : "f%05d.txt", (i * 7919) % LARGE_FILES);
+        for (int i = 0; i < LARGE_FOLDER_FILES; ++i) {
+            const QString name = QString::asprintf(i % 2 ? "F%05d.txt" : "f%05d.txt", (i * 7919) % LARGE_FOLDER_FILES);
             const int size = (i * 13) % 50;
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(size, 'x')) != size)
@@ -95,17 +95,17 @@ private:
     bool valid = false;
 };
 
-QVariant cell(troskar::PreviewDir& p, int row, int column, int role = Qt::DisplayRole)
+QVariant largeCell(troskar::PreviewDir& p, int row, int column, int role = Qt::DisplayRole)
 {
     QAbstractItemModel* m = p.table()->model();
     return m->data(m->index(row, column), role);
 }
 
-QStringList tableNames(troskar::PreviewDir& p)
+QStringList largeTableNames(troskar::PreviewDir& p)
 {
     QStringList out;
     for (int r = 0; r < p.table()->rowCount(); ++r)
-        out << cell(p, r, 0).toString();
+        out << largeCell(p, r, 0).toString();
     return out;
 }
 
@@ -140,7 +140,7 @@ TEST(PreviewDirLarge, RowsComeWholeWhileTheEventLoopTurnsAndASortKeepsThemUntilT
         QFile f(small.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const int all = LARGE_FILES + 2;
+    const int all = LARGE_FOLDER_FILES + 2;
     troskar::PreviewDir p;
     p.ini();
     p.widget_preview()->resize(800, 600);
@@ -151,10 +151,10 @@ TEST(PreviewDirLarge, RowsComeWholeWhileTheEventLoopTurnsAndASortKeepsThemUntilT
         RowWatch watch(p);
         p.open_file(QFileInfo(big.path()));
         p.open_file(QFileInfo(small.path()));
-        EXPECT_EQ(tableNames(p), (QStringList{"one.txt", "two.txt"}));
+        EXPECT_EQ(largeTableNames(p), (QStringList{"one.txt", "two.txt"}));
         QThreadPool::globalInstance()->waitForDone();
         processUntil([] { return false; }, 200); // its hand-over to the GUI thread is delivered
-        EXPECT_EQ(tableNames(p), (QStringList{"one.txt", "two.txt"}));
+        EXPECT_EQ(largeTableNames(p), (QStringList{"one.txt", "two.txt"}));
         for (int n : watch.seen)
             EXPECT_LE(n, 2);
     }
@@ -171,21 +171,23 @@ TEST(PreviewDirLarge, RowsComeWholeWhileTheEventLoopTurnsAndASortKeepsThemUntilT
     ASSERT_TRUE(processUntil([&] { return !simple->browser()->toPlainText().contains(QStringLiteral("\u2026")); }));
     const QString report = simple->browser()->toPlainText();
     EXPECT_TRUE(report.contains(QStringLiteral("Subdirs\n2\n"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("Files\n") + orv::format1000(LARGE_FILES))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Files\n") + orv::format1000(LARGE_FOLDER_FILES)))
+        << report.toStdString();
     // never a part of the folder: no row is made ahead of the listing's end
     for (int n : watch.seen)
         EXPECT_TRUE(n == 0 || n == all) << n << " rows shown at a turn";
     EXPECT_GE(watch.turns, 1);
 
-    EXPECT_EQ(tableNames(p), big.expected(false));
+    EXPECT_EQ(largeTableNames(p), big.expected(false));
     const QStringList byName = big.expected(false);
     for (int row : {2, 3, all / 2, all - 1}) {
         const QString file = big.path() + QLatin1Char('/') + byName.at(row);
         const QFileInfo fi(file);
-        EXPECT_EQ(cell(p, row, 1).toString(), orv::format1000(fi.size())) << row;
-        EXPECT_EQ(cell(p, row, 2).toString(), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"))) << row;
-        EXPECT_TRUE(cell(p, row, 2, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
-        EXPECT_FALSE(cell(p, row, 0, Qt::DecorationRole).value<QIcon>().isNull()) << row;
+        EXPECT_EQ(largeCell(p, row, 1).toString(), orv::format1000(fi.size())) << row;
+        EXPECT_EQ(largeCell(p, row, 2).toString(), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")))
+            << row;
+        EXPECT_TRUE(largeCell(p, row, 2, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        EXPECT_FALSE(largeCell(p, row, 0, Qt::DecorationRole).value<QIcon>().isNull()) << row;
         EXPECT_EQ(p.entries().at(row).absoluteFilePath(), fi.absoluteFilePath());
     }
 
@@ -193,10 +195,10 @@ TEST(PreviewDirLarge, RowsComeWholeWhileTheEventLoopTurnsAndASortKeepsThemUntilT
     watch.seen.clear();
     emit p.table()->horizontalHeader()->sectionClicked(1);
     EXPECT_EQ(p.table()->rowCount(), all);
-    EXPECT_EQ(tableNames(p), byName);
+    EXPECT_EQ(largeTableNames(p), byName);
     const QStringList bySize = big.expected(true);
-    ASSERT_TRUE(processUntil([&] { return cell(p, all - 1, 0).toString() == bySize.last(); }));
-    EXPECT_EQ(tableNames(p), bySize);
+    ASSERT_TRUE(processUntil([&] { return largeCell(p, all - 1, 0).toString() == bySize.last(); }));
+    EXPECT_EQ(largeTableNames(p), bySize);
     EXPECT_EQ(watch.seen, std::set<int>{all});
     const QIcon up = p.table()->model()->headerData(1, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
     EXPECT_FALSE(up.isNull());

@@ -77,19 +77,19 @@ void PanelThumbs::set_dir(QWidget* window, const QString& path, int size)
     }
     // the tiles of the folder shown before go now, the new ones come with the listing
     showEntries(window, 0, nullptr, size);
+    // the window holds the panel: it lives while the panel does
     QPointer<PanelThumbs> guard(this);
-    QPointer<QWidget> win(window);
     std::shared_ptr<const std::atomic<unsigned long long>> current = shown;
-    QThreadPool::globalInstance()->start([guard, win, current, path, size, mine] {
+    QThreadPool::globalInstance()->start([guard, window, current, path, size, mine] {
         std::shared_ptr<const FolderListing> listed = FolderListing::list(path, thumbListing(), current.get(), mine);
         if (current->load() != mine)
             return;
         orv::XTools::run_in_gui_thread(
-            [guard, win, listed, size, mine] {
+            [guard, window, listed, size, mine] {
                 if (!guard || *guard->shown != mine)
                     return;
                 guard->showEntries(
-                    win, listed->count(), [listed](int i) { return listed->fileInfo(i); }, size);
+                    window, listed->count(), [listed](int i) { return listed->fileInfo(i); }, size);
                 guard->trigger_thumbs_appear_event();
             },
             0);
@@ -137,7 +137,7 @@ void PanelThumbs::addPageWhenNearTheEnd()
 void PanelThumbs::addPage()
 {
     const int end = std::min(total, made + TILES_PER_PAGE);
-    QWidget* window = owner.data();
+    QWidget* window = owner;
     for (; made < end; ++made) {
         const QFileInfo fi = entry(made);
         auto* tile = new PanThumb();

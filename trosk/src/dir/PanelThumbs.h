@@ -4,7 +4,6 @@
 #include <orv/lumex/XPanel.h>
 
 #include <QFileInfo>
-#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -59,7 +58,8 @@ private:
 
     orv::XVScrollPanel* scroll;
     orv::XPanel* tiles;
-    QPointer<QWidget> owner;
+    // the window that holds the panel (a right click opens its context menu)
+    QWidget* owner = nullptr;
     std::function<QFileInfo(int)> entry;
     int total = 0;
     int made = 0;
