@@ -13,6 +13,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace orv {
@@ -94,17 +96,27 @@ bool readLines(const QString& path, QStringList& lines)
                  file.size());
         return false;
     }
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine(kMaxListBytes + 1);
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        for (int pos = 0; pos < line.size() || pos == 0; pos += kMaxLineBytes) {
-            lines << QString::fromUtf8(line.mid(pos, kMaxLineBytes));
-            if (line.size() <= kMaxLineBytes)
+    // read whole, at most one byte past the limit (the file may grow after the look at its size)
+    const QByteArray bytes = file.read(kMaxListBytes + 1);
+    if (bytes.size() > kMaxListBytes) {
+        logError("XSearchMachines::get_search_machines, '$' holds $ bytes, more than a list of web searches", path,
+                 bytes.size());
+        return false;
+    }
+    for (int start = 0; start < bytes.size();) {
+        int end = bytes.indexOf('\n', start);
+        const int next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        if (end > start && bytes.at(end - 1) == '\r')
+            --end;
+        const int length = end - start;
+        for (int pos = 0; pos < length || pos == 0; pos += kMaxLineBytes) {
+            lines << QString::fromUtf8(bytes.constData() + start + pos, std::min(kMaxLineBytes, length - pos));
+            if (length <= kMaxLineBytes)
                 break;
         }
+        start = next;
     }
     return true;
 }
