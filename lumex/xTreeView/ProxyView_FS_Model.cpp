@@ -76,6 +76,20 @@ int compareKeys(bool aFolder, const std::u32string& aName, bool bFolder, const s
 
 } // namespace
 
+// The order of the rows for an indicator; equal keys keep the source's order.
+struct ProxyView_FS_Model::RowOrder
+{
+    bool descending = true;
+
+    bool operator()(const Row& a, const Row& b) const
+    {
+        const int c = compareKeys(a.folder, a.name, b.folder, b.name);
+        if (c != 0)
+            return descending ? c < 0 : c > 0;
+        return a.source < b.source;
+    }
+};
+
 ProxyView_FS_Model::ProxyView_FS_Model() = default;
 
 ProxyView_FS_Model::~ProxyView_FS_Model() = default;
@@ -145,13 +159,7 @@ void ProxyView_FS_Model::makeRows(const Mapping* m, const std::vector<int>& sour
         row.name = foldedName(name);
         out.push_back(std::move(row));
     }
-    const bool descending = order == Qt::DescendingOrder;
-    std::sort(out.begin(), out.end(), [descending](const Row& a, const Row& b) {
-        const int c = compareKeys(a.folder, a.name, b.folder, b.name);
-        if (c != 0)
-            return descending ? c < 0 : c > 0;
-        return a.source < b.source;
-    });
+    std::sort(out.begin(), out.end(), RowOrder{order == Qt::DescendingOrder});
 }
 
 void ProxyView_FS_Model::build(Mapping* m) const
@@ -372,9 +380,9 @@ void ProxyView_FS_Model::onDataChanged(const QModelIndex& topLeft, const QModelI
     Mapping* m = mappingOf(parent, false);
     if (!m)
         return;
-    // the filter is applied as rows come and when asked (invalidate), not to changed rows: the
-    // key is made again, a row whose key changed moves
-    std::vector<int> moved;
+    // the filter is applied as rows come and when asked (invalidate), not to changed rows; a row
+    // whose key changed moves to its new place (a view's indexes go with it)
+    std::vector<Row> moved;
     int lowest = INT_MAX;
     int highest = -1;
     for (int s = topLeft.row(); s <= bottomRight.row() && static_cast<size_t>(s) < m->proxyOf.size(); ++s) {
@@ -385,7 +393,7 @@ void ProxyView_FS_Model::onDataChanged(const QModelIndex& topLeft, const QModelI
         makeRows(m, {s}, now);
         const Row& was = m->rows[static_cast<size_t>(p)];
         if (now.front().folder != was.folder || now.front().name != was.name) {
-            moved.push_back(s);
+            moved.push_back(std::move(now.front()));
         } else {
             lowest = std::min(lowest, p);
             highest = std::max(highest, p);
@@ -397,11 +405,22 @@ void ProxyView_FS_Model::onDataChanged(const QModelIndex& topLeft, const QModelI
     }
     if (moved.empty())
         return;
-    std::vector<int> gone;
-    for (const int s : moved)
-        gone.push_back(m->proxyOf[static_cast<size_t>(s)]);
-    removeProxyRows(m, std::move(gone));
-    addRows(m, moved);
+    const RowOrder less{order == Qt::DescendingOrder};
+    std::sort(moved.begin(), moved.end(), less);
+    moveToPlaces(m, [m, &moved, &less] {
+        std::vector<char> going(m->rows.size(), 0);
+        for (const Row& row : moved)
+            going[static_cast<size_t>(m->proxyOf[static_cast<size_t>(row.source)])] = 1;
+        std::vector<Row> rows;
+        rows.reserve(m->rows.size());
+        for (size_t p = 0; p < m->rows.size(); ++p)
+            if (!going[p])
+                rows.push_back(std::move(m->rows[p]));
+        const size_t kept = rows.size();
+        rows.insert(rows.end(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+        std::inplace_merge(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end(), less);
+        m->rows = std::move(rows);
+    });
 }
 
 // ---- the proxy's own changes ----
@@ -418,13 +437,7 @@ void ProxyView_FS_Model::addRows(Mapping* m, const std::vector<int>& sourceRows)
     m->rows.insert(m->rows.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     m->renumber(before);
     endInsertRows();
-    const bool descending = order == Qt::DescendingOrder;
-    const auto less = [descending](const Row& a, const Row& b) {
-        const int c = compareKeys(a.folder, a.name, b.folder, b.name);
-        if (c != 0)
-            return descending ? c < 0 : c > 0;
-        return a.source < b.source;
-    };
+    const RowOrder less{order == Qt::DescendingOrder};
     if (before == 0 || !less(m->rows[before], m->rows[before - 1]))
         return; // in place already
     moveToPlaces(m, [m, before, &less] {

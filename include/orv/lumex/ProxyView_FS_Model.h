@@ -73,6 +73,7 @@ protected:
 
 private:
     struct Row;
+    struct RowOrder;
     struct Mapping;
 
     Mapping* mappingOf(const QModelIndex& sourceParent, bool create) const;
