@@ -2,6 +2,7 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/lumex/FolderTreeModel.h>
 
 #include <QFileSystemModel>
 
@@ -44,6 +45,7 @@ std::u32string foldedName(const QString& name)
 struct ProxyView_FS_Model::Row
 {
     int source = 0;
+    void* entry = nullptr; // the source index's internal pointer
     bool folder = false;
     std::u32string name;
 };
@@ -52,9 +54,10 @@ struct ProxyView_FS_Model::Row
 struct ProxyView_FS_Model::Mapping
 {
     Mapping* parent = nullptr;
-    QPersistentModelIndex sourceParent;                         // invalid for the top
-    std::vector<Row> rows;                                      // by proxy row
-    std::vector<int> proxyOf;                                   // by source row: its proxy row, -1 when not shown
+    QPersistentModelIndex sourceParent; // invalid for the top
+    std::vector<Row> rows;              // by proxy row
+    std::vector<int> proxyOf;           // by source row: its proxy row, -1 when not shown
+    std::vector<int> waiting;           // source rows shown in a later turn, in the order they came
     std::unordered_map<int, std::unique_ptr<Mapping>> children; // by source row
 
     void renumber(size_t from)
@@ -90,13 +93,22 @@ struct ProxyView_FS_Model::RowOrder
     }
 };
 
-ProxyView_FS_Model::ProxyView_FS_Model() = default;
+ProxyView_FS_Model::ProxyView_FS_Model()
+{
+    piecesTimer.setSingleShot(true);
+    piecesTimer.setInterval(0);
+    connect(&piecesTimer, &QTimer::timeout, this, [this] {
+        if (root && addWaitingPieces(root.get()))
+            piecesTimer.start();
+    });
+}
 
 ProxyView_FS_Model::~ProxyView_FS_Model() = default;
 
 void ProxyView_FS_Model::setSourceModel(QAbstractItemModel* source)
 {
     model_fs = qobject_cast<QFileSystemModel*>(source);
+    model_tree = dynamic_cast<FolderTreeModel*>(source);
     if (!model_fs)
         ORV_FATAL_NULL(QStringLiteral("model_fs == NULL"));
     attachSource(source);
@@ -155,7 +167,9 @@ void ProxyView_FS_Model::makeRows(const Mapping* m, const std::vector<int>& sour
     for (const int s : sourceRows) {
         Row row;
         row.source = s;
-        sourceEntry(sourceModel()->index(s, 0, parent), name, row.folder);
+        const QModelIndex entry = sourceModel()->index(s, 0, parent);
+        row.entry = entry.internalPointer();
+        sourceEntry(entry, name, row.folder);
         row.name = foldedName(name);
         out.push_back(std::move(row));
     }
@@ -172,6 +186,7 @@ void ProxyView_FS_Model::build(Mapping* m) const
         if (filterAcceptsRow(s, parent))
             shown.push_back(s);
     m->rows.clear();
+    m->waiting.clear();
     makeRows(m, shown, m->rows);
     m->renumber(0);
 }
@@ -293,8 +308,10 @@ QModelIndex ProxyView_FS_Model::mapToSource(const QModelIndex& proxyIndex) const
     const auto* m = static_cast<const Mapping*>(proxyIndex.internalPointer());
     if (static_cast<size_t>(proxyIndex.row()) >= m->rows.size())
         return QModelIndex();
-    return sourceModel()->index(m->rows[static_cast<size_t>(proxyIndex.row())].source, proxyIndex.column(),
-                                m->sourceParent);
+    const Row& row = m->rows[static_cast<size_t>(proxyIndex.row())];
+    if (model_tree)
+        return model_tree->entryIndex(row.source, proxyIndex.column(), row.entry);
+    return sourceModel()->index(row.source, proxyIndex.column(), m->sourceParent);
 }
 
 QModelIndex ProxyView_FS_Model::mapFromSource(const QModelIndex& sourceIndex) const
@@ -304,6 +321,9 @@ QModelIndex ProxyView_FS_Model::mapFromSource(const QModelIndex& sourceIndex) co
     Mapping* m = mappingOf(sourceIndex.parent(), true);
     if (!m || static_cast<size_t>(sourceIndex.row()) >= m->proxyOf.size())
         return QModelIndex();
+    if (m->proxyOf[static_cast<size_t>(sourceIndex.row())] < 0
+        && std::find(m->waiting.begin(), m->waiting.end(), sourceIndex.row()) != m->waiting.end())
+        const_cast<ProxyView_FS_Model*>(this)->addWaiting(m, m->waiting.size());
     const int proxyRow = m->proxyOf[static_cast<size_t>(sourceIndex.row())];
     return proxyRow < 0 ? QModelIndex() : createIndex(proxyRow, sourceIndex.column(), m);
 }
@@ -329,15 +349,40 @@ void ProxyView_FS_Model::onRowsInserted(const QModelIndex& parent, int first, in
         if (row.source >= first)
             row.source += count;
     m->proxyOf.insert(m->proxyOf.begin() + first, static_cast<size_t>(count), -1);
+    for (int& w : m->waiting)
+        if (w >= first)
+            w += count;
     std::unordered_map<int, std::unique_ptr<Mapping>> children;
     for (auto& child : m->children)
         children.emplace(child.first >= first ? child.first + count : child.first, std::move(child.second));
     m->children = std::move(children);
-    std::vector<int> added;
     for (int s = first; s <= last; ++s)
         if (filterAcceptsRow(s, parent))
-            added.push_back(s);
-    addRows(m, added);
+            m->waiting.push_back(s);
+    // a large batch waits whole for the next turn: the source's own work on it is turn enough
+    if (m->waiting.size() <= static_cast<size_t>(ROWS_PER_TURN))
+        addWaiting(m, ROWS_PER_TURN);
+    if (!m->waiting.empty() && !piecesTimer.isActive())
+        piecesTimer.start();
+}
+
+void ProxyView_FS_Model::addWaiting(Mapping* m, size_t most)
+{
+    const size_t n = std::min(most, m->waiting.size());
+    if (n == 0)
+        return;
+    const std::vector<int> piece(m->waiting.begin(), m->waiting.begin() + static_cast<std::ptrdiff_t>(n));
+    m->waiting.erase(m->waiting.begin(), m->waiting.begin() + static_cast<std::ptrdiff_t>(n));
+    addRows(m, piece);
+}
+
+bool ProxyView_FS_Model::addWaitingPieces(Mapping* m)
+{
+    addWaiting(m, ROWS_PER_TURN);
+    bool more = !m->waiting.empty();
+    for (auto& child : m->children)
+        more = addWaitingPieces(child.second.get()) || more;
+    return more;
 }
 
 void ProxyView_FS_Model::onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
@@ -345,6 +390,9 @@ void ProxyView_FS_Model::onRowsAboutToBeRemoved(const QModelIndex& parent, int f
     Mapping* m = mappingOf(parent, false);
     if (!m)
         return;
+    m->waiting.erase(
+        std::remove_if(m->waiting.begin(), m->waiting.end(), [first, last](int w) { return w >= first && w <= last; }),
+        m->waiting.end());
     std::vector<int> shown;
     for (int s = first; s <= last && static_cast<size_t>(s) < m->proxyOf.size(); ++s)
         if (m->proxyOf[static_cast<size_t>(s)] >= 0)
@@ -362,6 +410,9 @@ void ProxyView_FS_Model::onRowsRemoved(const QModelIndex& parent, int first, int
         if (row.source > last)
             row.source -= count;
     m->proxyOf.erase(m->proxyOf.begin() + first, m->proxyOf.begin() + last + 1);
+    for (int& w : m->waiting)
+        if (w > last)
+            w -= count;
     std::unordered_map<int, std::unique_ptr<Mapping>> children;
     for (auto& child : m->children)
         if (child.first > last)

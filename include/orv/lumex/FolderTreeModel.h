@@ -20,6 +20,10 @@ public:
     // the rows of the folders listed already.
     void setEntryFilter(QDir::Filters filters);
 
+    // The index of a shown entry from its row and its index's internal pointer, without the
+    // look-up by name that index() makes. The entry must be in that row.
+    QModelIndex entryIndex(int row, int column, void* entry) const { return createIndex(row, column, entry); }
+
     // nothing, but after a filter change: the order of the source rows is not shown
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractProxyModel>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,10 @@
 #include <vector>
 
 class QFileSystemModel;
+
+namespace orv {
+class FolderTreeModel;
+}
 
 namespace orv {
 
@@ -25,10 +30,15 @@ using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo>;
 // Each row's sort key is made once, when the row arrives. Rows the source adds are sorted among
 // themselves and merged into their folder's order: the proxy appends them (one insert) and moves
 // them to their places (one layout change). The work per batch grows with the folder, never with
-// its square, and no source index is looked up per comparison.
+// its square, and no source index is looked up per comparison. A batch larger than ROWS_PER_TURN
+// is shown a piece per event-loop turn (its rows wait as if filtered out; a row asked for by
+// mapFromSource is shown at once).
 class ORV_LUMEX_EXPORT ProxyView_FS_Model : public QAbstractProxyModel
 {
 public:
+    // the most rows of a batch shown in one event-loop turn
+    static constexpr int ROWS_PER_TURN = 8192;
+
     ProxyView_FS_Model();
     ~ProxyView_FS_Model() override;
 
@@ -82,6 +92,10 @@ private:
     void makeRows(const Mapping* m, const std::vector<int>& sourceRows, std::vector<Row>& out) const;
     QModelIndex proxyParentOf(const Mapping* m) const;
     void addRows(Mapping* m, const std::vector<int>& sourceRows);
+    // shows up to `most` waiting rows of the mapping
+    void addWaiting(Mapping* m, size_t most);
+    // a piece of every mapping's waiting rows; true when rows still wait
+    bool addWaitingPieces(Mapping* m);
     void removeProxyRows(Mapping* m, std::vector<int> proxyRows);
     void moveToPlaces(Mapping* m, const std::function<void()>& reorder);
     void saveLayout();
@@ -93,6 +107,7 @@ private:
     void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
 
     QFileSystemModel* model_fs = nullptr;
+    FolderTreeModel* model_tree = nullptr; // the tree's own model: indexes made without look-ups
     bool dirOnly = false;
     FileInfoSet exclusions;
     int column = 0;
@@ -101,6 +116,7 @@ private:
     QModelIndexList savedProxy;
     QList<QPersistentModelIndex> savedSource;
     int layoutDepth = 0;
+    QTimer piecesTimer;
 };
 
 } // namespace orv

@@ -645,8 +645,10 @@ TEST(FsTreeLarge, ProxyAsksTheModelAboutEachRowAFewTimesWhileAFolderFills)
 
     EXPECT_LE(fs.calls, 6LL * kFiles) << batches << " batches";
     ASSERT_GE(batches, 1);
-    EXPECT_LE(inserts, batches);
-    EXPECT_LE(layouts, batches);
+    // a batch is shown in pieces of at most ROWS_PER_TURN rows
+    const int pieces = batches + kFiles / ProxyView_FS_Model::ROWS_PER_TURN;
+    EXPECT_LE(inserts, pieces);
+    EXPECT_LE(layouts, pieces);
     const QModelIndex shownBig = proxy.mapFromSource(sourceBig);
     for (int r = 0; r < rows(); ++r)
         ASSERT_EQ(proxy.index(r, 0, shownBig).data().toString(),

@@ -59,9 +59,9 @@ const QStringList NAMES{QStringLiteral("a"),
                         QStringLiteral("\u03a3x"),
                         QStringLiteral("\u03c2x"),
                         QStringLiteral("\u03c3x"),
-                        QString::fromUtf8("\xf0\x90\x90\x80"),    // U+10400
-                        QString::fromUtf8("\xf0\x90\x90\xa8"),    // U+10428, its small letter
-                        QString::fromUtf8("\xef\xbf\xbd"),        // U+FFFD, above the surrogates
+                        QString::fromUtf8("\xf0\x90\x90\x80"),   // U+10400
+                        QString::fromUtf8("\xf0\x90\x90\xa8"),   // U+10428, its small letter
+                        QString::fromUtf8("\xef\xbf\xbd"),       // U+FFFD, above the surrogates
                         QString::fromUtf8("\xf0\x9f\x98\x80z")}; // U+1F600
 
 // The rows the proxy must show, in order: folders first, then names as QString::compare sees
@@ -77,7 +77,8 @@ std::vector<int> expectedOrder(const QStandardItemModel& source, Qt::SortOrder o
         const QModelIndex r = source.index(b, 0);
         const bool lf = l.data(FOLDER_ROLE).toBool();
         const bool rf = r.data(FOLDER_ROLE).toBool();
-        int c = lf != rf ? (lf ? -1 : 1) : QString::compare(l.data().toString(), r.data().toString(), Qt::CaseInsensitive);
+        int c =
+            lf != rf ? (lf ? -1 : 1) : QString::compare(l.data().toString(), r.data().toString(), Qt::CaseInsensitive);
         if (order == Qt::AscendingOrder)
             c = -c;
         return c < 0;
@@ -109,7 +110,8 @@ public:
             if (context.category && QByteArray(context.category).startsWith("qt.modeltest"))
                 complaints() << text;
         });
-        tester = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        tester =
+            std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     ~ModelChecks()
     {
@@ -192,7 +194,8 @@ TEST(FsTreeProxy, RandomChangesKeepTheOrderTheMappingAndTheKeptIndexes)
                 }
             }
             if (proxy.rowCount() > 0 && kept.size() < 12) {
-                const QModelIndex i = proxy.index(static_cast<int>(random() % static_cast<unsigned>(proxy.rowCount())), 0);
+                const QModelIndex i =
+                    proxy.index(static_cast<int>(random() % static_cast<unsigned>(proxy.rowCount())), 0);
                 kept.emplace_back(i, proxy.mapToSource(i));
             }
             ASSERT_TRUE(ModelChecks::complaints().isEmpty()) << ModelChecks::complaints().join('\n').toStdString();
@@ -224,7 +227,8 @@ TEST(FsTreeProxy, EachBatchLooksAtItsOwnRowsOnly)
     for (int b = 0; b < BATCHES; ++b) {
         QList<QStandardItem*> items;
         for (int k = 0; k < BATCH; ++k)
-            items << new QStandardItem(QStringLiteral("F%1").arg(numbers[static_cast<size_t>(b * BATCH + k)], 6, 10, QLatin1Char('0')));
+            items << new QStandardItem(
+                QStringLiteral("F%1").arg(numbers[static_cast<size_t>(b * BATCH + k)], 6, 10, QLatin1Char('0')));
         proxy.looked = 0;
         source.invisibleRootItem()->appendRows(items);
         ASSERT_EQ(proxy.looked, BATCH) << "batch " << b;
@@ -234,4 +238,58 @@ TEST(FsTreeProxy, EachBatchLooksAtItsOwnRowsOnly)
     ASSERT_EQ(proxy.rowCount(), BATCHES * BATCH);
     for (int p = 0; p < proxy.rowCount(); ++p)
         ASSERT_EQ(proxy.index(p, 0).data().toString(), QStringLiteral("F%1").arg(p, 6, 10, QLatin1Char('0')));
+}
+
+// A batch larger than a turn's share waits and is shown a piece per event-loop turn; rows that
+// come and go meanwhile are kept right, and a waiting row asked for by a caller is shown at once.
+TEST(FsTreeProxy, LargeBatchIsShownInPiecesAndAWaitingRowWhenAskedFor)
+{
+    constexpr int ROWS = 3 * ProxyView_FS_Model::ROWS_PER_TURN + 100;
+    QStandardItemModel source(0, 1);
+    ListProxy proxy;
+    proxy.setSourceModel(&source);
+    proxy.sort(0, Qt::DescendingOrder);
+    proxy.rowCount();
+    ModelChecks checks(&proxy);
+    int inserts = 0;
+    QObject::connect(&proxy, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    const auto name = [](int k) { return QStringLiteral("n%1").arg((k * 7919) % ROWS, 6, 10, QLatin1Char('0')); };
+    QList<QStandardItem*> items;
+    for (int k = 0; k < ROWS; ++k)
+        items << new QStandardItem(name(k));
+    source.invisibleRootItem()->appendRows(items);
+    EXPECT_EQ(proxy.rowCount(), 0) << "the batch waits for the next turn";
+    ASSERT_TRUE(orvtest::processUntil([&] { return proxy.rowCount() > 0; }));
+    EXPECT_EQ(proxy.rowCount(), ProxyView_FS_Model::ROWS_PER_TURN);
+
+    // rows come and go while others wait
+    source.removeRows(10, 5);
+    source.invisibleRootItem()->insertRows(3, QList<QStandardItem*>{new QStandardItem(QStringLiteral("a-new"))});
+    source.setData(source.index(20, 0), QStringLiteral("zz-renamed"));
+    int most = 0; // the most rows shown in one turn
+    int before = proxy.rowCount();
+    ASSERT_TRUE(orvtest::processUntil([&] {
+        most = std::max(most, proxy.rowCount() - before);
+        before = proxy.rowCount();
+        return proxy.rowCount() == source.rowCount();
+    }));
+    EXPECT_LE(most, ProxyView_FS_Model::ROWS_PER_TURN);
+    EXPECT_GE(inserts, 4);
+    const std::vector<int> expected = expectedOrder(source, Qt::DescendingOrder);
+    ASSERT_EQ(proxy.rowCount(), static_cast<int>(expected.size()));
+    for (int p = 0; p < proxy.rowCount(); ++p)
+        ASSERT_EQ(proxy.mapToSource(proxy.index(p, 0)).row(), expected[static_cast<size_t>(p)]) << p;
+
+    // a waiting row asked for is shown at once
+    QList<QStandardItem*> more;
+    for (int k = 0; k < ROWS; ++k)
+        more << new QStandardItem(QStringLiteral("m%1").arg(k));
+    const int shown = proxy.rowCount();
+    source.invisibleRootItem()->appendRows(more);
+    EXPECT_EQ(proxy.rowCount(), shown);
+    const QModelIndex asked = proxy.mapFromSource(source.index(source.rowCount() - 1, 0));
+    ASSERT_TRUE(asked.isValid());
+    EXPECT_EQ(asked.data().toString(), QStringLiteral("m%1").arg(ROWS - 1));
+    EXPECT_EQ(proxy.rowCount(), source.rowCount());
+    EXPECT_TRUE(ModelChecks::complaints().isEmpty()) << ModelChecks::complaints().join('\n').toStdString();
 }
