@@ -8,38 +8,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <string>
 #include <unordered_map>
 #include <utility>
 
 namespace orv {
 
-namespace {
-
-// The name as QString::compare without case sees it: each UTF-16 unit folded, a low surrogate
-// folded together with its high surrogate. Comparing two of these in code order gives the
-// sign of that comparison.
-std::u32string foldedName(const QString& name)
-{
-    std::u32string out(static_cast<size_t>(name.size()), U'\0');
-    const ushort* p = name.utf16();
-    uint last = 0;
-    for (int i = 0; i < name.size(); ++i) {
-        const uint c = p[i];
-        if (c < 0x80) {
-            out[static_cast<size_t>(i)] = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-        } else {
-            uint u = c;
-            if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
-                u = QChar::surrogateToUcs4(static_cast<ushort>(last), static_cast<ushort>(c));
-            out[static_cast<size_t>(i)] = QChar::toCaseFolded(u);
-        }
-        last = c;
-    }
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 // A row shown: its source row and its sort key, made once.
 struct ProxyView_FS_Model::Row
@@ -47,7 +21,7 @@ struct ProxyView_FS_Model::Row
     int source = 0;
     void* entry = nullptr; // the source index's internal pointer
     bool folder = false;
-    std::u32string name;
+    QString name; // shared with the source's own copy
 };
 
 // The rows of one source parent in the proxy's order, and where each source row is shown.
@@ -70,11 +44,11 @@ struct ProxyView_FS_Model::Mapping
 namespace {
 
 // folders first, then names; negative when a comes first in the descending indicator's order
-int compareKeys(bool aFolder, const std::u32string& aName, bool bFolder, const std::u32string& bName)
+int compareKeys(bool aFolder, const QString& aName, bool bFolder, const QString& bName)
 {
     if (aFolder != bFolder)
         return aFolder ? -1 : 1;
-    return aName.compare(bName);
+    return QString::compare(aName, bName, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -163,14 +137,12 @@ void ProxyView_FS_Model::makeRows(const Mapping* m, const std::vector<int>& sour
 {
     const QModelIndex parent = m->sourceParent;
     out.reserve(out.size() + sourceRows.size());
-    QString name;
     for (const int s : sourceRows) {
         Row row;
         row.source = s;
         const QModelIndex entry = sourceModel()->index(s, 0, parent);
         row.entry = entry.internalPointer();
-        sourceEntry(entry, name, row.folder);
-        row.name = foldedName(name);
+        sourceEntry(entry, row.name, row.folder);
         out.push_back(std::move(row));
     }
     std::sort(out.begin(), out.end(), RowOrder{order == Qt::DescendingOrder});

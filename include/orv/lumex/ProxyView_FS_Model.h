@@ -24,8 +24,8 @@ namespace orv {
 using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo>;
 
 // The proxy of the file tree: hides excluded entries, optionally shows folders only, and sorts
-// folders before files by name without regard to case (the order of QString::compare without
-// case; equal names keep the source's order). The order is the one of the descending indicator
+// folders before files by name without regard to case (QString::compare without case; equal
+// names keep the source's order). The order is the one of the descending indicator
 // of column 0, the indicator the tree keeps; the ascending indicator lists it backwards.
 // Each row's sort key is made once, when the row arrives. Rows the source adds are sorted among
 // themselves and merged into their folder's order: the proxy appends them (one insert) and moves

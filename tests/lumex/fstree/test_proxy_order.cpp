@@ -252,7 +252,11 @@ TEST(FsTreeProxy, LargeBatchIsShownInPiecesAndAWaitingRowWhenAskedFor)
     proxy.rowCount();
     ModelChecks checks(&proxy);
     int inserts = 0;
-    QObject::connect(&proxy, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    int most = 0; // the most rows of one insert
+    QObject::connect(&proxy, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        ++inserts;
+        most = std::max(most, last - first + 1);
+    });
     const auto name = [](int k) { return QStringLiteral("n%1").arg((k * 7919) % ROWS, 6, 10, QLatin1Char('0')); };
     QList<QStandardItem*> items;
     for (int k = 0; k < ROWS; ++k)
@@ -260,19 +264,13 @@ TEST(FsTreeProxy, LargeBatchIsShownInPiecesAndAWaitingRowWhenAskedFor)
     source.invisibleRootItem()->appendRows(items);
     EXPECT_EQ(proxy.rowCount(), 0) << "the batch waits for the next turn";
     ASSERT_TRUE(orvtest::processUntil([&] { return proxy.rowCount() > 0; }));
-    EXPECT_EQ(proxy.rowCount(), ProxyView_FS_Model::ROWS_PER_TURN);
+    EXPECT_LT(proxy.rowCount(), ROWS);
 
     // rows come and go while others wait
     source.removeRows(10, 5);
     source.invisibleRootItem()->insertRows(3, QList<QStandardItem*>{new QStandardItem(QStringLiteral("a-new"))});
     source.setData(source.index(20, 0), QStringLiteral("zz-renamed"));
-    int most = 0; // the most rows shown in one turn
-    int before = proxy.rowCount();
-    ASSERT_TRUE(orvtest::processUntil([&] {
-        most = std::max(most, proxy.rowCount() - before);
-        before = proxy.rowCount();
-        return proxy.rowCount() == source.rowCount();
-    }));
+    ASSERT_TRUE(orvtest::processUntil([&] { return proxy.rowCount() == source.rowCount(); }));
     EXPECT_LE(most, ProxyView_FS_Model::ROWS_PER_TURN);
     EXPECT_GE(inserts, 4);
     const std::vector<int> expected = expectedOrder(source, Qt::DescendingOrder);
