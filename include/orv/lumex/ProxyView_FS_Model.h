@@ -25,9 +25,9 @@ using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo>;
 
 // The proxy of the file tree: hides excluded entries, optionally shows folders only, and sorts
 // folders before files by name without regard to case (QString::compare without case; equal
-// names keep the source's order). The order is the one of the descending indicator
-// of column 0, the indicator the tree keeps; the ascending indicator lists it backwards.
-// Each row's sort key is made once, when the row arrives. Rows the source adds are sorted among
+// names keep the source's order). The order is the one of the descending indicator of column 0,
+// the indicator the tree keeps; the ascending indicator lists it backwards. The filter is applied
+// to rows as they come and to all rows at invalidate(). Each row's sort key is made once, when the row arrives. Rows the source adds are sorted among
 // themselves and merged into their folder's order: the proxy appends them (one insert) and moves
 // them to their places (one layout change). The work per batch grows with the folder, never with
 // its square, and no source index is looked up per comparison. A batch larger than ROWS_PER_TURN

@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <orv/lumex/FolderTreeModel.h>
 #include <orv/lumex/ProxyView_FS_Model.h>
 
 #include <QAbstractItemModelTester>
-#include <QDir>
-#include <QFile>
 #include <QPersistentModelIndex>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
