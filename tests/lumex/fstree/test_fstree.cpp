@@ -655,3 +655,38 @@ TEST(FsTreeLarge, ProxyAsksTheModelAboutEachRowAFewTimesWhileAFolderFills)
                   QStringLiteral("F%1.txt").arg(r, 5, 10, QLatin1Char('0')));
     EXPECT_EQ(rows(), kFiles);
 }
+
+// Hidden entries of a listed folder go when the switch is turned off and come back when it is
+// turned on again.
+TEST(FsTreeHidden, HiddenEntriesGoAndComeBackWithTheSwitch)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = QDir(tmp.path()).canonicalPath();
+    for (const char* name : {".dot", "seen.txt"})
+        touch(QDir(root).filePath(QString::fromLatin1(name)));
+    XTreeViewFiles view;
+    QStringList loaded;
+    view.listenerDirectoryLoaded += [&loaded](const QString& path) { loaded << path; };
+    view.set_root_path(root);
+    ASSERT_TRUE(processUntil([&] { return loaded.contains(root); }));
+    const auto names = [&view] {
+        QStringList out;
+        for (int r = 0; r < view.model()->rowCount(view.rootIndex()); ++r)
+            out << view.model()->index(r, 0, view.rootIndex()).data().toString();
+        return out;
+    };
+    ASSERT_TRUE(processUntil([&] {
+        return names() == QStringList({".dot", "seen.txt"});
+    })) << names().join(' ').toStdString();
+    view.set_hidden_files(false);
+    EXPECT_TRUE(processUntil([&] { return names() == QStringList({"seen.txt"}); }, 5000))
+        << names().join(' ').toStdString();
+    view.set_hidden_files(true);
+    EXPECT_TRUE(processUntil(
+        [&] {
+            return names() == QStringList({".dot", "seen.txt"});
+        },
+        5000))
+        << names().join(' ').toStdString();
+}
