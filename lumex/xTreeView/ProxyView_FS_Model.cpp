@@ -2,62 +2,600 @@
 
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
+#include <orv/lumex/FolderTreeModel.h>
 
 #include <QFileSystemModel>
 
 #include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <utility>
 
 namespace orv {
 
+namespace {} // namespace
+
+// A row shown: its source row and its sort key, made once.
+struct ProxyView_FS_Model::Row
+{
+    int source = 0;
+    void* entry = nullptr; // the source index's internal pointer
+    bool folder = false;
+    QString name; // shared with the source's own copy
+};
+
+// The rows of one source parent in the proxy's order, and where each source row is shown.
+struct ProxyView_FS_Model::Mapping
+{
+    Mapping* parent = nullptr;
+    QPersistentModelIndex sourceParent; // invalid for the top
+    std::vector<Row> rows;              // by proxy row
+    std::vector<int> proxyOf;           // by source row: its proxy row, -1 when not shown
+    std::vector<int> waiting;           // source rows shown in a later turn, in the order they came
+    std::unordered_map<int, std::unique_ptr<Mapping>> children; // by source row
+
+    void renumber(size_t from)
+    {
+        for (size_t p = from; p < rows.size(); ++p)
+            proxyOf[static_cast<size_t>(rows[p].source)] = static_cast<int>(p);
+    }
+};
+
+namespace {
+
+// folders first, then names; negative when a comes first in the descending indicator's order
+int compareKeys(bool aFolder, const QString& aName, bool bFolder, const QString& bName)
+{
+    if (aFolder != bFolder)
+        return aFolder ? -1 : 1;
+    return QString::compare(aName, bName, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+// The order of the rows for an indicator; equal keys keep the source's order.
+struct ProxyView_FS_Model::RowOrder
+{
+    bool descending = true;
+
+    bool operator()(const Row& a, const Row& b) const
+    {
+        const int c = compareKeys(a.folder, a.name, b.folder, b.name);
+        if (c != 0)
+            return descending ? c < 0 : c > 0;
+        return a.source < b.source;
+    }
+};
+
 ProxyView_FS_Model::ProxyView_FS_Model()
 {
-    setDynamicSortFilter(false);
-    sortTimer.setSingleShot(true);
-    sortTimer.setInterval(0);
-    connect(&sortTimer, &QTimer::timeout, this, [this] { sortAdded(); });
-    // a sort waits while the rows are being changed (a listener of a change may ask for one)
-    const auto begin = [this] { ++changing; };
-    const auto end = [this] { changing = std::max(0, changing - 1); };
-    connect(this, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
-    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
-    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, begin);
-    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, begin);
-    connect(this, &QAbstractItemModel::rowsInserted, this, end);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, end);
-    connect(this, &QAbstractItemModel::layoutChanged, this, end);
-    connect(this, &QAbstractItemModel::modelReset, this, end);
+    piecesTimer.setSingleShot(true);
+    piecesTimer.setInterval(0);
+    connect(&piecesTimer, &QTimer::timeout, this, [this] {
+        if (root && addWaitingPieces(root.get()))
+            piecesTimer.start();
+    });
 }
 
 ProxyView_FS_Model::~ProxyView_FS_Model() = default;
 
 void ProxyView_FS_Model::setSourceModel(QAbstractItemModel* source)
 {
-    QSortFilterProxyModel::setSourceModel(source);
     model_fs = qobject_cast<QFileSystemModel*>(source);
+    model_tree = dynamic_cast<FolderTreeModel*>(source);
     if (!model_fs)
         ORV_FATAL_NULL(QStringLiteral("model_fs == NULL"));
-    connect(source, &QAbstractItemModel::rowsInserted, this, [this] {
-        unsorted = true;
-        if (!sortTimer.isActive())
-            sortTimer.start();
-    });
-    // a folder reported loaded is shown sorted to whoever hears of it
-    connect(model_fs, &QFileSystemModel::directoryLoaded, this, [this] { sortAdded(); });
+    attachSource(source);
 }
 
-void ProxyView_FS_Model::sortAdded()
+void ProxyView_FS_Model::attachSource(QAbstractItemModel* source)
 {
-    if (!unsorted)
-        return;
-    if (changing > 0) {
-        sortTimer.start();
+    beginResetModel();
+    if (sourceModel())
+        disconnect(sourceModel(), nullptr, this, nullptr);
+    QAbstractProxyModel::setSourceModel(source);
+    root.reset();
+    if (source) {
+        connect(source, &QAbstractItemModel::rowsInserted, this, &ProxyView_FS_Model::onRowsInserted);
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &ProxyView_FS_Model::onRowsAboutToBeRemoved);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &ProxyView_FS_Model::onRowsRemoved);
+        connect(source, &QAbstractItemModel::dataChanged, this, &ProxyView_FS_Model::onDataChanged);
+        connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+        const auto save = [this] { saveLayout(); };
+        const auto restore = [this] { restoreLayout(); };
+        connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, save);
+        connect(source, &QAbstractItemModel::layoutChanged, this, restore);
+        connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, save);
+        connect(source, &QAbstractItemModel::rowsMoved, this, restore);
+        const auto begin = [this] { beginResetModel(); };
+        const auto end = [this] {
+            root.reset();
+            endResetModel();
+        };
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+        connect(source, &QAbstractItemModel::modelReset, this, end);
+        for (const auto signal :
+             {&QAbstractItemModel::columnsAboutToBeInserted, &QAbstractItemModel::columnsAboutToBeRemoved})
+            connect(source, signal, this, begin);
+        for (const auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+            connect(source, signal, this, end);
+        connect(source, &QAbstractItemModel::columnsAboutToBeMoved, this, begin);
+        connect(source, &QAbstractItemModel::columnsMoved, this, end);
+    }
+    endResetModel();
+}
+
+void ProxyView_FS_Model::sourceEntry(const QModelIndex& sourceIndex, QString& name, bool& folder) const
+{
+    name = model_fs->fileName(sourceIndex);
+    folder = model_fs->isDir(sourceIndex);
+}
+
+// ---- mappings ----
+
+void ProxyView_FS_Model::makeRows(const Mapping* m, const std::vector<int>& sourceRows, std::vector<Row>& out) const
+{
+    const QModelIndex parent = m->sourceParent;
+    out.reserve(out.size() + sourceRows.size());
+    for (const int s : sourceRows) {
+        Row row;
+        row.source = s;
+        const QModelIndex entry = sourceModel()->index(s, 0, parent);
+        row.entry = entry.internalPointer();
+        sourceEntry(entry, row.name, row.folder);
+        out.push_back(std::move(row));
+    }
+    std::sort(out.begin(), out.end(), RowOrder{order == Qt::DescendingOrder});
+}
+
+void ProxyView_FS_Model::build(Mapping* m) const
+{
+    const QModelIndex parent = m->sourceParent;
+    const int count = sourceModel()->rowCount(parent);
+    m->proxyOf.assign(static_cast<size_t>(std::max(0, count)), -1);
+    std::vector<int> shown;
+    for (int s = 0; s < count; ++s)
+        if (filterAcceptsRow(s, parent))
+            shown.push_back(s);
+    m->rows.clear();
+    m->waiting.clear();
+    makeRows(m, shown, m->rows);
+    m->renumber(0);
+}
+
+ProxyView_FS_Model::Mapping* ProxyView_FS_Model::mappingOf(const QModelIndex& sourceParent, bool create) const
+{
+    if (!sourceModel())
+        return nullptr;
+    if (!sourceParent.isValid()) {
+        if (!root && create) {
+            root = std::make_unique<Mapping>();
+            build(root.get());
+        }
+        return root.get();
+    }
+    if (sourceParent.model() != sourceModel() || sourceParent.column() != 0)
+        return nullptr;
+    Mapping* up = mappingOf(sourceParent.parent(), create);
+    if (!up || static_cast<size_t>(sourceParent.row()) >= up->proxyOf.size())
+        return nullptr;
+    const int proxyRow = up->proxyOf[static_cast<size_t>(sourceParent.row())];
+    return proxyRow < 0 ? nullptr : childMapping(up, proxyRow, create);
+}
+
+ProxyView_FS_Model::Mapping* ProxyView_FS_Model::childMapping(Mapping* m, int proxyRow, bool create) const
+{
+    if (!m || proxyRow < 0 || static_cast<size_t>(proxyRow) >= m->rows.size())
+        return nullptr;
+    const int source = m->rows[static_cast<size_t>(proxyRow)].source;
+    const auto it = m->children.find(source);
+    if (it != m->children.end())
+        return it->second.get();
+    if (!create)
+        return nullptr;
+    auto child = std::make_unique<Mapping>();
+    child->parent = m;
+    child->sourceParent = sourceModel()->index(source, 0, m->sourceParent);
+    build(child.get());
+    Mapping* made = child.get();
+    m->children.emplace(source, std::move(child));
+    return made;
+}
+
+QModelIndex ProxyView_FS_Model::proxyParentOf(const Mapping* m) const
+{
+    if (!m->parent)
+        return QModelIndex();
+    const int proxyRow = m->parent->proxyOf[static_cast<size_t>(m->sourceParent.row())];
+    return proxyRow < 0 ? QModelIndex() : createIndex(proxyRow, 0, m->parent);
+}
+
+// ---- the model ----
+
+QModelIndex ProxyView_FS_Model::index(int row, int col, const QModelIndex& parent) const
+{
+    if (row < 0 || col < 0)
+        return QModelIndex();
+    Mapping* m = nullptr;
+    if (!parent.isValid())
+        m = mappingOf(QModelIndex(), true);
+    else if (parent.model() == this && parent.column() == 0)
+        m = childMapping(static_cast<Mapping*>(parent.internalPointer()), parent.row(), true);
+    if (!m || static_cast<size_t>(row) >= m->rows.size() || col >= sourceModel()->columnCount(m->sourceParent))
+        return QModelIndex();
+    return createIndex(row, col, m);
+}
+
+QModelIndex ProxyView_FS_Model::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return QModelIndex();
+    return proxyParentOf(static_cast<const Mapping*>(child.internalPointer()));
+}
+
+QModelIndex ProxyView_FS_Model::sibling(int row, int col, const QModelIndex& idx) const
+{
+    if (!idx.isValid() || row < 0 || col < 0)
+        return QModelIndex();
+    auto* m = static_cast<Mapping*>(idx.internalPointer());
+    if (static_cast<size_t>(row) >= m->rows.size() || col >= sourceModel()->columnCount(m->sourceParent))
+        return QModelIndex();
+    return createIndex(row, col, m);
+}
+
+int ProxyView_FS_Model::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    Mapping* m = parent.isValid() ? childMapping(static_cast<Mapping*>(parent.internalPointer()), parent.row(), true)
+                                  : mappingOf(QModelIndex(), true);
+    return m ? static_cast<int>(m->rows.size()) : 0;
+}
+
+int ProxyView_FS_Model::columnCount(const QModelIndex& parent) const
+{
+    if (!sourceModel() || parent.column() > 0)
+        return 0;
+    return sourceModel()->columnCount(mapToSource(parent));
+}
+
+bool ProxyView_FS_Model::hasChildren(const QModelIndex& parent) const
+{
+    if (!sourceModel() || parent.column() > 0)
+        return false;
+    const QModelIndex source = mapToSource(parent);
+    if (parent.isValid() && !source.isValid())
+        return false;
+    if (!sourceModel()->hasChildren(source))
+        return false;
+    if (sourceModel()->canFetchMore(source))
+        return true; // rows may come
+    return rowCount(parent) > 0;
+}
+
+QModelIndex ProxyView_FS_Model::mapToSource(const QModelIndex& proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !sourceModel())
+        return QModelIndex();
+    const auto* m = static_cast<const Mapping*>(proxyIndex.internalPointer());
+    if (static_cast<size_t>(proxyIndex.row()) >= m->rows.size())
+        return QModelIndex();
+    const Row& row = m->rows[static_cast<size_t>(proxyIndex.row())];
+    if (model_tree)
+        return model_tree->entryIndex(row.source, proxyIndex.column(), row.entry);
+    return sourceModel()->index(row.source, proxyIndex.column(), m->sourceParent);
+}
+
+QModelIndex ProxyView_FS_Model::mapFromSource(const QModelIndex& sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel())
+        return QModelIndex();
+    Mapping* m = mappingOf(sourceIndex.parent(), true);
+    if (!m || static_cast<size_t>(sourceIndex.row()) >= m->proxyOf.size())
+        return QModelIndex();
+    if (m->proxyOf[static_cast<size_t>(sourceIndex.row())] < 0
+        && std::find(m->waiting.begin(), m->waiting.end(), sourceIndex.row()) != m->waiting.end())
+        const_cast<ProxyView_FS_Model*>(this)->addWaiting(m, m->waiting.size());
+    const int proxyRow = m->proxyOf[static_cast<size_t>(sourceIndex.row())];
+    return proxyRow < 0 ? QModelIndex() : createIndex(proxyRow, sourceIndex.column(), m);
+}
+
+// ---- changes of the source ----
+
+void ProxyView_FS_Model::onRowsInserted(const QModelIndex& parent, int first, int last)
+{
+    Mapping* m = mappingOf(parent, false);
+    if (!m) {
+        // the first rows of a shown folder: its rows are sorted and filtered as they come
+        if (!parent.isValid() || !mappingOf(parent.parent(), false))
+            return;
+        m = mappingOf(parent, true);
+        if (m && !m->rows.empty()) {
+            beginInsertRows(proxyParentOf(m), 0, static_cast<int>(m->rows.size()) - 1);
+            endInsertRows();
+        }
         return;
     }
-    unsorted = false;
-    sortTimer.stop();
-    if (sortColumn() >= 0)
-        sort(sortColumn(), sortOrder());
+    const int count = last - first + 1;
+    for (Row& row : m->rows)
+        if (row.source >= first)
+            row.source += count;
+    m->proxyOf.insert(m->proxyOf.begin() + first, static_cast<size_t>(count), -1);
+    for (int& w : m->waiting)
+        if (w >= first)
+            w += count;
+    std::unordered_map<int, std::unique_ptr<Mapping>> children;
+    for (auto& child : m->children)
+        children.emplace(child.first >= first ? child.first + count : child.first, std::move(child.second));
+    m->children = std::move(children);
+    for (int s = first; s <= last; ++s)
+        if (filterAcceptsRow(s, parent))
+            m->waiting.push_back(s);
+    // a large batch waits whole for the next turn: the source's own work on it is turn enough
+    if (m->waiting.size() <= static_cast<size_t>(ROWS_PER_TURN))
+        addWaiting(m, ROWS_PER_TURN);
+    if (!m->waiting.empty() && !piecesTimer.isActive())
+        piecesTimer.start();
 }
+
+void ProxyView_FS_Model::addWaiting(Mapping* m, size_t most)
+{
+    const size_t n = std::min(most, m->waiting.size());
+    if (n == 0)
+        return;
+    const std::vector<int> piece(m->waiting.begin(), m->waiting.begin() + static_cast<std::ptrdiff_t>(n));
+    m->waiting.erase(m->waiting.begin(), m->waiting.begin() + static_cast<std::ptrdiff_t>(n));
+    addRows(m, piece);
+}
+
+bool ProxyView_FS_Model::addWaitingPieces(Mapping* m)
+{
+    addWaiting(m, ROWS_PER_TURN);
+    bool more = !m->waiting.empty();
+    for (auto& child : m->children)
+        more = addWaitingPieces(child.second.get()) || more;
+    return more;
+}
+
+void ProxyView_FS_Model::onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
+{
+    Mapping* m = mappingOf(parent, false);
+    if (!m)
+        return;
+    m->waiting.erase(
+        std::remove_if(m->waiting.begin(), m->waiting.end(), [first, last](int w) { return w >= first && w <= last; }),
+        m->waiting.end());
+    std::vector<int> shown;
+    for (int s = first; s <= last && static_cast<size_t>(s) < m->proxyOf.size(); ++s)
+        if (m->proxyOf[static_cast<size_t>(s)] >= 0)
+            shown.push_back(m->proxyOf[static_cast<size_t>(s)]);
+    removeProxyRows(m, std::move(shown));
+}
+
+void ProxyView_FS_Model::onRowsRemoved(const QModelIndex& parent, int first, int last)
+{
+    Mapping* m = mappingOf(parent, false);
+    if (!m)
+        return;
+    const int count = last - first + 1;
+    for (Row& row : m->rows)
+        if (row.source > last)
+            row.source -= count;
+    m->proxyOf.erase(m->proxyOf.begin() + first, m->proxyOf.begin() + last + 1);
+    for (int& w : m->waiting)
+        if (w > last)
+            w -= count;
+    std::unordered_map<int, std::unique_ptr<Mapping>> children;
+    for (auto& child : m->children)
+        if (child.first > last)
+            children.emplace(child.first - count, std::move(child.second));
+        else if (child.first < first)
+            children.emplace(child.first, std::move(child.second));
+    m->children = std::move(children);
+}
+
+void ProxyView_FS_Model::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                       const QVector<int>& roles)
+{
+    if (!topLeft.isValid())
+        return;
+    const QModelIndex parent = topLeft.parent();
+    Mapping* m = mappingOf(parent, false);
+    if (!m)
+        return;
+    // the filter is applied as rows come and when asked (invalidate), not to changed rows; a row
+    // whose key changed moves to its new place (a view's indexes go with it)
+    std::vector<Row> moved;
+    int lowest = INT_MAX;
+    int highest = -1;
+    for (int s = topLeft.row(); s <= bottomRight.row() && static_cast<size_t>(s) < m->proxyOf.size(); ++s) {
+        const int p = m->proxyOf[static_cast<size_t>(s)];
+        if (p < 0)
+            continue;
+        std::vector<Row> now;
+        makeRows(m, {s}, now);
+        const Row& was = m->rows[static_cast<size_t>(p)];
+        if (now.front().folder != was.folder || now.front().name != was.name) {
+            moved.push_back(std::move(now.front()));
+        } else {
+            lowest = std::min(lowest, p);
+            highest = std::max(highest, p);
+        }
+    }
+    if (highest >= 0) {
+        const QModelIndex pp = proxyParentOf(m);
+        emit dataChanged(index(lowest, topLeft.column(), pp), index(highest, bottomRight.column(), pp), roles);
+    }
+    if (moved.empty())
+        return;
+    const RowOrder less{order == Qt::DescendingOrder};
+    std::sort(moved.begin(), moved.end(), less);
+    moveToPlaces(m, [m, &moved, &less] {
+        std::vector<char> going(m->rows.size(), 0);
+        for (const Row& row : moved)
+            going[static_cast<size_t>(m->proxyOf[static_cast<size_t>(row.source)])] = 1;
+        std::vector<Row> rows;
+        rows.reserve(m->rows.size());
+        for (size_t p = 0; p < m->rows.size(); ++p)
+            if (!going[p])
+                rows.push_back(std::move(m->rows[p]));
+        const size_t kept = rows.size();
+        rows.insert(rows.end(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+        std::inplace_merge(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end(), less);
+        m->rows = std::move(rows);
+    });
+}
+
+// ---- the proxy's own changes ----
+
+void ProxyView_FS_Model::addRows(Mapping* m, const std::vector<int>& sourceRows)
+{
+    if (sourceRows.empty())
+        return;
+    std::vector<Row> added;
+    makeRows(m, sourceRows, added);
+    const size_t before = m->rows.size();
+    // appended in one insert, then moved to their places in one change of the layout
+    beginInsertRows(proxyParentOf(m), static_cast<int>(before), static_cast<int>(before + added.size() - 1));
+    m->rows.insert(m->rows.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    m->renumber(before);
+    endInsertRows();
+    const RowOrder less{order == Qt::DescendingOrder};
+    if (before == 0 || !less(m->rows[before], m->rows[before - 1]))
+        return; // in place already
+    moveToPlaces(m, [m, before, &less] {
+        std::inplace_merge(m->rows.begin(), m->rows.begin() + static_cast<std::ptrdiff_t>(before), m->rows.end(), less);
+    });
+}
+
+void ProxyView_FS_Model::moveToPlaces(Mapping* m, const std::function<void()>& reorder)
+{
+    const QModelIndex pp = proxyParentOf(m);
+    const QList<QPersistentModelIndex> parents{QPersistentModelIndex(pp)};
+    emit layoutAboutToBeChanged(pp.isValid() ? parents : QList<QPersistentModelIndex>(),
+                                QAbstractItemModel::VerticalSortHint);
+    QModelIndexList from;
+    std::vector<int> sources;
+    for (const QModelIndex& i : persistentIndexList())
+        if (i.internalPointer() == m && static_cast<size_t>(i.row()) < m->rows.size()) {
+            from << i;
+            sources.push_back(m->rows[static_cast<size_t>(i.row())].source);
+        }
+    reorder();
+    m->renumber(0);
+    QModelIndexList to;
+    for (int k = 0; k < from.size(); ++k)
+        to << createIndex(m->proxyOf[static_cast<size_t>(sources[static_cast<size_t>(k)])], from[k].column(), m);
+    changePersistentIndexList(from, to);
+    emit layoutChanged(pp.isValid() ? parents : QList<QPersistentModelIndex>(), QAbstractItemModel::VerticalSortHint);
+}
+
+void ProxyView_FS_Model::removeProxyRows(Mapping* m, std::vector<int> proxyRows)
+{
+    if (proxyRows.empty())
+        return;
+    std::sort(proxyRows.begin(), proxyRows.end());
+    proxyRows.erase(std::unique(proxyRows.begin(), proxyRows.end()), proxyRows.end());
+    size_t runs = 1;
+    for (size_t k = 1; k < proxyRows.size(); ++k)
+        runs += proxyRows[k] != proxyRows[k - 1] + 1;
+    constexpr size_t MOST_RUNS = 4;
+    if (runs > MOST_RUNS) {
+        // rows scattered over the folder: gathered at its end first, then removed at once
+        std::vector<char> going(m->rows.size(), 0);
+        for (const int p : proxyRows)
+            going[static_cast<size_t>(p)] = 1;
+        moveToPlaces(m, [m, &going] {
+            std::vector<Row> kept;
+            std::vector<Row> gone;
+            kept.reserve(m->rows.size());
+            for (size_t p = 0; p < m->rows.size(); ++p)
+                (going[p] ? gone : kept).push_back(std::move(m->rows[p]));
+            kept.insert(kept.end(), std::make_move_iterator(gone.begin()), std::make_move_iterator(gone.end()));
+            m->rows = std::move(kept);
+        });
+        const int count = static_cast<int>(proxyRows.size());
+        const int size = static_cast<int>(m->rows.size());
+        proxyRows.clear();
+        for (int p = size - count; p < size; ++p)
+            proxyRows.push_back(p);
+    }
+    const QModelIndex pp = proxyParentOf(m);
+    // the runs from the last: the rows before a run keep their numbers
+    size_t end = proxyRows.size();
+    while (end > 0) {
+        size_t begin = end - 1;
+        while (begin > 0 && proxyRows[begin - 1] == proxyRows[begin] - 1)
+            --begin;
+        const int first = proxyRows[begin];
+        const int last = proxyRows[end - 1];
+        std::vector<std::unique_ptr<Mapping>> dropped;
+        beginRemoveRows(pp, first, last);
+        for (int p = first; p <= last; ++p) {
+            const int source = m->rows[static_cast<size_t>(p)].source;
+            m->proxyOf[static_cast<size_t>(source)] = -1;
+            const auto child = m->children.find(source);
+            if (child != m->children.end()) {
+                dropped.push_back(std::move(child->second));
+                m->children.erase(child);
+            }
+        }
+        m->rows.erase(m->rows.begin() + first, m->rows.begin() + last + 1);
+        m->renumber(static_cast<size_t>(first));
+        endRemoveRows();
+        end = begin;
+    }
+}
+
+// ---- filter, order, whole changes ----
+
+void ProxyView_FS_Model::saveLayout()
+{
+    if (layoutDepth++ > 0)
+        return;
+    emit layoutAboutToBeChanged();
+    savedProxy = persistentIndexList();
+    savedSource.clear();
+    for (const QModelIndex& i : qAsConst(savedProxy))
+        savedSource << QPersistentModelIndex(mapToSource(i));
+    root.reset();
+}
+
+void ProxyView_FS_Model::restoreLayout()
+{
+    if (layoutDepth == 0 || --layoutDepth > 0)
+        return;
+    QModelIndexList to;
+    for (const QPersistentModelIndex& source : qAsConst(savedSource))
+        to << mapFromSource(source);
+    changePersistentIndexList(savedProxy, to);
+    savedProxy.clear();
+    savedSource.clear();
+    emit layoutChanged();
+}
+
+void ProxyView_FS_Model::invalidate()
+{
+    saveLayout();
+    restoreLayout();
+}
+
+void ProxyView_FS_Model::sort(int col, Qt::SortOrder ord)
+{
+    if (col != 0) {
+        if (col > 0)
+            logError("ProxyView_FS_Model::lessThan - WHAT ? - should not be here !");
+        column = col;
+        return; // the rows keep their order
+    }
+    if (column == 0 && order == ord)
+        return;
+    column = col;
+    order = ord;
+    invalidate();
+}
+
+// ---- files ----
 
 QFileInfo ProxyView_FS_Model::fileInfo(const QModelIndex& proxyIndex) const
 {
@@ -66,11 +604,11 @@ QFileInfo ProxyView_FS_Model::fileInfo(const QModelIndex& proxyIndex) const
     return model_fs->fileInfo(mapToSource(proxyIndex));
 }
 
-QModelIndex ProxyView_FS_Model::index(const QString& path, int column) const
+QModelIndex ProxyView_FS_Model::index(const QString& path, int col) const
 {
     if (!model_fs)
         return QModelIndex();
-    return mapFromSource(model_fs->index(path, column));
+    return mapFromSource(model_fs->index(path, col));
 }
 
 QModelIndex ProxyView_FS_Model::indexFromDir(const QString& path) const
@@ -97,33 +635,16 @@ void ProxyView_FS_Model::set_filter(const FileInfoSet& excluded)
 bool ProxyView_FS_Model::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     if (!model_fs || sourceRow < 0)
-        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+        return true;
     const QModelIndex child = model_fs->index(sourceRow, 0, sourceParent);
     if (!child.isValid())
-        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+        return true;
+    if (!dirOnly && exclusions.empty())
+        return true;
     const QFileInfo info = model_fs->fileInfo(child);
     if (dirOnly && !info.isDir())
         return false;
-    if (exclusions.count(info) != 0)
-        return false;
-    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
-}
-
-bool ProxyView_FS_Model::lessThan(const QModelIndex& left, const QModelIndex& right) const
-{
-    if (sortColumn() != 0 || !model_fs) {
-        logError("ProxyView_FS_Model::lessThan - WHAT ? - should not be here !");
-        return QSortFilterProxyModel::lessThan(left, right);
-    }
-    // called n log n times per sort: the model's cached answers, no file info made
-    const bool lDir = model_fs->isDir(left);
-    const bool rDir = model_fs->isDir(right);
-    if (rDir && !lDir)
-        return true;
-    if (lDir && !rDir)
-        return false;
-    // for the descending indicator: names come out ascending
-    return QString::compare(model_fs->fileName(right), model_fs->fileName(left), Qt::CaseInsensitive) < 0;
+    return exclusions.count(info) == 0;
 }
 
 } // namespace orv

@@ -565,12 +565,6 @@ void XTreeViewFiles::resizeEvent(QResizeEvent* event)
 
 void XTreeViewFiles::doItemsLayout()
 {
-    // the sort's own change may ask for a layout before this one: that one lays out and corrects
-    if (!layingOut) {
-        layingOut = true;
-        proxy.sortAdded();
-        layingOut = false;
-    }
     auto* follower =
         static_cast<SelectionFollower*>(findChild<QObject*>(QLatin1String(FOLLOWER_NAME), Qt::FindDirectChildrenOnly));
     if (follower)
@@ -792,7 +786,7 @@ void XTreeViewFiles::invalidateModel()
 
 void XTreeViewFiles::set_hidden_files(bool on)
 {
-    modelFS.setFilter(on ? BASE_FILTER | QDir::Hidden : BASE_FILTER);
+    modelFS.setEntryFilter(on ? BASE_FILTER | QDir::Hidden : BASE_FILTER);
 }
 
 bool XTreeViewFiles::is_hidden_files() const

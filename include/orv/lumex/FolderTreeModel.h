@@ -16,8 +16,19 @@ public:
     FolderTreeModel();
     ~FolderTreeModel() override;
 
-    // nothing: the order of the source rows is not shown
+    // Sets the filter and lets the model's next own sort run: that sort is what shows and hides
+    // the rows of the folders listed already.
+    void setEntryFilter(QDir::Filters filters);
+
+    // The index of a shown entry from its row and its index's internal pointer, without the
+    // look-up by name that index() makes. The entry must be in that row.
+    QModelIndex entryIndex(int row, int column, void* entry) const { return createIndex(row, column, entry); }
+
+    // nothing, but after a filter change: the order of the source rows is not shown
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    bool filterChanged = false;
 };
 
 } // namespace orv

@@ -4,28 +4,41 @@
 #include <orv/XFileFilter.h>
 #include <orv/lumex/lumex_export.h>
 
+#include <QAbstractProxyModel>
 #include <QFileInfo>
-#include <QSortFilterProxyModel>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 class QFileSystemModel;
+
+namespace orv {
+class FolderTreeModel;
+}
 
 namespace orv {
 
 using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo>;
 
 // The proxy of the file tree: hides excluded entries, optionally shows folders only, and sorts
-// folders before files by name without regard to case. The comparison is written for a column-0
-// sort in descending order, the indicator the tree keeps.
-// Rows the source adds are appended and sorted in with one sort of the proxy: at the next
-// sortAdded(), at the latest when the event loop runs again. (Sorting each row in as it comes
-// costs a pass over the whole folder per place rows are inserted at: a large folder listed in
-// batches would take time growing with the square of its entries.)
-class ORV_LUMEX_EXPORT ProxyView_FS_Model : public QSortFilterProxyModel
+// folders before files by name without regard to case (QString::compare without case; equal
+// names keep the source's order). The order is the one of the descending indicator of column 0,
+// the indicator the tree keeps; the ascending indicator lists it backwards. The filter is applied
+// to rows as they come and to all rows at invalidate(). Each row's sort key is made once, when the row arrives. Rows the source adds are sorted among
+// themselves and merged into their folder's order: the proxy appends them (one insert) and moves
+// them to their places (one layout change). The work per batch grows with the folder, never with
+// its square, and no source index is looked up per comparison. A batch larger than ROWS_PER_TURN
+// is shown a piece per event-loop turn (its rows wait as if filtered out; a row asked for by
+// mapFromSource is shown at once).
+class ORV_LUMEX_EXPORT ProxyView_FS_Model : public QAbstractProxyModel
 {
 public:
+    // the most rows of a batch shown in one event-loop turn
+    static constexpr int ROWS_PER_TURN = 8192;
+
     ProxyView_FS_Model();
     ~ProxyView_FS_Model() override;
 
@@ -33,7 +46,7 @@ public:
     void setSourceModel(QAbstractItemModel* source) override;
 
     QFileInfo fileInfo(const QModelIndex& proxyIndex) const;
-    using QSortFilterProxyModel::index;
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex index(const QString& path, int column) const;
     QModelIndex indexFromDir(const QString& path) const;
     QString rootPath() const;
@@ -44,21 +57,66 @@ public:
     const FileInfoSet& filter() const { return exclusions; }
     bool isDirOnly() const { return dirOnly; }
     void setDirOnly(bool on) { dirOnly = on; }
-    // sorts the rows added since the last sort in; nothing when there are none
-    void sortAdded();
-    bool hasUnsortedRows() const { return unsorted; }
+    // filters and sorts every row again (after the filter or the folders-only switch changed)
+    void invalidate();
+
+    int sortColumn() const { return column; }
+    Qt::SortOrder sortOrder() const { return order; }
+    // only column 0 sorts; another column is logged and keeps the order
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    QModelIndex parent(const QModelIndex& child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex& idx) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
 
 protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    // Connects the source's signals; setSourceModel checks the source's kind first.
+    void attachSource(QAbstractItemModel* source);
+    // a row of the source shown: not excluded, a folder when only folders are shown
+    virtual bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
+    // the entry's name and whether it is a folder
+    virtual void sourceEntry(const QModelIndex& sourceIndex, QString& name, bool& folder) const;
 
 private:
+    struct Row;
+    struct RowOrder;
+    struct Mapping;
+
+    Mapping* mappingOf(const QModelIndex& sourceParent, bool create) const;
+    Mapping* childMapping(Mapping* m, int proxyRow, bool create) const;
+    void build(Mapping* m) const;
+    void makeRows(const Mapping* m, const std::vector<int>& sourceRows, std::vector<Row>& out) const;
+    QModelIndex proxyParentOf(const Mapping* m) const;
+    void addRows(Mapping* m, const std::vector<int>& sourceRows);
+    // shows up to `most` waiting rows of the mapping
+    void addWaiting(Mapping* m, size_t most);
+    // a piece of every mapping's waiting rows; true when rows still wait
+    bool addWaitingPieces(Mapping* m);
+    void removeProxyRows(Mapping* m, std::vector<int> proxyRows);
+    void moveToPlaces(Mapping* m, const std::function<void()>& reorder);
+    void saveLayout();
+    void restoreLayout();
+
+    void onRowsInserted(const QModelIndex& parent, int first, int last);
+    void onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
+    void onRowsRemoved(const QModelIndex& parent, int first, int last);
+    void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
+
     QFileSystemModel* model_fs = nullptr;
+    FolderTreeModel* model_tree = nullptr; // the tree's own model: indexes made without look-ups
     bool dirOnly = false;
     FileInfoSet exclusions;
-    bool unsorted = false;
-    int changing = 0;
-    QTimer sortTimer;
+    int column = 0;
+    Qt::SortOrder order = Qt::DescendingOrder;
+    mutable std::unique_ptr<Mapping> root;
+    QModelIndexList savedProxy;
+    QList<QPersistentModelIndex> savedSource;
+    int layoutDepth = 0;
+    QTimer piecesTimer;
 };
 
 } // namespace orv

@@ -91,8 +91,8 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 public:
-    // rows added since the last layout are sorted in first; a selection that was in sight before
-    // the rows changed is scrolled back into sight once they are laid out
+    // a selection that was in sight before the rows changed is scrolled back into sight once they
+    // are laid out
     void doItemsLayout() override;
 
 private:
@@ -108,7 +108,6 @@ private:
     QColor hoverColor{120, 120, 120, 50};
     QPersistentModelIndex hovered;
     QFileInfo hoveredFile;
-    bool layingOut = false;
 };
 
 } // namespace orv

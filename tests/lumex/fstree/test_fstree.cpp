@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QPointer>
@@ -584,4 +585,108 @@ TEST(FsTreeLarge, FolderListedInBatchesIsLaidOutOncePerBatchAndKeepsTheSelection
     EXPECT_EQ(shown, sorted);
     EXPECT_EQ(shown.front(), QStringLiteral("f00000.txt"));
     EXPECT_EQ(shown.size(), kFiles);
+}
+
+namespace {
+
+// The tree's file system model, counting the rows asked for and the data read.
+class CountingFsModel : public FolderTreeModel
+{
+public:
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+    {
+        ++calls;
+        return FolderTreeModel::index(row, column, parent);
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        ++calls;
+        return FolderTreeModel::data(index, role);
+    }
+    mutable long long calls = 0;
+};
+
+} // namespace
+
+// A large folder filling the proxy: every row arrives, sorted, each batch of the model is told in
+// one insert and at most one change of the layout, and the proxy asks the model about each row a
+// few times, not about the whole folder per batch or per comparison.
+TEST(FsTreeLarge, ProxyAsksTheModelAboutEachRowAFewTimesWhileAFolderFills)
+{
+    constexpr int kFiles = 6000;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString big = QDir(tmp.path()).canonicalPath();
+    for (int i = 0; i < kFiles; ++i)
+        touch(QDir(big).filePath(QStringLiteral("F%1.txt").arg((i * 7919) % kFiles, 5, 10, QLatin1Char('0'))));
+
+    CountingFsModel fs;
+    fs.setOption(QFileSystemModel::DontWatchForChanges, true);
+    fs.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    ProxyView_FS_Model proxy;
+    proxy.setSourceModel(&fs);
+    proxy.sort(0, Qt::DescendingOrder);
+    QStringList loaded;
+    QObject::connect(&fs, &QFileSystemModel::directoryLoaded, [&loaded](const QString& path) { loaded << path; });
+    const QModelIndex sourceBig = fs.setRootPath(big);
+    const QModelIndex parent = proxy.mapFromSource(sourceBig);
+    ASSERT_TRUE(parent.isValid());
+    int batches = 0;
+    int inserts = 0;
+    int layouts = 0;
+    QObject::connect(&fs, &QAbstractItemModel::rowsInserted, [&](const QModelIndex& p) { batches += p == sourceBig; });
+    QObject::connect(&proxy, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    QObject::connect(&proxy, &QAbstractItemModel::layoutChanged, [&] { ++layouts; });
+    proxy.rowCount(parent);
+    fs.calls = 0;
+    const auto rows = [&] { return proxy.rowCount(proxy.mapFromSource(sourceBig)); };
+    EXPECT_TRUE(processUntil([&] { return rows() == kFiles && loaded.contains(big); }, 60000)) << rows();
+    processUntil([] { return false; }, 200);
+
+    EXPECT_LE(fs.calls, 6LL * kFiles) << batches << " batches";
+    ASSERT_GE(batches, 1);
+    // a batch is shown in pieces of at most ROWS_PER_TURN rows
+    const int pieces = batches + kFiles / ProxyView_FS_Model::ROWS_PER_TURN;
+    EXPECT_LE(inserts, pieces);
+    EXPECT_LE(layouts, pieces);
+    const QModelIndex shownBig = proxy.mapFromSource(sourceBig);
+    for (int r = 0; r < rows(); ++r)
+        ASSERT_EQ(proxy.index(r, 0, shownBig).data().toString(),
+                  QStringLiteral("F%1.txt").arg(r, 5, 10, QLatin1Char('0')));
+    EXPECT_EQ(rows(), kFiles);
+}
+
+// Hidden entries of a listed folder go when the switch is turned off and come back when it is
+// turned on again.
+TEST(FsTreeHidden, HiddenEntriesGoAndComeBackWithTheSwitch)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = QDir(tmp.path()).canonicalPath();
+    for (const char* name : {".dot", "seen.txt"})
+        touch(QDir(root).filePath(QString::fromLatin1(name)));
+    XTreeViewFiles view;
+    QStringList loaded;
+    view.listenerDirectoryLoaded += [&loaded](const QString& path) { loaded << path; };
+    view.set_root_path(root);
+    ASSERT_TRUE(processUntil([&] { return loaded.contains(root); }));
+    const auto names = [&view] {
+        QStringList out;
+        for (int r = 0; r < view.model()->rowCount(view.rootIndex()); ++r)
+            out << view.model()->index(r, 0, view.rootIndex()).data().toString();
+        return out;
+    };
+    ASSERT_TRUE(processUntil([&] {
+        return names() == QStringList({".dot", "seen.txt"});
+    })) << names().join(' ').toStdString();
+    view.set_hidden_files(false);
+    EXPECT_TRUE(processUntil([&] { return names() == QStringList({"seen.txt"}); }, 5000))
+        << names().join(' ').toStdString();
+    view.set_hidden_files(true);
+    EXPECT_TRUE(processUntil(
+        [&] {
+            return names() == QStringList({".dot", "seen.txt"});
+        },
+        5000))
+        << names().join(' ').toStdString();
 }
