@@ -32,6 +32,12 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_DEPEND=1
 
 COMMON="-G Ninja -DORV_WERROR=ON -DORV_UNITY=ON -DORV_QUICK_TEST_CODE=ON -DORV_BUILD_TESTS=ON"
+# the sanitizer legs link with gold when it is there (about half the link time of ld.bfd); the
+# release leg links as ./scripts/run.sh does
+SAN_LINK=""
+if command -v ld.gold >/dev/null 2>&1; then
+    SAN_LINK="-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=gold"
+fi
 TSAN_TESTS="test_trosk_engine;test_base_thread;test_base_worker"
 T_START=$(date +%s)
 TIMES=""
@@ -130,7 +136,7 @@ step "format" "$t"
 
 t=$(date +%s)
 # shellcheck disable=SC2086
-cmake -S . -B build-test $COMMON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+cmake -S . -B build-test $COMMON $SAN_LINK -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DORV_SANITIZE=ON -DORV_TESTS_WHOLE=ON >/dev/null && cmake --build build-test -j "$JOBS"
 SAN_BUILT=$?
 step "sanitizers: build" "$t"
@@ -152,7 +158,8 @@ export BG_TARGETS="--target $(echo "$TSAN_TESTS" | tr ';' ' ')"
 # after the thread sanitizer's build: the release leg's sources parsed one by one
 export BG_THEN=""
 [ "$REL_BUILT" -eq 0 ] && BG_THEN="./scripts/check-sources-alone.sh build-release"
-bg_build "thread sanitizer: build" build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+# shellcheck disable=SC2086
+bg_build "thread sanitizer: build" build-tsan $SAN_LINK -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
     -DORV_TSAN=ON -DORV_TESTS_ONLY="$TSAN_TESTS"
 if [ "$REL_BUILT" -eq 0 ]; then
     run_tests release build-release 300 "$@"
