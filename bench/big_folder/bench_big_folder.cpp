@@ -20,11 +20,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -118,6 +120,22 @@ private:
     qint64 worst = 0;
 };
 
+// the folder's entries but "." and "..", by name only (a list of them would count in the window's memory)
+long long countEntries(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    long long count = 0;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (!(n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))))
+            ++count;
+    }
+    ::closedir(dir);
+    return count;
+}
+
 int oneWindow(int argc, char** argv, const QString& folder)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -128,7 +146,7 @@ int oneWindow(int argc, char** argv, const QString& folder)
     qputenv("HOME", home.path().toUtf8());
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
-    const long long expected = QDir(folder).entryList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot).size();
+    const long long expected = countEntries(folder);
     QElapsedTimer clock;
     clock.start();
     int kernelArgc = 1;
