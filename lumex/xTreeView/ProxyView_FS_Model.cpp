@@ -634,12 +634,11 @@ void ProxyView_FS_Model::set_filter(const FileInfoSet& excluded)
 
 bool ProxyView_FS_Model::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    if (!model_fs || sourceRow < 0)
+    // nothing to hide: no look-up of the entry (the model finds a row's entry by its name)
+    if (!model_fs || sourceRow < 0 || (!dirOnly && exclusions.empty()))
         return true;
     const QModelIndex child = model_fs->index(sourceRow, 0, sourceParent);
     if (!child.isValid())
-        return true;
-    if (!dirOnly && exclusions.empty())
         return true;
     const QFileInfo info = model_fs->fileInfo(child);
     if (dirOnly && !info.isDir())
