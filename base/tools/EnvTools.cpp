@@ -56,6 +56,13 @@ bool isEnv(const QString& name)
            || v == QLatin1String("True");
 }
 
+unsigned int envPauseMs(const QString& name, unsigned int fallback)
+{
+    bool ok = false;
+    const unsigned long value = getEnv(name).toULong(&ok);
+    return ok && value <= 60000 ? static_cast<unsigned int>(value) : fallback;
+}
+
 void setEnv(const QString& name, const QString& value)
 {
     const QByteArray n = name.toUtf8();

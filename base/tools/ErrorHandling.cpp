@@ -24,9 +24,7 @@ void sleepMs(unsigned int ms)
 
 unsigned int fatalPauseMs()
 {
-    bool ok = false;
-    const unsigned long value = getEnv(QStringLiteral("ORV_FATAL_PAUSE_MS")).toULong(&ok);
-    return ok && value <= 60000 ? static_cast<unsigned int>(value) : 5000;
+    return envPauseMs(QStringLiteral("ORV_FATAL_PAUSE_MS"), 5000);
 }
 
 namespace {

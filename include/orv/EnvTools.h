@@ -20,6 +20,9 @@ ORV_BASE_EXPORT std::recursive_mutex& environmentMutex();
 ORV_BASE_EXPORT QString getEnv(const QString& name);
 ORV_BASE_EXPORT bool hasEnv(const QString& name);
 ORV_BASE_EXPORT bool isEnv(const QString& name);
+// A pause in milliseconds that the environment may set: the variable's value when it is a whole
+// number up to 60,000, else fallback.
+ORV_BASE_EXPORT unsigned int envPauseMs(const QString& name, unsigned int fallback);
 // An empty value removes the variable.
 ORV_BASE_EXPORT void setEnv(const QString& name, const QString& value);
 ORV_BASE_EXPORT std::map<QString, QString> getEnvironmentMap();

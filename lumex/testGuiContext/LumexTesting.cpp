@@ -676,7 +676,8 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         logTest(stars(67));
     }
     TestContextAdder::deleteAll();
-    QThread::msleep(1000);
+    // the pause before the logger stops: 1000 ms, or ORV_END_PAUSE_MS
+    QThread::msleep(envPauseMs(QStringLiteral("ORV_END_PAUSE_MS"), 1000));
     Logger::quit();
     // windows made during the run are gone before the tree they point into
     delete XLogWindow::get_LogWindow();

@@ -38,6 +38,26 @@ TEST(Env, ReadersOnATable)
     EXPECT_EQ(getEnv(""), QString());
 }
 
+TEST(Env, PausesOnATable)
+{
+    struct Case
+    {
+        const char* value; // nullptr: unset
+        unsigned int ms;
+    } cases[] = {
+        {nullptr, 1000}, {"", 1000},   {"0", 0},      {"50", 50},     {"60000", 60000},
+        {"60001", 1000}, {"-5", 1000}, {"1e3", 1000}, {"12ms", 1000}, {"99999999999999999999", 1000},
+    };
+    for (const Case& c : cases) {
+        if (c.value)
+            ::setenv("ORV_T_PAUSE", c.value, 1);
+        else
+            ::unsetenv("ORV_T_PAUSE");
+        EXPECT_EQ(envPauseMs("ORV_T_PAUSE", 1000), c.ms) << (c.value ? c.value : "(unset)");
+    }
+    ::unsetenv("ORV_T_PAUSE");
+}
+
 TEST(Env, SetIsSeenAtOnceAndEmptyRemoves)
 {
     setEnv("ORV_T_SET", "v1");
