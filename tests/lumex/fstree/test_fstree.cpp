@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -604,7 +605,13 @@ public:
         ++calls;
         return FolderTreeModel::data(index, role);
     }
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override
+    {
+        ++childrenAsked;
+        return FolderTreeModel::hasChildren(parent);
+    }
     mutable long long calls = 0;
+    mutable long long childrenAsked = 0;
 };
 
 } // namespace
@@ -655,6 +662,43 @@ TEST(FsTreeLarge, ProxyAsksTheModelAboutEachRowAFewTimesWhileAFolderFills)
         ASSERT_EQ(proxy.index(r, 0, shownBig).data().toString(),
                   QStringLiteral("F%1.txt").arg(r, 5, 10, QLatin1Char('0')));
     EXPECT_EQ(rows(), kFiles);
+}
+
+// A view lays out every row of a large folder: whether a row has children is asked of the model
+// for its folders only (a file's kind is known from its row's key).
+TEST(FsTreeLarge, LayoutAsksTheModelAboutChildrenOfFoldersOnly)
+{
+    constexpr int kFiles = 2000;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString big = QDir(tmp.path()).canonicalPath();
+    for (const char* d : {"d1", "d2", "d3"})
+        ASSERT_TRUE(QDir(big).mkdir(QString::fromLatin1(d)));
+    for (int i = 0; i < kFiles; ++i)
+        touch(QDir(big).filePath(QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0'))));
+
+    CountingFsModel fs;
+    fs.setOption(QFileSystemModel::DontWatchForChanges, true);
+    fs.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    ProxyView_FS_Model proxy;
+    proxy.setSourceModel(&fs);
+    proxy.sort(0, Qt::DescendingOrder);
+    QStringList loaded;
+    QObject::connect(&fs, &QFileSystemModel::directoryLoaded, [&loaded](const QString& path) { loaded << path; });
+    const QModelIndex sourceBig = fs.setRootPath(big);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.setRootIndex(proxy.mapFromSource(sourceBig));
+    view.resize(300, 400);
+    const auto rows = [&] { return proxy.rowCount(proxy.mapFromSource(sourceBig)); };
+    ASSERT_TRUE(processUntil([&] { return rows() == kFiles + 3 && loaded.contains(big); }, 60000)) << rows();
+
+    fs.childrenAsked = 0;
+    view.doItemsLayout();
+    EXPECT_LE(fs.childrenAsked, 3 + 2);
+    const QModelIndex root = view.rootIndex();
+    EXPECT_TRUE(proxy.hasChildren(proxy.index(0, 0, root))) << proxy.index(0, 0, root).data().toString().toStdString();
+    EXPECT_FALSE(proxy.hasChildren(proxy.index(3, 0, root))) << proxy.index(3, 0, root).data().toString().toStdString();
 }
 
 // A folder of many entries, listed by the tree's model: its lister thread sends them in a batch or
