@@ -4,7 +4,7 @@ set -e
 
 PACKAGES="
 build-essential cmake ninja-build ccache pkg-config git
-qtbase5-dev qtbase5-dev-tools libpcre2-dev libqt5svg5-dev libqt5serialport5-dev libqt5opengl5-dev qttranslations5-l10n
+qtbase5-dev qtbase5-dev-tools qtbase5-private-dev libpcre2-dev libqt5svg5-dev libqt5serialport5-dev libqt5opengl5-dev qttranslations5-l10n
 libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev googletest libbenchmark-dev
 clang libclang-rt-14-dev

@@ -263,6 +263,13 @@ bool ProxyView_FS_Model::hasChildren(const QModelIndex& parent) const
 {
     if (!sourceModel() || parent.column() > 0)
         return false;
+    // a file system entry has children when it is a folder: known from its key, without asking
+    // (a view's layout asks this of every row)
+    if (model_fs && parent.isValid() && parent.model() == this) {
+        const auto* m = static_cast<const Mapping*>(parent.internalPointer());
+        if (static_cast<size_t>(parent.row()) < m->rows.size() && !m->rows[static_cast<size_t>(parent.row())].folder)
+            return false;
+    }
     const QModelIndex source = mapToSource(parent);
     if (parent.isValid() && !source.isValid())
         return false;

@@ -5,14 +5,26 @@
 
 #include <QFileSystemModel>
 
+#include <memory>
+
 namespace orv {
+
+class FolderListerQueue;
 
 // The file system model of the folder tree. Its rows stay in the order they were listed: the
 // proxy in front of it sorts them. (The model's own sort, run after every batch of a folder being
 // listed, compares every name of the folder with a collator each time.)
+// The entries its lister thread sends (tens of thousands at once for a large folder) are taken at
+// most ENTRIES_PER_TURN per event-loop turn, a turn ending early after MS_PER_TURN; whatever the
+// lister sends keeps its order, and directoryLoaded() of a folder comes after all its rows.
 class ORV_LUMEX_EXPORT FolderTreeModel : public QFileSystemModel
 {
 public:
+    // the most entries of the lister taken in one event-loop turn
+    static constexpr int ENTRIES_PER_TURN = 4096;
+    // a turn takes no further entries once this many milliseconds are spent
+    static constexpr int MS_PER_TURN = 20;
+
     FolderTreeModel();
     ~FolderTreeModel() override;
 
@@ -27,8 +39,16 @@ public:
     // nothing, but after a filter change: the order of the source rows is not shown
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // whether the lister's entries go through the bounded queue (false: Qt's own way, one batch
+    // per call, after a mismatch with the Qt the program was built with was logged)
+    bool takesEntriesInPieces() const;
+
 private:
+    // whether every entry held for the folder is among the names (false when not known)
+    bool holdsOnly(const QString& folder, const QStringList& names) const;
+
     bool filterChanged = false;
+    std::unique_ptr<FolderListerQueue> listerQueue;
 };
 
 } // namespace orv

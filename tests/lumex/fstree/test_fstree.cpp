@@ -18,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -603,7 +605,13 @@ public:
         ++calls;
         return FolderTreeModel::data(index, role);
     }
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override
+    {
+        ++childrenAsked;
+        return FolderTreeModel::hasChildren(parent);
+    }
     mutable long long calls = 0;
+    mutable long long childrenAsked = 0;
 };
 
 } // namespace
@@ -654,6 +662,143 @@ TEST(FsTreeLarge, ProxyAsksTheModelAboutEachRowAFewTimesWhileAFolderFills)
         ASSERT_EQ(proxy.index(r, 0, shownBig).data().toString(),
                   QStringLiteral("F%1.txt").arg(r, 5, 10, QLatin1Char('0')));
     EXPECT_EQ(rows(), kFiles);
+}
+
+// A view lays out every row of a large folder: whether a row has children is asked of the model
+// for its folders only (a file's kind is known from its row's key).
+TEST(FsTreeLarge, LayoutAsksTheModelAboutChildrenOfFoldersOnly)
+{
+    constexpr int kFiles = 2000;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString big = QDir(tmp.path()).canonicalPath();
+    for (const char* d : {"d1", "d2", "d3"})
+        ASSERT_TRUE(QDir(big).mkdir(QString::fromLatin1(d)));
+    for (int i = 0; i < kFiles; ++i)
+        touch(QDir(big).filePath(QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0'))));
+
+    CountingFsModel fs;
+    fs.setOption(QFileSystemModel::DontWatchForChanges, true);
+    fs.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    ProxyView_FS_Model proxy;
+    proxy.setSourceModel(&fs);
+    proxy.sort(0, Qt::DescendingOrder);
+    QStringList loaded;
+    QObject::connect(&fs, &QFileSystemModel::directoryLoaded, [&loaded](const QString& path) { loaded << path; });
+    const QModelIndex sourceBig = fs.setRootPath(big);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.setRootIndex(proxy.mapFromSource(sourceBig));
+    view.resize(300, 400);
+    const auto rows = [&] { return proxy.rowCount(proxy.mapFromSource(sourceBig)); };
+    ASSERT_TRUE(processUntil([&] { return rows() == kFiles + 3 && loaded.contains(big); }, 60000)) << rows();
+
+    fs.childrenAsked = 0;
+    view.doItemsLayout();
+    EXPECT_LE(fs.childrenAsked, 3 + 2);
+    const QModelIndex root = view.rootIndex();
+    EXPECT_TRUE(proxy.hasChildren(proxy.index(0, 0, root))) << proxy.index(0, 0, root).data().toString().toStdString();
+    EXPECT_FALSE(proxy.hasChildren(proxy.index(3, 0, root))) << proxy.index(3, 0, root).data().toString().toStdString();
+}
+
+// A folder of many entries, listed by the tree's model: its lister thread sends them in a batch or
+// two; the model takes them in pieces of at most ENTRIES_PER_TURN rows, one piece per event-loop
+// turn (a 0 ms timer runs between two pieces), every row arrives, and the folder is reported
+// loaded after its last row. Listed again, entries gone from the folder go from the model and new
+// ones come. A model destroyed while pieces wait takes none of them with it.
+TEST(FsTreeLarge, ListerBatchesComeInPiecesWithTheEventLoopTurningBetween)
+{
+    constexpr int kFiles = 10000;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString parentPath = QDir(tmp.path()).canonicalPath();
+    ASSERT_TRUE(QDir(parentPath).mkdir(QStringLiteral("big")));
+    const QString big = parentPath + QStringLiteral("/big");
+    const auto name = [](int i) { return QStringLiteral("e%1").arg(i, 5, 10, QLatin1Char('0')); };
+    for (int i = 0; i < kFiles; ++i)
+        touch(QDir(big).filePath(name(i)));
+
+    auto fs = std::make_unique<FolderTreeModel>();
+    EXPECT_TRUE(fs->takesEntriesInPieces());
+    fs->setOption(QFileSystemModel::DontWatchForChanges, true);
+    fs->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start();
+    struct Insert
+    {
+        int rows;
+        int ticks;
+    };
+    std::vector<Insert> inserts;
+    std::vector<int> rowsAtLoaded;
+    int insertsAfterLoaded = 0;
+    const QModelIndex sourceBig = fs->setRootPath(big);
+    QObject::connect(fs.get(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex& p, int first, int last) {
+        if (p != sourceBig)
+            return;
+        inserts.push_back({last - first + 1, ticks});
+        insertsAfterLoaded += rowsAtLoaded.empty() ? 0 : 1;
+    });
+    QObject::connect(fs.get(), &QFileSystemModel::directoryLoaded, [&](const QString& path) {
+        if (path == big)
+            rowsAtLoaded.push_back(fs->rowCount(sourceBig));
+    });
+    EXPECT_TRUE(processUntil([&] { return !rowsAtLoaded.empty(); }, 60000));
+    processUntil([] { return false; }, 100);
+
+    ASSERT_FALSE(inserts.empty());
+    int total = 0;
+    int largest = 0;
+    for (const Insert& i : inserts) {
+        total += i.rows;
+        largest = std::max(largest, i.rows);
+    }
+    EXPECT_EQ(total, kFiles);
+    EXPECT_EQ(fs->rowCount(sourceBig), kFiles);
+    ASSERT_EQ(rowsAtLoaded.size(), 1u);
+    EXPECT_EQ(rowsAtLoaded.front(), kFiles) << "the folder reported loaded before its last row";
+    EXPECT_EQ(insertsAfterLoaded, 0);
+    ASSERT_LE(largest, FolderTreeModel::ENTRIES_PER_TURN) << inserts.size() << " inserts";
+    for (size_t k = 1; k < inserts.size(); ++k)
+        EXPECT_GT(inserts[k].ticks, inserts[k - 1].ticks)
+            << "no event-loop turn between insert " << k - 1 << " and " << k;
+
+    // listed again (the root moved away and back) after two entries went and one came
+    for (int i : {7, kFiles - 1})
+        ASSERT_TRUE(QFile::remove(QDir(big).filePath(name(i))));
+    touch(QDir(big).filePath(QStringLiteral("new")));
+    fs->setRootPath(parentPath);
+    fs->setRootPath(big);
+    EXPECT_TRUE(processUntil([&] { return rowsAtLoaded.size() == 2; }, 60000));
+    QStringList names;
+    for (int r = 0; r < fs->rowCount(sourceBig); ++r)
+        names << fs->fileName(fs->index(r, 0, sourceBig));
+    EXPECT_EQ(names.size(), kFiles - 1);
+    EXPECT_FALSE(names.contains(name(7)));
+    EXPECT_FALSE(names.contains(name(kFiles - 1)));
+    EXPECT_TRUE(names.contains(QStringLiteral("new")));
+    EXPECT_TRUE(names.contains(name(8)));
+
+    // again, the model destroyed while pieces of a batch wait
+    fs = std::make_unique<FolderTreeModel>();
+    fs->setOption(QFileSystemModel::DontWatchForChanges, true);
+    const QModelIndex again = fs->setRootPath(big);
+    const auto partly = [&] {
+        const int rows = fs->rowCount(again);
+        return rows >= FolderTreeModel::ENTRIES_PER_TURN && rows < kFiles - 1;
+    };
+    // one pass of the event loop at a time: a pass hands over a piece or two, not the whole batch
+    const QDeadlineTimer until(60000);
+    while (!partly() && !until.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+    ASSERT_TRUE(partly()) << fs->rowCount(again);
+    fs.reset();
+    processUntil([] { return false; }, 300);
 }
 
 // Hidden entries of a listed folder go when the switch is turned off and come back when it is

@@ -1,0 +1,85 @@
+#ifndef ORV_LUMEX_FOLDERLISTERQUEUE_P_H
+#define ORV_LUMEX_FOLDERLISTERQUEUE_P_H
+
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include <deque>
+#include <functional>
+
+class QFileSystemModel;
+
+namespace orv {
+
+// Stands between a QFileSystemModel and its lister thread: the lister's signals (a folder's
+// entries, its new list of names, a resolved name, a folder loaded) come here in the order sent
+// and go on to the model in that order, a bounded piece per event-loop turn. A batch of entries is
+// handed over in pieces of at most `entriesPerTurn`; a turn stops early once `msPerTurn` are spent.
+// "directoryLoaded" of a folder is emitted by the model after all its entries are in. A folder's new
+// list of names, which the model sorts to find the entries no longer there, is not handed over when
+// `holdsOnly` tells that the model holds none but these names. Dies with the model: nothing posted
+// reaches a model that is gone.
+class FolderListerQueue : public QObject
+{
+    Q_OBJECT
+
+public:
+    // whether every entry the model holds for a folder is among the names
+    using HoldsOnly = std::function<bool(const QString& folder, const QStringList& names)>;
+
+    FolderListerQueue(QFileSystemModel* model, int entriesPerTurn, int msPerTurn, HoldsOnly holdsOnly);
+    ~FolderListerQueue() override;
+
+    // Routes the lister's signals through the queue; false (and the model left as it was) when the
+    // lister's signals do not reach the model the way this queue expects.
+    bool attach(QObject* lister);
+
+    // entries and calls not handed to the model yet
+    bool isEmpty() const { return items.empty(); }
+
+private slots:
+    void onUpdates(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries);
+    void onNewList(const QString& folder, const QStringList& names);
+    void onResolved(const QString& name, const QString& resolved);
+    void onLoaded(const QString& folder);
+
+private:
+    enum class Kind { Updates, NewList, Resolved, Loaded };
+    struct Item
+    {
+        Kind kind;
+        QString path;
+        QVector<QPair<QString, QFileInfo>> entries; // Updates
+        int handed = 0;                             // Updates: entries handed already
+        QStringList names;                          // NewList
+        QString resolved;                           // Resolved
+    };
+
+    void add(Item item);
+    void runTurn();
+    // hands up to `most` entries of the item; true when all of them are handed
+    bool handEntries(Item& item, int most);
+    void handWhole(const Item& item);
+
+    QFileSystemModel* model;
+    const int entriesPerTurn;
+    const int msPerTurn;
+    const HoldsOnly holdsOnly;
+    QObject* lister = nullptr;
+    QMetaMethod fileSystemChanged;
+    QMetaMethod directoryChanged;
+    QMetaMethod resolvedName;
+    std::deque<Item> items;
+    QTimer turn;
+    bool running = false;
+};
+
+} // namespace orv
+
+#endif
