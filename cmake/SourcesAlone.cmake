@@ -1,8 +1,10 @@
 # Writes a ninja file that compiles every source of a unity batch on its own, with the batch's
 # own command and -fsyntax-only (no object code): a source that compiles only inside its batch
 # (a missing include, a name borrowed from another source's using-directive) fails there.
-# cmake -DBUILD_DIR=<unity build folder> -P cmake/SourcesAlone.cmake
+# cmake -DBUILD_DIR=<unity build folder> [-DALONE_CXX=clang++ -DALONE_CC=clang] -P cmake/SourcesAlone.cmake
 # writes <BUILD_DIR>/sources-alone/build.ninja; the batches' generated headers (moc) must exist.
+# ALONE_CXX / ALONE_CC parse with another compiler in place of the batch's (warnings off: they are
+# the build's to find; a compiler's own warning options would be unknown to the other).
 cmake_minimum_required(VERSION 3.25)
 if(NOT BUILD_DIR OR NOT EXISTS ${BUILD_DIR}/compile_commands.json)
     message(FATAL_ERROR "SourcesAlone: BUILD_DIR must name a configured build folder")
@@ -33,6 +35,18 @@ foreach(line IN LISTS lines)
     string(REGEX REPLACE " -o [^ ]+ -c [^ ]+$" "" base "${command}")
     if(base STREQUAL command)
         message(FATAL_ERROR "SourcesAlone: unexpected command for ${batch}")
+    endif()
+    set(compiler "")
+    if(batch MATCHES "\\.cxx$")
+        set(compiler "${ALONE_CXX}")
+    else()
+        set(compiler "${ALONE_CC}")
+    endif()
+    if(compiler)
+        # the command starts with the compiler
+        string(FIND "${base}" " " space)
+        string(SUBSTRING "${base}" ${space} -1 flags)
+        set(base "${compiler} -w${flags}")
     endif()
     string(REPLACE "$" "$$" base "${base}")
     # a source in two targets is checked with each target's flags
