@@ -614,6 +614,18 @@ public:
     mutable long long childrenAsked = 0;
 };
 
+// The tree's model and proxy as the tree sets them up, listing folder; the folders the model
+// reports loaded are added to loaded.
+QModelIndex listThroughProxy(CountingFsModel& fs, ProxyView_FS_Model& proxy, const QString& folder, QStringList& loaded)
+{
+    fs.setOption(QFileSystemModel::DontWatchForChanges, true);
+    fs.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    proxy.setSourceModel(&fs);
+    proxy.sort(0, Qt::DescendingOrder);
+    QObject::connect(&fs, &QFileSystemModel::directoryLoaded, [&loaded](const QString& path) { loaded << path; });
+    return fs.setRootPath(folder);
+}
+
 } // namespace
 
 // A large folder filling the proxy: every row arrives, sorted, each batch of the model is told in
@@ -629,14 +641,9 @@ TEST(FsTreeLarge, ProxyAsksTheModelAboutEachRowAFewTimesWhileAFolderFills)
         touch(QDir(big).filePath(QStringLiteral("F%1.txt").arg((i * 7919) % kFiles, 5, 10, QLatin1Char('0'))));
 
     CountingFsModel fs;
-    fs.setOption(QFileSystemModel::DontWatchForChanges, true);
-    fs.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
     ProxyView_FS_Model proxy;
-    proxy.setSourceModel(&fs);
-    proxy.sort(0, Qt::DescendingOrder);
     QStringList loaded;
-    QObject::connect(&fs, &QFileSystemModel::directoryLoaded, [&loaded](const QString& path) { loaded << path; });
-    const QModelIndex sourceBig = fs.setRootPath(big);
+    const QModelIndex sourceBig = listThroughProxy(fs, proxy, big, loaded);
     const QModelIndex parent = proxy.mapFromSource(sourceBig);
     ASSERT_TRUE(parent.isValid());
     int batches = 0;
@@ -678,14 +685,9 @@ TEST(FsTreeLarge, LayoutAsksTheModelAboutChildrenOfFoldersOnly)
         touch(QDir(big).filePath(QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0'))));
 
     CountingFsModel fs;
-    fs.setOption(QFileSystemModel::DontWatchForChanges, true);
-    fs.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
     ProxyView_FS_Model proxy;
-    proxy.setSourceModel(&fs);
-    proxy.sort(0, Qt::DescendingOrder);
     QStringList loaded;
-    QObject::connect(&fs, &QFileSystemModel::directoryLoaded, [&loaded](const QString& path) { loaded << path; });
-    const QModelIndex sourceBig = fs.setRootPath(big);
+    const QModelIndex sourceBig = listThroughProxy(fs, proxy, big, loaded);
     QTreeView view;
     view.setModel(&proxy);
     view.setRootIndex(proxy.mapFromSource(sourceBig));
