@@ -120,20 +120,44 @@ TEST_F(StatsFiles, ReportSpeaksTheUsersLanguage)
         const char* lang;
         unsigned int wordLen;
         std::vector<const char*> parts;
+        // the report of a stopped count and of a file that cannot be opened
+        const char* stopped;
+        const char* problems;
     };
     const Case cases[] = {
-        {"en", 1, {"87 bytes (~0.09 KB)", "found 59 symbols", "<th>Number</th><th>Char</th>", "<th>Bytes</th>"}},
-        {"en", 3, {"found 11 words", "<th>Word</th><th>Count</th><th>Percentage</th>"}},
-        {"de", 3, {"87 Bytes (~0.09 KB)", "11 Wörter gefunden", "<th>Nr.</th><th>Wort</th><th>Anzahl</th>"}},
-        {"ru", 1, {"87 байт (~0.09 КБ)", "<th>№</th><th>Символ</th><th>Количество</th><th>Процент</th>"}},
-        {"ru", 3, {"найдено 11 слов,", "<th>Слово</th>"}},
+        {"en",
+         1,
+         {"87 bytes (~0.09 KB)", "found 59 symbols", "<th>Number</th><th>Char</th>", "<th>Bytes</th>"},
+         "<h3>Generating Statistics Stopped</h3>",
+         "<p>Problems with '"},
+        {"en", 3, {"found 11 words", "<th>Word</th><th>Count</th><th>Percentage</th>"}, nullptr, nullptr},
+        {"de",
+         3,
+         {"87 Bytes (~0.09 KB)", "11 Wörter gefunden", "<th>Nr.</th><th>Wort</th><th>Anzahl</th>"},
+         "<h3>Erstellen der Statistik angehalten</h3>",
+         "<p>Probleme mit '"},
+        {"ru",
+         1,
+         {"87 байт (~0.09 КБ)", "<th>№</th><th>Символ</th><th>Количество</th><th>Процент</th>"},
+         "<h3>Подсчёт статистики остановлен</h3>",
+         "<p>Проблемы с '"},
+        {"ru", 3, {"найдено 11 слов,", "<th>Слово</th>"}, nullptr, nullptr},
     };
     std::atomic<bool> running{true};
+    const QFileInfo gone(dir.filePath(QStringLiteral("gone.txt")));
     for (const Case& c : cases) {
         orv::XTools::lang = QString::fromLatin1(c.lang);
         const QString html = StatsReport::generate(running, QFileInfo(sample), 0, c.wordLen, kBackground, kText);
         for (const char* part : c.parts)
             EXPECT_TRUE(html.contains(QString::fromUtf8(part))) << c.lang << " " << c.wordLen << ": " << part;
+        if (c.stopped) {
+            EXPECT_TRUE(
+                StatsReport::stopped(QFileInfo(sample), kBackground, kText).contains(QString::fromUtf8(c.stopped)))
+                << c.lang;
+            EXPECT_TRUE(StatsReport::generate(running, gone, 0, c.wordLen, kBackground, kText)
+                            .contains(QString::fromUtf8(c.problems)))
+                << c.lang;
+        }
     }
     orv::XTools::nGUI = savedTable;
     orv::XTools::lang = savedLang;

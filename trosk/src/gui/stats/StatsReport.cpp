@@ -167,8 +167,9 @@ QString end()
 
 QString stopped(const QFileInfo& fi, const QColor& background, const QColor& text)
 {
-    return head(background, text) + file_header(fi) + QStringLiteral("<hr/>\n<br/>\n")
-           + QStringLiteral("<h3>Generating Statistics Stopped</h3>\n") + end();
+    return head(background, text) + file_header(fi) + QStringLiteral("<hr/>\n<br/>\n") + QStringLiteral("<h3>")
+           + orv::xt(QStringLiteral("Generating Statistics Stopped")).toHtmlEscaped() + QStringLiteral("</h3>\n")
+           + end();
 }
 
 QString percent(double value)
@@ -184,8 +185,9 @@ QString generate(const std::atomic<bool>& running, const QFileInfo& fi, unsigned
     QString report = head(background, text) + file_header(fi) + QStringLiteral("<hr/>\n");
     orv::XLineReaderDA reader;
     if (!reader.openFile(fi.absoluteFilePath(), kMaxLineLength, true)) {
-        report += QStringLiteral("<p>Problems with '") + orv::qt::toString(fi).toHtmlEscaped() + QStringLiteral("'</p>")
-                  + end();
+        report += QStringLiteral("<p>")
+                  + orv::xt(QStringLiteral("Problems with '%1'")).arg(orv::qt::toString(fi)).toHtmlEscaped()
+                  + QStringLiteral("</p>") + end();
         return report;
     }
     const QString& delims = orv::XDelimiter::sDelimAll;
