@@ -101,11 +101,10 @@ void FolderListerQueue::onLoaded(const QString& folder)
 
 void FolderListerQueue::add(Item item)
 {
-    const bool first = items.empty();
     items.push_back(std::move(item));
-    // a call behind others waits for its turn; the first one is handed in this turn
-    if (first && !running && !turn.isActive())
-        runTurn();
+    // handed in a turn of its own: a turn may just have run in this pass of the event loop
+    if (!running && !turn.isActive())
+        turn.start();
 }
 
 void FolderListerQueue::runTurn()
