@@ -40,9 +40,6 @@ public:
     // lister's signals do not reach the model the way this queue expects.
     bool attach(QObject* lister);
 
-    // entries and calls not handed to the model yet
-    bool isEmpty() const { return items.empty(); }
-
 private slots:
     void onUpdates(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries);
     void onNewList(const QString& folder, const QStringList& names);
