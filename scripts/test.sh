@@ -5,7 +5,8 @@
 #     included (label "slow"; ctest -LE slow leaves them out), each test executable in one process
 #     (ORV_TESTS_WHOLE: a sanitized process start and leak check cost more than most cases);
 #  2. Release, as ./scripts/run.sh builds the libraries and the program (-O3, --as-needed): every
-#     test again on the code users run (faults only an optimiser shows fail here), each test
+#     test again on the code users run (faults only an optimiser shows fail here; the tests' own
+#     code is the sanitizer leg's, so their executables carry its runtime), each test
 #     executable in one process too, but for those whose cases share process-wide state
 #     (ORV_TESTS_PER_CASE);
 #  3. ThreadSanitizer: the engine tests and the thread and worker tests of base (Qt's own hand-overs,
@@ -14,8 +15,10 @@
 # Beside them the check "sources alone": every source of the release leg's batches is parsed on its
 # own (scripts/check-sources-alone.sh), as a build without batches compiles it.
 # The builds compile sources in batches (ORV_UNITY) and the tests' own code at -O0
-# (ORV_QUICK_TEST_CODE). The next leg builds at the lowest priority while the tests of the one
-# before run, so it takes only the time they leave idle. Extra arguments go to every ctest run.
+# (ORV_QUICK_TEST_CODE); the tests' own code compiles alike in legs 1 and 2 (ORV_SHARED_TEST_CODE:
+# with AddressSanitizer), so the release leg takes it from the compiler cache the sanitizer leg
+# filled. The next leg builds at the lowest priority while the tests of the one before run, so it
+# takes only the time they leave idle. Extra arguments go to every ctest run.
 # Every leg runs even when one before it failed; each leg's result, each step's time and every failed
 # test with the lines of its output that say why are printed at the end, and the run fails then when
 # any leg failed.
@@ -137,12 +140,12 @@ step "format" "$t"
 t=$(date +%s)
 # shellcheck disable=SC2086
 cmake -S . -B build-test $COMMON $SAN_LINK -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-      -DORV_SANITIZE=ON -DORV_TESTS_WHOLE=ON >/dev/null && cmake --build build-test -j "$JOBS"
+      -DORV_SANITIZE=ON -DORV_TESTS_WHOLE=ON -DORV_SHARED_TEST_CODE=ON >/dev/null && cmake --build build-test -j "$JOBS"
 SAN_BUILT=$?
 step "sanitizers: build" "$t"
 
 export BG_TARGETS="" BG_THEN=""
-bg_build "release: build" build-release -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON -DORV_TESTS_WHOLE=ON
+bg_build "release: build" build-release -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON -DORV_TESTS_WHOLE=ON -DORV_SHARED_TEST_CODE=ON
 # a test that needs an X server runs under xvfb-run on its own
 if [ "$SAN_BUILT" -eq 0 ]; then
     run_tests sanitizers build-test 300 "$@"
@@ -153,6 +156,14 @@ t=$(date +%s)
 bg_wait
 REL_BUILT=$?
 step "release: rest of the build" "$t"
+# the release leg took the tests' own code from the cache only when it compiled it as leg 1 did
+if [ "$SAN_BUILT" -eq 0 ] && [ "$REL_BUILT" -eq 0 ]; then
+    if cmake -DFROM=build-test -DTO=build-release -P cmake/SharedTestCode.cmake; then
+        result "shared test code" passed
+    else
+        result "shared test code" FAILED
+    fi
+fi
 
 export BG_TARGETS="--target $(echo "$TSAN_TESTS" | tr ';' ' ')"
 # after the thread sanitizer's build: the release leg's sources parsed one by one

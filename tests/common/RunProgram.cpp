@@ -6,10 +6,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <utility>
 
 namespace orvtest {
+
+QString besideTest(const char* relative)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QDir::cleanPath(QFileInfo(self).absolutePath() + QLatin1Char('/') + QString::fromUtf8(relative));
+}
 
 std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
                                        const QString& workDir)

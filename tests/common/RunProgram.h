@@ -20,6 +20,10 @@ struct RunResult
     QString out;       // standard output and error, merged
 };
 
+// A path given relative to the folder of the running test executable, made absolute: the build's
+// programs are named so, which keeps the test's code the same in every build folder.
+QString besideTest(const char* relative);
+
 // Starts a program with an argument list, its output channels merged; an empty env keeps the
 // test's environment, an empty workDir the test's working folder.
 std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& args,

@@ -12,7 +12,7 @@ using orvtest::RunResult;
 
 RunResult runProgram(const QStringList& args)
 {
-    return orvtest::runProgram(QStringLiteral(ORV_CONSOLEPROG), args);
+    return orvtest::runProgram(orvtest::besideTest(ORV_CONSOLEPROG), args);
 }
 
 struct Case

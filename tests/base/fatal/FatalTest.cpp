@@ -3,6 +3,8 @@
 #include <orv/OrvLibraries.h>
 #include <orv/XThreadPool.h>
 
+#include "common/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -173,7 +175,7 @@ TEST(FatalReport, SourcePathForm)
 
     // below the project folder, also where a folder there is named like a library
     const QDir project(projectDir());
-    const QDir build(QString::fromLocal8Bit(ORV_TEST_BINARY_DIR));
+    const QDir build(orvtest::besideTest(ORV_TEST_BINARY_DIR));
     const std::vector<std::pair<QString, const char*>> inProject = {
         {project.filePath(QStringLiteral("base/tools/log/Logger.cpp")), "base/tools/log/Logger"},
         {project.filePath(QStringLiteral("tests/base/fatal/FatalTest.cpp")), "tests/base/fatal/FatalTest"},

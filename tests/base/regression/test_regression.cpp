@@ -41,7 +41,7 @@ using orvtest::RunResult;
 
 RunResult runRegprog(const QStringList& args)
 {
-    return orvtest::runProgram(QStringLiteral(ORV_REGPROG), args);
+    return orvtest::runProgram(orvtest::besideTest(ORV_REGPROG), args);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "common/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -37,7 +39,7 @@ TEST(Restart, ProgramReplacesItselfOnceWithSameArgumentsAndEnvironment)
                                              QStringLiteral("--name"),
                                              QString::fromUtf8("東京")}
                                  + more;
-        process.start(QStringLiteral(ORV_RESTART_HELPER), args);
+        process.start(orvtest::besideTest(ORV_RESTART_HELPER), args);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
@@ -87,7 +89,7 @@ TEST(Restart, BareNameOfAnotherProgramIsLookedUpInPath)
         env.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value("PATH"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
-        process.start(QStringLiteral(ORV_RESTART_HELPER),
+        process.start(orvtest::besideTest(ORV_RESTART_HELPER),
                       {dir.path(), QStringLiteral("--other"), QString::fromLatin1(c.name)});
         ASSERT_TRUE(process.waitForFinished(60000)) << c.name;
         EXPECT_EQ(process.exitCode(), c.exitCode) << c.name << process.readAllStandardOutput().toStdString();

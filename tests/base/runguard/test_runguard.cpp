@@ -2,6 +2,7 @@
 #include <orv/XRunGuard.h>
 
 #include "common/QtPrinters.h"
+#include "common/RunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ protected:
 
     static void launchHelper(QProcess& p, const QString& key)
     {
-        p.setProgram(QStringLiteral(ORV_RUNGUARD_HELPER));
+        p.setProgram(orvtest::besideTest(ORV_RUNGUARD_HELPER));
         p.setArguments({key});
         p.start();
     }

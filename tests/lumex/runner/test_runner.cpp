@@ -38,7 +38,7 @@ protected:
         env.insert(QStringLiteral("orvShowState"), QStringLiteral("2"));
         for (const QString& kv : extraEnv)
             env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-        return orvtest::runProgram(QStringLiteral(ORV_DEMO_PATH), args, env);
+        return orvtest::runProgram(orvtest::besideTest(ORV_DEMO_PATH), args, env);
     }
 
     QString home() const { return world.filePath(QStringLiteral("home")); }

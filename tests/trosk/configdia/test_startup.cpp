@@ -18,7 +18,7 @@ const QString SHOWN = QStringLiteral("TROSKAR-TEST-HOOK: main window shown");
 class Startup : public orvtest::ProgramSandboxTest
 {
 protected:
-    Startup() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
+    Startup() : ProgramSandboxTest(orvtest::besideTest(TROSKAR_EXE)) {}
 
     // one start with the same HOME each time; the hook says Yes to the question ("ask again")
     QString run()

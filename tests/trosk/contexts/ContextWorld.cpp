@@ -69,7 +69,7 @@ std::unique_ptr<QProcess> ContextWorld::start(const QString& context, const QStr
     QStringList argv{context};
     for (const QString& a : args)
         argv << expand(a);
-    return orvtest::startProgram(QStringLiteral(TROSKAR_EXE), argv, e, m_tmp.path());
+    return orvtest::startProgram(orvtest::besideTest(TROSKAR_EXE), argv, e, m_tmp.path());
 }
 
 ContextRunResult ContextWorld::finish(QProcess& p)

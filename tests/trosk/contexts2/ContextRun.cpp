@@ -1,6 +1,7 @@
 #include "ContextRun.h"
 
 #include "common/ProcessUntil.h"
+#include "common/RunProgram.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -48,7 +49,7 @@ void runAll(std::vector<Run>& runs, int parallel)
         while (next < runs.size() && int(active.size()) < parallel) {
             Run& run = runs[next++];
             std::unique_ptr<QProcess> p =
-                orvtest::startProgram(QStringLiteral(TROSKAR_EXE), run.args, environment(run), run.world);
+                orvtest::startProgram(orvtest::besideTest(TROSKAR_EXE), run.args, environment(run), run.world);
             if (!p->waitForStarted(30000)) {
                 run.exitCode = -1;
                 continue;

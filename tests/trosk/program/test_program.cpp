@@ -25,7 +25,7 @@ const QString SHOWN = QStringLiteral("TROSKAR-TEST-HOOK: main window shown");
 class Program : public orvtest::ProgramSandboxTest
 {
 protected:
-    Program() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
+    Program() : ProgramSandboxTest(orvtest::besideTest(TROSKAR_EXE)) {}
 
     // A first start that quits at once and so writes the configuration folder; the environment e
     // serves the starts after it.

@@ -24,7 +24,7 @@ const QString kAfterEnd = QStringLiteral("shown after the event loop ended");
 class Quit : public orvtest::ProgramSandboxTest
 {
 protected:
-    Quit() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
+    Quit() : ProgramSandboxTest(orvtest::besideTest(TROSKAR_EXE)) {}
 
     // a first start that quits at once: the configuration folder and file exist afterwards
     void startOnce()

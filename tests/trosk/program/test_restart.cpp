@@ -18,7 +18,7 @@ const QString RESTART_CONFIG_DIALOG = QStringLiteral("Troskar -  Configuraton");
 class Restart : public orvtest::ProgramSandboxTest
 {
 protected:
-    Restart() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
+    Restart() : ProgramSandboxTest(orvtest::besideTest(TROSKAR_EXE)) {}
 
     void SetUp() override
     {

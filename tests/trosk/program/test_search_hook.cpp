@@ -18,7 +18,7 @@ const QString HOOK = QStringLiteral("TROSKAR-TEST-HOOK: ");
 class SearchHook : public orvtest::ProgramSandboxTest
 {
 protected:
-    SearchHook() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
+    SearchHook() : ProgramSandboxTest(orvtest::besideTest(TROSKAR_EXE)) {}
 
     void SetUp() override
     {

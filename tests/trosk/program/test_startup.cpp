@@ -14,7 +14,7 @@ namespace {
 class StartUp : public orvtest::ProgramSandboxTest
 {
 protected:
-    StartUp() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
+    StartUp() : ProgramSandboxTest(orvtest::besideTest(TROSKAR_EXE)) {}
 
     struct Shown
     {

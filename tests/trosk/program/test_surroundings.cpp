@@ -32,7 +32,7 @@ const QString WINDOW_SHOWN_LINE = QStringLiteral("TROSKAR-TEST-HOOK: main window
 class Surroundings : public orvtest::ProgramSandboxTest
 {
 protected:
-    Surroundings() : ProgramSandboxTest(QStringLiteral(TROSKAR_EXE)) {}
+    Surroundings() : ProgramSandboxTest(orvtest::besideTest(TROSKAR_EXE)) {}
 
     QString runtime() const { return tmp.filePath(QStringLiteral("runtime")); }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString BENCH = QStringLiteral(SEARCH_BENCH_EXE);
+const QString BENCH = orvtest::besideTest(SEARCH_BENCH_EXE);
 
 class SearchBench : public ::testing::Test
 {
