@@ -1,5 +1,6 @@
 #include <gui/FileResultModel.h>
 
+#include "common/HostileTree.h"
 #include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,12 @@
 #include <QIcon>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <functional>
 #include <random>
@@ -42,6 +48,27 @@ const std::vector<Entry> kEntries = {
     {"dirA/sub", "Z.txt", 0, 4, 3},
 };
 // clang-format on
+
+// Sets the modification time of the file name at the bottom of a chain of makeDeepChain.
+bool setDeepFileTime(const QString& root, const char* name, const QDateTime& time)
+{
+    int cur = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (cur >= 0) {
+        const int next = ::openat(cur, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0)
+            break;
+        ::close(cur);
+        cur = next;
+    }
+    if (cur < 0)
+        return false;
+    struct timespec ts[2];
+    ts[0].tv_sec = ts[1].tv_sec = time_t(time.toSecsSinceEpoch());
+    ts[0].tv_nsec = ts[1].tv_nsec = 0;
+    const bool ok = ::utimensat(cur, name, ts, 0) == 0;
+    ::close(cur);
+    return ok;
+}
 
 class ResultModelTest : public ::testing::Test
 {
@@ -206,6 +233,45 @@ TEST_F(ResultModelTest, LargeSizesAreGroupedByThousands)
     model.setColumnCount(5);
     model.set_file_infos(std::move(list));
     EXPECT_EQ(text(0, 1), QStringLiteral("1.234.567"));
+}
+
+// A file whose path is past the system's path limit (QFileInfo reads no size and no time there)
+// shows its size and time, and sorts by them, in both modes.
+TEST_F(ResultModelTest, AFilePastThePathLimitShowsItsSizeAndDateAndSortsByThem)
+{
+    const QByteArray deep = orvtest::makeDeepChain(dir.path(), 2100, "deep.txt", QByteArray(250, 'x'));
+    ASSERT_FALSE(deep.isEmpty());
+    ASSERT_GE(deep.size(), PATH_MAX);
+    const QDateTime changed(QDate(2024, 3, 1), QTime(10, 6), Qt::UTC); // after every other entry
+    ASSERT_TRUE(setDeepFileTime(dir.path(), "deep.txt", changed));
+    const QString path = QFile::decodeName(deep);
+    for (const bool basic : {true, false}) {
+        SCOPED_TRACE(basic ? "file list" : "results");
+        if (basic) {
+            auto list = infos();
+            list.emplace_back(path);
+            model.setRowCount(int(list.size()));
+            model.setColumnCount(FileResultModel::COLUMN_COUNT);
+            model.set_file_infos(std::move(list));
+        } else {
+            auto list = results();
+            FileResult r;
+            r.pathBytes = deep;
+            list.push_back(std::move(r));
+            model.setRowCount(int(list.size()));
+            model.setColumnCount(FileResultModel::COLUMN_COUNT);
+            model.set_results(std::move(list));
+        }
+        const int last = model.rowCount() - 1;
+        ASSERT_EQ(model.fromRow(last).fileName(), QStringLiteral("deep.txt"));
+        EXPECT_EQ(text(last, FileResultModel::COLUMN_SIZE), QStringLiteral("250"));
+        EXPECT_EQ(text(last, FileResultModel::COLUMN_DATE),
+                  changed.toLocalTime().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
+        model.sort_column(FileResultModel::COLUMN_SIZE, true);
+        EXPECT_EQ(names(), "Z.txt a.md A.txt c.txt deep.txt b.txt");
+        model.sort_column(FileResultModel::COLUMN_DATE, true);
+        EXPECT_EQ(names(), "c.txt b.txt A.txt Z.txt a.md deep.txt");
+    }
 }
 
 TEST_F(ResultModelTest, TakesTheListsOverAndKeepsTheOtherMode)

@@ -146,9 +146,9 @@ public:
         case FileResultModel::COLUMN_NAME:
             return fi.fileName();
         case FileResultModel::COLUMN_SIZE:
-            return orv::format1000(fi.size());
+            return orv::format1000(FileResultSort::sizeOf(fi));
         case FileResultModel::COLUMN_DATE:
-            return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
+            return FileResultSort::modifiedOf(fi).toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
         case FileResultModel::COLUMN_PATH:
             return fi.absolutePath();
         default:

@@ -2,14 +2,18 @@
 
 #include "FileResultModel.h"
 
+#include <orv/FileNames.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QStringView>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -893,11 +897,11 @@ struct FileResultSort::Steps
             buildNameOrder(list);
             return true;
         case FileResultModel::COLUMN_SIZE:
-            numberOrder(list, c, [](const T& e, EpochTimes&) { return orderedKey(infoOf(e).size()); });
+            numberOrder(list, c, [](const T& e, EpochTimes&) { return orderedKey(sizeOf(infoOf(e))); });
             return true;
         case FileResultModel::COLUMN_DATE:
             numberOrder(list, c,
-                        [](const T& e, EpochTimes& times) { return orderedKey(times.of(infoOf(e).lastModified())); });
+                        [](const T& e, EpochTimes& times) { return orderedKey(times.of(modifiedOf(infoOf(e)))); });
             return true;
         case FileResultModel::COLUMN_HITS:
             if constexpr (std::is_same_v<T, FileResult>) {
@@ -959,6 +963,35 @@ void FileResultSort::sort(std::vector<T>& items, int column, bool ascending, std
 
 template void FileResultSort::sort(std::vector<FileResult>&, int, bool, std::vector<RowIndex>&);
 template void FileResultSort::sort(std::vector<QFileInfo>&, int, bool, std::vector<RowIndex>&);
+
+namespace {
+
+// stat(2) of a path QFileInfo cannot read because it is past the path limit; false for others.
+bool statPastLimit(const QFileInfo& fi, struct ::stat* st)
+{
+    if (fi.exists())
+        return false;
+    const QByteArray path = QFile::encodeName(fi.absoluteFilePath());
+    return path.size() >= PATH_MAX && orv::statLongPath(path, st);
+}
+
+} // namespace
+
+qint64 FileResultSort::sizeOf(const QFileInfo& fi)
+{
+    struct ::stat st;
+    if (statPastLimit(fi, &st))
+        return qint64(st.st_size);
+    return fi.size();
+}
+
+QDateTime FileResultSort::modifiedOf(const QFileInfo& fi)
+{
+    struct ::stat st;
+    if (statPastLimit(fi, &st))
+        return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    return fi.lastModified();
+}
 
 const QFileInfo& FileResultSort::infoOf(const FileResult& r)
 {

@@ -3,6 +3,7 @@
 
 #include <dadi/FileResult.h>
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cstdint>
@@ -39,6 +40,10 @@ public:
     // opened. The list's entries are the model's own, whatever the constness of the caller.
     static const QFileInfo& infoOf(const FileResult& r);
     static const QFileInfo& infoOf(const QFileInfo& fi) { return fi; }
+    // The size and the time of the last change of an entry's file, also of a path past the
+    // system's path limit, which QFileInfo cannot read (0 and an invalid time when unreadable).
+    static qint64 sizeOf(const QFileInfo& fi);
+    static QDateTime modifiedOf(const QFileInfo& fi);
 
 private:
     struct Steps;
