@@ -8,6 +8,7 @@
 #include "gui/WinTroskar.h"
 #include "gui/config/WinTroskarConfig.h"
 
+#include "common/HostileTree.h"
 #include "common/LogCapture.h"
 #include "common/MainWindowTest.h"
 #include "common/ProcessUntil.h"
@@ -34,6 +35,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDrag>
 #include <QDir>
 #include <QFile>
@@ -46,6 +48,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -278,6 +282,27 @@ TEST(StatusText, FolderInBracketsFileWithSize)
     const QString d = QFileInfo(dir.path()).absoluteFilePath();
     EXPECT_EQ(WinTroskar::status_text(QFileInfo(dir.path())), QStringLiteral("[%1]").arg(d));
     EXPECT_EQ(WinTroskar::status_text(QFileInfo(file)), QStringLiteral("%1/a.txt  ( 1.50 KB )").arg(d));
+}
+
+// A file whose path is past the path limit (QFileInfo reads no size and no time there) shows its
+// size in the status bar, and its size and time in the tool tip.
+TEST(StatusText, AFilePastThePathLimitShowsItsSizeAndTime)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray deep = orvtest::makeDeepChain(dir.path(), 2100, "deep.txt", QByteArray(1500, 'a'));
+    ASSERT_GE(deep.size(), PATH_MAX);
+    const QString path = QFile::decodeName(deep);
+    const QString status = WinTroskar::status_text(QFileInfo(path));
+    ASSERT_TRUE(status.startsWith(path));
+    EXPECT_EQ(status.mid(path.size()), QStringLiteral("  ( 1.50 KB )")); // after the long path
+    const QStringList tip = WinTroskar::file_tool_tip(QFileInfo(path)).split(QLatin1Char('\n'));
+    ASSERT_EQ(tip.size(), 3);
+    EXPECT_EQ(tip[1], QStringLiteral("1.50 KB"));
+    // written just now
+    const QDateTime shown = QDateTime::fromString(tip[2], QStringLiteral("yyyy/MM/dd - hh:mm"));
+    ASSERT_TRUE(shown.isValid()) << tip[2].toStdString();
+    EXPECT_LE(std::abs(shown.secsTo(QDateTime::currentDateTime())), 120);
 }
 
 TEST_F(MainWin, StatusBarFileReachesTheWindowThatHoldsTheWidget)

@@ -1,6 +1,7 @@
 #include "gui/WinTroskar.h"
 
 #include "dir/PreviewDir.h"
+#include "gui/FileResultSort.h"
 #include "gui/NavigationBar.h"
 #include "gui/PanelResults.h"
 #include "dir/TroskResources.h"
@@ -129,8 +130,8 @@ QString WinTroskar::file_tool_tip(const QFileInfo& fi)
 {
     if (fi.isDir())
         return orv::xprintF("[$]", fi.absoluteFilePath());
-    return fi.absoluteFilePath() + QLatin1Char('\n') + orv::formatBytes(static_cast<double>(fi.size()))
-           + QLatin1Char('\n') + fi.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
+    return fi.absoluteFilePath() + QLatin1Char('\n') + orv::formatBytes(static_cast<double>(FileResultSort::sizeOf(fi)))
+           + QLatin1Char('\n') + FileResultSort::modifiedOf(fi).toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
 }
 
 // ---------------------------------------------------------------- set-up

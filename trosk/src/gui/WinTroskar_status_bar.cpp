@@ -1,6 +1,8 @@
 // The status bar of the main window: path and size of the file shown last.
 #include "gui/WinTroskar.h"
 
+#include "gui/FileResultSort.h"
+
 #include "gui/config/WinTroskarConfig.h"
 
 #include <orv/Log.h>
@@ -35,7 +37,8 @@ QString WinTroskar::status_text(const QFileInfo& fi)
 {
     if (fi.isDir())
         return orv::xprintF("[$]", fi.absoluteFilePath());
-    return orv::xprintF("$  ( $ )", fi.absoluteFilePath(), orv::formatBytes(static_cast<double>(fi.size())));
+    return orv::xprintF("$  ( $ )", fi.absoluteFilePath(),
+                        orv::formatBytes(static_cast<double>(FileResultSort::sizeOf(fi))));
 }
 
 void WinTroskar::set_status_bar_file(QWidget* widget, const QFileInfo& fi)
