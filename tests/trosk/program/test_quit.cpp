@@ -166,6 +166,30 @@ TEST_F(Quit, QuitSignalsSaveTheSessionAsTheQuitDoes)
     }
 }
 
+// A logout or Ctrl+C while the first-start hint waits for its answer ends the start as a quit does:
+// exit code 0, no main window, the configuration written; the unanswered hint comes again.
+TEST_F(Quit, ASignalWhileTheFirstStartHintWaitsEndsTheStart)
+{
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        QProcessEnvironment e = env();
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never")));
+        e.insert(QStringLiteral("TROSKAR_TEST_HINT"), QStringLiteral("wait"));
+        auto p = start(e);
+        QString out;
+        ASSERT_TRUE(readUntil(*p, out, kQuitHook + QStringLiteral("hint waits"))) << out.toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), sig), 0);
+        int code = -2;
+        out += finish(*p, &code);
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << out.toStdString();
+        EXPECT_EQ(code, 0) << out.toStdString();
+        EXPECT_FALSE(out.contains(kQuitShown)) << out.toStdString();
+        const QString xml = QString::fromUtf8(read(configFile()));
+        EXPECT_FALSE(xml.isEmpty());
+        EXPECT_FALSE(xml.contains(QStringLiteral("flagSeeIniMessage=\"false\""))) << xml.toStdString();
+    }
+}
+
 // Each way out of the program, the window resized after its search: the restart of the framework's
 // control dialog, the log window's Quit, the tray's Quit while the window is hidden to the tray, and
 // SIGTERM while it is hidden. Each leaves the searched pattern and the window's bounds in the file.

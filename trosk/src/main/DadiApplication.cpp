@@ -29,6 +29,7 @@
 #include <orv/lumex/XTools.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
@@ -215,7 +216,24 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
         ~Release() { DadiApplication::releaseInstance(); }
     } release;
 
+    // a logout, a shutdown or Ctrl+C while the first-start hint waits ends the start as a quit does:
+    // the hint is left unanswered (it comes again), the configuration is written, no window opens
+    auto endedBySignal = std::make_shared<bool>(false);
+    orv::QuitSignals::install([endedBySignal](int) {
+        *endedBySignal = true;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    // every way out of this function gives the signals back (a second call is a no-op)
+    struct Uninstall
+    {
+        ~Uninstall() { orv::QuitSignals::uninstall(); }
+    } uninstall;
     showFirstStartHint(kernel);
+    if (*endedBySignal)
+        return 0;
 
     orv::XNode* nApp = kernel.getCreateNodeApplication();
     orv::XNode* nConfig = nApp->getCreateNode(QStringLiteral("Config"), QString());

@@ -291,10 +291,17 @@ private:
         return nullptr;
     }
 
-    // TROSKAR_TEST_HINT=<language 0..2>,<button 1 OK or 2 OK + save> answers the first-start hint
-    static bool answerHint(QWidget* modal)
+    // TROSKAR_TEST_HINT=<language 0..2>,<button 1 OK or 2 OK + save> answers the first-start hint;
+    // TROSKAR_TEST_HINT=wait leaves it open, told once
+    bool answerHint(QWidget* modal)
     {
         auto* hint = dynamic_cast<DiaFirstMessage*>(modal);
+        if (hint && qEnvironmentVariable("TROSKAR_TEST_HINT") == QLatin1String("wait")) {
+            if (!m_hintTold)
+                say(QStringLiteral("hint waits"));
+            m_hintTold = true;
+            return true;
+        }
         const QStringList answer = qEnvironmentVariable("TROSKAR_TEST_HINT").split(QLatin1Char(','));
         if (!hint || answer.size() != 2)
             return false;
@@ -399,6 +406,7 @@ private:
     bool m_shown = false;
     bool m_quitting = false;
     bool m_loopEnded = false;
+    bool m_hintTold = false;
     bool m_waitFileGone = false;
     std::vector<std::pair<QString, QString>> m_answers;
 };
