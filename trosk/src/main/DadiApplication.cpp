@@ -217,7 +217,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     } release;
 
     // a logout, a shutdown or Ctrl+C while the first-start hint waits ends the start as a quit does:
-    // the hint is left unanswered (it comes again), the configuration is written, no window opens
+    // the hint is left unanswered (it comes again), the configuration is written, no window opens;
+    // one that comes later, while the start loads, closes what asks and is kept for the window
     auto endedBySignal = std::make_shared<bool>(false);
     orv::QuitSignals::install([endedBySignal](int) {
         *endedBySignal = true;
@@ -293,11 +294,16 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     });
     // a logout, a shutdown or Ctrl+C in a terminal quits as Ctrl+Q does, without a question: a save
     // that fails is told on standard error, and a quit already waiting on its question ends so
-    if (!orv::QuitSignals::install([](int) {
-            orv::KernelGUI::kernelGui().setQuitUnattended();
-            FirstWindow::quit();
-        }))
+    const auto quitOnSignal = [](int) {
+        orv::KernelGUI::kernelGui().setQuitUnattended();
+        FirstWindow::quit();
+    };
+    if (!orv::QuitSignals::install(quitOnSignal))
         orv::logWarning("DadiApplication::trosk, the quit signals are not caught");
+    // one that came while the start loaded (a box of it may have run the event loop) quits once the
+    // loop runs
+    if (*endedBySignal)
+        QTimer::singleShot(0, win, [quitOnSignal] { quitOnSignal(0); });
 
     // later starts bring this instance's window forward
     InstanceCall calls;
