@@ -12,6 +12,7 @@
 #include <orv/XThreadPool.h>
 #include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/KernelGUIConfig.h>
+#include <orv/lumex/KeptScreens.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XModal.h>
 #include <orv/lumex/XTranslate.h>
@@ -166,6 +167,7 @@ KernelGUI::KernelGUI(int& argc, char** argv, char** envp, bool placeholder)
       kernelFilter(new EventFilter())
 {
     mainThreadID = static_cast<long>(getCurrentThreadID());
+    keepScreensUntilExit(*this);
     kernelFilter->setParent(this);
     kernelFilter->setObjectName(QStringLiteral("KernelGUI"));
     installEventFilter(kernelFilter);
