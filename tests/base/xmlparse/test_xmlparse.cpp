@@ -427,7 +427,17 @@ TEST(XmlLocale, GermanEnvironmentWritesDecimalPoint)
     int argc = 1;
     char name[] = "test";
     char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv); // sets the C locale from the environment
+    QCoreApplication app(argc, argv);
+    // what the first application object of a process does (a later one leaves the locale as it is)
+    std::setlocale(LC_ALL, "");
+    struct CLocaleAfter
+    {
+        ~CLocaleAfter()
+        {
+            std::setlocale(LC_ALL, "C");
+            ::unsetenv("LC_ALL");
+        }
+    } restore;
     char probe[32];
     std::snprintf(probe, sizeof probe, "%f", 1.5);
     ASSERT_STREQ(probe, "1,500000") << "the de_DE.UTF-8 locale is not installed";

@@ -331,8 +331,10 @@ TEST(SplitPanelSetup, SettersRefuseWhatDoesNotFit)
     panel.setWidgets(&panel, a, 50.f);
     EXPECT_EQ(panel.countComponents(), 0);
     panel.setWidget1(a);
-    panel.setWidget1(new Box());
+    Box refused; // not taken: stays the caller's
+    panel.setWidget1(&refused);
     EXPECT_EQ(panel.countComponents(), 1);
+    EXPECT_EQ(refused.parentWidget(), nullptr);
     const auto lines = log.lines();
     EXPECT_NE(log.find(lines, QStringLiteral("XPanelSplit::setWidget2 - 0 widgets!")), nullptr);
     EXPECT_NE(log.find(lines, QStringLiteral("XPanelSplit::setWidgets, qw1 == this")), nullptr);

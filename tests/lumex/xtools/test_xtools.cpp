@@ -301,9 +301,18 @@ TEST(XToolsWidgets, IconsCentringAndDrops)
     EXPECT_EQ(XTools::drop_file(&w, QStringLiteral("/nonexistent/file.txt")), Qt::IgnoreAction);
 }
 
+// Asked from inside the application's loop, as a menu does: an exit asked outside every loop would
+// end the next loop that starts (a dialog's) at once.
 TEST(XToolsEvents, RebootMarksAndLeavesTheLoop)
 {
-    XTools::reboot_program();
+    QTimer::singleShot(0, []() { XTools::reboot_program(); });
+    bool timedOut = false;
+    QTimer::singleShot(10000, [&timedOut]() {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
     EXPECT_TRUE(Kernel::isRebootProgram());
     Kernel::setRebootProgram(false);
 }
