@@ -214,6 +214,12 @@ TEST_F(ControlFixture, ShowControlCancelledChangesNothingAcceptedAsksNothing)
 
 TEST_F(ControlFixture, QEventBoxSwitchesTheQEventTabAtOnce)
 {
+    // the logger's mask is the process's: the next test gets it back
+    struct MaskBack
+    {
+        unsigned int mask = Logger::getLogger().getLogLevelMask();
+        ~MaskBack() { Logger::getLogger().setLogLevelMask(mask); }
+    } maskBack;
     Logger::getLogger().setLogLevelMask(8190);
     XDiaOrvControl dialog(nullptr);
     const int tab = dialog.tabs->indexOf(dialog.panelQEvents);
