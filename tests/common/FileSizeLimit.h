@@ -33,6 +33,38 @@ inline bool limitFileSize(unsigned long long bytes)
     return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
 }
 
+// Lowers this process's file-size limit to `bytes` until the scope ends: the soft limit only, which
+// can be raised again, and the signal a write past it raises ignored meanwhile. ok() is false when the
+// limit could not be set.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(unsigned long long bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        if (m_handler == SIG_ERR || ::getrlimit(RLIMIT_FSIZE, &m_before) != 0)
+            return;
+        struct rlimit lim = m_before;
+        lim.rlim_cur = rlim_t(bytes);
+        m_ok = ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        if (m_ok)
+            ::setrlimit(RLIMIT_FSIZE, &m_before);
+        if (m_handler != SIG_ERR)
+            std::signal(SIGXFSZ, m_handler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    struct rlimit m_before = {};
+    void (*m_handler)(int) = SIG_ERR;
+    bool m_ok = false;
+};
+
 // The names of all entries of a folder, hidden ones too, sorted.
 inline QStringList folderEntries(const QString& dir)
 {

@@ -5,12 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/FileSizeLimit.h"
 #include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <csignal>
 
 using orv::XByteArray;
 
@@ -178,10 +177,13 @@ TEST(XByteArray, FailedWriteIsReportedAndKeepsOldFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("apps.bin");
     writeFile(path, "old");
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {1000, 1000};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    XByteArray big(100000, 'x');
-    EXPECT_FALSE(big.saveToFile(path, 0));
+    bool saved = true;
+    {
+        orvtest::ScopedFileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.ok());
+        XByteArray big(100000, 'x');
+        saved = big.saveToFile(path, 0);
+    }
+    EXPECT_FALSE(saved);
     EXPECT_EQ(readFile(path), QByteArray("old"));
 }
