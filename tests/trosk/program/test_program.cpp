@@ -455,3 +455,23 @@ TEST_F(Program, AConfigurationFolderThatCannotBeMadeIsToldInABox)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a file, not a folder"));
 }
+
+// Under the leak checker a start and quit leaves it no leak to match against suppressions (matching
+// one names every stack frame: a third of a sanitized start). Qt never deletes its platform screens;
+// the kernel tells the checker they are kept.
+TEST_F(Program, AStartLeavesTheLeakCheckerNothingToMatch)
+{
+    QFile exe(orvtest::besideTest(TROSKAR_EXE));
+    ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
+    if (!exe.readAll().contains("libasan.so"))
+        GTEST_SKIP() << "the program is built without the leak checker";
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
+    e.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("print_suppressions=0"));
+    auto p = start(e);
+    int code = -2;
+    const QString out = finish(*p, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("LeakSanitizer"))) << out.toStdString();
+}
