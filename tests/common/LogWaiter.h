@@ -1,72 +1,44 @@
 #ifndef ORV_TEST_LOGWAITER_H
 #define ORV_TEST_LOGWAITER_H
 
-#include <orv/Appender.h>
-#include <orv/CommandLine.h>
-#include <orv/LogMessage.h>
-#include <orv/Logger.h>
+#include "common/LogCapture.h"
 
-#include <QList>
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <utility>
-#include <vector>
+#include <thread>
 
-// Runs the logger into memory; waitFor blocks until a line containing a text arrives.
-class LogWaiter : public orv::Appender
+// Waits for what the logger writes from the construction on: waitFor blocks until a line containing
+// a text arrives. It shares the process's one logger with every capture (LogCapture), so any number
+// may follow one another in one process.
+class LogWaiter
 {
 public:
-    LogWaiter()
-    {
-        QList<orv::Appender*> appenders{this};
-        orv::CommandLine cmd;
-        orv::Logger::ini(cmd, &appenders, 0x1FFE);
-    }
-    ~LogWaiter() override { orv::Logger::quit(); }
-
-    void append(orv::LogMessage* msg) override
-    {
-        const auto* s = dynamic_cast<orv::LogMessageString*>(msg);
-        if (!s)
-            return;
-        std::lock_guard<std::mutex> lock(mutex);
-        lines.push_back({s->getLogLevel() & 0xFFFFu, s->getText()});
-        arrived.notify_all();
-    }
-
     // the level of the first line containing the text, or 0 when none came in time
     unsigned int waitFor(const QString& part, int timeoutMs = 20000)
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        unsigned int level = 0;
-        arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-            for (const auto& l : lines) {
-                if (l.second.contains(part)) {
-                    level = l.first;
-                    return true;
-                }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            for (const LogCapture::Line& l : m_capture.lines()) {
+                if (l.text.contains(part))
+                    return l.level;
             }
-            return false;
-        });
-        return level;
+            if (std::chrono::steady_clock::now() >= end)
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 
     int count(const QString& part)
     {
-        std::lock_guard<std::mutex> lock(mutex);
         int n = 0;
-        for (const auto& l : lines)
-            n += l.second.contains(part) ? 1 : 0;
+        for (const LogCapture::Line& l : m_capture.lines())
+            n += l.text.contains(part) ? 1 : 0;
         return n;
     }
 
 private:
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::vector<std::pair<unsigned int, QString>> lines;
+    LogCapture m_capture;
 };
 
 #endif
