@@ -758,9 +758,8 @@ TEST_F(TextViewFixture, JumpIntoALongRowShowsTheHit)
         QString filler;
     } rows[] = {{"ascii", QStringLiteral("abcdefghij")}, {"cjk", QString(10, QChar(0x695A))}};
     for (const auto& r : rows) {
-        QString line;
-        while (line.toUtf8().size() < 150000)
-            line += r.filler;
+        const int fillerBytes = r.filler.toUtf8().size();
+        QString line = r.filler.repeated((150000 + fillerBytes - 1) / fillerBytes);
         const int hitChar = line.size() - 2000;
         line.insert(hitChar, QStringLiteral("TARGET"));
         show(QStringLiteral("first\n") + line + QLatin1Char('\n'));
