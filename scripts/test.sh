@@ -4,7 +4,8 @@
 #  1. AddressSanitizer and UndefinedBehaviorSanitizer (-O1, line tables): every test, the slow ones
 #     included (label "slow"; ctest -LE slow leaves them out), each test executable in one process
 #     (ORV_TESTS_WHOLE: a sanitized process start and leak check cost more than most cases);
-#  2. Release, as ./scripts/run.sh builds the libraries and the program (-O3, --as-needed): every
+#  2. Release, as ./scripts/run.sh builds the libraries and the program (-O3, --as-needed; the test
+#     executables link with gold, as in leg 1): every
 #     test again on the code users run (faults only an optimiser shows fail here; the tests' own
 #     code is the sanitizer leg's, so their executables carry its runtime), each test
 #     executable in one process too, but for those whose cases share process-wide state
@@ -36,10 +37,13 @@ export CCACHE_DEPEND=1
 
 COMMON="-G Ninja -DORV_WERROR=ON -DORV_UNITY=ON -DORV_QUICK_TEST_CODE=ON -DORV_BUILD_TESTS=ON"
 # the sanitizer legs link with gold when it is there (about half the link time of ld.bfd); the
-# release leg links as ./scripts/run.sh does
+# release leg links the libraries and the program as ./scripts/run.sh does, its test executables
+# with gold too (a third of ld.bfd's processor time)
 SAN_LINK=""
+REL_TEST_LINK=""
 if command -v ld.gold >/dev/null 2>&1; then
     SAN_LINK="-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=gold"
+    REL_TEST_LINK="-DORV_TEST_LINKER=gold"
 fi
 TSAN_TESTS="test_trosk_engine;test_base_thread;test_base_worker"
 T_START=$(date +%s)
@@ -145,7 +149,9 @@ SAN_BUILT=$?
 step "sanitizers: build" "$t"
 
 export BG_TARGETS="" BG_THEN=""
-bg_build "release: build" build-release -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON -DORV_TESTS_WHOLE=ON -DORV_SHARED_TEST_CODE=ON
+# shellcheck disable=SC2086
+bg_build "release: build" build-release -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON -DORV_TESTS_WHOLE=ON \
+    -DORV_SHARED_TEST_CODE=ON $REL_TEST_LINK
 # a test that needs an X server runs under xvfb-run on its own
 if [ "$SAN_BUILT" -eq 0 ]; then
     run_tests sanitizers build-test 300 "$@"
