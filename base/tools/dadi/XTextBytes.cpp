@@ -38,10 +38,12 @@ const DelimiterTables& tables()
     return t;
 }
 
+// Called for every byte past ASCII of a line: three compares, no call of memcmp per delimiter.
 bool matchesWide(const std::vector<QByteArray>& set, const char* p)
 {
     for (const QByteArray& d : set) {
-        if (memcmp(d.constData(), p, 3) == 0)
+        const char* w = d.constData();
+        if (w[0] == p[0] && w[1] == p[1] && w[2] == p[2])
             return true;
     }
     return false;
