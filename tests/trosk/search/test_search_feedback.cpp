@@ -292,8 +292,13 @@ TEST_F(SearchFeedback, ResultWhoseFileIsGoneShowsCannotOpenAndAnEmptyView)
     auto* notice = text->widget_preview()->findChild<QLabel*>(QStringLiteral("previewNotice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), QStringLiteral("cannot open: does not exist\n")
-                                  + QFileInfo(path(QStringLiteral("gone.txt"))).absoluteFilePath());
+    // the whole text in the tip; the label's lines are cut to the preview's width, as a long
+    // temporary path may be
+    const QString told = QStringLiteral("cannot open: does not exist\n")
+                         + QFileInfo(path(QStringLiteral("gone.txt"))).absoluteFilePath();
+    EXPECT_EQ(notice->toolTip(), told);
+    EXPECT_EQ(notice->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("cannot open: does not exist"));
+    EXPECT_TRUE(notice->text() == told || notice->text().contains(QChar(0x2026))) << notice->text().toStdString();
 
     // a result that opens again clears the notice
     w->panelResults->table()->selectRow(0);
