@@ -60,17 +60,26 @@ result() {
     [ "$2" = "passed" ] || FAILED=1
     echo "=== $1: $2"
 }
-# tests LEG DIR TIMEOUT ARGS...: the leg's tests, when its build passed
+# tests LEG DIR TIMEOUT ARGS...: the leg's tests, when its build passed, in a temporary folder of
+# their own (TMPDIR), which they must leave empty: each test program has a folder of its own in it
+# that goes when it ends (tests/run-in-temp.sh), anything else is a test writing past its folder
 run_tests() {
     leg=$1; dir=$2; timeout=$3; shift 3
     t=$(date +%s)
-    if (cd "$dir" && ctest --output-on-failure -j "$JOBS" --timeout "$timeout" "$@"); then
+    tmp=$(mktemp -d)
+    chmod 755 "$tmp" # the unprivileged runs reach their folders in it
+    if (cd "$dir" && TMPDIR=$tmp ctest --output-on-failure -j "$JOBS" --timeout "$timeout" "$@"); then
         result "$leg" passed
     else
         result "$leg" "FAILED (tests)"
         FAILS="$FAILS$(failed_tests "$leg" "$dir")
 "
     fi
+    left=$(ls -A "$tmp")
+    if [ -n "$left" ]; then
+        result "$leg: temporary folder" "FAILED (left: $(echo "$left" | head -n 5 | tr '\n' ' '))"
+    fi
+    rm -rf "$tmp"
     step "$leg: tests" "$t"
 }
 
