@@ -45,6 +45,11 @@ if command -v ld.gold >/dev/null 2>&1; then
     SAN_LINK="-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=gold"
     REL_TEST_LINK="-DORV_TEST_LINKER=gold"
 fi
+# the compilers' heap (glibc's malloc) in huge pages where the kernel gives them on request
+# (transparent huge pages "madvise"): a third of clang's page faults in the check of sources alone,
+# a quarter less of its processor time, about a tenth less for gcc; the tests keep the machine's
+# own setting
+BUILD_TUNABLES="glibc.malloc.hugetlb=1${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}"
 TSAN_TESTS="test_trosk_engine;test_base_thread;test_base_worker"
 T_START=$(date +%s)
 TIMES=""
@@ -113,7 +118,7 @@ bg_build() {
     BG_NAME=$1; BG_DIR=$2; shift 2
     rm -f "$BG_DIR.time" "$BG_DIR.then.rc" "$BG_DIR.then.time"
     # shellcheck disable=SC2016
-    setsid sh -c 'echo 19 > /proc/self/autogroup 2>/dev/null; t0=$(date +%s); dir=$1; shift
+    GLIBC_TUNABLES=$BUILD_TUNABLES setsid sh -c 'echo 19 > /proc/self/autogroup 2>/dev/null; t0=$(date +%s); dir=$1; shift
         cmake -S . -B "$dir" "$@" >/dev/null && nice -n 19 cmake --build "$dir" -j "$JOBS" $BG_TARGETS
         rc=$?; echo $(( $(date +%s) - t0 )) > "$dir.time"
         if [ -n "$BG_THEN" ]; then
@@ -153,7 +158,8 @@ step "format" "$t"
 t=$(date +%s)
 # shellcheck disable=SC2086
 cmake -S . -B build-test $COMMON $SAN_LINK -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-      -DORV_SANITIZE=ON -DORV_TESTS_WHOLE=ON -DORV_SHARED_TEST_CODE=ON >/dev/null && cmake --build build-test -j "$JOBS"
+      -DORV_SANITIZE=ON -DORV_TESTS_WHOLE=ON -DORV_SHARED_TEST_CODE=ON >/dev/null &&
+    GLIBC_TUNABLES=$BUILD_TUNABLES cmake --build build-test -j "$JOBS"
 SAN_BUILT=$?
 step "sanitizers: build" "$t"
 
