@@ -19,7 +19,8 @@
 # (ORV_QUICK_TEST_CODE); the tests' own code compiles alike in legs 1 and 2 (ORV_SHARED_TEST_CODE:
 # with AddressSanitizer), so the release leg takes it from the compiler cache the sanitizer leg
 # filled. The next leg builds at the lowest priority while the tests of the one before run, so it
-# takes only the time they leave idle. Extra arguments go to every ctest run.
+# takes only the time they leave idle; the check of sources alone goes on so beside the thread
+# sanitizer's tests. Extra arguments go to every ctest run.
 # Every leg runs even when one before it failed; each leg's result, each step's time and every failed
 # test with the lines of its output that say why are printed at the end, and the run fails then when
 # any leg failed.
@@ -116,11 +117,11 @@ trap '[ -n "$BG" ] && kill -- "-$BG" 2>/dev/null; true' EXIT
 # hold against the tests' group)
 bg_build() {
     BG_NAME=$1; BG_DIR=$2; shift 2
-    rm -f "$BG_DIR.time" "$BG_DIR.then.rc" "$BG_DIR.then.time"
+    rm -f "$BG_DIR.rc" "$BG_DIR.time" "$BG_DIR.then.rc" "$BG_DIR.then.time"
     # shellcheck disable=SC2016
     GLIBC_TUNABLES=$BUILD_TUNABLES setsid sh -c 'echo 19 > /proc/self/autogroup 2>/dev/null; t0=$(date +%s); dir=$1; shift
         cmake -S . -B "$dir" "$@" >/dev/null && nice -n 19 cmake --build "$dir" -j "$JOBS" $BG_TARGETS
-        rc=$?; echo $(( $(date +%s) - t0 )) > "$dir.time"
+        rc=$?; echo $rc > "$dir.rc"; echo $(( $(date +%s) - t0 )) > "$dir.time"
         if [ -n "$BG_THEN" ]; then
             t0=$(date +%s); nice -n 19 $BG_THEN > "$dir.then.log" 2>&1; echo $? > "$dir.then.rc"
             echo $(( $(date +%s) - t0 )) > "$dir.then.time"
@@ -129,20 +130,45 @@ bg_build() {
         sh "$BG_DIR" $COMMON "$@" > "$BG_DIR.log" 2>&1 &
     BG=$!
 }
-# waits for the background build; false when it failed (its output's end is shown). Nothing runs
-# beside it now: its session leaves the lowest priority, so what else runs on the machine does not
-# take its processors (the compilers ninja starts from now on inherit the priority of ninja)
-bg_wait() {
-    echo 0 > "/proc/$BG/autogroup" 2>/dev/null
+# bg_priority NICE: the background session's scheduling group and its processes at NICE (the
+# compilers ninja starts from then on inherit the priority of ninja)
+bg_priority() {
+    echo "$1" > "/proc/$BG/autogroup" 2>/dev/null
     for pid in $(ps -o pid= -s "$BG" 2>/dev/null); do
-        renice -n 0 -p "$pid" >/dev/null 2>&1
+        renice -n "$1" -p "$pid" >/dev/null 2>&1
     done
+}
+# waits at normal priority for the background build only, then gives BG_THEN, which goes on, the
+# lowest priority again; false when the build failed (its output's end is shown)
+bg_wait_build() {
+    bg_priority 0
+    while [ ! -e "$BG_DIR.time" ] && kill -0 "$BG" 2>/dev/null; do
+        sleep 1
+    done
+    bg_priority 19
+    bg_told "$(cat "$BG_DIR.rc" 2>/dev/null || echo 1)"
+}
+# waits for the whole background session; false when its build failed (its output's end is shown).
+# Nothing runs beside it now: its session leaves the lowest priority, so what else runs on the
+# machine does not take its processors
+bg_wait() {
+    bg_priority 0
     wait "$BG"
     rc=$?
     BG=""
+    if [ -z "$BG_TOLD" ]; then
+        bg_told "$rc"
+        rc=$?
+    fi
+    BG_TOLD=""
+    return "$rc"
+}
+# bg_told RC: the background build's time, and its output's end when RC tells it failed
+bg_told() {
+    BG_TOLD=1
     TIMES="$TIMES$(printf '%-44s %5s s (in the background)' "$BG_NAME" "$(cat "$BG_DIR.time" 2>/dev/null || echo '?')")
 "
-    if [ "$rc" -ne 0 ]; then
+    if [ "$1" -ne 0 ]; then
         tail -n 60 "$BG_DIR.log"
         echo "$BG_NAME failed (whole output in $BG_DIR.log)"
         return 1
@@ -199,9 +225,18 @@ else
     result release "FAILED (build; tests not run)"
 fi
 t=$(date +%s)
-bg_wait
+bg_wait_build
 TSAN_BUILT=$?
 step "thread sanitizer: rest of the build" "$t"
+# the check of sources alone goes on beside these tests, at the lowest priority
+if [ "$TSAN_BUILT" -eq 0 ]; then
+    run_tests "thread sanitizer" build-tsan 600 "$@"
+else
+    result "thread sanitizer" "FAILED (build; tests not run)"
+fi
+t=$(date +%s)
+bg_wait
+step "sources alone: rest of the check" "$t"
 if [ -z "$BG_THEN" ]; then
     result "sources alone" "FAILED (release build; not run)"
 elif [ "$(cat build-tsan.then.rc 2>/dev/null)" = "0" ]; then
@@ -212,11 +247,6 @@ else
 fi
 TIMES="$TIMES$(printf '%-44s %5s s (in the background)' "sources alone" "$(cat build-tsan.then.time 2>/dev/null || echo '?')")
 "
-if [ "$TSAN_BUILT" -eq 0 ]; then
-    run_tests "thread sanitizer" build-tsan 600 "$@"
-else
-    result "thread sanitizer" "FAILED (build; tests not run)"
-fi
 
 printf '%s' "$TIMES"
 printf '%s' "$FAILS"
