@@ -1,7 +1,10 @@
 // The main window's pop-up menus: entries per context, bookmarks, configuration and combo menus.
 #include "MenuWindow.h"
 
+#include "common/LogCapture.h"
 #include "trosk/appsgui/ModalDriver.h"
+
+#include "gui/dia/BookmarkActions.h"
 
 #include "dir/AbstractPreviewDir.h"
 #include "dir/XContainerPreviews.h"
@@ -288,6 +291,78 @@ TEST_F(MenuWindow, BookmarkAddEditRemoveRoundTrip)
     orv::XMenu after(w);
     EXPECT_FALSE(w->fill_bookmarks_menu(after));
     EXPECT_TRUE(storedFile().empty());
+}
+
+// The window's bookmark entries and the bookmark actions are one path: the same dialog, the same
+// store and file, the same log lines.
+TEST_F(MenuWindow, BookmarkEntriesAndBookmarkActionsAreOnePath)
+{
+    using troskar::Bookmarks::get_tree;
+    WinTroskar* w = openWindow();
+    const QFileInfo fi(path(QStringLiteral("sub")));
+    const QString key = fi.absoluteFilePath();
+    const auto viaMenu = [w, fi](const char* text) {
+        orv::XMenu menu(w);
+        w->context_menu_bookmark(menu, fi);
+        QAction* a = findEntry(menu, QString::fromLatin1(text));
+        ASSERT_NE(a, nullptr) << text;
+        a->trigger();
+    };
+    struct Way
+    {
+        const char* name;
+        std::function<void()> add;
+        std::function<void()> edit;
+    };
+    const Way ways[] = {
+        {"the window's entries", [&] { viaMenu("Add Bookmark"); }, [&] { viaMenu("Edit Bookmark"); }},
+        {"the bookmark actions", [&] { troskar::BookmarkActions::add_bookmark(w, fi); },
+         [&] { troskar::BookmarkActions::edit_bookmark(w, troskar::Bookmarks::get_bookmark(get_tree(), key)); }},
+    };
+    const auto answer = [](const char* name) {
+        return [name](QWidget* dlg) {
+            ModalDriver::child<QLineEdit>(dlg, "editName")->setText(QString::fromUtf8(name));
+            ModalDriver::clickLater(ModalDriver::child<QPushButton>(dlg, "btOK"));
+        };
+    };
+    // runs one way's step with the dialog answered; the lines it logged
+    const auto run = [&](const std::function<void()>& step, const char* name) {
+        LogCapture log;
+        ModalDriver driver;
+        driver.then(answer(name));
+        step();
+        EXPECT_TRUE(processUntil([&driver]() { return driver.done(); }, 10000));
+        QStringList texts;
+        for (const LogCapture::Line& line : log.lines())
+            texts << line.text;
+        return texts;
+    };
+    const auto stored = [] {
+        orv::XTree t;
+        troskar::Bookmarks::load(t);
+        return troskar::Bookmarks::from_tree(t);
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        get_tree().clear();
+        QStringList lines = run(way.add, "Mine");
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("WinTroskar::on_add_bookmark, fi <<<") + key + QStringLiteral(">>>")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("WinTroskar::on_add_bookmark, aha")));
+        EXPECT_EQ(stored(), (std::vector<troskar::BookmarkPair>{{"Mine", key}}));
+
+        lines = run(way.edit, "Renamed");
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("WinTroskar::on_edit_bookmark, path <<<") + key + QStringLiteral(">>>")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("WinTroskar::on_edit_bookmark, aha")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("bm:Renamed,") + key)) << lines.join('\n').toStdString();
+        EXPECT_EQ(stored(), (std::vector<troskar::BookmarkPair>{{"Renamed", key}}));
+
+        // an all-blank title (the dialog trims it) is logged and changes nothing
+        lines = run(way.edit, "  ");
+        EXPECT_TRUE(lines.contains(QStringLiteral("bm:,") + key)) << lines.join('\n').toStdString();
+        EXPECT_EQ(stored(), (std::vector<troskar::BookmarkPair>{{"Renamed", key}}));
+    }
 }
 
 TEST_F(MenuWindow, BookmarksMenuOpensTheChosenBookmarkInTheTree)

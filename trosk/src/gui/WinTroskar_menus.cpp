@@ -11,8 +11,6 @@
 #include "gui/apps/Bookmarks.h"
 #include "gui/config/WinTroskarConfig.h"
 #include "gui/dia/BookmarkActions.h"
-#include "gui/dia/DiaBookmark.h"
-#include "gui/dia/DiaEditBookmarks.h"
 #include "gui/dia/DiaHistory.h"
 
 #include <orv/Log.h>
@@ -144,12 +142,7 @@ void WinTroskar::on_bookmarks()
 
 void WinTroskar::on_edit_bookmarks()
 {
-    orv::logDebug("WinTroskar::on_edit_bookmarks");
-    orv::XModal<DiaEditBookmarks> dialog(this);
-    dialog->setWindowTitle(orv::xt(QStringLiteral("Edit Bookmarks")));
-    dialog->setup();
-    dialog->setGeometry(50, 50, 800, 600);
-    dialog.exec();
+    BookmarkActions::edit_bookmarks(this);
 }
 
 // ---------------------------------------------------------------- bookmark entries
@@ -171,33 +164,12 @@ void WinTroskar::context_menu_bookmark(orv::XMenu& menu, const QFileInfo& fi)
 
 void WinTroskar::on_add_bookmark(const QFileInfo& fi)
 {
-    orv::logDebug("WinTroskar::on_add_bookmark, fi <<<$>>>", fi.absoluteFilePath());
-    orv::XModal<DiaBookmark> dialog(this);
-    dialog->setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
-    dialog->setup({fi.fileName(), fi.absoluteFilePath()});
-    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
-        return;
-    orv::logDebug("WinTroskar::on_add_bookmark, aha");
-    Bookmarks::add_bookmark(Bookmarks::get_tree(), dialog->bookmark());
-    BookmarkActions::save(this);
+    BookmarkActions::add_bookmark(this, fi);
 }
 
 void WinTroskar::on_edit_bookmark(const std::pair<QString, QString>& bookmark)
 {
-    orv::logDebug("WinTroskar::on_edit_bookmark, path <<<$>>>", bookmark.second);
-    orv::XModal<DiaBookmark> dialog(this);
-    dialog->setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
-    dialog->setup(bookmark);
-    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
-        return;
-    // the path is the key: an edited path would retitle another bookmark
-    const BookmarkPair edited{dialog->bookmark().first, bookmark.second};
-    orv::logDebug("WinTroskar::on_edit_bookmark, aha");
-    orv::logDebug("bm:$", Bookmarks::toString(edited));
-    if (edited.first.trimmed().isEmpty())
-        return;
-    Bookmarks::set_bookmark(Bookmarks::get_tree(), edited);
-    BookmarkActions::save(this);
+    BookmarkActions::edit_bookmark(this, bookmark);
 }
 
 void WinTroskar::on_remove_bookmark(const QFileInfo& fi)

@@ -14,6 +14,7 @@ namespace BookmarkActions {
 
 bool add_bookmark(QWidget* parent, const QFileInfo& file)
 {
+    orv::logDebug("WinTroskar::on_add_bookmark, fi <<<$>>>", file.absoluteFilePath());
     orv::XModal<DiaBookmark> dialog(parent);
     dialog->setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
     dialog->setup({file.fileName(), file.absoluteFilePath()});
@@ -27,12 +28,16 @@ bool add_bookmark(QWidget* parent, const QFileInfo& file)
 
 bool edit_bookmark(QWidget* parent, const BookmarkPair& pair)
 {
+    orv::logDebug("WinTroskar::on_edit_bookmark, path <<<$>>>", pair.second);
     orv::XModal<DiaBookmark> dialog(parent);
     dialog->setWindowTitle(orv::xt(QStringLiteral("Bookmark")));
     dialog->setup(pair);
     if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return false;
-    const BookmarkPair result = dialog->bookmark();
+    // the path is the key: an edited path would retitle another bookmark
+    const BookmarkPair result{dialog->bookmark().first, pair.second};
+    orv::logDebug("WinTroskar::on_edit_bookmark, aha");
+    orv::logDebug("bm:$", Bookmarks::toString(result));
     if (result.first.trimmed().isEmpty())
         return false;
     Bookmarks::set_bookmark(Bookmarks::get_tree(), result);
@@ -64,6 +69,7 @@ bool remove_bookmark(QWidget* parent, const QFileInfo& file)
 
 bool edit_bookmarks(QWidget* parent)
 {
+    orv::logDebug("WinTroskar::on_edit_bookmarks");
     orv::XModal<DiaEditBookmarks> dialog(parent);
     dialog->setWindowTitle(orv::xt(QStringLiteral("Edit Bookmarks")));
     dialog->setup();

@@ -9,12 +9,13 @@ class QWidget;
 
 namespace troskar {
 
-// What the main window's bookmark entries do with the process-wide store.
+// What the main window's bookmark entries do with the process-wide store: its entries run these.
 namespace BookmarkActions {
 
 // "Bookmark" dialog on (file name, absolute path); accepted: added and saved. true when added.
 bool add_bookmark(QWidget* parent, const QFileInfo& file);
-// the same dialog on a stored pair; accepted with a title that is not blank: retitled and saved
+// the same dialog on a stored pair; accepted with a title that is not blank: the bookmark of that
+// path is retitled and saved
 bool edit_bookmark(QWidget* parent, const BookmarkPair& pair);
 // removed from the store and saved at once, as an added one is; false when the save failed
 bool remove_bookmark(QWidget* parent, const QFileInfo& file);
