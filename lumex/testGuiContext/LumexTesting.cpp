@@ -40,6 +40,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace orv {
@@ -76,11 +77,24 @@ QString& pendingConfigWarning()
     return text;
 }
 
-// set when a damaged configuration could not be moved aside: nothing is written over it in this run
-bool& configSaveRefused()
+// the configuration files left as they are in this run (not readable, or damaged and not moved aside):
+// nothing is written over them
+QStringList& refusedConfigs()
 {
-    static bool refused = false;
-    return refused;
+    static QStringList paths;
+    return paths;
+}
+
+void refuseSaving(const QString& path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!refusedConfigs().contains(file))
+        refusedConfigs() << file;
+}
+
+bool isSaveRefused(const QString& path)
+{
+    return refusedConfigs().contains(QFileInfo(path).absoluteFilePath());
 }
 
 // the file and the reason of that configuration, for the box
@@ -308,7 +322,7 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
                                         path, stored.reason());
         printLine(warning);
         pendingConfigWarning() = warning;
-        configSaveRefused() = true;
+        refuseSaving(path);
         unreadConfig() = stored;
         Orvane* config = createDefaultConfig();
         config->setFile(QFileInfo(path).absoluteFilePath());
@@ -350,7 +364,7 @@ Orvane* LumexTesting::readConfig(const QString& path, bool strict, QString* why)
                                                 path, reason);
                 printLine(warning);
                 pendingConfigWarning() = warning;
-                configSaveRefused() = true;
+                refuseSaving(path);
                 notMovedConfig() = {path, reason};
                 Orvane* config = createDefaultConfig();
                 config->setFile(QFileInfo(path).absoluteFilePath());
@@ -406,28 +420,22 @@ Orvane* LumexTesting::getCreateNodeConfigStrict(const QString& path, QString* wh
     return readConfig(path, true, why);
 }
 
-void LumexTesting::saveConfig()
+bool LumexTesting::saveConfig()
 {
     KernelGUI& kernel = KernelGUI::kernelGui();
     const QString path =
         kernel.hasKey(QStringLiteral("cfg")) ? kernel.getString(QStringLiteral("cfg")) : getAppConfigPath();
     QString why;
-    Orvane* root = getCreateNodeConfigStrict(path, &why);
+    const std::unique_ptr<Orvane> root(getCreateNodeConfigStrict(path, &why));
     if (!root) {
         printLine(why);
-        return;
+        return false;
     }
-    XNode* app = root->query(QCoreApplication::applicationName());
-    if (!app) {
+    if (!root->query(QCoreApplication::applicationName())) {
         printLine(QStringLiteral("node <XApplication> not found below root node"));
-        delete root;
-        return;
+        return false;
     }
-    app->setBool(QStringLiteral("ORVDEBUG_EVENT"), KernelGUI::isDebugFlag());
-    app->setBool(QStringLiteral("ORVDEBUG_DRAW_LAYOUT"), KernelGUI::isDrawLayout());
-    app->setString(QStringLiteral("ORVSTYLE"), KernelGUI::orvStyleNew());
-    root->saveNodeToXml(path, headerWritten());
-    delete root;
+    return writeConfig(root.get(), path);
 }
 
 bool LumexTesting::askShowConfigInfoDefault()
@@ -501,11 +509,19 @@ Orvane* readRunConfig(KernelGUI& kernel, QString& path)
     return root;
 }
 
-// Writes the run's configuration file; a failure is logged, and told to the user unless the
-// caller takes the reason (a quit asks what to do).
-bool writeRunConfig(Orvane* root, XNode* app, const QString& path, QString* failure = nullptr)
+} // namespace
+
+bool LumexTesting::writeConfig(Orvane* root, const QString& path, QString* failure)
 {
-    if (configSaveRefused()) {
+    XNode* app = root ? root->query(QCoreApplication::applicationName()) : nullptr;
+    if (!app) {
+        logError("LumexTesting::writeConfig, no element <$> to write to '$'", QCoreApplication::applicationName(),
+                 path);
+        if (failure)
+            *failure = xprintF("no element <$>", QCoreApplication::applicationName());
+        return false;
+    }
+    if (isSaveRefused(path)) {
         logWarning("LumexTesting::mainTest, '$' could not be moved aside: this run's configuration is not saved", path);
         if (failure)
             *failure =
@@ -534,8 +550,6 @@ bool writeRunConfig(Orvane* root, XNode* app, const QString& path, QString* fail
     return false;
 }
 
-} // namespace
-
 int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringList& headerLines)
 {
     setLocales();
@@ -544,7 +558,7 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     if (!root)
         return EXIT_CONFIG_REFUSED;
     // a damaged file that could not be moved aside is not written over
-    if (configSaveRefused())
+    if (isSaveRefused(path))
         kernel.dropConfigWrite();
     XNode* app = root->query(QCoreApplication::applicationName());
     if (!app) {
@@ -653,15 +667,15 @@ int LumexTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
 
     const unsigned long long t0 = nowMicroseconds();
     // a quit that saves before the event loop ends writes the file itself, once
-    kernel.configWriter = [root, app, path](QString& reason, QString& file) {
+    kernel.configWriter = [root, path](QString& reason, QString& file) {
         file = path;
-        return writeRunConfig(root, app, path, &reason);
+        return writeConfig(root, path, &reason);
     };
     const int result = framework.execTest();
     kernel.configWriter = nullptr;
 
     if (result == 0 && kernel.isConfigWritePending())
-        writeRunConfig(root, app, path);
+        writeConfig(root, path);
     const QByteArray showState = qgetenv("orvShowState");
     const bool always = showState == "1";
     // a quit by signal ends without a window more

@@ -55,7 +55,14 @@ public:
     static Orvane* createDefaultConfig();
     static QString getAppPath();
     static QString getAppConfigPath();
-    static void saveConfig();
+    // The one writer of the configuration file: the debug and style switches into the program's
+    // element, then root saved at path. A file left as it is at the start of the run (unreadable,
+    // or damaged and not kept aside) is not written over. A failure is logged; with failure it is
+    // the caller's to tell (the reason goes there), else a box tells the user.
+    static bool writeConfig(Orvane* root, const QString& path, QString* failure = nullptr);
+    // The stored file read again and written back through writeConfig with the switches of this
+    // run; false when nothing was written.
+    static bool saveConfig();
     static bool askShowConfigInfoDefault();
     static void setActionsMapperGlobal(std::function<void(XNode*)> mapper);
     static void setAlwaysDefaultConfig();

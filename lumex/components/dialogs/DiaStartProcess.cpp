@@ -202,15 +202,14 @@ bool DiaStartProcess::saveBeforeReplace(QWidget* parent)
     QString why;
     QString path;
     if (kernel->configWriter) {
-        // the run's own writer, which every other save of the file goes through
+        // the run's own writer
         if (kernel->configWriter(why, path))
             return true;
     } else {
-        Orvane* root = Orvane::kernelRoot();
+        // no run around: the kernel's tree, through the writer every save of the file goes through
         path = kernel->hasKey(QStringLiteral("cfg")) ? kernel->getString(QStringLiteral("cfg"))
                                                      : LumexTesting::getAppConfigPath();
-        if (root->saveNodeToXml(
-                path, QStringLiteral("Basic Configuration of Orvane / ") + QCoreApplication::applicationName(), &why))
+        if (LumexTesting::writeConfig(Orvane::kernelRoot(), path, &why))
             return true;
     }
     logError("DiaStartProcess::start_or_restart_Process, configuration not written to '$': $", path, why);

@@ -11,6 +11,7 @@
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XMainWindow.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/LumexTesting.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XPanel.h>
 #include <orv/lumex/dialogs/DiaStartProcess.h>
@@ -293,6 +294,60 @@ TEST(DiaStartProcess, TheSaveBeforeAReplacementIsTheRunsOwnSave)
 
     kernel.configWriter = nullptr;
     window.reset();
+    kernel.setNodeApp(nullptr);
+}
+
+// A configuration file left as it is at the start (a link to nothing) is not written over in that
+// run, even once a configuration stands at its end: neither by the save before a replacement nor by
+// the stand-alone save of the debug and style switches; the first asks, the second says it did not save.
+TEST(DiaStartProcess, AConfigurationLeftAsItIsAtTheStartIsNotWrittenOver)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("elsewhere.xml"));
+    const QString path = dir.filePath(QStringLiteral("troskar-config.xml"));
+    ASSERT_TRUE(QFile::link(target, path));
+    std::unique_ptr<Orvane> root(LumexTesting::getCreateNodeConfig(path, QString()));
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(QFileInfo(path).isSymLink());
+    // then something readable comes to the link's end
+    {
+        std::unique_ptr<Orvane> other(LumexTesting::createDefaultConfig());
+        ASSERT_TRUE(other->saveNodeToXml(target, QStringLiteral("written by another")));
+    }
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const auto bytes = [&file] {
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray all = file.readAll();
+        file.close();
+        return all;
+    };
+
+    KernelGUI& kernel = KernelGUI::kernelGui();
+    kernel.setNodeApp(root->query(QCoreApplication::applicationName()));
+    ASSERT_NE(kernel.getNodeApp(), nullptr);
+    kernel.setString(QStringLiteral("cfg"), path);
+    QString told;
+    answerModal([&told](QWidget* box) {
+        if (auto* question = qobject_cast<QMessageBox*>(box)) {
+            told = question->text();
+            question->button(QMessageBox::No)->click();
+        } else {
+            box->close();
+        }
+    });
+    EXPECT_FALSE(DiaStartProcess::saveBeforeReplace(nullptr));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The configuration could not be saved."))) << told.toStdString();
+    EXPECT_EQ(bytes(), before) << "the save before a replacement wrote over it";
+
+    EXPECT_FALSE(LumexTesting::saveConfig());
+    EXPECT_EQ(bytes(), before) << "the save of the switches wrote over it";
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+
     kernel.setNodeApp(nullptr);
 }
 

@@ -51,7 +51,8 @@ int diaConfig(orv::KernelGUI& kernel)
     }
     edited.show(4);
     edited.toNode(node);
-    orv::LumexTesting::saveConfig();
+    if (!orv::LumexTesting::saveConfig())
+        orv::logError("dia.config, the configuration file was not written");
     return RESULT_OK;
 }
 
