@@ -1,5 +1,7 @@
 #include "FolderListerQueue_p.h"
 
+#include <orv/Log.h>
+
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 
@@ -153,8 +155,9 @@ bool FolderListerQueue::handEntries(Item& item, int most)
     item.handed = std::min(size, from + most);
     const QVector<QPair<QString, QFileInfo>> piece =
         from == 0 && item.handed == size ? item.entries : item.entries.mid(from, item.handed - from);
-    fileSystemChanged.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path),
-                             QGenericArgument("QVector<QPair<QString,QFileInfo> >", &piece));
+    if (!fileSystemChanged.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path),
+                                  QGenericArgument("QVector<QPair<QString,QFileInfo> >", &piece)))
+        logError("FolderListerQueue, $ entries of '$' did not reach the model", piece.size(), item.path);
     return item.handed == size;
 }
 
@@ -165,10 +168,13 @@ void FolderListerQueue::handWhole(const Item& item)
         // the model would drop the entries not among the names: none, most of the time
         if (holdsOnly && holdsOnly(item.path, item.names))
             break;
-        directoryChanged.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path), Q_ARG(QStringList, item.names));
+        if (!directoryChanged.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path),
+                                     Q_ARG(QStringList, item.names)))
+            logError("FolderListerQueue, the list of names of '$' did not reach the model", item.path);
         break;
     case Kind::Resolved:
-        resolvedName.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path), Q_ARG(QString, item.resolved));
+        if (!resolvedName.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path), Q_ARG(QString, item.resolved)))
+            logError("FolderListerQueue, the resolved name of '$' did not reach the model", item.path);
         break;
     case Kind::Loaded:
         emit model->directoryLoaded(item.path);

@@ -118,7 +118,9 @@ int main(int argc, char** argv, char** envp)
     // the folder scan makes an object per file: the heap grows in large steps
     orv::setLargeHeapSteps();
     // a save past the file-size limit fails and is told, as on a full disk
-    orv::catchFileSizeSignal();
+    if (!orv::catchFileSizeSignal())
+        orv::LumexTesting::addStartupWarning(
+            QStringLiteral("main, the file-size signal could not be caught: a save past the limit ends the program"));
     orv::OrvLibraries::addLib(troskar::LIB_ID, "troskar");
     troskar::set_env_variables();
     if (qEnvironmentVariableIsSet("ORVALWAYS"))
