@@ -3,13 +3,22 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+// gcc tells the address sanitizer by a macro, clang by a feature
 #if defined(__SANITIZE_ADDRESS__)
+#define ORV_KEPT_SCREENS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORV_KEPT_SCREENS_ASAN 1
+#endif
+#endif
+
+#ifdef ORV_KEPT_SCREENS_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace orv {
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ORV_KEPT_SCREENS_ASAN
 
 namespace {
 
