@@ -43,6 +43,7 @@ QMetaMethod modelSlot(const QObject* model, const char* signature)
 FolderListerQueue::FolderListerQueue(QFileSystemModel* m, int entries, int ms, HoldsOnly only)
     : model(m), entriesPerTurn(std::max(1, entries)), msPerTurn(ms), holdsOnly(std::move(only))
 {
+    turn.setObjectName(QStringLiteral("orv.folderListerTurn"));
     turn.setSingleShot(true);
     turn.setInterval(0);
     connect(&turn, &QTimer::timeout, this, &FolderListerQueue::runTurn);

@@ -60,6 +60,31 @@ private:
     std::function<void()> check;
 };
 
+// Counts the events the GUI thread delivers to objects of a class, or of a name.
+class EventsTo : public QObject
+{
+public:
+    EventsTo(const char* className, const char* objectName)
+        : className(className), name(QString::fromLatin1(objectName))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EventsTo() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent*) override
+    {
+        if (qstrcmp(o->metaObject()->className(), className) == 0 || o->objectName() == name)
+            ++count;
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    const char* className;
+    QString name;
+};
+
 XNode* headerOf(XNode& n)
 {
     const std::vector<XNode*> list = n.children_by_Type(QStringLiteral("Header"));
@@ -280,15 +305,18 @@ TEST_F(FsTree, WholeFileSystemRootReportsSlashLaterAndNotAfterTheViewIsGone)
     EXPECT_FALSE(changed.contains(QStringLiteral("/")));
     EXPECT_TRUE(processUntil([&changed] { return changed.contains(QStringLiteral("/")); }));
 
-    // the deferred step is bound to the view: a view deleted first drops it
+    // the deferred step is bound to the view: a view deleted first drops it; a view that asked just
+    // after it and stays tells when the step would have come
     auto* doomed = new XTreeViewFiles();
     int calls = 0;
     doomed->listenerRootPathChanged += [&calls](const QString&) { ++calls; };
     doomed->set_root_path(QString());
+    XTreeViewFiles witness;
+    bool witnessed = false;
+    witness.listenerRootPathChanged += [&witnessed](const QString&) { witnessed = true; };
+    witness.set_root_path(QString());
     delete doomed;
-    QPointer<QObject> marker = new QObject();
-    QTimer::singleShot(700, marker.data(), &QObject::deleteLater);
-    EXPECT_TRUE(processUntil([&marker] { return marker.isNull(); }));
+    EXPECT_TRUE(processUntil([&witnessed] { return witnessed; }));
     EXPECT_EQ(calls, 0);
 }
 
@@ -471,7 +499,19 @@ TEST_F(FsTree, BusyFolderElsewhereDoesNotMoveTheViewFromTheSelection)
         },
         30000);
     writer.stop();
-    processUntil([] { return false; }, 500);
+    // until the tree shows the busy folder as it is now, and a paint after that
+    QStringList now = QDir(busy).entryList(QDir::Files);
+    now.sort();
+    const auto shownNow = [&] {
+        QStringList n = names(view->indexFromDir(busy));
+        n.sort();
+        return n;
+    };
+    EXPECT_TRUE(processUntil([&] { return shownNow() == now; }, 30000)) << shownNow().join(' ').toStdString();
+    bool painted = false;
+    SeenAt last(view->viewport(), [&painted] { painted = true; });
+    view->viewport()->update();
+    EXPECT_TRUE(processUntil([&painted] { return painted; }, 10000));
     for (const QMetaObject::Connection& link : links)
         QObject::disconnect(link);
     EXPECT_TRUE(left.isEmpty()) << "the view left the selection " << left.toStdString();
@@ -495,8 +535,8 @@ TEST_F(FsTree, DeletedSelectedFileSelectsNoNeighbour)
     view->listenerSelectedFile += [&fired](const QFileInfo& info) { fired << info.fileName(); };
 
     ASSERT_TRUE(QFile::remove(path("b.txt")));
+    // the row goes, and the selection with it, in one step
     ASSERT_TRUE(processUntil([this] { return !rootNames().contains(QStringLiteral("b.txt")); }, 10000));
-    processUntil([] { return false; }, 300);
     EXPECT_TRUE(fired.isEmpty()) << fired.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(view->selected_ModelIndex().isValid()) << view->selectedFile().fileName().toStdString();
 }
@@ -785,6 +825,7 @@ TEST(FsTreeLarge, ListerBatchesComeInPiecesWithTheEventLoopTurningBetween)
     EXPECT_TRUE(names.contains(name(8)));
 
     // again, the model destroyed while pieces of a batch wait
+    EventsTo toQueue("orv::FolderListerQueue", "orv.folderListerTurn");
     fs = std::make_unique<FolderTreeModel>();
     fs->setOption(QFileSystemModel::DontWatchForChanges, true);
     const QModelIndex again = fs->setRootPath(big);
@@ -799,8 +840,14 @@ TEST(FsTreeLarge, ListerBatchesComeInPiecesWithTheEventLoopTurningBetween)
         QThread::usleep(200);
     }
     ASSERT_TRUE(partly()) << fs->rowCount(again);
+    EXPECT_GT(toQueue.count, 0) << "nothing seen of the queue while it worked";
     fs.reset();
-    processUntil([] { return false; }, 300);
+    const int atReset = toQueue.count;
+    // a turn of the event loop: a queue still there would take its next turn in it
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    EXPECT_TRUE(processUntil([&turned] { return turned; }));
+    EXPECT_EQ(toQueue.count, atReset) << "the queue outlived its model";
 }
 
 // Hidden entries of a listed folder go when the switch is turned off and come back when it is

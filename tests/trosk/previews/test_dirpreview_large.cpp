@@ -153,7 +153,12 @@ TEST(PreviewDirLarge, RowsComeWholeWhileTheEventLoopTurnsAndASortKeepsThemUntilT
         p.open_file(QFileInfo(small.path()));
         EXPECT_EQ(largeTableNames(p), (QStringList{"one.txt", "two.txt"}));
         QThreadPool::globalInstance()->waitForDone();
-        processUntil([] { return false; }, 200); // its hand-over to the GUI thread is delivered
+        // the workers' hand-overs to the GUI thread were posted before they ended: a call posted now
+        // comes after them
+        bool handedOver = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&handedOver] { handedOver = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(processUntil([&handedOver] { return handedOver; }));
         EXPECT_EQ(largeTableNames(p), (QStringList{"one.txt", "two.txt"}));
         for (int n : watch.seen)
             EXPECT_LE(n, 2);
