@@ -45,7 +45,7 @@ if [ -z "$BENCH" ] || [ ! -x "$BENCH" ]; then
 fi
 command -v "$RG" >/dev/null || { echo "ripgrep not found: set RG" >&2; exit 1; }
 command -v "$FD" >/dev/null || { echo "fd not found: set FD" >&2; exit 1; }
-[ -x "$TIME" ] || { echo "$TIME not found: install the package time (scripts/install-deps.sh)" >&2; exit 1; }
+[ -x "$TIME" ] || { echo "$TIME not found: install the package time (scripts/install-deps.sh --test)" >&2; exit 1; }
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT

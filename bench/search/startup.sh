@@ -33,7 +33,7 @@ command -v "$FD" >/dev/null || { echo "fd not found: set FD" >&2; exit 1; }
 RUNS=${RUNS:-21}
 N=${THREADS:-8}
 TIME=/usr/bin/time
-[ -x "$TIME" ] || { echo "$TIME not found: install the package time (scripts/install-deps.sh)" >&2; exit 1; }
+[ -x "$TIME" ] || { echo "$TIME not found: install the package time (scripts/install-deps.sh --test)" >&2; exit 1; }
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
