@@ -526,6 +526,7 @@ bool LumexTesting::writeConfig(Orvane* root, const QString& path, QString* failu
         if (failure)
             *failure =
                 unreadConfig().isLeftAsItIs()
+                        && QFileInfo(unreadConfig().path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath()
                     ? unreadConfig().refusal()
                     : xt(QStringLiteral("'%1' could not be read and could not be moved aside, so it is not written "
                                         "over."))

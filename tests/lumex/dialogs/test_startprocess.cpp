@@ -342,6 +342,8 @@ TEST(DiaStartProcess, AConfigurationLeftAsItIsAtTheStartIsNotWrittenOver)
     });
     EXPECT_FALSE(DiaStartProcess::saveBeforeReplace(nullptr));
     EXPECT_TRUE(told.startsWith(QStringLiteral("The configuration could not be saved."))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("'") + path + QStringLiteral("' could not be read")))
+        << told.toStdString();
     EXPECT_EQ(bytes(), before) << "the save before a replacement wrote over it";
 
     EXPECT_FALSE(LumexTesting::saveConfig());
