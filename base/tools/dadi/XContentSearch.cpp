@@ -256,9 +256,20 @@ void XContentSearch::runFile(XRamLayer& out)
         return;
     }
     notMarked += unitExtra;
-    // holds without a positive hit (only absent negated terms): mark the whole file
-    if (out.arMarkRam.empty() && unitExtra == 0)
+    // holds without a positive hit (only absent negated terms): mark the whole file, one that
+    // holds text; a file of empty lines is found no more than its lines are
+    if (out.arMarkRam.empty() && unitExtra == 0 && holdsText())
         out.arMarkRam.emplace_back(0, size, XRam::CATEGORY_SEARCH_RESULT_NOT);
+}
+
+bool XContentSearch::holdsText() const
+{
+    for (long long next = 0; next < size;) {
+        const Range line = XTextBytes::lineFrom(data, size, next, next);
+        if (line.end > line.begin)
+            return true;
+    }
+    return false;
 }
 
 void XContentSearch::runUnits(XRamLayer& out)
@@ -409,8 +420,11 @@ bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, uns
         if (truth) {
             failed = f.andPending;
         } else {
-            if (filter.scope != XContentFilter::File)
-                f.marks.emplace_back(unit.begin, unit.end, XRam::CATEGORY_SEARCH_RESULT_NOT);
+            // a unit gets one NOT mark, however many negations hold in it
+            const XRam mark(unit.begin, unit.end, XRam::CATEGORY_SEARCH_RESULT_NOT);
+            if (filter.scope != XContentFilter::File
+                && std::none_of(f.marks.begin(), f.marks.end(), [&mark](const XRam& m) { return sameMark(m, mark); }))
+                f.marks.push_back(mark);
             f.truth = true;
         }
     } else if (truth) {
@@ -431,12 +445,16 @@ bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, uns
 }
 
 // The index of the bracket that closes the current group, or with stopAtOr of the first "|" of the
-// group before it; the end of the symbols when there is none.
+// group before it (or of an operand right after another, as in "a (b)", read as "a | (b)"); the
+// end of the symbols when there is none.
 size_t XContentSearch::skipInGroup(size_t i, bool stopAtOr) const
 {
     const std::vector<XSymbol>& s = filter.arSymbols;
     int depth = 0;
     for (; i < s.size(); ++i) {
+        if (stopAtOr && depth == 0 && i > 0 && (s[i - 1].isDadi() || s[i - 1].isBracketClose())
+            && (s[i].isDadi() || s[i].isBracketOpen() || s[i].is_op_NOT()))
+            return i;
         if (s[i].isBracketOpen()) {
             ++depth;
         } else if (s[i].isBracketClose()) {

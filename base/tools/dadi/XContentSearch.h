@@ -71,6 +71,8 @@ private:
 
     void runAll(XRamLayer& out);
     void runFile(XRamLayer& out);
+    // True when some line of the data holds text (not only its line end).
+    bool holdsText() const;
     void runUnits(XRamLayer& out);
     void runUnit(Range line, XRamLayer& out);
     void runRegex(XRamLayer& out);

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"a & (b | c)", P, "a b c", "0-1 2-3"}, SearchCase{"a & (b | c)", P, "a c", "0-1 2-3"},
                       SearchCase{"a & (b | c)", P, "b c", ""}, SearchCase{"(b | c) & a", P, "c a", "0-1 2-3"},
                       SearchCase{"a (b)", P, "b", "0-1"}, SearchCase{"a (b)", P, "a b", "0-1 2-3"},
+                      // after a failed "&" the next operand still stands: "a (b)" is "a | (b)", "a ~b" is "a | ~b"
+                      SearchCase{"word & nothing (word)", P, "word", "0-4"}, SearchCase{"a & b ~c", P, "a", "!0-1"},
+                      // a line gets one NOT mark, however many negations hold in it
+                      SearchCase{"~a & ~b", P, "x", "!0-1"}, SearchCase{"(~a) & ~b", P, "x", "!0-1"},
                       SearchCase{"(a | (b & c)) & d", P, "a", ""},
                       SearchCase{"(a | (b & c)) & d", P, "b c d", "0-1 2-3 4-5"},
                       SearchCase{"~(a & b)", P, "a", "!0-1"}, SearchCase{"~(a & b)", P, "a b", ""},
@@ -109,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(FileEvaluation, SearchTable,
                                            SearchCase{"a & b | c", F, "a\nc", "2-3"},
                                            SearchCase{"a{3}", F, "a a\na a a", "0-1 2-3 4-5"},
                                            SearchCase{"a{3}", F, "a\na", ""}, SearchCase{"x", F, "ab", ""},
+                                           // a NOT alone finds a file with text, as it finds a line: not
+                                           // an empty one, nor one of empty lines only
+                                           SearchCase{"~a", F, "\n", ""}, SearchCase{"~a", F, "\r\n\n", ""},
                                            SearchCase{"~a", F,
                                                       "\xEF\xBB\xBF"
                                                       "b\nc",
