@@ -216,6 +216,10 @@ long long XContentSearch::sliceEnd(long long begin) const
 {
     if (size - begin <= kSlice)
         return size;
+    // A long line is cut at the end of a sentence: fewer than kTermHits hits start before its
+    // last one, so the hits a term has past its kept ones lie in that last sentence.
+    if (filter.scope == XContentFilter::Sentence)
+        return XTextBytes::sentenceBreak(data, size, begin + kSlice - 1);
     const void* lf = memchr(data + begin + kSlice, '\n', static_cast<size_t>(size - begin - kSlice));
     return lf ? static_cast<const char*>(lf) - data + 1 : size;
 }
@@ -225,7 +229,7 @@ bool XContentSearch::overflowMissed(const Term& term) const
     if (term.overflow == 0 || filter.scope == XContentFilter::File)
         return false;
     if (filter.scope == XContentFilter::Sentence)
-        return true; // the counted hits may lie in sentences after the last kept one
+        return XTextBytes::sentenceBreak(data, slice.end, term.hits.back().start) < slice.end;
     // Paragraph: counted to the line of the last kept hit, which must reach the end of the slice
     const long long from = term.hits.back().end;
     const void* lf = memchr(data + from, '\n', static_cast<size_t>(slice.end - from));

@@ -27,11 +27,12 @@ public:
     void run(XRamLayer& out);
 
     // Lines are searched a slice of about this many bytes at a time: the hits kept of a term
-    // are those of one slice.
+    // are those of one slice. In Sentence scope a long line is cut at sentence ends.
     static constexpr long long kSlice = 256 << 10;
-    // Hits kept of a term in one slice (one long line or the whole file in File scope);
-    // further ones are counted.
+    // Hits kept of a term in one slice (one long line in Paragraph scope, one long sentence, the
+    // whole file in File scope); further ones are counted.
     static constexpr size_t kTermHits = 256 << 10;
+    static_assert(kSlice <= static_cast<long long>(kTermHits), "a slice of sentences keeps every hit of a term");
     // A line longer than the filter's regexLine is searched by a regular expression in windows
     // that overlap by kRegexOverlap bytes (at most a quarter of the window).
     static constexpr long long kRegexOverlap = 64 << 10;

@@ -101,6 +101,21 @@ XTextBytes::Range XTextBytes::sentenceAt(const char* data, Range line, long long
     return {from, line.end};
 }
 
+long long XTextBytes::sentenceBreak(const char* data, long long end, long long from)
+{
+    const DelimiterTables& t = tables();
+    for (long long i = from; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c < 0x80) {
+            if (c == '\n' || t.sentenceAscii[c])
+                return i + 1;
+        } else if (i + 3 <= end && matchesWide(t.sentenceWide, data + i)) {
+            return i + 3;
+        }
+    }
+    return end;
+}
+
 bool XTextBytes::isAsciiDelimiter(unsigned char c)
 {
     return c < 0x80 && tables().ascii[c];

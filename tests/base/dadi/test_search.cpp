@@ -456,6 +456,27 @@ TEST(ContentSearch, RegularExpressionsReportTextNotFullySearched)
     EXPECT_FALSE(whole.incomplete);
 }
 
+// A term with more hits in a line than are kept of it at once loses no sentence: the sentence
+// that holds the other term is found, and a sentence that holds them all counts them all.
+TEST(ContentSearch, ATermWithManyHitsInALineKeepsEverySentence)
+{
+    const QByteArray many = QByteArray("eeeeeee. ").repeated(40000); // 280,000 hits of "e"
+    const struct
+    {
+        QByteArray text;
+        unsigned long long hits;
+    } cases[] = {
+        {many + "The needle is here.\n", 7},
+        {"The needle is here. " + many, 7},
+        {"The needle " + QByteArray(300000, 'e') + ".\n", 300000 + 4 + 1},
+    };
+    for (const auto& c : cases) {
+        const Searched s = searchLayer("e & needle", S, c.text, false);
+        EXPECT_EQ(s.hits, c.hits) << c.text.left(20).toStdString();
+        EXPECT_FALSE(s.incomplete) << c.text.left(20).toStdString();
+    }
+}
+
 // Hits past the mark limit are counted, not kept as marks; the count stays exact also where a
 // term has more hits in a line than are kept of it.
 TEST(ContentSearch, HitsPastTheMarkLimitAreCounted)
@@ -484,7 +505,7 @@ TEST(ContentSearch, HitsPastTheMarkLimitAreCounted)
         {"a", F, longLine, false, 2, "0-1 1-2", 300000, false},
         {"a & ~b", P, longLine, false, 2, "0-1 1-2", 300001, false}, // and the mark of the absent b
         {"a", P, twoLines, false, 1, "0-1", 300000, false},
-        {"a", S, longLine + "\nb. a", false, 1, "0-1", 300001, true}, // sentences after the kept hits: not looked at
+        {"a", S, longLine + "\nb. a", false, 1, "0-1", 300001, false}, // the sentences after the kept hits too
         {"a", P, lines, false, XContentFilter::kDefaultMarkLimit, "", 100, false},
     };
     for (const auto& c : cases) {
