@@ -575,6 +575,12 @@ void XContentSearch::runRegex(XRamLayer& out)
         return;
     const bool bySentence = filter.scope == XContentFilter::Sentence;
     const long long span = std::max<long long>(filter.regexLine, 16);
+    // a line (a sentence) of UTF-8 is matched on its bytes by the same pattern: no decoding, no
+    // second match
+    const XRegexScreen* bytes =
+        !filter.regexByLine && filter.regexScreen && filter.regexScreen->servesLineBytes(filter.regEx)
+            ? filter.regexScreen.get()
+            : nullptr;
     long long next = 0;
     // the lead is the end of a line's earlier text: its line is matched with it as context
     const long long lead = std::min<long long>(std::max<long long>(filter.regexLead - skipped, 0), size);
@@ -590,13 +596,17 @@ void XContentSearch::runRegex(XRamLayer& out)
                 XTextBytes::step(reinterpret_cast<const unsigned char*>(data), size, units, codePoint);
             if (!bySentence) {
                 matchRegex(Range{from, line.end}, out, line.begin);
+                crossing = 0;
             } else {
-                sentences.clear();
-                XTextBytes::sentences(data, Range{from, line.end}, sentences);
-                for (const Range& r : sentences)
-                    matchRegex(r, out, line.begin);
+                // the sentence that holds the lead's end begins after the lead's last terminator;
+                // without one it began before the lead, which is then its context
+                const long long start = XTextBytes::sentenceStartBefore(data, line.begin, lead);
+                const bool ended = start > line.begin;
+                const Range first = XTextBytes::sentenceAt(data, line, ended ? start : from);
+                matchRegex(first, out, ended ? first.begin : line.begin);
+                crossing = 0;
+                matchSentences(Range{first.end, line.end}, bytes, out);
             }
-            crossing = 0;
         } else if (line.end < lead) {
             next = 0; // not the end of one line: searched as it is
         }
@@ -606,11 +616,6 @@ void XContentSearch::runRegex(XRamLayer& out)
     std::unique_ptr<XRegexScreen::Scan> scan;
     if (!filter.regexByLine && filter.regexScreen && filter.regexScreen->serves(filter.regEx, bySentence))
         scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, span);
-    // a line of UTF-8 is matched on its bytes by the same pattern: no decoding, no second match
-    const XRegexScreen* bytes =
-        !filter.regexByLine && !bySentence && filter.regexScreen && filter.regexScreen->servesLineBytes(filter.regEx)
-            ? filter.regexScreen.get()
-            : nullptr;
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);
@@ -624,16 +629,25 @@ void XContentSearch::runRegex(XRamLayer& out)
         const Range line = XTextBytes::lineFrom(data, size, next, next);
         if (line.end <= line.begin)
             continue;
-        if (!bySentence) {
-            if (!bytes || line.end - line.begin > span
-                || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked))
-                matchRegex(line, out, line.begin);
-            continue;
+        if (bySentence) {
+            matchSentences(line, bytes, out);
+        } else if (!bytes || line.end - line.begin > span
+                   || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked)) {
+            matchRegex(line, out, line.begin);
         }
-        sentences.clear();
-        XTextBytes::sentences(data, line, sentences);
-        for (const Range& r : sentences)
-            matchRegex(r, out, r.begin);
+    }
+}
+
+void XContentSearch::matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out)
+{
+    const long long span = std::max<long long>(filter.regexLine, 16);
+    // one sentence at a time, each its own text: nothing is held for the sentences of a line
+    for (long long at = text.begin; at < text.end;) {
+        const Range s = XTextBytes::sentenceAt(data, text, at);
+        at = s.end;
+        if (!bytes || s.end - s.begin > span
+            || !bytes->matchLine(data, s.begin, s.end, out.arMarkRam, markLimit, notMarked))
+            matchRegex(s, out, s.begin);
     }
 }
 
