@@ -41,7 +41,7 @@ fill 'a.' "$WORK/short/f.txt"
 # Best wall ms of RUNS runs after one warm-up; the best run's peak RSS (KiB) in $WORK/rss and
 # its hit count in $WORK/hits.
 best_ms() {
-    local best= ms start end i
+    local best='' ms start end i
     "$@" >/dev/null 2>&1
     for ((i = 0; i < RUNS; i++)); do
         start=$(date +%s%N)
