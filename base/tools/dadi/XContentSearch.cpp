@@ -216,6 +216,10 @@ long long XContentSearch::sliceEnd(long long begin) const
 {
     if (size - begin <= kSlice)
         return size;
+    // A long line is cut at the end of a sentence: fewer than kTermHits hits start before its
+    // last one, so the hits a term has past its kept ones lie in that last sentence.
+    if (filter.scope == XContentFilter::Sentence)
+        return XTextBytes::sentenceBreak(data, size, begin + kSlice - 1);
     const void* lf = memchr(data + begin + kSlice, '\n', static_cast<size_t>(size - begin - kSlice));
     return lf ? static_cast<const char*>(lf) - data + 1 : size;
 }
@@ -225,7 +229,7 @@ bool XContentSearch::overflowMissed(const Term& term) const
     if (term.overflow == 0 || filter.scope == XContentFilter::File)
         return false;
     if (filter.scope == XContentFilter::Sentence)
-        return true; // the counted hits may lie in sentences after the last kept one
+        return XTextBytes::sentenceBreak(data, slice.end, term.hits.back().start) < slice.end;
     // Paragraph: counted to the line of the last kept hit, which must reach the end of the slice
     const long long from = term.hits.back().end;
     const void* lf = memchr(data + from, '\n', static_cast<size_t>(slice.end - from));
@@ -256,9 +260,20 @@ void XContentSearch::runFile(XRamLayer& out)
         return;
     }
     notMarked += unitExtra;
-    // holds without a positive hit (only absent negated terms): mark the whole file
-    if (out.arMarkRam.empty() && unitExtra == 0)
+    // holds without a positive hit (only absent negated terms): mark the whole file, one that
+    // holds text; a file of empty lines is found no more than its lines are
+    if (out.arMarkRam.empty() && unitExtra == 0 && holdsText())
         out.arMarkRam.emplace_back(0, size, XRam::CATEGORY_SEARCH_RESULT_NOT);
+}
+
+bool XContentSearch::holdsText() const
+{
+    for (long long next = 0; next < size;) {
+        const Range line = XTextBytes::lineFrom(data, size, next, next);
+        if (line.end > line.begin)
+            return true;
+    }
+    return false;
 }
 
 void XContentSearch::runUnits(XRamLayer& out)
@@ -409,8 +424,11 @@ bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, uns
         if (truth) {
             failed = f.andPending;
         } else {
-            if (filter.scope != XContentFilter::File)
-                f.marks.emplace_back(unit.begin, unit.end, XRam::CATEGORY_SEARCH_RESULT_NOT);
+            // a unit gets one NOT mark, however many negations hold in it
+            const XRam mark(unit.begin, unit.end, XRam::CATEGORY_SEARCH_RESULT_NOT);
+            if (filter.scope != XContentFilter::File
+                && std::none_of(f.marks.begin(), f.marks.end(), [&mark](const XRam& m) { return sameMark(m, mark); }))
+                f.marks.push_back(mark);
             f.truth = true;
         }
     } else if (truth) {
@@ -431,12 +449,16 @@ bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, uns
 }
 
 // The index of the bracket that closes the current group, or with stopAtOr of the first "|" of the
-// group before it; the end of the symbols when there is none.
+// group before it (or of an operand right after another, as in "a (b)", read as "a | (b)"); the
+// end of the symbols when there is none.
 size_t XContentSearch::skipInGroup(size_t i, bool stopAtOr) const
 {
     const std::vector<XSymbol>& s = filter.arSymbols;
     int depth = 0;
     for (; i < s.size(); ++i) {
+        if (stopAtOr && depth == 0 && i > 0 && (s[i - 1].isDadi() || s[i - 1].isBracketClose())
+            && (s[i].isDadi() || s[i].isBracketOpen() || s[i].is_op_NOT()))
+            return i;
         if (s[i].isBracketOpen()) {
             ++depth;
         } else if (s[i].isBracketClose()) {
@@ -553,6 +575,12 @@ void XContentSearch::runRegex(XRamLayer& out)
         return;
     const bool bySentence = filter.scope == XContentFilter::Sentence;
     const long long span = std::max<long long>(filter.regexLine, 16);
+    // a line (a sentence) of UTF-8 is matched on its bytes by the same pattern: no decoding, no
+    // second match
+    const XRegexScreen* bytes =
+        !filter.regexByLine && filter.regexScreen && filter.regexScreen->servesLineBytes(filter.regEx)
+            ? filter.regexScreen.get()
+            : nullptr;
     long long next = 0;
     // the lead is the end of a line's earlier text: its line is matched with it as context
     const long long lead = std::min<long long>(std::max<long long>(filter.regexLead - skipped, 0), size);
@@ -568,13 +596,17 @@ void XContentSearch::runRegex(XRamLayer& out)
                 XTextBytes::step(reinterpret_cast<const unsigned char*>(data), size, units, codePoint);
             if (!bySentence) {
                 matchRegex(Range{from, line.end}, out, line.begin);
+                crossing = 0;
             } else {
-                sentences.clear();
-                XTextBytes::sentences(data, Range{from, line.end}, sentences);
-                for (const Range& r : sentences)
-                    matchRegex(r, out, line.begin);
+                // the sentence that holds the lead's end begins after the lead's last terminator;
+                // without one it began before the lead, which is then its context
+                const long long start = XTextBytes::sentenceStartBefore(data, line.begin, lead);
+                const bool ended = start > line.begin;
+                const Range first = XTextBytes::sentenceAt(data, line, ended ? start : from);
+                matchRegex(first, out, ended ? first.begin : line.begin);
+                crossing = 0;
+                matchSentences(Range{first.end, line.end}, bytes, out);
             }
-            crossing = 0;
         } else if (line.end < lead) {
             next = 0; // not the end of one line: searched as it is
         }
@@ -584,11 +616,6 @@ void XContentSearch::runRegex(XRamLayer& out)
     std::unique_ptr<XRegexScreen::Scan> scan;
     if (!filter.regexByLine && filter.regexScreen && filter.regexScreen->serves(filter.regEx, bySentence))
         scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, span);
-    // a line of UTF-8 is matched on its bytes by the same pattern: no decoding, no second match
-    const XRegexScreen* bytes =
-        !filter.regexByLine && !bySentence && filter.regexScreen && filter.regexScreen->servesLineBytes(filter.regEx)
-            ? filter.regexScreen.get()
-            : nullptr;
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);
@@ -602,16 +629,25 @@ void XContentSearch::runRegex(XRamLayer& out)
         const Range line = XTextBytes::lineFrom(data, size, next, next);
         if (line.end <= line.begin)
             continue;
-        if (!bySentence) {
-            if (!bytes || line.end - line.begin > span
-                || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked))
-                matchRegex(line, out, line.begin);
-            continue;
+        if (bySentence) {
+            matchSentences(line, bytes, out);
+        } else if (!bytes || line.end - line.begin > span
+                   || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked)) {
+            matchRegex(line, out, line.begin);
         }
-        sentences.clear();
-        XTextBytes::sentences(data, line, sentences);
-        for (const Range& r : sentences)
-            matchRegex(r, out, r.begin);
+    }
+}
+
+void XContentSearch::matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out)
+{
+    const long long span = std::max<long long>(filter.regexLine, 16);
+    // one sentence at a time, each its own text: nothing is held for the sentences of a line
+    for (long long at = text.begin; at < text.end;) {
+        const Range s = XTextBytes::sentenceAt(data, text, at);
+        at = s.end;
+        if (!bytes || s.end - s.begin > span
+            || !bytes->matchLine(data, s.begin, s.end, out.arMarkRam, markLimit, notMarked))
+            matchRegex(s, out, s.begin);
     }
 }
 

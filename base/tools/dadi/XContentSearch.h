@@ -15,6 +15,8 @@ namespace dadi {
 // One search of a filter over the bytes of one file.
 // Every term is searched once over the whole file; each unit (the file, a line or a
 // sentence) then takes its hits from those lists while the expression is evaluated.
+class XRegexScreen;
+
 class XContentSearch
 {
 public:
@@ -27,11 +29,12 @@ public:
     void run(XRamLayer& out);
 
     // Lines are searched a slice of about this many bytes at a time: the hits kept of a term
-    // are those of one slice.
+    // are those of one slice. In Sentence scope a long line is cut at sentence ends.
     static constexpr long long kSlice = 256 << 10;
-    // Hits kept of a term in one slice (one long line or the whole file in File scope);
-    // further ones are counted.
+    // Hits kept of a term in one slice (one long line in Paragraph scope, one long sentence, the
+    // whole file in File scope); further ones are counted.
     static constexpr size_t kTermHits = 256 << 10;
+    static_assert(kSlice <= static_cast<long long>(kTermHits), "a slice of sentences keeps every hit of a term");
     // A line longer than the filter's regexLine is searched by a regular expression in windows
     // that overlap by kRegexOverlap bytes (at most a quarter of the window).
     static constexpr long long kRegexOverlap = 64 << 10;
@@ -71,9 +74,14 @@ private:
 
     void runAll(XRamLayer& out);
     void runFile(XRamLayer& out);
+    // True when some line of the data holds text (not only its line end).
+    bool holdsText() const;
     void runUnits(XRamLayer& out);
     void runUnit(Range line, XRamLayer& out);
     void runRegex(XRamLayer& out);
+    // Matches each sentence of text (a part of a line that begins a sentence) on its own;
+    // bytes, when set, matches a sentence of UTF-8 on its bytes.
+    void matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out);
     // Matches in unit; the text from context on (at or before the unit, in its line) is seen by
     // look-behinds, and "^" matches only where a line starts.
     void matchRegex(Range unit, XRamLayer& out, long long context);
@@ -118,12 +126,11 @@ private:
     unsigned long long termExtra = 0; // counted hits of the last term looked at in its unit
     unsigned long long unitExtra = 0; // counted hits of the last unit that held
     bool incomplete = false;
-    long long crossing = 0;       // a match that starts before it is kept only when it ends after it
-    long long gaveUpAt = -1;      // where the engine gave up in the last text matched; -1: it did not
-    std::vector<Term> terms;      // one per symbol; only terms have a finder
-    std::vector<Frame> frames;    // evaluation stack, reused
-    std::vector<XRam> termMarks;  // scratch for one term's hits in a unit
-    std::vector<Range> sentences; // scratch for the sentences of a line
+    long long crossing = 0;      // a match that starts before it is kept only when it ends after it
+    long long gaveUpAt = -1;     // where the engine gave up in the last text matched; -1: it did not
+    std::vector<Term> terms;     // one per symbol; only terms have a finder
+    std::vector<Frame> frames;   // evaluation stack, reused
+    std::vector<XRam> termMarks; // scratch for one term's hits in a unit
     std::vector<XRam> scratchMarks;
     std::vector<size_t> hitCursors;
     QString decoded; // scratch for decoded text

@@ -78,14 +78,6 @@ XTextBytes::Range XTextBytes::lineAround(const char* data, long long size, long 
     return lineFrom(data, size, begin, next);
 }
 
-void XTextBytes::sentences(const char* data, Range line, std::vector<Range>& out)
-{
-    for (long long at = line.begin; at < line.end;) {
-        out.push_back(sentenceAt(data, line, at));
-        at = out.back().end;
-    }
-}
-
 XTextBytes::Range XTextBytes::sentenceAt(const char* data, Range line, long long from)
 {
     const DelimiterTables& t = tables();
@@ -99,6 +91,32 @@ XTextBytes::Range XTextBytes::sentenceAt(const char* data, Range line, long long
         }
     }
     return {from, line.end};
+}
+
+long long XTextBytes::sentenceBreak(const char* data, long long end, long long from)
+{
+    const DelimiterTables& t = tables();
+    for (long long i = from; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c < 0x80) {
+            if (c == '\n' || t.sentenceAscii[c])
+                return i + 1;
+        } else if (i + 3 <= end && matchesWide(t.sentenceWide, data + i)) {
+            return i + 3;
+        }
+    }
+    return end;
+}
+
+long long XTextBytes::sentenceStartBefore(const char* data, long long floor, long long pos)
+{
+    const DelimiterTables& t = tables();
+    for (long long j = pos; j > floor; --j) {
+        const unsigned char c = static_cast<unsigned char>(data[j - 1]);
+        if (c < 0x80 ? t.sentenceAscii[c] : j - 3 >= floor && matchesWide(t.sentenceWide, data + j - 3))
+            return j;
+    }
+    return floor;
 }
 
 bool XTextBytes::isAsciiDelimiter(unsigned char c)

@@ -25,11 +25,14 @@ public:
     // The line that contains pos, searching back no further than floor.
     static Range lineAround(const char* data, long long size, long long floor, long long pos, long long& next);
 
-    // Cuts a line into sentences: each terminator ends the sentence that holds it.
-    static void sentences(const char* data, Range line, std::vector<Range>& out);
     // The sentence of the line that starts at from (before the line's end): up to and with its
     // terminator, or to the line's end. A line of any length is cut one sentence at a time.
     static Range sentenceAt(const char* data, Range line, long long from);
+    // The end of the first sentence terminator or line feed at or after from (before end); end
+    // when there is none. A sentence of a line ends there, wherever the line begins.
+    static long long sentenceBreak(const char* data, long long end, long long from);
+    // The last position in (floor, pos] where a sentence terminator ends; floor when there is none.
+    static long long sentenceStartBefore(const char* data, long long floor, long long pos);
 
     // Word delimiter tests: an ASCII byte, or a 3-byte delimiter ending before / starting at a position.
     static bool isAsciiDelimiter(unsigned char c);

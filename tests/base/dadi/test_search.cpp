@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"a & (b | c)", P, "a b c", "0-1 2-3"}, SearchCase{"a & (b | c)", P, "a c", "0-1 2-3"},
                       SearchCase{"a & (b | c)", P, "b c", ""}, SearchCase{"(b | c) & a", P, "c a", "0-1 2-3"},
                       SearchCase{"a (b)", P, "b", "0-1"}, SearchCase{"a (b)", P, "a b", "0-1 2-3"},
+                      // after a failed "&" the next operand still stands: "a (b)" is "a | (b)", "a ~b" is "a | ~b"
+                      SearchCase{"word & nothing (word)", P, "word", "0-4"}, SearchCase{"a & b ~c", P, "a", "!0-1"},
+                      // a line gets one NOT mark, however many negations hold in it
+                      SearchCase{"~a & ~b", P, "x", "!0-1"}, SearchCase{"(~a) & ~b", P, "x", "!0-1"},
                       SearchCase{"(a | (b & c)) & d", P, "a", ""},
                       SearchCase{"(a | (b & c)) & d", P, "b c d", "0-1 2-3 4-5"},
                       SearchCase{"~(a & b)", P, "a", "!0-1"}, SearchCase{"~(a & b)", P, "a b", ""},
@@ -109,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(FileEvaluation, SearchTable,
                                            SearchCase{"a & b | c", F, "a\nc", "2-3"},
                                            SearchCase{"a{3}", F, "a a\na a a", "0-1 2-3 4-5"},
                                            SearchCase{"a{3}", F, "a\na", ""}, SearchCase{"x", F, "ab", ""},
+                                           // a NOT alone finds a file with text, as it finds a line: not
+                                           // an empty one, nor one of empty lines only
+                                           SearchCase{"~a", F, "\n", ""}, SearchCase{"~a", F, "\r\n\n", ""},
                                            SearchCase{"~a", F,
                                                       "\xEF\xBB\xBF"
                                                       "b\nc",
@@ -449,6 +456,27 @@ TEST(ContentSearch, RegularExpressionsReportTextNotFullySearched)
     EXPECT_FALSE(whole.incomplete);
 }
 
+// A term with more hits in a line than are kept of it at once loses no sentence: the sentence
+// that holds the other term is found, and a sentence that holds them all counts them all.
+TEST(ContentSearch, ATermWithManyHitsInALineKeepsEverySentence)
+{
+    const QByteArray many = QByteArray("eeeeeee. ").repeated(40000); // 280,000 hits of "e"
+    const struct
+    {
+        QByteArray text;
+        unsigned long long hits;
+    } cases[] = {
+        {many + "The needle is here.\n", 7},
+        {"The needle is here. " + many, 7},
+        {"The needle " + QByteArray(300000, 'e') + ".\n", 300000 + 4 + 1},
+    };
+    for (const auto& c : cases) {
+        const Searched s = searchLayer("e & needle", S, c.text, false);
+        EXPECT_EQ(s.hits, c.hits) << c.text.left(20).toStdString();
+        EXPECT_FALSE(s.incomplete) << c.text.left(20).toStdString();
+    }
+}
+
 // Hits past the mark limit are counted, not kept as marks; the count stays exact also where a
 // term has more hits in a line than are kept of it.
 TEST(ContentSearch, HitsPastTheMarkLimitAreCounted)
@@ -477,7 +505,7 @@ TEST(ContentSearch, HitsPastTheMarkLimitAreCounted)
         {"a", F, longLine, false, 2, "0-1 1-2", 300000, false},
         {"a & ~b", P, longLine, false, 2, "0-1 1-2", 300001, false}, // and the mark of the absent b
         {"a", P, twoLines, false, 1, "0-1", 300000, false},
-        {"a", S, longLine + "\nb. a", false, 1, "0-1", 300001, true}, // sentences after the kept hits: not looked at
+        {"a", S, longLine + "\nb. a", false, 1, "0-1", 300001, false}, // the sentences after the kept hits too
         {"a", P, lines, false, XContentFilter::kDefaultMarkLimit, "", 100, false},
     };
     for (const auto& c : cases) {

@@ -125,32 +125,46 @@ TEST(WholeUnits, ALineLongerThanTheWindowIsOneParagraph)
 
 // A line longer than the longest one mapped whole is searched by a regular expression in the
 // read buffer's windows, each seeing the text before it: no "^" or word edge at a window's start,
-// a look-behind sees across it. The hits are those of the whole line; the file is told as not
+// a look-behind sees across it. In Sentence scope a window's first sentence begins after the last
+// terminator before the window, and every sentence is its own text ("^" at its start, nothing
+// behind it), as in the whole line. The hits are those of the whole line; the file is told as not
 // fully searched.
 TEST(WholeUnits, RegexWindowsOfALineLongerThanTheMappedOneSeeTheTextBeforeThem)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const unsigned long long window = 2 * FileBytes::kAlign;
-    // "QZ" every third byte: some window starts at one, wherever the windows are cut
+    // "QZ" every third (fifth) byte: some window starts at one, wherever the windows are cut
     const QByteArray line = QByteArray("xQZ").repeated(static_cast<int>(FileBytes::kBlock / 2));
-    const QByteArray text = "QZ first\n" + line + "\nlast QZ\n";
-    const QString path = orvtest::writeFile(dir, "one-long-line.txt", text);
-    ASSERT_GT(static_cast<unsigned long long>(text.size()), FileBytes::kBlock); // read in chunks
-    for (const char* expression : {"^QZ", "\\bQZ", "(?<=x)QZ", "(?<!x)QZ", "QZ", "Zx"}) {
-        SCOPED_TRACE(expression);
-        XContentFilter whole = filterOf(expression, XContentFilter::Paragraph, true);
-        const orv::dadi::XRamLayer expected =
-            whole.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
-        ASSERT_FALSE(expected.isIncomplete());
-        const XContentFilter filter = filterOf(expression, XContentFilter::Paragraph, true);
-        troskar::Searcher searcher(filter, "test");
-        searcher.setScreen(orv::dadi::XContentPrefilter(filter));
-        searcher.buffer().setLineWindow(window);
-        searcher.setMappedLineLimit(2 * window);
-        const FileResult r = searcher.searchPath(path);
-        EXPECT_EQ(marksInOrder(r.ramLayer), marksInOrder(expected));
-        EXPECT_TRUE(r.isIncomplete());
+    const QByteArray sentences = QByteArray(".QZxy").repeated(static_cast<int>(FileBytes::kBlock / 3));
+    const struct
+    {
+        XContentFilter::Scope scope;
+        QByteArray line;
+        std::vector<const char*> expressions;
+    } cases[] = {
+        {XContentFilter::Paragraph, line, {"^QZ", "\\bQZ", "(?<=x)QZ", "(?<!x)QZ", "QZ", "Zx"}},
+        {XContentFilter::Sentence, sentences, {"^QZ", "(?<=\\.)QZ", "(?<!\\.)QZ", "QZxy\\.", "(?<=x)y"}},
+    };
+    for (const auto& c : cases) {
+        const QByteArray text = "QZ first\n" + c.line + "\nlast QZ\n";
+        const QString path = orvtest::writeFile(dir, "one-long-line.txt", text);
+        ASSERT_GT(static_cast<unsigned long long>(text.size()), FileBytes::kBlock); // read in chunks
+        for (const char* expression : c.expressions) {
+            SCOPED_TRACE(std::string(expression) + " scope " + std::to_string(int(c.scope)));
+            XContentFilter whole = filterOf(expression, c.scope, true);
+            const orv::dadi::XRamLayer expected =
+                whole.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+            ASSERT_FALSE(expected.isIncomplete());
+            const XContentFilter filter = filterOf(expression, c.scope, true);
+            troskar::Searcher searcher(filter, "test");
+            searcher.setScreen(orv::dadi::XContentPrefilter(filter));
+            searcher.buffer().setLineWindow(window);
+            searcher.setMappedLineLimit(2 * window);
+            const FileResult r = searcher.searchPath(path);
+            EXPECT_EQ(marksInOrder(r.ramLayer), marksInOrder(expected));
+            EXPECT_TRUE(r.isIncomplete());
+        }
     }
 }
 
