@@ -126,6 +126,95 @@ TEST_F(SearchFlowTest, FormRowsTakePartOnlyWithTheirBits)
     EXPECT_EQ(bad.fileFilter.arPattern.size(), 2) << "the other rows stay";
 }
 
+// A file at and around each bound of the time and size rows, in local days of three zones: "<=",
+// "=" and ">=" take what their labels say, a date the whole day.
+TEST_F(SearchFlowTest, TimeAndSizeRowsTakeTheirBounds)
+{
+    using A = orv::XFileFilter;
+    const QDate day(2024, 3, 10);
+    enum Moment { LAST_BEFORE, FIRST, NOON, LAST, FIRST_AFTER };
+    struct Case
+    {
+        unsigned int flag;
+        unsigned int area;
+        const char* bound1;
+        const char* bound2;
+        int size;
+        Moment moment;
+        bool taken;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "12", "", 11, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "12", "", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "12", "", 13, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::EQUAL, "12", "", 11, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::EQUAL, "12", "", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::EQUAL, "12", "", 13, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "12", "", 11, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "12", "", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "12", "", 13, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "0", "", 0, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 10, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 11, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 13, NOON, false},
+        {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, FIRST, true},
+        {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, NOON, true},
+        {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, LAST, true},
+        {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, FIRST_AFTER, false},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, LAST_BEFORE, false},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, FIRST, true},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, NOON, true},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, LAST, true},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, FIRST_AFTER, false},
+        {SearchFlow::FLAG_TIME, A::AFTER, "", "", 1, LAST_BEFORE, false},
+        {SearchFlow::FLAG_TIME, A::AFTER, "", "", 1, FIRST, true},
+        {SearchFlow::FLAG_TIME, A::AFTER, "", "", 1, LAST, true},
+        {SearchFlow::FLAG_TIME, A::BETWEEN, "", "", 1, LAST_BEFORE, false},
+        {SearchFlow::FLAG_TIME, A::BETWEEN, "", "", 1, FIRST, true},
+        {SearchFlow::FLAG_TIME, A::BETWEEN, "", "", 1, LAST, true},
+        {SearchFlow::FLAG_TIME, A::BETWEEN, "", "", 1, FIRST_AFTER, false},
+    };
+    // clang-format on
+    const QByteArray zoneBefore = qgetenv("TZ");
+    const QString file = dir.filePath(QStringLiteral("f.txt"));
+    for (const char* zone : {"UTC0", "ABC-5:30", "XYZ+9"}) {
+        qputenv("TZ", zone);
+        const QDateTime first = day.startOfDay(Qt::LocalTime);
+        const QDateTime moments[] = {first.addMSecs(-1), first, first.addSecs(12 * 3600), day.endOfDay(Qt::LocalTime),
+                                     day.addDays(1).startOfDay(Qt::LocalTime)};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << zone << " row " << (&c - cases) << " size " << c.size << " moment " << c.moment);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(QByteArray(c.size, 'x')), c.size);
+            ASSERT_TRUE(f.flush());
+            ASSERT_TRUE(f.setFileTime(moments[c.moment], QFileDevice::FileModificationTime));
+            f.close();
+            const QFileInfo info(file);
+            ASSERT_EQ(info.lastModified().toMSecsSinceEpoch(), moments[c.moment].toMSecsSinceEpoch());
+
+            SearchFlow::Form form;
+            form.flags = c.flag;
+            form.timeArea = c.flag == SearchFlow::FLAG_TIME ? c.area : 0;
+            form.sizeArea = c.flag == SearchFlow::FLAG_SIZE ? c.area : 0;
+            // a range of dates from the day to the day
+            form.date1 = day;
+            form.date2 = day;
+            form.size1 = QString::fromUtf8(c.bound1);
+            form.size2 = QString::fromUtf8(c.bound2);
+            const orv::XFileFilter ff = SearchFlow::filter_from_form(form).fileFilter;
+            EXPECT_EQ(ff.match(info), c.taken);
+        }
+    }
+    if (zoneBefore.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zoneBefore);
+}
+
 TEST_F(SearchFlowTest, NameSearchListsTheKeptFiles)
 {
     put(QStringLiteral("a.txt"), "x");

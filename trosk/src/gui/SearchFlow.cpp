@@ -14,6 +14,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <limits>
 
 namespace troskar {
 
@@ -31,9 +32,15 @@ QString flowCount(unsigned long long n)
     return orv::format1000(static_cast<long long>(n));
 }
 
+// a date of the form is a whole local day: its first and its last millisecond
 long long flowStartOfDayMs(const QDate& date)
 {
-    return QDateTime(date, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+    return date.startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+long long flowEndOfDayMs(const QDate& date)
+{
+    return date.endOfDay(Qt::LocalTime).toMSecsSinceEpoch();
 }
 
 // files and folders that could not be opened or read are named, never dropped in silence
@@ -82,22 +89,36 @@ void flowKeepMatches(std::vector<FileResult>& results)
                   results.end());
 }
 
+// The filter's areas compare with one bound each (BEFORE: <= its time, AFTER: >= its time, sizes
+// strictly); the row's "<=", "=" and ">=" take whole days and include their size.
 void flowReadTime(const SearchFlow::Form& form, orv::XFileFilter& ff)
 {
-    const unsigned int a = form.timeArea;
-    if (a == orv::XFileFilter::NO_AREA)
+    QDate first = form.date1;
+    QDate last = form.date1;
+    switch (form.timeArea) {
+    case orv::XFileFilter::BEFORE:
+        ff.areaTime = orv::XFileFilter::BEFORE;
+        ff.time1 = flowEndOfDayMs(form.date1);
         return;
-    ff.areaTime = static_cast<orv::XFileFilter::Area>(a);
-    ff.time1 = flowStartOfDayMs(form.date1);
-    if (a == orv::XFileFilter::MARK) {
-        // the whole year, up to its last millisecond
-        ff.time1 = flowStartOfDayMs(QDate(form.date1.year(), 1, 1));
-        ff.time2 = flowStartOfDayMs(QDate(form.date1.year() + 1, 1, 1)) - 1;
-        ff.areaTime = orv::XFileFilter::BETWEEN;
-    } else if (a == orv::XFileFilter::BETWEEN) {
-        // the range includes its last day
-        ff.time2 = flowStartOfDayMs(form.date2.addDays(1)) - 1;
+    case orv::XFileFilter::AFTER:
+        ff.areaTime = orv::XFileFilter::AFTER;
+        ff.time1 = flowStartOfDayMs(form.date1);
+        return;
+    case orv::XFileFilter::EQUAL:
+        break;
+    case orv::XFileFilter::BETWEEN:
+        last = form.date2;
+        break;
+    case orv::XFileFilter::MARK:
+        first = QDate(form.date1.year(), 1, 1);
+        last = QDate(form.date1.year(), 12, 31);
+        break;
+    default:
+        return;
     }
+    ff.areaTime = orv::XFileFilter::BETWEEN;
+    ff.time1 = flowStartOfDayMs(first);
+    ff.time2 = flowEndOfDayMs(last);
 }
 
 void flowReadSize(const SearchFlow::Form& form, orv::XFileFilter& ff)
@@ -110,17 +131,33 @@ void flowReadSize(const SearchFlow::Form& form, orv::XFileFilter& ff)
         orv::logWarning("WinTroskar::filter_from_GUI, size 1 - empty");
         return;
     }
-    ff.areaSize = static_cast<orv::XFileFilter::Area>(a);
-    ff.size1 = orv::get_bytes_number(text1);
-    if (a != orv::XFileFilter::BETWEEN)
+    const unsigned long long size1 = orv::get_bytes_number(text1);
+    switch (a) {
+    case orv::XFileFilter::BEFORE:
+        ff.areaSize = orv::XFileFilter::BETWEEN;
+        ff.size1 = 0;
+        ff.size2 = size1;
         return;
+    case orv::XFileFilter::AFTER:
+        ff.areaSize = orv::XFileFilter::BETWEEN;
+        ff.size1 = size1;
+        ff.size2 = std::numeric_limits<unsigned long long>::max();
+        return;
+    case orv::XFileFilter::EQUAL:
+        ff.areaSize = orv::XFileFilter::EQUAL;
+        ff.size1 = size1;
+        return;
+    default:
+        break;
+    }
     const QString text2 = form.size2.trimmed();
     if (text2.isEmpty()) {
         orv::logWarning("WinTroskar::filter_from_GUI, size 2 - empty");
-        ff.areaSize = orv::XFileFilter::NO_AREA;
-    } else {
-        ff.size2 = orv::get_bytes_number(text2);
+        return;
     }
+    ff.areaSize = orv::XFileFilter::BETWEEN;
+    ff.size1 = size1;
+    ff.size2 = orv::get_bytes_number(text2);
 }
 
 } // namespace
