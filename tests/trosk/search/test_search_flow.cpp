@@ -237,6 +237,40 @@ TEST_F(SearchFlowTest, NameSearchListsTheKeptFiles)
     EXPECT_EQ(done, 0);
 }
 
+// Hidden files passed over while their row is off are left out as the files of any other part are:
+// counted under the row's name when the name patterns take them, a second search from the cache too.
+TEST_F(SearchFlowTest, HiddenFilesPassedOverAreCountedUnderTheirRow)
+{
+    put(QStringLiteral("a.txt"), "needle\n");
+    put(QStringLiteral(".hidden.txt"), "needle\n");
+    put(QStringLiteral(".config/inner.txt"), "needle\n");
+    struct Case
+    {
+        const char* name;
+        SearchFlow::Form form;
+        const char* expected; // the end line in full
+    };
+    const Case cases[] = {
+        {"names", names("*.txt"), "files: total:2, files match:1, 1 file left out by the filter: Hidden Files ( .xy )"},
+        {"names again, from the cache", names("*.txt"),
+         "files: total:2, files match:1, 1 file left out by the filter: Hidden Files ( .xy )"},
+        {"names that refuse the hidden file", names("a*"), "files: total:2, files match:1"},
+        {"content", content("needle"), ", 1 file left out by the filter: Hidden Files ( .xy )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        done = 0;
+        scanned = 0;
+        ASSERT_NO_FATAL_FAILURE(start(c.form));
+        const bool fed = c.form.flags & SearchFlow::FLAG_CONTENT;
+        ASSERT_TRUE(processUntil([this, fed]() { return scanned == 1 && (!fed || done == 1); }));
+        const QString text = fed ? flow.content_end_text() : flow.scan_end_text(1);
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.expected))) << text.toStdString();
+        EXPECT_TRUE(fed || text.startsWith(QStringLiteral("files:"))) << text.toStdString();
+        flow.hand_over_results();
+    }
+}
+
 TEST_F(SearchFlowTest, ContentSearchEndsDoneAndHandsOverItsResults)
 {
     put(QStringLiteral("one.txt"), "needle\n");
