@@ -54,6 +54,7 @@ struct ORV_BASE_EXPORT XCacheDirEntry
 {
     std::vector<QString> files;
     std::vector<XDirStamp> dirs; // empty: never reused by a scan
+    std::vector<QString> hidden; // the hidden files passed over (a scan without them)
     bool trusted = false;        // false when a folder changed too recently to rely on its time
 };
 
@@ -107,6 +108,11 @@ public:
     // Files of the last walk that fed a sink and were left out by the filter, by each part that
     // refused them (index: XFileFilter::Part): a file refused by two parts counts under both.
     XAtomic<unsigned int> countLeftOut[XFileFilter::PART_COUNT];
+    // Files a walk without hidden files passed over (names with a dot first, in the folders it
+    // walked): the paths when it keeps a list; the count of those the filter's name patterns take
+    // when it feeds a sink.
+    std::vector<QString> arHidden;
+    XAtomic<unsigned int> countHidden;
     XAtomic<bool> atomicFlagRefresh{false};
     std::vector<QFileInfo> arFile;
     std::vector<const QFileInfo*> ar_filtered_files;

@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace orv {
 
@@ -61,6 +62,13 @@ XLabel* XLabel::setKeptTail(int n)
     return this;
 }
 
+XLabel* XLabel::setFit(Fit fit)
+{
+    fitText = std::move(fit);
+    update();
+    return this;
+}
+
 QString XLabel::shownText() const
 {
     if (modeElide == Qt::ElideNone)
@@ -68,6 +76,8 @@ QString XLabel::shownText() const
     const QString all = text();
     const QFontMetrics fm = fontMetrics();
     const int room = textRect().width();
+    if (fitText && fm.horizontalAdvance(all) > room)
+        return fitText(fm, textRect().size());
     if (modeElide == Qt::ElideRight && keptTail > 0 && keptTail < all.size() && fm.horizontalAdvance(all) > room) {
         const QString tail = all.right(keptTail);
         const int tailWidth = fm.horizontalAdvance(tail);

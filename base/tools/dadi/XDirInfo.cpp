@@ -81,6 +81,8 @@ void XDirInfo::copyFrom(const XDirInfo& other)
     countDirsRepeated = other.countDirsRepeated.load();
     for (int i = 0; i < XFileFilter::PART_COUNT; ++i)
         countLeftOut[i] = other.countLeftOut[i].load();
+    countHidden = other.countHidden.load();
+    arHidden = other.arHidden;
     ar_filtered_files.clear();
     arTextFiles.clear();
     arFile = other.arFile;
@@ -107,6 +109,8 @@ void XDirInfo::scan_dir(const QString& folder)
     countDirsRepeated = 0;
     for (XAtomic<unsigned int>& count : countLeftOut)
         count = 0;
+    countHidden = 0;
+    arHidden.clear();
     if (atomicFlagRefresh) {
         atomicFlagRefresh = false;
         cacheDir.deleteEntry(folder);
@@ -130,6 +134,7 @@ void XDirInfo::scan_dir(const QString& folder)
     entry.files.reserve(arFile.size());
     for (const QFileInfo& fi : arFile)
         entry.files.push_back(fi.filePath());
+    entry.hidden = arHidden;
     cacheDir.store(folder, flagHiddenFiles, std::move(entry));
 }
 
@@ -190,6 +195,7 @@ bool XDirInfo::reuseCached(const QString& folder)
         dirBytes += static_cast<unsigned long long>(dirs[i].size);
     countDirs = static_cast<unsigned int>(dirs.size() - 1);
     countBytes = dirBytes;
+    arHidden = entry.hidden;
 
     if (feedSink) {
         // unchanged folders hold the same entries; sizes and times are read when first asked for

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -208,6 +209,8 @@ public:
           byName(filter && filter->matchesByName())
     {}
 
+    // The paths of the hidden files passed over by a walk that keeps a list.
+    std::vector<QString> hiddenPaths;
     // Files handed to the sink without a record, and the sizes the walk read of them.
     std::atomic<unsigned long long> fedFiles{0};
     std::atomic<unsigned long long> fedBytes{0};
@@ -397,6 +400,7 @@ private:
         const int base = path.size();
         path.reserve(base + 256);
         std::vector<QString> fedPaths;
+        std::vector<QString> hiddenHere;
         // one buffer per walking thread, kept from folder to folder: the sink copies what it keeps
         static thread_local std::string fedNames;
         fedNames.clear();
@@ -404,8 +408,12 @@ private:
             if (info.atomicFlagCancel)
                 break;
             const char* name = d->d_name;
-            if (isDotName(name) || (name[0] == '.' && !hidden))
+            if (isDotName(name))
                 continue;
+            if (name[0] == '.' && !hidden) {
+                passHidden(dfd, d, path, base, hiddenHere);
+                continue;
+            }
             bool isDir = d->d_type == DT_DIR;
             bool isFile = d->d_type == DT_REG;
             struct stat st;
@@ -509,6 +517,11 @@ private:
             node->items.push_back(std::move(item));
         }
         ::close(dfd);
+        if (!hiddenHere.empty()) {
+            std::lock_guard<std::mutex> lock(hiddenMutex);
+            hiddenPaths.insert(hiddenPaths.end(), std::make_move_iterator(hiddenHere.begin()),
+                               std::make_move_iterator(hiddenHere.end()));
+        }
         if (feedOnly) {
             if (info.atomicFlagCancel)
                 return;
@@ -527,6 +540,29 @@ private:
             countUnread(*node);
         else
             settleFiles(*node);
+    }
+
+    // A file whose name begins with a dot, passed over without hidden files: a walk that feeds counts
+    // it when the filter's name patterns take it, one that keeps a list keeps its path.
+    void passHidden(int dfd, const struct dirent64* d, QByteArray& path, int base, std::vector<QString>& kept)
+    {
+        const char* name = d->d_name;
+        bool isFile = d->d_type == DT_REG;
+        if (d->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isFile = ::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        }
+        if (!isFile)
+            return;
+        path.truncate(base);
+        path.append(name);
+        if (!feedOnly) {
+            kept.push_back(QFile::decodeName(path));
+            return;
+        }
+        constexpr unsigned int names = (1u << XFileFilter::PART_PATTERN) | (1u << XFileFilter::PART_NOT_PATTERN);
+        if ((refusingParts(name, path) & names) == 0)
+            info.countHidden += 1;
     }
 
     // The parts of the filter that refuse the file name in the folder (its path given), looked
@@ -607,6 +643,7 @@ private:
     unsigned int maxHelpers = 0;
     unsigned int startedHelpers = 0;
     std::mutex helpersMutex;
+    std::mutex hiddenMutex;
     std::vector<std::thread> helpers;
     bool helpersClosed = false;
     std::atomic<int> openAhead{0};
@@ -683,6 +720,8 @@ void XDirInfo::walk(const QString& folder, bool recursive, std::vector<XDirStamp
     Layout layout{arFile, stamps || trusted ? &laidOut : nullptr, 0, 0};
     layout.add(root);
     countFiles = static_cast<unsigned int>(arFile.size() + walker.fedFiles.load());
+    arHidden.insert(arHidden.end(), std::make_move_iterator(walker.hiddenPaths.begin()),
+                    std::make_move_iterator(walker.hiddenPaths.end()));
     if (walker.keepsNoRecord()) {
         // the folders and the fed files were counted as walked
     } else {

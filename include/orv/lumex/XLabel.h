@@ -7,6 +7,8 @@
 
 #include <QLabel>
 
+#include <functional>
+
 class QIcon;
 
 namespace orv {
@@ -40,6 +42,11 @@ public:
     // With Qt::ElideRight the last n characters of the text stay in sight: the text before them is
     // cut where it does not fit. 0 (the default) cuts the text at its end.
     XLabel* setKeptTail(int n);
+    // Makes the text shown where the whole text does not fit, from the font's metrics and the room
+    // for the text (in pixels): lines parted by '\n', each no wider than the room, as many as its
+    // height takes. Empty (the default): the text is cut as above.
+    using Fit = std::function<QString(const QFontMetrics&, const QSize&)>;
+    XLabel* setFit(Fit fit);
     // the text as it is shown at the label's width
     QString shownText() const;
     QSize minimumSizeHint() const override;
@@ -53,6 +60,7 @@ private:
 
     Qt::TextElideMode modeElide = Qt::ElideNone;
     int keptTail = 0;
+    Fit fitText;
 };
 
 } // namespace orv

@@ -17,12 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <orv/XFileFilter.h>
 #include <orv/XNode.h>
 #include <orv/lumex/Orvane.h>
 #include <orv/lumex/XBrowser.h>
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XComboBox.h>
+#include <orv/lumex/XDateEdit.h>
 #include <orv/lumex/XLabel.h>
+#include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTypedComboBox.h>
@@ -32,6 +35,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -245,9 +249,11 @@ TEST_F(WindowLanguage, EndLineNeverWidensTheWindow)
         w->resize(size.width() / 2 + 200, size.height());
         w->resize(size);
         EXPECT_EQ(w->width(), size.width());
-        // the line is cut where it does not fit, the tool tip holds it whole
-        EXPECT_TRUE(endLine->shownText().contains(QChar(0x2026))) << endLine->shownText().toStdString();
-        EXPECT_LE(endLine->fontMetrics().horizontalAdvance(endLine->shownText()), endLine->width());
+        // the line is shortened where it does not fit, each of its lines in the label's width; the tool
+        // tip holds it whole
+        EXPECT_NE(endLine->shownText(), text);
+        for (const QString& line : endLine->shownText().split(QLatin1Char('\n')))
+            EXPECT_LE(endLine->fontMetrics().horizontalAdvance(line), endLine->width()) << line.toStdString();
         // the tool tip holds the line in full: the same figures, the left-out files in more words
         const QString figures = text.left(text.lastIndexOf(QLatin1Char(',')));
         EXPECT_TRUE(endLine->toolTip().startsWith(figures)) << endLine->toolTip().toStdString();
@@ -278,6 +284,52 @@ TEST_F(WindowLanguage, EndLineShowsTheLeftOutCountAndTheFiltersInSight)
                 EXPECT_TRUE(endLine->toolTip().endsWith(troskar::SearchFlow::left_out_note(3, parts)))
                     << endLine->toolTip().toStdString();
             }
+            w->close();
+        }
+    }
+}
+
+// With four parts of the filter leaving files out, the line of a content search keeps the left-out
+// count and the parts' names in sight at the widths of small screens: the figures give way first.
+TEST_F(WindowLanguage, NarrowEndLineKeepsTheLeftOutCountAndTheNamesOfFourFilters)
+{
+    write(QStringLiteral("old.txt"), "needle\n");
+    write(QStringLiteral("large.txt"), QByteArray(100, 'n') + "\nneedle\n");
+    write(QStringLiteral("b.txt"), "needle\n");
+    QFile old(dir.filePath(QStringLiteral("old.txt")));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime(QDate(2001, 5, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+    old.close();
+    using Flow = troskar::SearchFlow;
+    // the pattern leaves out the three .bin files, the NOT pattern b.txt, the time old.txt, the size large.txt
+    const std::vector<std::pair<unsigned int, unsigned long long>> parts = {
+        {Flow::FLAG_PATTERN, 3}, {Flow::FLAG_NOT_PATTERN, 1}, {Flow::FLAG_TIME, 1}, {Flow::FLAG_SIZE, 1}};
+    for (const char* lang : {"en", "de", "ru"}) {
+        for (const int width : {1024, 900}) {
+            SCOPED_TRACE(std::string(lang) + " " + std::to_string(width));
+            WinTroskar* w = openIn(lang, QSize(width, 700));
+            w->resize(width, 700);
+            QApplication::processEvents();
+            ASSERT_EQ(w->width(), width);
+            w->comboNotPattern->setCurrentText(QStringLiteral("b*"));
+            w->comboTimeArea->select(orv::XFileFilter::AFTER);
+            w->dateTime1->setDate(QDate::currentDate());
+            w->comboSizeArea->select(orv::XFileFilter::BEFORE);
+            w->editSize1->setText(QStringLiteral("50"));
+            ASSERT_TRUE(search(w, kContent | kPattern | Flow::FLAG_NOT_PATTERN | Flow::FLAG_TIME | Flow::FLAG_SIZE,
+                               QStringLiteral("*.txt"), QStringLiteral("needle")));
+            orv::XLabel* endLine = w->labelDadiContents_result;
+            ASSERT_TRUE(endLine->toolTip().endsWith(Flow::left_out_note(6, parts))) << endLine->toolTip().toStdString();
+            // on one line or two, each in the label's width
+            const QString shown = endLine->shownText();
+            for (const QString& line : shown.split(QLatin1Char('\n')))
+                EXPECT_LE(endLine->fontMetrics().horizontalAdvance(line), endLine->width()) << line.toStdString();
+            // the figures may be cut, not the left-out files: in long names, else in short ones
+            const QString read = QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            const QString brief = Flow::left_out_note(6, parts, true);
+            const QString terse = Flow::left_out_short(6, parts);
+            EXPECT_TRUE(read.endsWith(brief.mid(2)) || read.endsWith(terse.mid(2))) << shown.toStdString();
+            EXPECT_FALSE(read.contains(QChar(0x2026)) && !read.endsWith(brief)) << shown.toStdString();
             w->close();
         }
     }

@@ -198,7 +198,9 @@ TEST_F(SearchFeed, RowsAreTheFilesTheListedSearchFinds)
     fill(w, kContent | kPattern, QStringLiteral("*.txt"), QStringLiteral("absent-term"));
     w->on_dadi();
     ASSERT_TRUE(processUntil([w]() { return ended(w); }, 60000));
-    EXPECT_EQ(w->labelDadiContents_result->text(), QStringLiteral("Nothing found for \"absent-term\""));
+    // the hidden file the pattern takes is left out while hidden files are off
+    EXPECT_EQ(w->labelDadiContents_result->text(),
+              QStringLiteral("Nothing found for \"absent-term\", 1 left out: Hidden Files ( .xy )"));
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_FALSE(w->buttonResults->isEnabled());
 }

@@ -3,6 +3,7 @@
 #include "gui/FileResultModel.h"
 #include "gui/PanelResults.h"
 #include "gui/WinTroskar.h"
+#include "dir/ContextPreviews.h"
 #include "dir/XContainerPreviews.h"
 #include "gui/config/WinTroskarConfig.h"
 
@@ -304,6 +305,35 @@ TEST_F(SearchFeedback, ResultWhoseFileIsGoneShowsCannotOpenAndAnEmptyView)
     w->panelResults->table()->selectRow(0);
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(text->get_XTextView().count_real_lines(), 3);
+}
+
+// The hot key that cycles the previews, pressed in the result table, shows the selected result in the
+// next preview and comes round to the text again, as in the folder table.
+TEST_F(SearchFeedback, CyclePreviewsKeySwitchesTheResultsPreviewFromTheResultTable)
+{
+    write(QStringLiteral("hit.txt"), "hay needle\n");
+    WinTroskar* w = open();
+    w->filterFlags.set_flags(WinTroskar::FLAG_CONTENT, true);
+    w->comboContent->setEditText(QStringLiteral("needle"));
+    w->on_dadi();
+    ASSERT_TRUE(processUntil([w]() { return finished(w); }, 30000));
+    ASSERT_EQ(w->panelResults->resultModel().rowCount(), 1);
+    troskar::XContainerPreviews* previews = w->panelResults->previews();
+    auto* text = dynamic_cast<orv::PreviewAscii*>(previews->previewByExtension(QStringLiteral("txt")));
+    ASSERT_NE(text, nullptr);
+    w->panelResults->table()->selectRow(0);
+    ASSERT_TRUE(processUntil([text]() { return text->get_XTextView().count_real_lines() == 1; }, 5000));
+    ASSERT_EQ(previews->currentWidget(), text->widget_preview());
+
+    w->panelResults->table()->setFocus();
+    w->key_cycle_previews(w->panelResults->table());
+    EXPECT_NE(previews->currentWidget(), text->widget_preview()) << "the preview stays text";
+    const troskar::ContextPreviews& context = w->panelResults->previewContext();
+    ASSERT_GE(context.cycleList().size(), 2u);
+    EXPECT_EQ(context.currentFile().fileName(), QStringLiteral("hit.txt"));
+    for (size_t i = 1; i < context.cycleList().size() && previews->currentWidget() != text->widget_preview(); ++i)
+        w->key_cycle_previews(w->panelResults->table()->viewport());
+    EXPECT_EQ(previews->currentWidget(), text->widget_preview()) << "round to the text again";
 }
 
 TEST_F(SearchFeedback, ParsersReasonIsShownInTheWindowsLanguage)

@@ -126,6 +126,95 @@ TEST_F(SearchFlowTest, FormRowsTakePartOnlyWithTheirBits)
     EXPECT_EQ(bad.fileFilter.arPattern.size(), 2) << "the other rows stay";
 }
 
+// A file at and around each bound of the time and size rows, in local days of three zones: "<=",
+// "=" and ">=" take what their labels say, a date the whole day.
+TEST_F(SearchFlowTest, TimeAndSizeRowsTakeTheirBounds)
+{
+    using A = orv::XFileFilter;
+    const QDate day(2024, 3, 10);
+    enum Moment { LAST_BEFORE, FIRST, NOON, LAST, FIRST_AFTER };
+    struct Case
+    {
+        unsigned int flag;
+        unsigned int area;
+        const char* bound1;
+        const char* bound2;
+        int size;
+        Moment moment;
+        bool taken;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "12", "", 11, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "12", "", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "12", "", 13, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::EQUAL, "12", "", 11, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::EQUAL, "12", "", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::EQUAL, "12", "", 13, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "12", "", 11, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "12", "", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "12", "", 13, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "0", "", 0, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 10, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 11, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 13, NOON, false},
+        {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, FIRST, true},
+        {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, NOON, true},
+        {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, LAST, true},
+        {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, FIRST_AFTER, false},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, LAST_BEFORE, false},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, FIRST, true},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, NOON, true},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, LAST, true},
+        {SearchFlow::FLAG_TIME, A::EQUAL, "", "", 1, FIRST_AFTER, false},
+        {SearchFlow::FLAG_TIME, A::AFTER, "", "", 1, LAST_BEFORE, false},
+        {SearchFlow::FLAG_TIME, A::AFTER, "", "", 1, FIRST, true},
+        {SearchFlow::FLAG_TIME, A::AFTER, "", "", 1, LAST, true},
+        {SearchFlow::FLAG_TIME, A::BETWEEN, "", "", 1, LAST_BEFORE, false},
+        {SearchFlow::FLAG_TIME, A::BETWEEN, "", "", 1, FIRST, true},
+        {SearchFlow::FLAG_TIME, A::BETWEEN, "", "", 1, LAST, true},
+        {SearchFlow::FLAG_TIME, A::BETWEEN, "", "", 1, FIRST_AFTER, false},
+    };
+    // clang-format on
+    const QByteArray zoneBefore = qgetenv("TZ");
+    const QString file = dir.filePath(QStringLiteral("f.txt"));
+    for (const char* zone : {"UTC0", "ABC-5:30", "XYZ+9"}) {
+        qputenv("TZ", zone);
+        const QDateTime first = day.startOfDay(Qt::LocalTime);
+        const QDateTime moments[] = {first.addMSecs(-1), first, first.addSecs(12 * 3600), day.endOfDay(Qt::LocalTime),
+                                     day.addDays(1).startOfDay(Qt::LocalTime)};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << zone << " row " << (&c - cases) << " size " << c.size << " moment " << c.moment);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(QByteArray(c.size, 'x')), c.size);
+            ASSERT_TRUE(f.flush());
+            ASSERT_TRUE(f.setFileTime(moments[c.moment], QFileDevice::FileModificationTime));
+            f.close();
+            const QFileInfo info(file);
+            ASSERT_EQ(info.lastModified().toMSecsSinceEpoch(), moments[c.moment].toMSecsSinceEpoch());
+
+            SearchFlow::Form form;
+            form.flags = c.flag;
+            form.timeArea = c.flag == SearchFlow::FLAG_TIME ? c.area : 0;
+            form.sizeArea = c.flag == SearchFlow::FLAG_SIZE ? c.area : 0;
+            // a range of dates from the day to the day
+            form.date1 = day;
+            form.date2 = day;
+            form.size1 = QString::fromUtf8(c.bound1);
+            form.size2 = QString::fromUtf8(c.bound2);
+            const orv::XFileFilter ff = SearchFlow::filter_from_form(form).fileFilter;
+            EXPECT_EQ(ff.match(info), c.taken);
+        }
+    }
+    if (zoneBefore.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zoneBefore);
+}
+
 TEST_F(SearchFlowTest, NameSearchListsTheKeptFiles)
 {
     put(QStringLiteral("a.txt"), "x");
@@ -146,6 +235,40 @@ TEST_F(SearchFlowTest, NameSearchListsTheKeptFiles)
     EXPECT_EQ(flow.scan_end_text(2), QStringLiteral("files: total:3, files match:2"));
     EXPECT_EQ(flow.counters_text(), QString()) << "no content expression, no counters";
     EXPECT_EQ(done, 0);
+}
+
+// Hidden files passed over while their row is off are left out as the files of any other part are:
+// counted under the row's name when the name patterns take them, a second search from the cache too.
+TEST_F(SearchFlowTest, HiddenFilesPassedOverAreCountedUnderTheirRow)
+{
+    put(QStringLiteral("a.txt"), "needle\n");
+    put(QStringLiteral(".hidden.txt"), "needle\n");
+    put(QStringLiteral(".config/inner.txt"), "needle\n");
+    struct Case
+    {
+        const char* name;
+        SearchFlow::Form form;
+        const char* expected; // the end line in full
+    };
+    const Case cases[] = {
+        {"names", names("*.txt"), "files: total:2, files match:1, 1 file left out by the filter: Hidden Files ( .xy )"},
+        {"names again, from the cache", names("*.txt"),
+         "files: total:2, files match:1, 1 file left out by the filter: Hidden Files ( .xy )"},
+        {"names that refuse the hidden file", names("a*"), "files: total:2, files match:1"},
+        {"content", content("needle"), ", 1 file left out by the filter: Hidden Files ( .xy )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        done = 0;
+        scanned = 0;
+        ASSERT_NO_FATAL_FAILURE(start(c.form));
+        const bool fed = c.form.flags & SearchFlow::FLAG_CONTENT;
+        ASSERT_TRUE(processUntil([this, fed]() { return scanned == 1 && (!fed || done == 1); }));
+        const QString text = fed ? flow.content_end_text() : flow.scan_end_text(1);
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.expected))) << text.toStdString();
+        EXPECT_TRUE(fed || text.startsWith(QStringLiteral("files:"))) << text.toStdString();
+        flow.hand_over_results();
+    }
 }
 
 TEST_F(SearchFlowTest, ContentSearchEndsDoneAndHandsOverItsResults)

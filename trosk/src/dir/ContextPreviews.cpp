@@ -245,6 +245,22 @@ void ContextPreviews::select_file(const QFileInfo& fi)
     chosen->post_first_time_visibilty_action();
 }
 
+void ContextPreviews::shown_file(const QFileInfo& fi, orv::Preview* shown)
+{
+    arCycle.clear();
+    indexCycle = -1;
+    fileCurrent = fi;
+    if (!containerPreviews || shown == nullptr || isFolder(fi))
+        return;
+    buildCycleList(fi, orv::getFileExtension(fi.fileName(), true));
+    auto it = std::find(arCycle.begin(), arCycle.end(), shown);
+    if (it == arCycle.end())
+        it = arCycle.insert(arCycle.begin(), shown);
+    indexCycle = static_cast<int>(it - arCycle.begin());
+    current().preview = shown;
+    current().widget = shown->widget_preview();
+}
+
 bool ContextPreviews::openInCycle(orv::Preview* p)
 {
     prepare(p);

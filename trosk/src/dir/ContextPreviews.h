@@ -39,6 +39,9 @@ public:
     void ini(QWidget* widget, XContainerPreviews* container);
     // chooses, opens and shows the preview of a file or folder and rebuilds the cycle list
     void select_file(const QFileInfo& fi);
+    // the widget's owner has shown the file in that preview itself (a search result with its
+    // hits): the cycle list is made for the file and goes on from that preview
+    void shown_file(const QFileInfo& fi, orv::Preview* shown);
     // shows the current file in the next preview of the cycle list that opens it
     void cycle_previews();
     // shows the current file in the cycle-list preview of that type ("PreviewHex", ...)

@@ -258,6 +258,7 @@ void PanelResults::on_jump_to_result(int row)
             return;
         hex->open_file(fr.fileInfo);
         containerPreviews->setCurrentWidget(hex->widget_preview());
+        context->shown_file(fr.fileInfo, hex);
         return;
     }
 
@@ -279,6 +280,7 @@ void PanelResults::on_jump_to_result(int row)
     if (ascii == nullptr) {
         preview->open_file(fr.fileInfo);
         containerPreviews->setCurrentWidget(preview->widget_preview());
+        context->shown_file(fr.fileInfo, preview);
         orv::logError("PanelResults::on_jump_to_result, previewAscii == nullptr");
         return;
     }
@@ -291,9 +293,12 @@ void PanelResults::on_jump_to_result(int row)
         if (orv::dadi::XRamLayer* layer = group.find_layer(orv::PreviewAscii::SEARCH_LAYER_DEFAULT))
             layer->clear();
         containerPreviews->setCurrentWidget(ascii->widget_preview());
+        context->shown_file(fr.fileInfo, ascii);
         return;
     }
     showText(ascii, fr);
+    // the hot key that cycles the previews goes on from the text with its hits
+    context->shown_file(fr.fileInfo, ascii);
 }
 
 // Layer 1000 of the text view takes the result's marks, green, mark 0 active; the view scrolls

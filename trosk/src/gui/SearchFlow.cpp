@@ -14,6 +14,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <limits>
 
 namespace troskar {
 
@@ -31,9 +32,38 @@ QString flowCount(unsigned long long n)
     return orv::format1000(static_cast<long long>(n));
 }
 
+// a date of the form is a whole local day: its first and its last millisecond
 long long flowStartOfDayMs(const QDate& date)
 {
-    return QDateTime(date, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+    return date.startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+long long flowEndOfDayMs(const QDate& date)
+{
+    return date.endOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+// The text in at most lines lines no wider than width, broken after its commas; empty when it does
+// not fit so.
+QString flowWrapped(const QString& text, const QFontMetrics& metrics, int width, int lines)
+{
+    const QStringList pieces = text.split(QStringLiteral(", "));
+    QStringList out;
+    QString line;
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QString piece = i + 1 < pieces.size() ? pieces[i] + QLatin1Char(',') : pieces[i];
+        const QString longer = line.isEmpty() ? piece : line + QLatin1Char(' ') + piece;
+        if (metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        if (line.isEmpty() || metrics.horizontalAdvance(piece) > width)
+            return QString();
+        out << line;
+        line = piece;
+    }
+    out << line;
+    return out.size() <= lines ? out.join(QLatin1Char('\n')) : QString();
 }
 
 // files and folders that could not be opened or read are named, never dropped in silence
@@ -82,22 +112,36 @@ void flowKeepMatches(std::vector<FileResult>& results)
                   results.end());
 }
 
+// The filter's areas compare with one bound each (BEFORE: <= its time, AFTER: >= its time, sizes
+// strictly); the row's "<=", "=" and ">=" take whole days and include their size.
 void flowReadTime(const SearchFlow::Form& form, orv::XFileFilter& ff)
 {
-    const unsigned int a = form.timeArea;
-    if (a == orv::XFileFilter::NO_AREA)
+    QDate first = form.date1;
+    QDate last = form.date1;
+    switch (form.timeArea) {
+    case orv::XFileFilter::BEFORE:
+        ff.areaTime = orv::XFileFilter::BEFORE;
+        ff.time1 = flowEndOfDayMs(form.date1);
         return;
-    ff.areaTime = static_cast<orv::XFileFilter::Area>(a);
-    ff.time1 = flowStartOfDayMs(form.date1);
-    if (a == orv::XFileFilter::MARK) {
-        // the whole year, up to its last millisecond
-        ff.time1 = flowStartOfDayMs(QDate(form.date1.year(), 1, 1));
-        ff.time2 = flowStartOfDayMs(QDate(form.date1.year() + 1, 1, 1)) - 1;
-        ff.areaTime = orv::XFileFilter::BETWEEN;
-    } else if (a == orv::XFileFilter::BETWEEN) {
-        // the range includes its last day
-        ff.time2 = flowStartOfDayMs(form.date2.addDays(1)) - 1;
+    case orv::XFileFilter::AFTER:
+        ff.areaTime = orv::XFileFilter::AFTER;
+        ff.time1 = flowStartOfDayMs(form.date1);
+        return;
+    case orv::XFileFilter::EQUAL:
+        break;
+    case orv::XFileFilter::BETWEEN:
+        last = form.date2;
+        break;
+    case orv::XFileFilter::MARK:
+        first = QDate(form.date1.year(), 1, 1);
+        last = QDate(form.date1.year(), 12, 31);
+        break;
+    default:
+        return;
     }
+    ff.areaTime = orv::XFileFilter::BETWEEN;
+    ff.time1 = flowStartOfDayMs(first);
+    ff.time2 = flowEndOfDayMs(last);
 }
 
 void flowReadSize(const SearchFlow::Form& form, orv::XFileFilter& ff)
@@ -110,17 +154,33 @@ void flowReadSize(const SearchFlow::Form& form, orv::XFileFilter& ff)
         orv::logWarning("WinTroskar::filter_from_GUI, size 1 - empty");
         return;
     }
-    ff.areaSize = static_cast<orv::XFileFilter::Area>(a);
-    ff.size1 = orv::get_bytes_number(text1);
-    if (a != orv::XFileFilter::BETWEEN)
+    const unsigned long long size1 = orv::get_bytes_number(text1);
+    switch (a) {
+    case orv::XFileFilter::BEFORE:
+        ff.areaSize = orv::XFileFilter::BETWEEN;
+        ff.size1 = 0;
+        ff.size2 = size1;
         return;
+    case orv::XFileFilter::AFTER:
+        ff.areaSize = orv::XFileFilter::BETWEEN;
+        ff.size1 = size1;
+        ff.size2 = std::numeric_limits<unsigned long long>::max();
+        return;
+    case orv::XFileFilter::EQUAL:
+        ff.areaSize = orv::XFileFilter::EQUAL;
+        ff.size1 = size1;
+        return;
+    default:
+        break;
+    }
     const QString text2 = form.size2.trimmed();
     if (text2.isEmpty()) {
         orv::logWarning("WinTroskar::filter_from_GUI, size 2 - empty");
-        ff.areaSize = orv::XFileFilter::NO_AREA;
-    } else {
-        ff.size2 = orv::get_bytes_number(text2);
+        return;
     }
+    ff.areaSize = orv::XFileFilter::BETWEEN;
+    ff.size1 = size1;
+    ff.size2 = orv::get_bytes_number(text2);
 }
 
 } // namespace
@@ -166,6 +226,26 @@ QString SearchFlow::mode_title(unsigned int flag)
         if (mode.flag == flag)
             return mode.title;
     return QString();
+}
+
+QString SearchFlow::mode_short_title(unsigned int flag)
+{
+    switch (flag) {
+    case FLAG_PATTERN:
+        return orv::xt(QStringLiteral("Pattern"));
+    case FLAG_NOT_PATTERN:
+        return orv::xt(QStringLiteral("NOT Pattern"));
+    case FLAG_TIME:
+        return orv::xt(QStringLiteral("Time"));
+    case FLAG_SIZE:
+        return orv::xt(QStringLiteral("Size"));
+    case FLAG_HIDDEN:
+        return orv::xt(QStringLiteral("Hidden Files"));
+    case FLAG_TEXT_FILES:
+        return orv::xt(QStringLiteral("Text Files"));
+    default:
+        return mode_title(flag);
+    }
 }
 
 orv::dadi::XFilter SearchFlow::filter_from_form(const Form& form, bool* contentRefused)
@@ -336,11 +416,39 @@ orv::XDadiStats SearchFlow::listed_stats(unsigned long long kept) const
     return statistics;
 }
 
-SearchFlow::EndLine SearchFlow::end_line(const QString& figures, unsigned long long leftOut,
+SearchFlow::EndLine SearchFlow::end_line(const QString& figures, const QString& counts, unsigned long long leftOut,
                                          const std::vector<std::pair<unsigned int, unsigned long long>>& parts)
 {
     const QString brief = left_out_note(leftOut, parts, true);
-    return {figures + brief, figures + left_out_note(leftOut, parts), static_cast<int>(brief.size())};
+    QString terse = left_out_short(leftOut, parts);
+    if (terse.startsWith(QStringLiteral(", ")))
+        terse.remove(0, 2);
+    return {figures + brief, figures + left_out_note(leftOut, parts), counts, brief, terse};
+}
+
+QString SearchFlow::EndLine::fit(const QFontMetrics& metrics, const QSize& room) const
+{
+    const int width = room.width();
+    const auto fits = [&metrics, width](const QString& s) { return metrics.horizontalAdvance(s) <= width; };
+    if (fits(text))
+        return text;
+    if (fits(counts + brief))
+        return counts + brief;
+    // the counts cut where the left-out files need the room
+    const int rest = width - metrics.horizontalAdvance(brief);
+    if (!brief.isEmpty() && rest > metrics.horizontalAdvance(QStringLiteral("\u2026 ")))
+        return metrics.elidedText(counts, Qt::ElideRight, rest) + brief;
+    const QString alone = brief.startsWith(QStringLiteral(", ")) ? brief.mid(2) : brief;
+    QStringList forms = {text, counts + brief};
+    if (!brief.isEmpty())
+        forms << counts + QStringLiteral(", ") + terse << alone << terse;
+    const int lines = std::max(1, room.height() / std::max(1, metrics.lineSpacing()));
+    for (const QString& form : forms) {
+        const QString wrapped = flowWrapped(form, metrics, width, lines);
+        if (!wrapped.isEmpty())
+            return wrapped;
+    }
+    return metrics.elidedText(brief.isEmpty() ? text : terse, Qt::ElideRight, width);
 }
 
 QString SearchFlow::scan_end_text(unsigned long long kept) const
@@ -354,10 +462,12 @@ SearchFlow::EndLine SearchFlow::scan_end_line(unsigned long long kept) const
     unsigned long long leftOut = 0;
     for (const auto& part : parts)
         leftOut += part.second;
-    return end_line(flowFillIn(orv::xt(QStringLiteral("files: total:$, files match:$")),
-                               flowCount(scan.stats.filesTotal.load()), flowCount(kept))
-                        + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()),
-                    leftOut, parts);
+    // the hidden files passed over are files of the folder as well
+    const unsigned long long total = scan.stats.filesTotal.load() + scan.dirInfo.arHidden.size();
+    return end_line(
+        flowFillIn(orv::xt(QStringLiteral("files: total:$, files match:$")), flowCount(total), flowCount(kept))
+            + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()),
+        flowFillIn(orv::xt(QStringLiteral("files match:$")), flowCount(kept)), leftOut, parts);
 }
 
 void SearchFlow::drop_listing()
@@ -448,25 +558,31 @@ SearchFlow::EndLine SearchFlow::content_end_line() const
     const QString notes = flowUnreadNote(trosk.countFilesUnread(), scan.dirInfo.countDirsUnread.load())
                           + flowIncompleteNote(trosk.countFilesIncomplete());
     const auto parts = left_out_by_feed();
-    // the walk has ended with the feed: every file it met, less those handed to the search
+    // the walk has ended with the feed: every file it met, less those handed to the search (names
+    // alone choose no files to point out), and the hidden files it passed over
+    const orv::XFileFilter& ff = filterCurrent.fileFilter;
+    const bool named = ff.has_TextFile_extensions() || ff.has_time_filter() || ff.has_size_filter();
     const unsigned long long walked = scan.dirInfo.countFiles.load();
-    const unsigned long long leftOut = walked > trosk.countFiles() ? walked - trosk.countFiles() : 0;
-    if (trosk.countMatches() == 0)
-        return end_line((cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
-                                   : flowNothingFound(filterCurrent.contentFilter))
-                            + notes,
-                        leftOut, parts);
+    const unsigned long long leftOut =
+        (named && walked > trosk.countFiles() ? walked - trosk.countFiles() : 0) + scan.dirInfo.countHidden.load();
+    if (trosk.countMatches() == 0) {
+        const QString nothing = cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
+                                          : flowNothingFound(filterCurrent.contentFilter);
+        return end_line(nothing + notes, nothing, leftOut, parts);
+    }
     const QString form =
         cancelled ? orv::xt(
             QStringLiteral("CANCELLED, partial results: files-total:$ => $, files-match:$, match-total:$ - $ sec"))
                   : orv::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
+    const QString counts = cancelled ? orv::xt(QStringLiteral("CANCELLED, files-match:$, match-total:$"))
+                                     : orv::xt(QStringLiteral("files-match:$, match-total:$"));
     return end_line(
         flowFillIn(
             form, flowCount(trosk.countFiles()), orv::formatBytes(static_cast<double>(trosk.bytesRead())),
             flowCount(trosk.countMatches()), flowCount(trosk.countHits()),
             orv::formatMicrosecond_as_Sec((dadiEndTime ? dadiEndTime : orv::getMicrosecondsSteady()) - dadiStartTime))
             + notes,
-        leftOut, parts);
+        flowFillIn(counts, flowCount(trosk.countMatches()), flowCount(trosk.countHits())), leftOut, parts);
 }
 
 // ---------------------------------------------------------------- the files left out
@@ -496,6 +612,17 @@ QString SearchFlow::left_out_note(unsigned long long leftOut,
     return flowFillIn(form, flowCount(leftOut), names.join(QStringLiteral(", ")));
 }
 
+QString SearchFlow::left_out_short(unsigned long long leftOut,
+                                   const std::vector<std::pair<unsigned int, unsigned long long>>& parts)
+{
+    if (leftOut == 0 || parts.empty())
+        return QString();
+    QStringList names;
+    for (const auto& part : parts)
+        names << mode_short_title(part.first);
+    return flowFillIn(orv::xt(QStringLiteral(", $ left out: $")), flowCount(leftOut), names.join(QStringLiteral(", ")));
+}
+
 std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by_scan() const
 {
     const orv::XFileFilter& ff = filterCurrent.fileFilter;
@@ -519,12 +646,23 @@ std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by
         {FLAG_TIME, ff.has_time_filter() ? &time : nullptr},
         {FLAG_SIZE, ff.has_size_filter() ? &size : nullptr},
     };
-    if (std::none_of(std::begin(checks), std::end(checks), [](const auto& c) { return c.second != nullptr; }))
-        return parts;
-    std::vector<unsigned long long> counts(std::size(checks), 0);
     const bool byName = names.matchesByName();
+    const auto namesTake = [&names, byName](const QFileInfo& fi) {
+        return byName ? names.matchName(fi.fileName()) : names.match(fi);
+    };
+    // the hidden files the names take, passed over while the row of hidden files is off
+    unsigned long long hidden = 0;
+    for (const QString& path : scan.dirInfo.arHidden)
+        if (namesTake(QFileInfo(path)))
+            ++hidden;
+    if (std::none_of(std::begin(checks), std::end(checks), [](const auto& c) { return c.second != nullptr; })) {
+        if (hidden != 0)
+            parts.emplace_back(FLAG_HIDDEN, hidden);
+        return parts;
+    }
+    std::vector<unsigned long long> counts(std::size(checks), 0);
     for (const QFileInfo& fi : scan.dirInfo.arFile) {
-        if (!(byName ? names.matchName(fi.fileName()) : names.match(fi)))
+        if (!namesTake(fi))
             continue;
         // a file is counted under the first part that leaves it out
         for (size_t i = 0; i < std::size(checks); ++i) {
@@ -537,6 +675,8 @@ std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by
     for (size_t i = 0; i < std::size(checks); ++i)
         if (counts[i] != 0)
             parts.emplace_back(checks[i].first, counts[i]);
+    if (hidden != 0)
+        parts.emplace_back(FLAG_HIDDEN, hidden);
     return parts;
 }
 
@@ -544,11 +684,16 @@ std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by
 {
     const orv::XFileFilter& ff = filterCurrent.fileFilter;
     std::vector<std::pair<unsigned int, unsigned long long>> parts;
-    // name patterns alone are the user's own choice of files: nothing to point out then
-    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter())
-        return parts;
-    // the walk counted each file left out under every part that refused it
     const orv::XDirInfo& d = scan.dirInfo;
+    // the hidden files the names take, passed over while the row of hidden files is off
+    const unsigned long long hidden = d.countHidden.load();
+    // name patterns alone are the user's own choice of files: nothing else to point out then
+    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter()) {
+        if (hidden != 0)
+            parts.emplace_back(FLAG_HIDDEN, hidden);
+        return parts;
+    }
+    // the walk counted each file left out under every part that refused it
     const std::pair<unsigned int, orv::XFileFilter::Part> named[] = {
         {FLAG_TEXT_FILES, orv::XFileFilter::PART_TEXT_FILE},
         {FLAG_PATTERN, orv::XFileFilter::PART_PATTERN},
@@ -561,6 +706,8 @@ std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by
         if (count != 0)
             parts.emplace_back(part.first, count);
     }
+    if (hidden != 0)
+        parts.emplace_back(FLAG_HIDDEN, hidden);
     return parts;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QString>
 
 #include <functional>
@@ -86,6 +87,8 @@ public:
     // the dadi-mode rows in menu order, the separator among them
     static std::vector<DadiMode> dadi_modes();
     static QString mode_title(unsigned int flag);
+    // the row's name in a word or two, for a narrow line
+    static QString mode_short_title(unsigned int flag);
     // the filter the form describes; a content expression that cannot be searched leaves the
     // content filter empty, its reason in problem, and sets contentRefused
     static orv::dadi::XFilter filter_from_form(const Form& form, bool* contentRefused = nullptr);
@@ -117,13 +120,18 @@ public:
     // the kept files and the scan's figures, the kept files counted as its files
     std::vector<QFileInfo> listed_files() const;
     orv::XDadiStats listed_stats(unsigned long long kept) const;
-    // the end line of a search: its text with the left-out files in the short form, the text in full
-    // (the tool tip) and the length of the short form at the text's end, which stays in sight
+    // the end line of a search: its text with the left-out files in the short form and the text in
+    // full (the tool tip). Where the text does not fit, fit() shortens the figures first, then takes
+    // a second line where the room is high enough: the count of the left-out files and the names of
+    // the parts that left them out stay in sight.
     struct EndLine
     {
         QString text;
         QString details;
-        int keptTail = 0;
+        QString counts; // the figures that matter most
+        QString brief;  // ", N left out: <parts>"
+        QString terse;  // "N left out: <parts>" with the parts' short names
+        QString fit(const QFontMetrics& metrics, const QSize& room) const;
     };
     // "files: total:$, files match:$" with the unread folders and the files the filter left out
     QString scan_end_text(unsigned long long kept) const;
@@ -164,8 +172,12 @@ public:
     std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_scan() const;
     // the files a fed scan walked and did not hand to the search, under every active part
     std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_feed() const;
-    // the figures followed by the left-out files, short and in full
-    static EndLine end_line(const QString& figures, unsigned long long leftOut,
+    // ", N left out: <parts>" with the parts' short names; empty when none
+    static QString left_out_short(unsigned long long leftOut,
+                                  const std::vector<std::pair<unsigned int, unsigned long long>>& parts);
+    // the figures followed by the left-out files, short and in full; counts: the figures that
+    // matter most, for the shorter forms
+    static EndLine end_line(const QString& figures, const QString& counts, unsigned long long leftOut,
                             const std::vector<std::pair<unsigned int, unsigned long long>>& parts);
 
     orv::XEventListener<std::function<void()>> listenerScanned;

@@ -61,7 +61,8 @@ void setLabel(orv::XLabel* label, const QString& text)
         0);
 }
 
-// the end of the line stays in sight however narrow the label, the whole line is in the tool tip
+// the end of the line stays in sight however narrow the label: the figures are shortened first; the
+// whole line is in the tool tip
 void setEndLine(orv::XLabel* label, const SearchFlow::EndLine& line)
 {
     QPointer<orv::XLabel> target(label);
@@ -69,7 +70,7 @@ void setEndLine(orv::XLabel* label, const SearchFlow::EndLine& line)
         [target, line]() {
             if (!target)
                 return;
-            target->setKeptTail(line.keptTail);
+            target->setFit([line](const QFontMetrics& metrics, const QSize& room) { return line.fit(metrics, room); });
             target->setText(line.text);
             target->setToolTip(line.details);
         },
