@@ -12,9 +12,11 @@
 #include <orv/lumex/AbstractWindow.h>
 #include <orv/lumex/KernelGUI.h>
 #include <orv/lumex/KernelGUIConfig.h>
-#include <orv/lumex/XBox.h>
 #include <orv/lumex/XAction.h>
+#include <orv/lumex/XBox.h>
+#include <orv/lumex/XButton.h>
 #include <orv/lumex/XMainWindow.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XPlainTextEdit.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/control/XDiaOrvControl.h>
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <functional>
@@ -47,6 +50,22 @@ public:
     using XmlEditor::onContextMenu;
     using XmlEditor::XmlEditor;
 };
+
+// a button of the window whose listener runs a modal: a dialog on a click, a menu on a right press
+XButton* buttonOf(QWidget* w)
+{
+    auto* button = new XButton(QStringLiteral("B"), QString());
+    button->setParent(w);
+    button->setCheckable(true);
+    button->show();
+    button->listenerClicked.add([w] { DiaOrvEnv::show(w); });
+    button->listenerMousePressRight.add([w](const XMouseEvent&) {
+        XModal<QMenu> menu(w);
+        menu->addAction(QStringLiteral("entry"));
+        menu->exec(w->mapToGlobal(QPoint(5, 5)));
+    });
+    return button;
+}
 
 // one of the actions every framework window carries, run as its key runs it
 void runWindowAction(QWidget* w, const char* id)
@@ -121,6 +140,15 @@ TEST_F(ParentGone, ADialogOverAWindowThatGoesIsDeletedWithIt)
         {"the window's environment action", [](QWidget* w) { runWindowAction(w, "orv.win.env"); }},
         {"the window's about action", [](QWidget* w) { runWindowAction(w, "orv.win.about"); }},
         {"the window's control action", [](QWidget* w) { runWindowAction(w, "orv.win.control"); }},
+        {"XButton's click", [](QWidget* w) { buttonOf(w)->click(); }},
+        {"a right press on a framework widget",
+         [](QWidget* w) {
+             XButton* button = buttonOf(w);
+             const QPoint at(5, 5);
+             QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                               Qt::NoModifier);
+             QApplication::sendEvent(button, &press);
+         }},
         {"XPlainTextEdit's context menu",
          [](QWidget* w) {
              auto* edit = new XPlainTextEdit(QStringLiteral("text"));
