@@ -125,18 +125,35 @@ public:
     {
         if (!isEnabled())
             return;
-        std::vector<F> snapshot;
-        {
-            XMutexLocker lock(&mutex);
-            snapshot.reserve(callbacks.size());
-            for (const auto& entry : callbacks)
-                snapshot.push_back(entry.second);
-        }
-        for (const F& callback : snapshot)
+        for (const F& callback : snapshot())
             callback(args...);
     }
 
+    // As fire, while goOn() holds: before the list is read and before each callback. Code that ran
+    // may have freed the list's owner (a window closed inside a dialog), and the list with it.
+    template <typename G, typename... Args>
+    void fireWhile(const G& goOn, Args&&... args) const
+    {
+        if (!goOn() || !isEnabled())
+            return;
+        for (const F& callback : snapshot()) {
+            if (!goOn())
+                return;
+            callback(args...);
+        }
+    }
+
 private:
+    std::vector<F> snapshot() const
+    {
+        std::vector<F> copy;
+        XMutexLocker lock(&mutex);
+        copy.reserve(callbacks.size());
+        for (const auto& entry : callbacks)
+            copy.push_back(entry.second);
+        return copy;
+    }
+
     unsigned int insertLocked(F&& callback)
     {
         const unsigned int candidate = nextId + 1;

@@ -109,11 +109,15 @@ void XAction::_doAction(bool)
         return;
     }
     if (fnAction) {
-        fnAction();
+        // the function may free the action (a dialog it runs outlives the action's window): a copy runs
+        const std::function<void()> fn = fnAction;
+        fn();
         return;
     }
+    const QPointer<XAction> self(this);
     doAction();
-    listener.fire();
+    // a dialog run by doAction or by a listener may have freed the action with its window
+    listener.fireWhile([&self] { return !self.isNull(); });
 }
 
 void XAction::doAction() {}
@@ -122,9 +126,11 @@ void XAction::runListenersDelayed()
 {
     // the delayed path runs the listeners whatever the list's enabled state
     const bool wasEnabled = listener.isEnabled();
+    const QPointer<XAction> self(this);
     listener.enable(true);
-    listener.fire();
-    listener.enable(wasEnabled);
+    listener.fireWhile([&self] { return !self.isNull(); });
+    if (self)
+        listener.enable(wasEnabled);
 }
 
 } // namespace orv

@@ -4,6 +4,8 @@
 #include <orv/XPrint.h>
 #include <orv/lumex/XTools.h>
 
+#include <QPointer>
+
 namespace orv {
 
 XButton::XButton(const QString& text, const QString& toolTip)
@@ -49,8 +51,10 @@ void XButton::onClicked()
         else
             logDebug("XButton::XButton, <$> pressed", text());
     }
-    listenerClicked.fire();
-    if (isCheckable())
+    // a dialog run by a listener may free the button with its window
+    const QPointer<XButton> self(this);
+    listenerClicked.fireWhile([&self] { return !self.isNull(); });
+    if (self && isCheckable())
         listenerToggled.fire(isChecked());
 }
 

@@ -1,5 +1,7 @@
 #include <orv/lumex/XCheckBox.h>
 
+#include <QPointer>
+
 namespace orv {
 
 XCheckBox::XCheckBox() : QCheckBox(nullptr), XEventPropagation<XCheckBox>(this)
@@ -22,8 +24,11 @@ XCheckBox::~XCheckBox() = default;
 void XCheckBox::connectSignals()
 {
     QObject::connect(this, &QCheckBox::clicked, this, [this](bool) {
-        listenerClicked.fire();
-        listenerChecked.fire(isChecked());
+        // a dialog run by a listener may free the box with its window
+        const QPointer<XCheckBox> self(this);
+        listenerClicked.fireWhile([&self] { return !self.isNull(); });
+        if (self)
+            listenerChecked.fire(isChecked());
     });
     QObject::connect(this, &QCheckBox::stateChanged, this, [this](int state) { listenerState.fire(state); });
 }

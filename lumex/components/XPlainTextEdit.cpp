@@ -4,9 +4,8 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTextCursor>
-
-#include <memory>
 
 namespace orv {
 
@@ -24,10 +23,12 @@ XPlainTextEdit::~XPlainTextEdit() = default;
 
 void XPlainTextEdit::contextMenuEvent(QContextMenuEvent* e)
 {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
+    // a child of the edit: when the window goes while the menu runs, the menu goes with it
+    const QPointer<QMenu> menu(createStandardContextMenu(e->pos()));
     if (fnContextMenu)
-        fnContextMenu(menu.get());
+        fnContextMenu(menu.data());
     menu->exec(e->globalPos());
+    delete menu.data();
 }
 
 void XPlainTextEdit::mousePressEvent(QMouseEvent* e)

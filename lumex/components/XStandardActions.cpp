@@ -8,7 +8,10 @@
 #include <orv/lumex/XMainWindow.h>
 #include <orv/lumex/XTools.h>
 
+#include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 #include <unistd.h>
 
@@ -121,8 +124,12 @@ ActionQuitApplication::ActionQuitApplication(QWidget* parent) : XAction(parent) 
 
 void ActionQuitApplication::doAction()
 {
-    for (AbstractWindow* w : XTools::getAbstractWindows(true, false)) {
-        if (QWidget* widget = w->mainWidget())
+    // a window's close may ask a question, and windows may go while it runs
+    std::vector<QPointer<QWidget>> widgets;
+    for (AbstractWindow* w : XTools::getAbstractWindows(true, false))
+        widgets.emplace_back(w->mainWidget());
+    for (const QPointer<QWidget>& widget : widgets) {
+        if (widget)
             widget->close();
     }
 }

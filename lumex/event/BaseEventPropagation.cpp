@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -59,15 +60,19 @@ bool BaseEventPropagation::propagateMouse(QWidget* widget, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         widget->setFocus(Qt::OtherFocusReason);
+        // a listener may run a menu or a dialog that frees the widget with its window: then the
+        // press counts as consumed and nothing of the widget is touched after
+        const QPointer<QWidget> alive(widget);
+        const auto goOn = [&alive] { return !alive.isNull(); };
         if (me->buttons() & Qt::RightButton) {
             const XMouseEvent right(widget, me);
-            listenerMousePressRight.fire(right);
-            if (right.isConsumed())
+            listenerMousePressRight.fireWhile(goOn, right);
+            if (!alive || right.isConsumed())
                 return true;
         }
         const XMouseEvent press(widget, me);
-        listenerMousePress.fire(press);
-        return press.isConsumed();
+        listenerMousePress.fireWhile(goOn, press);
+        return !alive || press.isConsumed();
     }
     case QEvent::MouseButtonRelease: {
         const XMouseEvent e(widget, me);
@@ -122,7 +127,10 @@ bool BaseEventPropagation::touchEnd(QWidget* widget, QEvent* event)
 
 bool BaseEventPropagation::_propagateEvent(QWidget* widget, QEvent* event)
 {
-    if (dispatch_event(widget, event))
+    // a listener may run a menu or a dialog that frees the widget with its window: the event then
+    // counts as consumed, so that its widget's handler stops
+    const QPointer<QWidget> alive(widget);
+    if (dispatch_event(widget, event) || !alive)
         return true;
 
     bool consumed = false;
@@ -143,13 +151,13 @@ bool BaseEventPropagation::_propagateEvent(QWidget* widget, QEvent* event)
     }
     case QEvent::KeyPress: {
         const XOrvKeyEvent e(widget, static_cast<const QKeyEvent*>(event));
-        listenerKeyPress.fire(e);
-        return e.isConsumed();
+        listenerKeyPress.fireWhile([&alive] { return !alive.isNull(); }, e);
+        return !alive || e.isConsumed();
     }
     case QEvent::KeyRelease: {
         const XOrvKeyEvent e(widget, static_cast<const QKeyEvent*>(event));
-        listenerKeyRelease.fire(e);
-        return e.isConsumed();
+        listenerKeyRelease.fireWhile([&alive] { return !alive.isNull(); }, e);
+        return !alive || e.isConsumed();
     }
     case QEvent::FocusIn:
         listenerFocus.fire(true);
@@ -183,6 +191,8 @@ bool BaseEventPropagation::_propagateEvent(QWidget* widget, QEvent* event)
     default:
         return false;
     }
+    if (!alive)
+        return true;
     listenerUpdate.fire();
     return consumed;
 }

@@ -10,6 +10,8 @@
 #include <orv/lumex/XMenu.h>
 #include <orv/lumex/XTools.h>
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace orv {
@@ -114,8 +116,10 @@ QWidget* XPanelOldSplit::removeComponent(QWidget* component, bool deleteComponen
     }
     delete panel;
     updateParentGeometry(grandParent);
+    // the events run may close the window, and the component with it
+    const QPointer<QWidget> kept(opposite);
     XTools::syncEvents();
-    return opposite;
+    return kept.data();
 }
 
 bool XPanelOldSplit::isPanelSplit(const QWidget* w)

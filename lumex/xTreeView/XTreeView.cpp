@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace orv {
@@ -26,8 +27,11 @@ XTreeView::XTreeView(QAbstractItemModel* model)
             [this](const QModelIndex& i) { listenerDoubleClicked.fire(i); });
     connect(this, &QAbstractItemView::entered, this, [this](const QModelIndex& i) { listenerEntered.fire(i); });
     connect(this, &QAbstractItemView::pressed, this, [this](const QModelIndex& i) {
-        listenerPressed.fire(i);
-        pressedIndex = i;
+        // a listener may run a drag or a dialog that frees the view with its window
+        const QPointer<XTreeView> self(this);
+        listenerPressed.fireWhile([&self] { return !self.isNull(); }, i);
+        if (self)
+            pressedIndex = i;
     });
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& i) { listenerActivated.fire(i); });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { listenerExpanded.fire(i); });

@@ -99,8 +99,11 @@ void XTools::sendMouseMove(QWidget* w, QPoint pos)
     if (!w)
         ORV_FATAL_NULL(QStringLiteral("widget == NULL"));
     QCursor::setPos(w->mapToGlobal(centreRule(w, pos)));
+    // the events run may close the widget's window
+    const QPointer<QWidget> alive(w);
     QCoreApplication::processEvents();
-    sendMouse(w, QEvent::MouseMove, pos, Qt::NoButton);
+    if (alive)
+        sendMouse(w, QEvent::MouseMove, pos, Qt::NoButton);
 }
 
 void XTools::sendMousePress(QWidget* w, QPoint pos, Qt::MouseButton button)

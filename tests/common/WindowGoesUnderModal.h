@@ -1,8 +1,8 @@
 #ifndef ORV_TESTS_WINDOW_GOES_UNDER_MODAL_H
 #define ORV_TESTS_WINDOW_GOES_UNDER_MODAL_H
 
-// A window that goes away while a modal dialog runs over it, as when a key pressed in the dialog
-// closes the window below (its statistics window's hot key, a quit).
+// A window that goes away while a modal dialog or a popup menu runs over it, as when a key pressed in
+// the dialog closes the window below (its statistics window's hot key, a quit).
 
 #include <QApplication>
 #include <QDialog>
@@ -13,7 +13,7 @@
 
 namespace orvtest {
 
-// Once a modal widget is up, deletes the window; a modal widget still up after that (one the window
+// Once a modal widget (or popup) is up, deletes the window; one still up after that (one the window
 // did not own) is closed, so the call that runs it returns either way. Polls while it lives.
 class WindowGoesUnderModal
 {
@@ -25,7 +25,7 @@ public:
     }
 
     QPointer<QWidget> window;
-    // a modal widget came up, and it was a child of the window
+    // a modal widget or popup came up, and it was a child of the window
     bool sawModal = false;
     bool overWindow = false;
 
@@ -33,6 +33,8 @@ private:
     void step()
     {
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            modal = QApplication::activePopupWidget();
         if (!modal)
             return;
         if (window) {

@@ -13,6 +13,7 @@
 #include <orv/lumex/XTools.h>
 
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 namespace orv {
@@ -439,9 +440,12 @@ QMenu* XmlEditor::onContextMenuMoveUpDown(QMenu& menu, XNode* element, XNode* pa
 
 void XmlEditor::onContextMenu(const XMouseEvent& e)
 {
-    std::unique_ptr<QMenu> menu(buildContextMenu());
-    if (menu)
-        menu->exec(e.posGlobal());
+    // a child of the editor: when the window goes while the menu runs, the menu goes with it
+    const QPointer<QMenu> menu(buildContextMenu());
+    if (!menu)
+        return;
+    menu->exec(e.posGlobal());
+    delete menu.data();
 }
 
 // ---- files ----

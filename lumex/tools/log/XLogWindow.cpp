@@ -620,8 +620,11 @@ void XLogWindow::onContextMenu(const XMouseEvent& e)
         onContextMenuOneMessage(*menu, selection.front());
     else
         onContextMenuOneMessage(*menu, selection);
+    const QPointer<XMenu> guard(menu);
     menu->exec(e.posGlobal());
-    QTimer::singleShot(static_cast<int>(kMenuWaitMs) * 5, menu, [menu]() { menu->deleteLater(); });
+    // the window, and the menu with it, may have gone while the menu ran
+    if (guard)
+        QTimer::singleShot(static_cast<int>(kMenuWaitMs) * 5, menu, [menu]() { menu->deleteLater(); });
 }
 
 QString XLogWindow::wholeLine(const LogMessage* msg) const

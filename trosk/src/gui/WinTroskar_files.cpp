@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 
 namespace troskar {
 
@@ -67,7 +68,11 @@ void WinTroskar::rename(const QFileInfo& fi)
     if (refused_read_only(QStringLiteral("Rename")))
         return;
     const QFileInfo parent(fi.absolutePath());
+    // the window may go while the question runs
+    const QPointer<WinTroskar> self(this);
     const QString answer = orv::XBoxInput::get_text(this, orv::xt(QStringLiteral("Rename")), fi.fileName(), QString());
+    if (!self)
+        return;
     if (!answer.isEmpty()) {
         const QString target = rename_target(fi, answer);
         if (target.isEmpty()) {

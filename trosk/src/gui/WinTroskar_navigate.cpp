@@ -11,6 +11,7 @@
 #include <orv/lumex/XButton.h>
 #include <orv/lumex/XLineEdit.h>
 #include <orv/lumex/XMenu.h>
+#include <orv/lumex/XModal.h>
 #include <orv/lumex/XTools.h>
 #include <orv/lumex/XTreeViewFiles.h>
 #include <orv/lumex/event/XMouseEvent.h>
@@ -182,10 +183,11 @@ void WinTroskar::fill_history_menu(QMenu& menu)
 
 void WinTroskar::show_history_menu()
 {
-    orv::XMenu menu(this);
-    menu.enable_tool_tips(true);
-    fill_history_menu(menu);
-    menu.exec_at_mouse_Pos();
+    // the window may go while the menu runs, and the menu with it
+    orv::XModal<orv::XMenu> menu(this);
+    menu->enable_tool_tips(true);
+    fill_history_menu(*menu);
+    menu->exec_at_mouse_Pos();
 }
 
 unsigned int WinTroskar::next_thumb_size(unsigned int sz, bool flagBigger)

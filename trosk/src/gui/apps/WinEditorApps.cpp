@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeySequence>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -205,7 +206,9 @@ void WinEditorApps::on_delete_app()
         return;
     const QString text = orv::xprintF(orv::xt(QStringLiteral("Do you really want to remove Application '$' ?")),
                                       m_model->app_at(r).name(false));
-    if (orv::XBox::ask_yes_no(nullptr, orv::xt(QStringLiteral("Remove Applications")), text) != orv::XBox::YES)
+    // the question has no parent: the editor may go while it runs
+    const QPointer<WinEditorApps> self(this);
+    if (orv::XBox::ask_yes_no(nullptr, orv::xt(QStringLiteral("Remove Applications")), text) != orv::XBox::YES || !self)
         return;
     m_rows.removeAt(r);
     orv::logDebug("WinEditorApps::setup, delete row:$", r);
@@ -214,9 +217,11 @@ void WinEditorApps::on_delete_app()
 void WinEditorApps::on_reset()
 {
     orv::logDebug("WinEditorApps::setup, reset app list");
+    const QPointer<WinEditorApps> self(this);
     if (orv::XBox::ask_yes_no(nullptr, orv::xt(QStringLiteral("Reset Applications")),
                               orv::xt(QStringLiteral("Do you really want to reset Application List ?")))
-        != orv::XBox::YES)
+            != orv::XBox::YES
+        || !self)
         return;
     m_model->set_tree(m_startList);
     m_model->refresh();
@@ -226,9 +231,11 @@ void WinEditorApps::on_reset()
 
 void WinEditorApps::on_delete_all()
 {
+    const QPointer<WinEditorApps> self(this);
     if (orv::XBox::ask_yes_no(nullptr, orv::xt(QStringLiteral("Remove Applications")),
                               orv::xt(QStringLiteral("Do you really want to remove all Applications?")))
-        == orv::XBox::YES)
+            == orv::XBox::YES
+        && self)
         m_model->delete_all();
 }
 
