@@ -52,6 +52,10 @@ public:
     // dropped, atomic groups and possessive counts plain, the text's ends the line's; null when
     // there is none. A pattern the screen refuses is screened by it (when that one serves).
     static QString relaxed(const QString& p, const std::vector<XRegexItem>& items);
+    // p (read into items) with nothing in it that takes a line feed (classes without it, "."
+    // as [^\n]): it matches wherever p matches in a text without line feeds, and no match of it
+    // runs past a line's end. Null when that is not sure.
+    static QString withinLines(const QString& p, const std::vector<XRegexItem>& items);
     // The relaxed pattern it screens with; null when it screens with the pattern itself.
     const QString& screenPattern() const { return relaxedPattern; }
 
@@ -114,6 +118,11 @@ public:
         bool mayHoldMatch(long long at) const;
         long long matchFrom(long long from);
         bool holdsRequired(const char* bytes, long long length) const;
+        // The first byte of required in text[at, size); size when there is none.
+        long long nextRequired(const char* text, long long size, long long at);
+        // The line of the first match in text[at, size) (at a line start), the lines that hold
+        // no byte of required passed over; size when there is none, -1 when the engine gave up.
+        long long matchLineByLine(const char* text, long long size, long long at);
         // Copies the lines from begin (a line start, its line not longer than kPieceLine) into piece.
         void makePiece(long long begin, long long lineLimit);
 
@@ -135,6 +144,8 @@ public:
         int piecesNotCopied = 0;
         std::string copy;
         std::vector<Shift> shifts;
+        // by byte of required: where it is next in the text searched now, -1 not looked for
+        long long requiredAt[2] = {-1, -1};
     };
 
 private:
@@ -147,6 +158,9 @@ private:
     std::string required;
     bool forLines = false;
     bool forSentences = false;
+    // required is known and a match has no first code unit: the lines that hold a byte of
+    // required are matched one by one
+    bool byLine = false;
 };
 
 } // namespace dadi
