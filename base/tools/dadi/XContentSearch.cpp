@@ -651,22 +651,39 @@ void XContentSearch::matchRegexWindows(Range unit, long long context, long long 
     const long long floor = context;
     context = charStart(std::max(floor, unit.begin - overlap), floor);
     long long begin = unit.begin;
+    emptyAt = -1;
     while (true) {
         const bool last = unit.end - begin <= span;
         const long long end = last ? unit.end : charStart(begin + span, begin + 1);
-        // matches starting in the overlap are left to the next window, which sees all of them
-        const long long acceptBefore = last ? unit.end + 1 : end - overlap;
-        keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, context, keptEnd, acceptBefore, out));
+        // The window's end is no end of the line: a match that may go on past it ("$", "\z",
+        // a word edge, a look-ahead, an empty match there too) starts the next window.
+        partialAt = -1;
+        keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, context, keptEnd, end + 1, out, !last));
         limitMarks(out);
         if (last)
             break;
-        begin = charStart(acceptBefore, begin + 1);
+        long long next = partialAt < 0 ? end : partialAt;
+        if (next < begin + span / 2) {
+            // A match that may be longer than half a window is not looked for; the matches after
+            // its start are kept as far as they end before the overlap of the next window.
+            const long long acceptBefore = charStart(end - overlap, begin + 1);
+            if (next < acceptBefore)
+                keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, context, next + 1, acceptBefore, out, false,
+                                                         acceptBefore));
+            limitMarks(out);
+            next = std::max(next, acceptBefore);
+            keptEnd = std::max(keptEnd, next);
+        }
+        begin = next;
         context = charStart(std::max(floor, begin - overlap), floor);
+        if (filter.regexPassed)
+            filter.regexPassed(context);
     }
+    emptyAt = -1;
 }
 
 long long XContentSearch::matchRegexIn(Range window, long long context, long long minStart, long long maxStart,
-                                       XRamLayer& out)
+                                       XRamLayer& out, bool goesOn, long long maxEnd)
 {
     QString& text = decoded;
     int offset = 0;
@@ -680,24 +697,34 @@ long long XContentSearch::matchRegexIn(Range window, long long context, long lon
     // One global match over the text: after an empty match it tries a non-empty one at the same
     // place, then goes on a character further, as the engine's own global match does. Only its
     // first match checks the text for valid UTF-16 (each check costs the text's length).
-    QRegularExpressionMatchIterator it = filter.regEx.globalMatch(text, offset);
+    // Where the text goes on past the window, the engine tells a match that more text might
+    // change (a partial one) instead: the matches before it are those of the whole line.
+    QRegularExpressionMatchIterator it = filter.regEx.globalMatch(
+        text, offset, goesOn ? QRegularExpression::PartialPreferFirstMatch : QRegularExpression::NormalMatch);
     int lastEnd = -1;
     bool lastEmpty = false;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const int at = m.capturedStart(0);
+        const long long start = starts.byteAt(at);
+        if (m.hasPartialMatch()) {
+            partialAt = std::max(start, minStart);
+            return keptEnd;
+        }
         const int length = std::max(0, m.capturedLength(0));
         lastEnd = at + length;
         lastEmpty = length == 0;
-        const long long start = starts.byteAt(at);
         if (start >= maxStart)
             return keptEnd;
         // an empty match gives a mark of length 0
         const long long end = length == 0 ? start : XUtf16ToBytes(data, start, window.end).byteAt(length);
-        if (start < minStart || (start < crossing && end <= crossing))
+        if (start < minStart || (start < crossing && end <= crossing) || end > maxEnd
+            || (length == 0 && start == emptyAt))
             continue;
         keepMark(start, end, out);
         keptEnd = end;
+        if (goesOn)
+            emptyAt = length == 0 ? start : -1;
     }
     // the iterator ends invalid where the engine gave up (its match or depth limit), and after an
     // empty match at the end of the text, where no further start is left

@@ -6,6 +6,7 @@
 
 #include <orv/dadi/XContentFilter.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -77,11 +78,16 @@ private:
     // Matches in unit; the text from context on (at or before the unit, in its line) is seen by
     // look-behinds, and "^" matches only where a line starts.
     void matchRegex(Range unit, XRamLayer& out, long long context);
-    // Matches in window whose start lies in [minStart, maxStart), the text from context on seen
-    // before the window; the end of the last one kept.
-    long long matchRegexIn(Range window, long long context, long long minStart, long long maxStart, XRamLayer& out);
-    // Matches in unit in windows of span bytes that overlap, each seeing up to an overlap of the
-    // text before it, not before context; matches start at or after keptEnd.
+    // Matches in window whose start lies in [minStart, maxStart) and whose end is not past
+    // maxEnd, the text from context on seen before the window; the end of the last one kept.
+    // With goesOn the line goes on past the window: no match that more text could change is
+    // kept, partialAt is where the first such one starts.
+    long long matchRegexIn(Range window, long long context, long long minStart, long long maxStart, XRamLayer& out,
+                           bool goesOn = false, long long maxEnd = std::numeric_limits<long long>::max());
+    // Matches in unit in windows of up to span bytes, each seeing up to an overlap of the text
+    // before it, not before context; matches start at or after keptEnd. A window's end is no
+    // line end: a match that may go on past it starts the next window (a match longer than half
+    // a window may be missed).
     void matchRegexWindows(Range unit, long long context, long long keptEnd, long long span, XRamLayer& out);
     // p, or the start of the UTF-8 character p lies in (not before floor).
     long long charStart(long long p, long long floor) const;
@@ -120,6 +126,8 @@ private:
     bool incomplete = false;
     long long crossing = 0;       // a match that starts before it is kept only when it ends after it
     long long gaveUpAt = -1;      // where the engine gave up in the last text matched; -1: it did not
+    long long partialAt = -1;     // where a match starts that the text past a window may change
+    long long emptyAt = -1;       // an empty match kept here by the window before
     std::vector<Term> terms;      // one per symbol; only terms have a finder
     std::vector<Frame> frames;    // evaluation stack, reused
     std::vector<XRam> termMarks;  // scratch for one term's hits in a unit

@@ -66,6 +66,9 @@ public:
     // not fully searched. Shorter for tests.
     static constexpr long long kRegexLine = 64ll << 20;
     long long regexLine = kRegexLine;
+    // Told, as a line longer than regexLine is matched in windows, the offset before which its
+    // data is not read again.
+    std::function<void(long long)> regexPassed;
     // A regular expression: the first regexLead bytes of the data searched are the end of the
     // text before it on its first line, seen by look-behinds and word edges; no match starts there.
     long long regexLead = 0;

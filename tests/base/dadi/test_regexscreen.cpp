@@ -424,7 +424,9 @@ TEST(RegexScreen, LongLinesGiveTheMarksOfTheLineMatchedAlone)
     } lines[] = {{five, XContentFilter::kRegexLine, false}, {many, 64 << 10, true}};
     for (const auto& l : lines) {
         const QByteArray text = "QZ first\n" + l.line + "\nlast QZ\n";
-        for (const char* p : {"^QZ", "\\bQZ", "(?<=x)QZ", "QZ", "(?<!x)QZ", "xQZx"}) {
+        // a match that reaches a window's end, where the line goes on: "$", "\b" and "\z" do not match there
+        for (const char* p :
+             {"^QZ", "\\bQZ", "(?<=x)QZ", "QZ", "(?<!x)QZ", "xQZx", "Zx+QZx+$", "Zx+QZx+\\b", "Zx+QZx+\\z"}) {
             const QString pattern = QString::fromUtf8(p);
             const std::string expected = marksOfEachLineAlone(pattern, text);
             for (bool byLine : {false, true}) {

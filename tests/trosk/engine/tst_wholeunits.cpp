@@ -123,10 +123,10 @@ TEST(WholeUnits, ALineLongerThanTheWindowIsOneParagraph)
     }
 }
 
-// A line longer than the longest one mapped whole is searched by a regular expression in the
-// read buffer's windows, each seeing the text before it: no "^" or word edge at a window's start,
-// a look-behind sees across it. The hits are those of the whole line; the file is told as not
-// fully searched.
+// A line longer than the longest one mapped whole is searched by a regular expression in windows
+// of that length, each seeing the text before it: no "^" or word edge at a window's start, a
+// look-behind sees across it. The hits are those of the whole line; the file is told as not fully
+// searched.
 TEST(WholeUnits, RegexWindowsOfALineLongerThanTheMappedOneSeeTheTextBeforeThem)
 {
     QTemporaryDir dir;
@@ -137,7 +137,10 @@ TEST(WholeUnits, RegexWindowsOfALineLongerThanTheMappedOneSeeTheTextBeforeThem)
     const QByteArray text = "QZ first\n" + line + "\nlast QZ\n";
     const QString path = orvtest::writeFile(dir, "one-long-line.txt", text);
     ASSERT_GT(static_cast<unsigned long long>(text.size()), FileBytes::kBlock); // read in chunks
-    for (const char* expression : {"^QZ", "\\bQZ", "(?<=x)QZ", "(?<!x)QZ", "QZ", "Zx"}) {
+    // only the line's true end is an end: no "$", "\z", word edge, look-ahead or empty match at a
+    // window's end
+    for (const char* expression :
+         {"^QZ", "\\bQZ", "(?<=x)QZ", "(?<!x)QZ", "QZ", "Zx", "[xQ]$", "\\z", "Z\\b", "x(?!.)", "Q*", "\\z|Zx"}) {
         SCOPED_TRACE(expression);
         XContentFilter whole = filterOf(expression, XContentFilter::Paragraph, true);
         const orv::dadi::XRamLayer expected =
