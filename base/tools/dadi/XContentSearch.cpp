@@ -589,6 +589,7 @@ void XContentSearch::runRegex(XRamLayer& out)
         !filter.regexByLine && !bySentence && filter.regexScreen && filter.regexScreen->servesLineBytes(filter.regEx)
             ? filter.regexScreen.get()
             : nullptr;
+    lineBytes = bytes;
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);
@@ -658,7 +659,7 @@ void XContentSearch::matchRegexWindows(Range unit, long long context, long long 
         // The window's end is no end of the line: a match that may go on past it ("$", "\z",
         // a word edge, a look-ahead, an empty match there too) starts the next window.
         partialAt = -1;
-        keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, context, keptEnd, end + 1, out, !last));
+        keptEnd = std::max(keptEnd, matchRegexWindow(Range{begin, end}, context, keptEnd, end + 1, out, !last));
         limitMarks(out);
         if (last)
             break;
@@ -668,8 +669,8 @@ void XContentSearch::matchRegexWindows(Range unit, long long context, long long 
             // its start are kept as far as they end before the overlap of the next window.
             const long long acceptBefore = charStart(end - overlap, begin + 1);
             if (next < acceptBefore)
-                keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, context, next + 1, acceptBefore, out, false,
-                                                         acceptBefore));
+                keptEnd = std::max(keptEnd, matchRegexWindow(Range{begin, end}, context, next + 1, acceptBefore, out,
+                                                             false, acceptBefore));
             limitMarks(out);
             next = std::max(next, acceptBefore);
             keptEnd = std::max(keptEnd, next);
@@ -680,6 +681,30 @@ void XContentSearch::matchRegexWindows(Range unit, long long context, long long 
             filter.regexPassed(context);
     }
     emptyAt = -1;
+}
+
+long long XContentSearch::matchRegexWindow(Range window, long long context, long long minStart, long long maxStart,
+                                           XRamLayer& out, bool goesOn, long long maxEnd)
+{
+    // a window of UTF-8 is matched on its bytes: nothing decoded
+    if (lineBytes && crossing == 0) {
+        XRegexScreen::Window w;
+        w.context = context;
+        w.begin = window.begin;
+        w.end = window.end;
+        w.goesOn = goesOn;
+        w.minStart = minStart;
+        w.maxStart = maxStart;
+        w.maxEnd = maxEnd;
+        w.keptEnd = minStart;
+        w.emptyAt = emptyAt;
+        if (lineBytes->matchWindow(data, w, out.arMarkRam, static_cast<size_t>(markLimit), notMarked)) {
+            partialAt = w.partialAt;
+            emptyAt = w.emptyAt;
+            return w.keptEnd;
+        }
+    }
+    return matchRegexIn(window, context, minStart, maxStart, out, goesOn, maxEnd);
 }
 
 long long XContentSearch::matchRegexIn(Range window, long long context, long long minStart, long long maxStart,

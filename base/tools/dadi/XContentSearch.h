@@ -13,6 +13,8 @@
 namespace orv {
 namespace dadi {
 
+class XRegexScreen;
+
 // One search of a filter over the bytes of one file.
 // Every term is searched once over the whole file; each unit (the file, a line or a
 // sentence) then takes its hits from those lists while the expression is evaluated.
@@ -84,6 +86,9 @@ private:
     // kept, partialAt is where the first such one starts.
     long long matchRegexIn(Range window, long long context, long long minStart, long long maxStart, XRamLayer& out,
                            bool goesOn = false, long long maxEnd = std::numeric_limits<long long>::max());
+    // matchRegexIn, or the same on the bytes of a window of UTF-8 where lineBytes serves.
+    long long matchRegexWindow(Range window, long long context, long long minStart, long long maxStart, XRamLayer& out,
+                               bool goesOn, long long maxEnd = std::numeric_limits<long long>::max());
     // Matches in unit in windows of up to span bytes, each seeing up to an overlap of the text
     // before it, not before context; matches start at or after keptEnd. A window's end is no
     // line end: a match that may go on past it starts the next window (a match longer than half
@@ -124,14 +129,15 @@ private:
     unsigned long long termExtra = 0; // counted hits of the last term looked at in its unit
     unsigned long long unitExtra = 0; // counted hits of the last unit that held
     bool incomplete = false;
-    long long crossing = 0;       // a match that starts before it is kept only when it ends after it
-    long long gaveUpAt = -1;      // where the engine gave up in the last text matched; -1: it did not
-    long long partialAt = -1;     // where a match starts that the text past a window may change
-    long long emptyAt = -1;       // an empty match kept here by the window before
-    std::vector<Term> terms;      // one per symbol; only terms have a finder
-    std::vector<Frame> frames;    // evaluation stack, reused
-    std::vector<XRam> termMarks;  // scratch for one term's hits in a unit
-    std::vector<Range> sentences; // scratch for the sentences of a line
+    long long crossing = 0;                  // a match that starts before it is kept only when it ends after it
+    long long gaveUpAt = -1;                 // where the engine gave up in the last text matched; -1: it did not
+    long long partialAt = -1;                // where a match starts that the text past a window may change
+    long long emptyAt = -1;                  // an empty match kept here by the window before
+    const XRegexScreen* lineBytes = nullptr; // matches a line of UTF-8 on its bytes; null: decoded
+    std::vector<Term> terms;                 // one per symbol; only terms have a finder
+    std::vector<Frame> frames;               // evaluation stack, reused
+    std::vector<XRam> termMarks;             // scratch for one term's hits in a unit
+    std::vector<Range> sentences;            // scratch for the sentences of a line
     std::vector<XRam> scratchMarks;
     std::vector<size_t> hitCursors;
     QString decoded; // scratch for decoded text

@@ -421,7 +421,7 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         lineCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(exact.constData()), static_cast<PCRE2_SIZE>(exact.size()),
                                  PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
         if (lineCode)
-            pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE);
+            pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
     }
     forLines = servesLines(items, false);
     forSentences = forLines && servesLines(items, true);
@@ -546,6 +546,77 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
             ++counted;
     }
     notMarked += counted;
+    return true;
+}
+
+bool XRegexScreen::matchWindow(const char* data, Window& w, std::vector<XRam>& out, size_t limit,
+                               unsigned long long& notMarked) const
+{
+    ThreadMatch& m = threadLineMatch();
+    if (!lineCode || !m.data)
+        return false;
+    const size_t kept = out.size();
+    const PCRE2_SPTR text = reinterpret_cast<PCRE2_SPTR>(data + w.context);
+    const PCRE2_SIZE length = static_cast<PCRE2_SIZE>(w.end - w.context);
+    PCRE2_SIZE offset = static_cast<PCRE2_SIZE>(w.begin - w.context);
+    // where the line goes on past the window, a match that more text could change is told as partial
+    const uint32_t partial = w.goesOn ? PCRE2_PARTIAL_HARD : 0;
+    uint32_t check = 0; // the first match checks the text for UTF-8
+    bool afterEmpty = false;
+    unsigned long long counted = 0;
+    long long keptEnd = w.keptEnd;
+    long long emptyAt = w.emptyAt;
+    w.partialAt = -1;
+    while (true) {
+        int rc = 0;
+        if (afterEmpty) {
+            rc = pcre2_match(lineCode, text, length, offset, check | partial | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED,
+                             m.data, m.context);
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                if (offset >= length)
+                    break;
+                int units = 1;
+                uint32_t cp = 0;
+                offset += static_cast<PCRE2_SIZE>(
+                    XTextBytes::step(text + offset, static_cast<long long>(length - offset), units, cp));
+                rc = pcre2_match(lineCode, text, length, offset, check | partial, m.data, m.context);
+            }
+        } else {
+            rc = pcre2_match(lineCode, text, length, offset, check | partial, m.data, m.context);
+        }
+        check = PCRE2_NO_UTF_CHECK;
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(m.data);
+        if (rc == PCRE2_ERROR_PARTIAL) {
+            w.partialAt = std::max(w.context + static_cast<long long>(ovector[0]), w.minStart);
+            break;
+        }
+        if (rc < 0) {
+            out.resize(kept); // not UTF-8, or the engine gave up
+            return false;
+        }
+        const PCRE2_SIZE at = ovector[0];
+        const PCRE2_SIZE stop = std::max(ovector[1], at);
+        afterEmpty = stop == at;
+        offset = stop;
+        const long long start = w.context + static_cast<long long>(at);
+        const long long end = w.context + static_cast<long long>(stop);
+        if (start >= w.maxStart)
+            break;
+        if (start < w.minStart || end > w.maxEnd || (start == end && start == emptyAt))
+            continue;
+        if (out.size() < limit)
+            out.emplace_back(start, end);
+        else
+            ++counted;
+        keptEnd = end;
+        if (w.goesOn)
+            emptyAt = start == end ? start : -1;
+    }
+    notMarked += counted;
+    w.keptEnd = keptEnd;
+    w.emptyAt = emptyAt;
     return true;
 }
 

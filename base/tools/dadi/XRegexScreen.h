@@ -71,6 +71,26 @@ public:
     bool matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
                    unsigned long long& notMarked) const;
 
+    // A window [begin, end) of a long line, the text from context on seen before it.
+    struct Window
+    {
+        long long context = 0;
+        long long begin = 0;
+        long long end = 0;
+        bool goesOn = false;    // the line goes on past end: end is no end of it
+        long long minStart = 0; // the matches kept start in [minStart, maxStart) and end by maxEnd
+        long long maxStart = 0;
+        long long maxEnd = 0;
+        long long keptEnd = 0;    // in and out: the end of the last match kept
+        long long emptyAt = -1;   // in and out: an empty match kept there (with goesOn), not kept again
+        long long partialAt = -1; // out: where a match starts that more text could change; -1: none
+    };
+    // Appends the marks of the matches in the window as matchLine does, from its begin; with
+    // goesOn the first match that more text could change ends them (partialAt). False as for
+    // matchLine: out and notMarked are then as they were.
+    bool matchWindow(const char* data, Window& window, std::vector<XRam>& out, size_t limit,
+                     unsigned long long& notMarked) const;
+
     // One search over a block of bytes: the lines of data[0, size) to search, in order.
     class Scan
     {
