@@ -590,15 +590,21 @@ void XContentSearch::runRegex(XRamLayer& out)
             ? filter.regexScreen.get()
             : nullptr;
     lineBytes = bytes;
+    int inARow = 0; // lines the screen named one after the other
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);
-            if (line < 0)
+            if (line < 0) {
                 scan.reset(); // the engine gave up: every line from here on
-            else if (line >= size)
+            } else if (line >= size) {
                 return;
-            else
+            } else {
+                // a screen that names every line costs more than it saves: every line from here on
+                inARow = line == next ? inARow + 1 : 0;
+                if (inARow >= kScreenedInARow)
+                    scan.reset();
                 next = line;
+            }
         }
         const Range line = XTextBytes::lineFrom(data, size, next, next);
         if (line.end <= line.begin)

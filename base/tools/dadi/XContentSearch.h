@@ -38,6 +38,9 @@ public:
     // A line longer than the filter's regexLine is searched by a regular expression in windows
     // that overlap by kRegexOverlap bytes (at most a quarter of the window).
     static constexpr long long kRegexOverlap = 64 << 10;
+    // After this many lines in a row named by the regular expression's screen, the rest of the
+    // data is matched line by line without it.
+    static constexpr int kScreenedInARow = 64;
     // Where the engine gives up on a long line, the rest is matched in windows of this length.
     static constexpr long long kRegexFallback = 4 << 20;
 

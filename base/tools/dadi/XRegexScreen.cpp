@@ -387,7 +387,11 @@ QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem
         case XRegexItem::Escape:
             if (!takesLineFeed(text)) {
                 out += text;
-            } else if (item.ch < 0x80 && std::strchr("DWsHvpP", static_cast<char>(item.ch)) && text.size() >= 2) {
+            } else if (item.ch == 's' || item.ch == 'v') {
+                // white space stays: the engine knows it apart from \w, \d and the like (a class
+                // made of it costs more); a match that takes a line feed by it is seen by the scan
+                out += text;
+            } else if (item.ch < 0x80 && std::strchr("DWHpP", static_cast<char>(item.ch)) && text.size() >= 2) {
                 // the class of the other case, and the line feed, left out
                 QString other = text;
                 other[1] = QChar(other[1]).isUpper() ? QChar(other[1]).toLower() : QChar(other[1]).toUpper();
@@ -860,9 +864,9 @@ long long XRegexScreen::Scan::matchLineByLine(const char* text, long long textSi
 {
     ThreadMatch& m = threadMatch();
     while (at < textSize) {
-        const long long c = nextRequired(text, textSize, at);
+        const long long c = screen.byLine ? nextRequired(text, textSize, at) : at;
         if (c >= textSize)
-            return textSize;
+            return -2;
         const void* before = c > at ? memrchr(text + at, '\n', static_cast<size_t>(c - at)) : nullptr;
         const long long lineStart = before ? static_cast<const char*>(before) - text + 1 : at;
         const void* lf = std::memchr(text + c, '\n', static_cast<size_t>(textSize - c));
@@ -876,7 +880,7 @@ long long XRegexScreen::Scan::matchLineByLine(const char* text, long long textSi
             return -1;
         at = lineEnd + 1;
     }
-    return textSize;
+    return -2;
 }
 
 // The line of the first match from from in the text searched now; size when there is none; -1
@@ -889,12 +893,12 @@ long long XRegexScreen::Scan::matchFrom(long long from)
     const char* text = whole ? data : copy.data();
     const long long textSize = whole ? size : static_cast<long long>(copy.size());
     long long at = 0;
-    if (screen.byLine) {
+    if (screen.byLine || crossed) {
         at = matchLineByLine(text, textSize, toText(from));
+        if (at == -2)
+            return size;
         if (at < 0)
             return -1;
-        if (at >= textSize)
-            return size;
     } else {
         const int rc = pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
                                    static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m.data, m.context);
@@ -902,7 +906,12 @@ long long XRegexScreen::Scan::matchFrom(long long from)
             return size;
         if (rc < 0)
             return -1;
-        at = static_cast<long long>(pcre2_get_ovector_pointer(m.data)[0]);
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(m.data);
+        at = static_cast<long long>(ovector[0]);
+        // a match that ran past its line's end (through white space): from here on each line is
+        // matched as a text of its own
+        crossed = ovector[1] > ovector[0]
+                  && std::memchr(text + at, '\n', static_cast<size_t>(ovector[1] - ovector[0])) != nullptr;
     }
     const long long start = std::max(from, toData(at));
     const void* lf = start > from ? memrchr(data + from, '\n', static_cast<size_t>(start - from)) : nullptr;

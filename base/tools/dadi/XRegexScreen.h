@@ -52,9 +52,9 @@ public:
     // dropped, atomic groups and possessive counts plain, the text's ends the line's; null when
     // there is none. A pattern the screen refuses is screened by it (when that one serves).
     static QString relaxed(const QString& p, const std::vector<XRegexItem>& items);
-    // p (read into items) with nothing in it that takes a line feed (classes without it, "."
-    // as [^\n]): it matches wherever p matches in a text without line feeds, and no match of it
-    // runs past a line's end. Null when that is not sure.
+    // p (read into items) with nothing in it that takes a line feed but white space (classes
+    // without it, "." as [^\n]): it matches wherever p matches in a text without line feeds, and
+    // a match of it runs past a line's end only through white space. Null when that is not sure.
     static QString withinLines(const QString& p, const std::vector<XRegexItem>& items);
     // The relaxed pattern it screens with; null when it screens with the pattern itself.
     const QString& screenPattern() const { return relaxedPattern; }
@@ -140,8 +140,9 @@ public:
         bool holdsRequired(const char* bytes, long long length) const;
         // The first byte of required in text[at, size); size when there is none.
         long long nextRequired(const char* text, long long size, long long at);
-        // The line of the first match in text[at, size) (at a line start), the lines that hold
-        // no byte of required passed over; size when there is none, -1 when the engine gave up.
+        // The start of the first match in text[at, size) (at a line start), each line a text of
+        // its own, with byLine only those that hold a byte of required; -2 when there is none,
+        // -1 when the engine gave up.
         long long matchLineByLine(const char* text, long long size, long long at);
         // Copies the lines from begin (a line start, its line not longer than kPieceLine) into piece.
         void makePiece(long long begin, long long lineLimit);
@@ -166,6 +167,7 @@ public:
         std::vector<Shift> shifts;
         // by byte of required: where it is next in the text searched now, -1 not looked for
         long long requiredAt[2] = {-1, -1};
+        bool crossed = false; // a match ran past its line's end: each line is matched alone
     };
 
 private:

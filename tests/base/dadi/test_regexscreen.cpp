@@ -458,9 +458,10 @@ TEST(RegexScreen, NamesTheLinesWhereAMatchStarts)
     } cases[] = {
         {"(?i)disk", {6, 22, 42}},
         {"disk", {6, 42}},
-        {"a\\s+b", {}},     // no match runs across a line end
-        {"ta\\s+\\w", {6}}, // nor across "\r\n"
-        // nor does a class that holds a line feed, "." in dot-all mode or a line feed itself
+        {"a\\s+b", {0}},        // a match across a line end names the line it starts on
+        {"ta\\s+\\w", {6, 22}}, // also across "\r\n"
+        // no match runs across a line end by a class that holds a line feed but white space,
+        // "." in dot-all mode or a line feed itself
         {"[^k]+k", {6, 22, 42}},
         {"\\D+k", {6, 22, 42}},
         {"[\\s\\S]+?k", {6, 22, 42}},
