@@ -357,6 +357,17 @@ bool takesLineFeed(const QString& atom)
     return takes;
 }
 
+// True when the class text is a class escape and its other case ("[\s\S]"): any character.
+bool anyCharacter(const QString& text)
+{
+    if (text.size() != 6 || text[1] != QLatin1Char('\\') || text[3] != QLatin1Char('\\'))
+        return false;
+    const QChar a = text[2];
+    const QChar b = text[4];
+    return a.unicode() < 0x80 && QByteArray("sdwhvSDWHV").contains(static_cast<char>(a.unicode())) && a != b
+           && a.toLower() == b.toLower();
+}
+
 } // namespace
 
 QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem>& items)
@@ -379,6 +390,8 @@ QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem
         case XRegexItem::Class:
             if (!takesLineFeed(text))
                 out += text;
+            else if (anyCharacter(text))
+                out += QLatin1String("[^\\n]");
             else if (text.startsWith(QLatin1String("[^")) && text.endsWith(QLatin1Char(']')))
                 out += text.left(text.size() - 1) + QLatin1String("\\n]");
             else
