@@ -590,7 +590,8 @@ void XContentSearch::runRegex(XRamLayer& out)
             ? filter.regexScreen.get()
             : nullptr;
     lineBytes = bytes;
-    int inARow = 0; // lines the screen named one after the other
+    const bool utf8 = scan && scan->allUtf8(); // the lines need no check of their own
+    int inARow = 0;                            // lines the screen named one after the other
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);
@@ -611,7 +612,7 @@ void XContentSearch::runRegex(XRamLayer& out)
             continue;
         if (!bySentence) {
             if (!bytes || line.end - line.begin > span
-                || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked))
+                || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked, utf8))
                 matchRegex(line, out, line.begin);
             continue;
         }

@@ -513,7 +513,7 @@ bool XRegexScreen::servesLineBytes(const QRegularExpression& regEx) const
 }
 
 bool XRegexScreen::matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
-                             unsigned long long& notMarked) const
+                             unsigned long long& notMarked, bool utf8) const
 {
     ThreadMatch& m = threadLineMatch();
     if (!lineCode || !m.data)
@@ -523,7 +523,7 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     const PCRE2_SIZE length = static_cast<PCRE2_SIZE>(end - begin);
     PCRE2_SIZE offset = 0;
     // the first match checks the line for UTF-8; a line that is not all UTF-8 is decoded
-    uint32_t check = 0;
+    uint32_t check = utf8 ? PCRE2_NO_UTF_CHECK : 0;
     bool afterEmpty = false;
     unsigned long long counted = 0; // matches past the limit
     while (true) {

@@ -68,8 +68,9 @@ public:
     // fewer than limit; the matches past it are added to notMarked. False when the line is not
     // all UTF-8 or the engine gave up: out and notMarked are then as they were, the line is to
     // be decoded.
+    // With utf8 set the line is known to be UTF-8 (not checked again).
     bool matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
-                   unsigned long long& notMarked) const;
+                   unsigned long long& notMarked, bool utf8 = false) const;
 
     // A window [begin, end) of a long line, the text from context on seen before it.
     struct Window
@@ -105,6 +106,8 @@ public:
         // match or is longer than longLine; size when there is none; -1 when the engine gave up
         // (its match limit): the lines from there on are to be searched one by one.
         long long nextLine(long long from);
+        // True when the whole block is UTF-8 without a CR before a line feed.
+        bool allUtf8() const { return whole; }
 
         // A block that is not all UTF-8 is searched in pieces of about this many bytes of whole
         // lines, each copied with its bytes as lines are decoded; in such a block a line longer
