@@ -581,50 +581,29 @@ void XContentSearch::runRegex(XRamLayer& out)
         !filter.regexByLine && filter.regexScreen && filter.regexScreen->servesLineBytes(filter.regEx)
             ? filter.regexScreen.get()
             : nullptr;
+    lineBytes = bySentence ? nullptr : bytes; // the windows of a sentence are decoded
     long long next = 0;
-    // the lead is the end of a line's earlier text: its line is matched with it as context
-    const long long lead = std::min<long long>(std::max<long long>(filter.regexLead - skipped, 0), size);
-    if (lead > 0) {
-        const Range line = XTextBytes::lineFrom(data, size, 0, next);
-        if (line.end > lead) {
-            // A match may start in the lead if it ends past it: the text before it did not hold
-            // all of it. The lead's first character stays context ("^" never matches there).
-            crossing = lead;
-            int units = 1;
-            uint32_t codePoint = 0;
-            const long long from =
-                XTextBytes::step(reinterpret_cast<const unsigned char*>(data), size, units, codePoint);
-            if (!bySentence) {
-                matchRegex(Range{from, line.end}, out, line.begin);
-                crossing = 0;
-            } else {
-                // the sentence that holds the lead's end begins after the lead's last terminator;
-                // without one it began before the lead, which is then its context
-                const long long start = XTextBytes::sentenceStartBefore(data, line.begin, lead);
-                const bool ended = start > line.begin;
-                const Range first = XTextBytes::sentenceAt(data, line, ended ? start : from);
-                matchRegex(first, out, ended ? first.begin : line.begin);
-                crossing = 0;
-                matchSentences(Range{first.end, line.end}, bytes, out);
-            }
-        } else if (line.end < lead) {
-            next = 0; // not the end of one line: searched as it is
-        }
-    }
     // Only lines on which a match of the whole text starts are decoded and matched; the rest
     // cannot hold one (the screen refuses the patterns for which that is not sure).
     std::unique_ptr<XRegexScreen::Scan> scan;
     if (!filter.regexByLine && filter.regexScreen && filter.regexScreen->serves(filter.regEx, bySentence))
         scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, span);
+    const bool utf8 = scan && scan->allUtf8(); // the lines need no check of their own
+    int inARow = 0;                            // lines the screen named one after the other
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);
-            if (line < 0)
+            if (line < 0) {
                 scan.reset(); // the engine gave up: every line from here on
-            else if (line >= size)
+            } else if (line >= size) {
                 return;
-            else
+            } else {
+                // a screen that names every line costs more than it saves: every line from here on
+                inARow = line == next ? inARow + 1 : 0;
+                if (inARow >= kScreenedInARow)
+                    scan.reset();
                 next = line;
+            }
         }
         const Range line = XTextBytes::lineFrom(data, size, next, next);
         if (line.end <= line.begin)
@@ -632,7 +611,7 @@ void XContentSearch::runRegex(XRamLayer& out)
         if (bySentence) {
             matchSentences(line, bytes, out);
         } else if (!bytes || line.end - line.begin > span
-                   || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked)) {
+                   || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked, utf8)) {
             matchRegex(line, out, line.begin);
         }
     }
@@ -641,10 +620,16 @@ void XContentSearch::runRegex(XRamLayer& out)
 void XContentSearch::matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out)
 {
     const long long span = std::max<long long>(filter.regexLine, 16);
-    // one sentence at a time, each its own text: nothing is held for the sentences of a line
+    // one sentence at a time, each its own text: nothing is held for the sentences of a line, and
+    // the data before a sentence is not read again
+    long long told = text.begin;
     for (long long at = text.begin; at < text.end;) {
         const Range s = XTextBytes::sentenceAt(data, text, at);
         at = s.end;
+        if (filter.regexPassed && s.begin - told >= kSentencesPassed) {
+            filter.regexPassed(s.begin);
+            told = s.begin;
+        }
         if (!bytes || s.end - s.begin > span
             || !bytes->matchLine(data, s.begin, s.end, out.arMarkRam, markLimit, notMarked))
             matchRegex(s, out, s.begin);
@@ -687,22 +672,63 @@ void XContentSearch::matchRegexWindows(Range unit, long long context, long long 
     const long long floor = context;
     context = charStart(std::max(floor, unit.begin - overlap), floor);
     long long begin = unit.begin;
+    emptyAt = -1;
     while (true) {
         const bool last = unit.end - begin <= span;
         const long long end = last ? unit.end : charStart(begin + span, begin + 1);
-        // matches starting in the overlap are left to the next window, which sees all of them
-        const long long acceptBefore = last ? unit.end + 1 : end - overlap;
-        keptEnd = std::max(keptEnd, matchRegexIn(Range{begin, end}, context, keptEnd, acceptBefore, out));
+        // The window's end is no end of the line: a match that may go on past it ("$", "\z",
+        // a word edge, a look-ahead, an empty match there too) starts the next window.
+        partialAt = -1;
+        keptEnd = std::max(keptEnd, matchRegexWindow(Range{begin, end}, context, keptEnd, end + 1, out, !last));
         limitMarks(out);
         if (last)
             break;
-        begin = charStart(acceptBefore, begin + 1);
+        long long next = partialAt < 0 ? end : partialAt;
+        if (next < begin + span / 2) {
+            // A match that may be longer than half a window is not looked for; the matches after
+            // its start are kept as far as they end before the overlap of the next window.
+            const long long acceptBefore = charStart(end - overlap, begin + 1);
+            if (next < acceptBefore)
+                keptEnd = std::max(keptEnd, matchRegexWindow(Range{begin, end}, context, next + 1, acceptBefore, out,
+                                                             false, acceptBefore));
+            limitMarks(out);
+            next = std::max(next, acceptBefore);
+            keptEnd = std::max(keptEnd, next);
+        }
+        begin = next;
         context = charStart(std::max(floor, begin - overlap), floor);
+        if (filter.regexPassed)
+            filter.regexPassed(context);
     }
+    emptyAt = -1;
+}
+
+long long XContentSearch::matchRegexWindow(Range window, long long context, long long minStart, long long maxStart,
+                                           XRamLayer& out, bool goesOn, long long maxEnd)
+{
+    // a window of UTF-8 is matched on its bytes: nothing decoded
+    if (lineBytes) {
+        XRegexScreen::Window w;
+        w.context = context;
+        w.begin = window.begin;
+        w.end = window.end;
+        w.goesOn = goesOn;
+        w.minStart = minStart;
+        w.maxStart = maxStart;
+        w.maxEnd = maxEnd;
+        w.keptEnd = minStart;
+        w.emptyAt = emptyAt;
+        if (lineBytes->matchWindow(data, w, out.arMarkRam, static_cast<size_t>(markLimit), notMarked)) {
+            partialAt = w.partialAt;
+            emptyAt = w.emptyAt;
+            return w.keptEnd;
+        }
+    }
+    return matchRegexIn(window, context, minStart, maxStart, out, goesOn, maxEnd);
 }
 
 long long XContentSearch::matchRegexIn(Range window, long long context, long long minStart, long long maxStart,
-                                       XRamLayer& out)
+                                       XRamLayer& out, bool goesOn, long long maxEnd)
 {
     QString& text = decoded;
     int offset = 0;
@@ -716,24 +742,33 @@ long long XContentSearch::matchRegexIn(Range window, long long context, long lon
     // One global match over the text: after an empty match it tries a non-empty one at the same
     // place, then goes on a character further, as the engine's own global match does. Only its
     // first match checks the text for valid UTF-16 (each check costs the text's length).
-    QRegularExpressionMatchIterator it = filter.regEx.globalMatch(text, offset);
+    // Where the text goes on past the window, the engine tells a match that more text might
+    // change (a partial one) instead: the matches before it are those of the whole line.
+    QRegularExpressionMatchIterator it = filter.regEx.globalMatch(
+        text, offset, goesOn ? QRegularExpression::PartialPreferFirstMatch : QRegularExpression::NormalMatch);
     int lastEnd = -1;
     bool lastEmpty = false;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const int at = m.capturedStart(0);
+        const long long start = starts.byteAt(at);
+        if (m.hasPartialMatch()) {
+            partialAt = std::max(start, minStart);
+            return keptEnd;
+        }
         const int length = std::max(0, m.capturedLength(0));
         lastEnd = at + length;
         lastEmpty = length == 0;
-        const long long start = starts.byteAt(at);
         if (start >= maxStart)
             return keptEnd;
         // an empty match gives a mark of length 0
         const long long end = length == 0 ? start : XUtf16ToBytes(data, start, window.end).byteAt(length);
-        if (start < minStart || (start < crossing && end <= crossing))
+        if (start < minStart || end > maxEnd || (length == 0 && start == emptyAt))
             continue;
         keepMark(start, end, out);
         keptEnd = end;
+        if (goesOn)
+            emptyAt = length == 0 ? start : -1;
     }
     // the iterator ends invalid where the engine gave up (its match or depth limit), and after an
     // empty match at the end of the text, where no further start is left

@@ -6,11 +6,14 @@
 
 #include <orv/dadi/XContentFilter.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace orv {
 namespace dadi {
+
+class XRegexScreen;
 
 // One search of a filter over the bytes of one file.
 // Every term is searched once over the whole file; each unit (the file, a line or a
@@ -38,6 +41,11 @@ public:
     // A line longer than the filter's regexLine is searched by a regular expression in windows
     // that overlap by kRegexOverlap bytes (at most a quarter of the window).
     static constexpr long long kRegexOverlap = 64 << 10;
+    // After this many lines in a row named by the regular expression's screen, the rest of the
+    // data is matched line by line without it.
+    static constexpr int kScreenedInARow = 64;
+    // the sentences of a long line tell the data they passed every so many bytes
+    static constexpr long long kSentencesPassed = 1 << 20;
     // Where the engine gives up on a long line, the rest is matched in windows of this length.
     static constexpr long long kRegexFallback = 4 << 20;
 
@@ -85,11 +93,19 @@ private:
     // Matches in unit; the text from context on (at or before the unit, in its line) is seen by
     // look-behinds, and "^" matches only where a line starts.
     void matchRegex(Range unit, XRamLayer& out, long long context);
-    // Matches in window whose start lies in [minStart, maxStart), the text from context on seen
-    // before the window; the end of the last one kept.
-    long long matchRegexIn(Range window, long long context, long long minStart, long long maxStart, XRamLayer& out);
-    // Matches in unit in windows of span bytes that overlap, each seeing up to an overlap of the
-    // text before it, not before context; matches start at or after keptEnd.
+    // Matches in window whose start lies in [minStart, maxStart) and whose end is not past
+    // maxEnd, the text from context on seen before the window; the end of the last one kept.
+    // With goesOn the line goes on past the window: no match that more text could change is
+    // kept, partialAt is where the first such one starts.
+    long long matchRegexIn(Range window, long long context, long long minStart, long long maxStart, XRamLayer& out,
+                           bool goesOn = false, long long maxEnd = std::numeric_limits<long long>::max());
+    // matchRegexIn, or the same on the bytes of a window of UTF-8 where lineBytes serves.
+    long long matchRegexWindow(Range window, long long context, long long minStart, long long maxStart, XRamLayer& out,
+                               bool goesOn, long long maxEnd = std::numeric_limits<long long>::max());
+    // Matches in unit in windows of up to span bytes, each seeing up to an overlap of the text
+    // before it, not before context; matches start at or after keptEnd. A window's end is no
+    // line end: a match that may go on past it starts the next window (a match longer than half
+    // a window may be missed).
     void matchRegexWindows(Range unit, long long context, long long keptEnd, long long span, XRamLayer& out);
     // p, or the start of the UTF-8 character p lies in (not before floor).
     long long charStart(long long p, long long floor) const;
@@ -126,11 +142,13 @@ private:
     unsigned long long termExtra = 0; // counted hits of the last term looked at in its unit
     unsigned long long unitExtra = 0; // counted hits of the last unit that held
     bool incomplete = false;
-    long long crossing = 0;      // a match that starts before it is kept only when it ends after it
-    long long gaveUpAt = -1;     // where the engine gave up in the last text matched; -1: it did not
-    std::vector<Term> terms;     // one per symbol; only terms have a finder
-    std::vector<Frame> frames;   // evaluation stack, reused
-    std::vector<XRam> termMarks; // scratch for one term's hits in a unit
+    long long gaveUpAt = -1;                 // where the engine gave up in the last text matched; -1: it did not
+    long long partialAt = -1;                // where a match starts that the text past a window may change
+    long long emptyAt = -1;                  // an empty match kept here by the window before
+    const XRegexScreen* lineBytes = nullptr; // matches a line of UTF-8 on its bytes; null: decoded
+    std::vector<Term> terms;                 // one per symbol; only terms have a finder
+    std::vector<Frame> frames;               // evaluation stack, reused
+    std::vector<XRam> termMarks;             // scratch for one term's hits in a unit
     std::vector<XRam> scratchMarks;
     std::vector<size_t> hitCursors;
     QString decoded; // scratch for decoded text

@@ -335,6 +335,95 @@ QString XRegexScreen::relaxed(const QString& p, const std::vector<XRegexItem>& i
     return out;
 }
 
+namespace {
+
+// True when the pattern text of one item, alone, consumes a line feed.
+bool takesLineFeed(const QString& atom)
+{
+    const QByteArray bytes = atom.toUtf8();
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(bytes.constData()), static_cast<PCRE2_SIZE>(bytes.size()),
+                      PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
+    if (!code)
+        return false; // a reference to a group: it holds what its group took
+    pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
+    const int rc =
+        data ? pcre2_match(code, reinterpret_cast<PCRE2_SPTR>("\n"), 1, 0, PCRE2_ANCHORED, data, nullptr) : -1;
+    const bool takes = rc > 0 && pcre2_get_ovector_pointer(data)[1] == 1;
+    pcre2_match_data_free(data);
+    pcre2_code_free(code);
+    return takes;
+}
+
+// True when the class text is a class escape and its other case ("[\s\S]"): any character.
+bool anyCharacter(const QString& text)
+{
+    if (text.size() != 6 || text[1] != QLatin1Char('\\') || text[3] != QLatin1Char('\\'))
+        return false;
+    const QChar a = text[2];
+    const QChar b = text[4];
+    return a.unicode() < 0x80 && QByteArray("sdwhvSDWHV").contains(static_cast<char>(a.unicode())) && a != b
+           && a.toLower() == b.toLower();
+}
+
+} // namespace
+
+QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem>& items)
+{
+    QString out(QLatin1String(""));
+    for (const XRegexItem& item : items) {
+        const QString text = p.mid(item.begin, item.end - item.begin);
+        switch (item.kind) {
+        case XRegexItem::Any:
+            out += QLatin1String("[^\\n]");
+            break;
+        case XRegexItem::Char:
+            if (item.ch == '\n')
+                out += QLatin1String("(?!)");
+            else if (item.ch < 0x80 && std::isalnum(static_cast<int>(item.ch)))
+                out += QChar(static_cast<ushort>(item.ch));
+            else
+                out += QLatin1String("\\x{") + QString::number(item.ch, 16) + QLatin1Char('}');
+            break;
+        case XRegexItem::Class:
+            if (!takesLineFeed(text))
+                out += text;
+            else if (anyCharacter(text))
+                out += QLatin1String("[^\\n]");
+            else if (text.startsWith(QLatin1String("[^")) && text.endsWith(QLatin1Char(']')))
+                out += text.left(text.size() - 1) + QLatin1String("\\n]");
+            else
+                out += QLatin1String("(?:(?!\\n)") + text + QLatin1Char(')');
+            break;
+        case XRegexItem::Escape:
+            if (!takesLineFeed(text)) {
+                out += text;
+            } else if (item.ch == 's' || item.ch == 'v') {
+                // white space stays: the engine knows it apart from \w, \d and the like (a class
+                // made of it costs more); a match that takes a line feed by it is seen by the scan
+                out += text;
+            } else if (item.ch < 0x80 && std::strchr("DWHpP", static_cast<char>(item.ch)) && text.size() >= 2) {
+                // the class of the other case, and the line feed, left out
+                QString other = text;
+                other[1] = QChar(other[1]).isUpper() ? QChar(other[1]).toLower() : QChar(other[1]).toUpper();
+                out += QLatin1String("[^") + other + QLatin1String("\\n]");
+            } else {
+                out += QLatin1String("(?:(?!\\n)") + text + QLatin1Char(')');
+            }
+            break;
+        case XRegexItem::Verb:
+        case XRegexItem::Call:
+            return QString();
+        default:
+            out += text;
+            break;
+        }
+    }
+    return out;
+}
+
 XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
 {
     std::vector<XRegexItem> items;
@@ -349,15 +438,15 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         lineCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(exact.constData()), static_cast<PCRE2_SIZE>(exact.size()),
                                  PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
         if (lineCode)
-            pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE);
+            pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
     }
     forLines = servesLines(items, false);
     forSentences = forLines && servesLines(items, true);
     QString screened = pattern;
+    std::vector<XRegexItem> relaxedItems;
     if (!forLines) {
         // a pattern that matches wherever this one does, and that the screen can take
         screened = relaxed(pattern, items);
-        std::vector<XRegexItem> relaxedItems;
         if (screened.isNull() || !readRegex(screened, relaxedItems))
             return;
         forLines = servesLines(relaxedItems, false);
@@ -366,6 +455,11 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
             return;
         relaxedPattern = screened;
     }
+    // A line matched alone holds no line feed: a screen's match that took one would only cost
+    // more, up to the end of the text for each line it names.
+    screened = withinLines(screened, relaxedPattern.isNull() ? items : relaxedItems);
+    if (screened.isNull())
+        return;
     const QByteArray bytes = screened.toUtf8();
     int error = 0;
     PCRE2_SIZE offset = 0;
@@ -399,6 +493,11 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     } else if (unit < 0x100 && !caseless) {
         required += static_cast<char>(unit);
     }
+    // Without a first code unit a match may be tried at every start of a line and run on to its
+    // end: only the lines that hold a byte every match holds are matched, each as a text of its
+    // own, as the engine does with a single line.
+    uint32_t first = 0;
+    byLine = !required.empty() && pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &first) == 0 && first == 0;
 }
 
 XRegexScreen::~XRegexScreen()
@@ -414,7 +513,7 @@ bool XRegexScreen::servesLineBytes(const QRegularExpression& regEx) const
 }
 
 bool XRegexScreen::matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
-                             unsigned long long& notMarked) const
+                             unsigned long long& notMarked, bool utf8) const
 {
     ThreadMatch& m = threadLineMatch();
     if (!lineCode || !m.data)
@@ -424,7 +523,7 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     const PCRE2_SIZE length = static_cast<PCRE2_SIZE>(end - begin);
     PCRE2_SIZE offset = 0;
     // the first match checks the line for UTF-8; a line that is not all UTF-8 is decoded
-    uint32_t check = 0;
+    uint32_t check = utf8 ? PCRE2_NO_UTF_CHECK : 0;
     bool afterEmpty = false;
     unsigned long long counted = 0; // matches past the limit
     while (true) {
@@ -464,6 +563,77 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
             ++counted;
     }
     notMarked += counted;
+    return true;
+}
+
+bool XRegexScreen::matchWindow(const char* data, Window& w, std::vector<XRam>& out, size_t limit,
+                               unsigned long long& notMarked) const
+{
+    ThreadMatch& m = threadLineMatch();
+    if (!lineCode || !m.data)
+        return false;
+    const size_t kept = out.size();
+    const PCRE2_SPTR text = reinterpret_cast<PCRE2_SPTR>(data + w.context);
+    const PCRE2_SIZE length = static_cast<PCRE2_SIZE>(w.end - w.context);
+    PCRE2_SIZE offset = static_cast<PCRE2_SIZE>(w.begin - w.context);
+    // where the line goes on past the window, a match that more text could change is told as partial
+    const uint32_t partial = w.goesOn ? PCRE2_PARTIAL_HARD : 0;
+    uint32_t check = 0; // the first match checks the text for UTF-8
+    bool afterEmpty = false;
+    unsigned long long counted = 0;
+    long long keptEnd = w.keptEnd;
+    long long emptyAt = w.emptyAt;
+    w.partialAt = -1;
+    while (true) {
+        int rc = 0;
+        if (afterEmpty) {
+            rc = pcre2_match(lineCode, text, length, offset, check | partial | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED,
+                             m.data, m.context);
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                if (offset >= length)
+                    break;
+                int units = 1;
+                uint32_t cp = 0;
+                offset += static_cast<PCRE2_SIZE>(
+                    XTextBytes::step(text + offset, static_cast<long long>(length - offset), units, cp));
+                rc = pcre2_match(lineCode, text, length, offset, check | partial, m.data, m.context);
+            }
+        } else {
+            rc = pcre2_match(lineCode, text, length, offset, check | partial, m.data, m.context);
+        }
+        check = PCRE2_NO_UTF_CHECK;
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(m.data);
+        if (rc == PCRE2_ERROR_PARTIAL) {
+            w.partialAt = std::max(w.context + static_cast<long long>(ovector[0]), w.minStart);
+            break;
+        }
+        if (rc < 0) {
+            out.resize(kept); // not UTF-8, or the engine gave up
+            return false;
+        }
+        const PCRE2_SIZE at = ovector[0];
+        const PCRE2_SIZE stop = std::max(ovector[1], at);
+        afterEmpty = stop == at;
+        offset = stop;
+        const long long start = w.context + static_cast<long long>(at);
+        const long long end = w.context + static_cast<long long>(stop);
+        if (start >= w.maxStart)
+            break;
+        if (start < w.minStart || end > w.maxEnd || (start == end && start == emptyAt))
+            continue;
+        if (out.size() < limit)
+            out.emplace_back(start, end);
+        else
+            ++counted;
+        keptEnd = end;
+        if (w.goesOn)
+            emptyAt = start == end ? start : -1;
+    }
+    notMarked += counted;
+    w.keptEnd = keptEnd;
+    w.emptyAt = emptyAt;
     return true;
 }
 
@@ -550,6 +720,7 @@ void XRegexScreen::Scan::makePiece(long long begin, long long lineLimit)
     }
     pieceBegin = begin;
     pieceEnd = end;
+    requiredAt[0] = requiredAt[1] = -1;
     copy.clear();
     shifts.clear();
     shifts.push_back(Shift{0, 0, 0});
@@ -688,6 +859,43 @@ long long XRegexScreen::Scan::nextLongLine(long long from)
     return longAt;
 }
 
+long long XRegexScreen::Scan::nextRequired(const char* text, long long textSize, long long at)
+{
+    long long next = textSize;
+    for (size_t k = 0; k < screen.required.size(); ++k) {
+        long long& found = requiredAt[k];
+        if (found < at) {
+            const void* c = std::memchr(text + at, screen.required[k], static_cast<size_t>(textSize - at));
+            found = c ? static_cast<const char*>(c) - text : textSize;
+        }
+        next = std::min(next, found);
+    }
+    return next;
+}
+
+long long XRegexScreen::Scan::matchLineByLine(const char* text, long long textSize, long long at)
+{
+    ThreadMatch& m = threadMatch();
+    while (at < textSize) {
+        const long long c = screen.byLine ? nextRequired(text, textSize, at) : at;
+        if (c >= textSize)
+            return -2;
+        const void* before = c > at ? memrchr(text + at, '\n', static_cast<size_t>(c - at)) : nullptr;
+        const long long lineStart = before ? static_cast<const char*>(before) - text + 1 : at;
+        const void* lf = std::memchr(text + c, '\n', static_cast<size_t>(textSize - c));
+        const long long lineEnd = lf ? static_cast<const char*>(lf) - text : textSize;
+        // the text ends at the line's end: no match takes a line feed
+        const int rc = pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(lineEnd),
+                                   static_cast<PCRE2_SIZE>(lineStart), PCRE2_NO_UTF_CHECK, m.data, m.context);
+        if (rc >= 0)
+            return static_cast<long long>(pcre2_get_ovector_pointer(m.data)[0]);
+        if (rc != PCRE2_ERROR_NOMATCH)
+            return -1;
+        at = lineEnd + 1;
+    }
+    return -2;
+}
+
 // The line of the first match from from in the text searched now; size when there is none; -1
 // when the engine gave up.
 long long XRegexScreen::Scan::matchFrom(long long from)
@@ -697,13 +905,28 @@ long long XRegexScreen::Scan::matchFrom(long long from)
         return -1;
     const char* text = whole ? data : copy.data();
     const long long textSize = whole ? size : static_cast<long long>(copy.size());
-    const int rc = pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
-                               static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m.data, m.context);
-    if (rc == PCRE2_ERROR_NOMATCH)
-        return size;
-    if (rc < 0)
-        return -1;
-    const long long start = std::max(from, toData(static_cast<long long>(pcre2_get_ovector_pointer(m.data)[0])));
+    long long at = 0;
+    if (screen.byLine || crossed) {
+        at = matchLineByLine(text, textSize, toText(from));
+        if (at == -2)
+            return size;
+        if (at < 0)
+            return -1;
+    } else {
+        const int rc = pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
+                                   static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m.data, m.context);
+        if (rc == PCRE2_ERROR_NOMATCH)
+            return size;
+        if (rc < 0)
+            return -1;
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(m.data);
+        at = static_cast<long long>(ovector[0]);
+        // a match that ran past its line's end (through white space): from here on each line is
+        // matched as a text of its own
+        crossed = ovector[1] > ovector[0]
+                  && std::memchr(text + at, '\n', static_cast<size_t>(ovector[1] - ovector[0])) != nullptr;
+    }
+    const long long start = std::max(from, toData(at));
     const void* lf = start > from ? memrchr(data + from, '\n', static_cast<size_t>(start - from)) : nullptr;
     return lf ? static_cast<const char*>(lf) - data + 1 : from;
 }

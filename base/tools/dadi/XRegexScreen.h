@@ -52,6 +52,10 @@ public:
     // dropped, atomic groups and possessive counts plain, the text's ends the line's; null when
     // there is none. A pattern the screen refuses is screened by it (when that one serves).
     static QString relaxed(const QString& p, const std::vector<XRegexItem>& items);
+    // p (read into items) with nothing in it that takes a line feed but white space (classes
+    // without it, "." as [^\n]): it matches wherever p matches in a text without line feeds, and
+    // a match of it runs past a line's end only through white space. Null when that is not sure.
+    static QString withinLines(const QString& p, const std::vector<XRegexItem>& items);
     // The relaxed pattern it screens with; null when it screens with the pattern itself.
     const QString& screenPattern() const { return relaxedPattern; }
 
@@ -64,8 +68,29 @@ public:
     // fewer than limit; the matches past it are added to notMarked. False when the line is not
     // all UTF-8 or the engine gave up: out and notMarked are then as they were, the line is to
     // be decoded.
+    // With utf8 set the line is known to be UTF-8 (not checked again).
     bool matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
-                   unsigned long long& notMarked) const;
+                   unsigned long long& notMarked, bool utf8 = false) const;
+
+    // A window [begin, end) of a long line, the text from context on seen before it.
+    struct Window
+    {
+        long long context = 0;
+        long long begin = 0;
+        long long end = 0;
+        bool goesOn = false;    // the line goes on past end: end is no end of it
+        long long minStart = 0; // the matches kept start in [minStart, maxStart) and end by maxEnd
+        long long maxStart = 0;
+        long long maxEnd = 0;
+        long long keptEnd = 0;    // in and out: the end of the last match kept
+        long long emptyAt = -1;   // in and out: an empty match kept there (with goesOn), not kept again
+        long long partialAt = -1; // out: where a match starts that more text could change; -1: none
+    };
+    // Appends the marks of the matches in the window as matchLine does, from its begin; with
+    // goesOn the first match that more text could change ends them (partialAt). False as for
+    // matchLine: out and notMarked are then as they were.
+    bool matchWindow(const char* data, Window& window, std::vector<XRam>& out, size_t limit,
+                     unsigned long long& notMarked) const;
 
     // One search over a block of bytes: the lines of data[0, size) to search, in order.
     class Scan
@@ -81,6 +106,8 @@ public:
         // match or is longer than longLine; size when there is none; -1 when the engine gave up
         // (its match limit): the lines from there on are to be searched one by one.
         long long nextLine(long long from);
+        // True when the whole block is UTF-8 without a CR before a line feed.
+        bool allUtf8() const { return whole; }
 
         // A block that is not all UTF-8 is searched in pieces of about this many bytes of whole
         // lines, each copied with its bytes as lines are decoded; in such a block a line longer
@@ -114,6 +141,12 @@ public:
         bool mayHoldMatch(long long at) const;
         long long matchFrom(long long from);
         bool holdsRequired(const char* bytes, long long length) const;
+        // The first byte of required in text[at, size); size when there is none.
+        long long nextRequired(const char* text, long long size, long long at);
+        // The start of the first match in text[at, size) (at a line start), each line a text of
+        // its own, with byLine only those that hold a byte of required; -2 when there is none,
+        // -1 when the engine gave up.
+        long long matchLineByLine(const char* text, long long size, long long at);
         // Copies the lines from begin (a line start, its line not longer than kPieceLine) into piece.
         void makePiece(long long begin, long long lineLimit);
 
@@ -135,6 +168,9 @@ public:
         int piecesNotCopied = 0;
         std::string copy;
         std::vector<Shift> shifts;
+        // by byte of required: where it is next in the text searched now, -1 not looked for
+        long long requiredAt[2] = {-1, -1};
+        bool crossed = false; // a match ran past its line's end: each line is matched alone
     };
 
 private:
@@ -147,6 +183,9 @@ private:
     std::string required;
     bool forLines = false;
     bool forSentences = false;
+    // required is known and a match has no first code unit: the lines that hold a byte of
+    // required are matched one by one
+    bool byLine = false;
 };
 
 } // namespace dadi

@@ -108,17 +108,6 @@ long long XTextBytes::sentenceBreak(const char* data, long long end, long long f
     return end;
 }
 
-long long XTextBytes::sentenceStartBefore(const char* data, long long floor, long long pos)
-{
-    const DelimiterTables& t = tables();
-    for (long long j = pos; j > floor; --j) {
-        const unsigned char c = static_cast<unsigned char>(data[j - 1]);
-        if (c < 0x80 ? t.sentenceAscii[c] : j - 3 >= floor && matchesWide(t.sentenceWide, data + j - 3))
-            return j;
-    }
-    return floor;
-}
-
 bool XTextBytes::isAsciiDelimiter(unsigned char c)
 {
     return c < 0x80 && tables().ascii[c];

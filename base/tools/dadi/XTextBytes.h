@@ -31,8 +31,6 @@ public:
     // The end of the first sentence terminator or line feed at or after from (before end); end
     // when there is none. A sentence of a line ends there, wherever the line begins.
     static long long sentenceBreak(const char* data, long long end, long long from);
-    // The last position in (floor, pos] where a sentence terminator ends; floor when there is none.
-    static long long sentenceStartBefore(const char* data, long long floor, long long pos);
 
     // Word delimiter tests: an ASCII byte, or a 3-byte delimiter ending before / starting at a position.
     static bool isAsciiDelimiter(unsigned char c);

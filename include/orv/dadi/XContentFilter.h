@@ -66,9 +66,9 @@ public:
     // not fully searched. Shorter for tests.
     static constexpr long long kRegexLine = 64ll << 20;
     long long regexLine = kRegexLine;
-    // A regular expression: the first regexLead bytes of the data searched are the end of the
-    // text before it on its first line, seen by look-behinds and word edges; no match starts there.
-    long long regexLead = 0;
+    // Told, as a line longer than regexLine is matched in windows, the offset before which its
+    // data is not read again.
+    std::function<void(long long)> regexPassed;
     // The data searched begins its file: a UTF-8 byte-order mark there is no text (marks keep the
     // file's offsets).
     bool fileStart = true;

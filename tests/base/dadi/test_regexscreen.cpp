@@ -92,6 +92,8 @@ const char* const kPatterns[] = {
     // words in German and Russian
     "\\b\xc3\x84rger\\b", "(?i)\\b\xc3\xa4rger\\b", "\\b\xd0\x9c\xd0\xb8\xd1\x80\\b", "\\w+\xd0\xb5\xd1\x82",
     "\\bber\\b", "\\W+\\w", "(\\w+)\\s+\\1\\b", "(?<w>\\w)\\k<w>", "(?P<q>o)(?P=q)", "x*", "\\b", "(?=a)", "a|", "(?:)",
+    // classes that hold a line feed, "." in dot-all mode
+    "[\\s\\S]+", "\\D+\\d", "[^ ]+ ", "(?s).+e", "\\p{Cc}", "[^@]+@", "\\W\\s*$", "(?<=\\s)\\w",
     // a comment or a quoted text that holds what would be syntax outside it, extended mode, verbs
     "(?#[)\\Aabc]", "(?#\\Q)\\Aabc", "\\Q[\\E\\Aabc]", "[\\Q]\\E]\\Aabc", "(?x) a b c \\] # [", "(?x)^ a b c # (?!",
     "a(*ACCEPT)bc", "(*ACCEPT)x", "(?#(?!)abc",
@@ -422,7 +424,9 @@ TEST(RegexScreen, LongLinesGiveTheMarksOfTheLineMatchedAlone)
     } lines[] = {{five, XContentFilter::kRegexLine, false}, {many, 64 << 10, true}};
     for (const auto& l : lines) {
         const QByteArray text = "QZ first\n" + l.line + "\nlast QZ\n";
-        for (const char* p : {"^QZ", "\\bQZ", "(?<=x)QZ", "QZ", "(?<!x)QZ", "xQZx"}) {
+        // a match that reaches a window's end, where the line goes on: "$", "\b" and "\z" do not match there
+        for (const char* p :
+             {"^QZ", "\\bQZ", "(?<=x)QZ", "QZ", "(?<!x)QZ", "xQZx", "Zx+QZx+$", "Zx+QZx+\\b", "Zx+QZx+\\z"}) {
             const QString pattern = QString::fromUtf8(p);
             const std::string expected = marksOfEachLineAlone(pattern, text);
             for (bool byLine : {false, true}) {
@@ -456,9 +460,17 @@ TEST(RegexScreen, NamesTheLinesWhereAMatchStarts)
         {"disk", {6, 42}},
         {"a\\s+b", {0}},        // a match across a line end names the line it starts on
         {"ta\\s+\\w", {6, 22}}, // also across "\r\n"
-        {"^\\w+a$", {0, 16}},   // gamma ends before "\n"
-        {"delta$", {22}},       // before "\r\n"
-        {"\\x{FFFD} d", {42}},  // a byte that is no UTF-8 is U+FFFD
+        // no match runs across a line end by a class that holds a line feed but white space,
+        // "." in dot-all mode or a line feed itself
+        {"[^k]+k", {6, 22, 42}},
+        {"\\D+k", {6, 22, 42}},
+        {"[\\s\\S]+?k", {6, 22, 42}},
+        {"(?s).+k", {6, 22, 42}},
+        {"\\p{Cc}+D", {}},
+        {"a\\nb", {}},
+        {"^\\w+a$", {0, 16}},  // gamma ends before "\n"
+        {"delta$", {22}},      // before "\r\n"
+        {"\\x{FFFD} d", {42}}, // a byte that is no UTF-8 is U+FFFD
         {"zzz", {}},
         {"x*", {0, 6, 16, 22, 34, 42, 49}}, // an empty match names its line
     };

@@ -123,12 +123,13 @@ TEST(WholeUnits, ALineLongerThanTheWindowIsOneParagraph)
     }
 }
 
-// A line longer than the longest one mapped whole is searched by a regular expression in the
-// read buffer's windows, each seeing the text before it: no "^" or word edge at a window's start,
-// a look-behind sees across it. In Sentence scope a window's first sentence begins after the last
-// terminator before the window, and every sentence is its own text ("^" at its start, nothing
-// behind it), as in the whole line. The hits are those of the whole line; the file is told as not
-// fully searched.
+// A line longer than the longest one mapped whole is searched by a regular expression in windows
+// of that length, each seeing the text before it: no "^" or word edge at a window's start, a
+// look-behind sees across it; only the line's true end is an end: no "$", "\z", word edge,
+// look-ahead or empty match at a window's end. In Sentence scope every sentence is its own text
+// ("^" at its start, nothing behind it), as in the whole line. The hits are those of the whole
+// line; a file whose unit was matched in windows is told as not fully searched, short sentences are
+// matched whole.
 TEST(WholeUnits, RegexWindowsOfALineLongerThanTheMappedOneSeeTheTextBeforeThem)
 {
     QTemporaryDir dir;
@@ -142,9 +143,13 @@ TEST(WholeUnits, RegexWindowsOfALineLongerThanTheMappedOneSeeTheTextBeforeThem)
         XContentFilter::Scope scope;
         QByteArray line;
         std::vector<const char*> expressions;
+        bool windowed; // the unit matched is longer than a window
     } cases[] = {
-        {XContentFilter::Paragraph, line, {"^QZ", "\\bQZ", "(?<=x)QZ", "(?<!x)QZ", "QZ", "Zx"}},
-        {XContentFilter::Sentence, sentences, {"^QZ", "(?<=\\.)QZ", "(?<!\\.)QZ", "QZxy\\.", "(?<=x)y"}},
+        {XContentFilter::Paragraph,
+         line,
+         {"^QZ", "\\bQZ", "(?<=x)QZ", "(?<!x)QZ", "QZ", "Zx", "[xQ]$", "\\z", "Z\\b", "x(?!.)", "Q*", "\\z|Zx"},
+         true},
+        {XContentFilter::Sentence, sentences, {"^QZ", "(?<=\\.)QZ", "(?<!\\.)QZ", "QZxy\\.", "(?<=x)y"}, false},
     };
     for (const auto& c : cases) {
         const QByteArray text = "QZ first\n" + c.line + "\nlast QZ\n";
@@ -163,7 +168,7 @@ TEST(WholeUnits, RegexWindowsOfALineLongerThanTheMappedOneSeeTheTextBeforeThem)
             searcher.setMappedLineLimit(2 * window);
             const FileResult r = searcher.searchPath(path);
             EXPECT_EQ(marksInOrder(r.ramLayer), marksInOrder(expected));
-            EXPECT_TRUE(r.isIncomplete());
+            EXPECT_EQ(r.isIncomplete(), c.windowed);
         }
     }
 }

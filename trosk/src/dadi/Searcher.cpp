@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -98,16 +99,6 @@ unsigned long long pieceEnd(const char* data, unsigned long long size, unsigned 
     return lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : size;
 }
 
-// A line longer than the read buffer's window, searched by an expression that needs the whole
-// line (AND, OR, NOT, counts, whole words), is mapped and searched whole: the terms are found in
-// it window by window. A regular expression sees a window of the line at a time, so such a line
-// is mapped up to Searcher::kMappedLine only; a longer one is searched in windows and not fully
-// searched.
-bool needsLineWhole(const orv::dadi::XContentFilter& filter)
-{
-    return !filter.flagRegEx;
-}
-
 // Maps the bytes [from, to) of the open file and hands them to search; false when the mapping
 // failed or the file shrank under it.
 bool withMappedBytes(int fd, unsigned long long from, unsigned long long to,
@@ -125,18 +116,6 @@ bool withMappedBytes(int fd, unsigned long long from, unsigned long long to,
     ::munmap(area, length);
     return read;
 }
-
-// True when the bytes [from, to) of the open file hold a line feed.
-bool holdsLineFeed(int fd, unsigned long long from, unsigned long long to)
-{
-    bool found = false;
-    const bool read = withMappedBytes(
-        fd, from, to, [&](const char* data) { found = std::memchr(data, '\n', static_cast<size_t>(to - from)); });
-    return read && found;
-}
-
-// Bytes of a long line's window kept as the context of the next window of a regular expression.
-constexpr unsigned long long kRegexLead = 64ull << 10;
 
 // Bytes at the start of a file that tell whether it reads as binary (the reader looks at no more).
 constexpr unsigned long long kBinaryProbe = 1024;
@@ -317,14 +296,9 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
     const unsigned long long span = seamBytes(contentFilter);
     std::string seam;
     unsigned long long edge = 0; // file offset of the edge after seam
-    // a long line for an expression that needs it whole: where it starts and what the layer
-    // held before its windows were searched
+    // a long line for an expression that needs it whole: where it starts
     const unsigned long long kNoLine = ~0ull;
     unsigned long long longLine = kNoLine;
-    bool longLineWhole = false; // it ends within the length searched whole: its windows are not searched
-    size_t marksBefore = 0;
-    unsigned long long notMarkedBefore = 0;
-    bool incompleteBefore = false;
     auto searchSeam = [&](const char* data, unsigned long long length) {
         const size_t before = seam.size();
         seam.append(data, static_cast<size_t>(std::min(span, length)));
@@ -344,28 +318,13 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
         }
         seam.clear();
     };
-    // A long line searched by a regular expression in windows: the last bytes of a window, before
-    // leadEnd, are the context of the next one (no "^" at a window's start, look-behinds see them).
-    std::string lead;
-    unsigned long long leadEnd = 0;
-    std::string joined;
     // the hits of whole lines at offset in the file
     auto searchLines = [&](const char* data, unsigned long long length, unsigned long long offset) {
-        unsigned long long before = 0;
-        if (!lead.empty() && offset == leadEnd) {
-            joined.assign(lead);
-            joined.append(data, static_cast<size_t>(length));
-            before = lead.size();
-            data = joined.data();
-            length = joined.size();
-        }
         // The mark limit holds for the whole range: a piece keeps no more marks than are left
         // (the first ones), the rest it counts.
         const unsigned long long room = limit - std::min(limit, layer.size());
-        contentFilter.regexLead = static_cast<long long>(before);
-        searchWithLimit(data, length, room, offset == before, part);
-        contentFilter.regexLead = 0;
-        const long long shift = static_cast<long long>(offset) - static_cast<long long>(before);
+        searchWithLimit(data, length, room, offset == 0, part);
+        const long long shift = static_cast<long long>(offset);
         const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.size(), room));
         for (size_t i = 0; i < take; ++i) {
             orv::dadi::XRam mark = part.arMarkRam[i];
@@ -375,6 +334,37 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
         }
         layer.hitsNotMarked += part.hitsNotMarked + (part.size() - take);
         layer.flagIncomplete = layer.flagIncomplete || part.flagIncomplete;
+    };
+    // A line longer than the buffer's window, mapped, is searched whole (the terms are found in it
+    // window by window); a regular expression matches a line longer than mappedLine in windows of
+    // that length, and the pages of those it has passed are let go.
+    auto searchLongLine = [&](const char* line, unsigned long long length, unsigned long long offset) {
+        if (!contentFilter.flagRegEx || length <= mappedLine) {
+            searchLines(line, length, offset);
+            return;
+        }
+        struct Restore
+        {
+            orv::dadi::XContentFilter& filter;
+            long long regexLine;
+            ~Restore()
+            {
+                filter.regexLine = regexLine;
+                filter.regexPassed = nullptr;
+            }
+        } restore{contentFilter, contentFilter.regexLine};
+        const unsigned long long page = static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+        const uintptr_t first = reinterpret_cast<uintptr_t>(line) / page * page;
+        uintptr_t released = first;
+        contentFilter.regexLine = std::min(contentFilter.regexLine, static_cast<long long>(mappedLine));
+        contentFilter.regexPassed = [&](long long at) {
+            const uintptr_t to = (reinterpret_cast<uintptr_t>(line) + static_cast<uintptr_t>(at)) / page * page;
+            if (to > released) {
+                ::madvise(reinterpret_cast<void*>(released), to - released, MADV_DONTNEED);
+                released = to;
+            }
+        };
+        searchLines(line, length, offset);
     };
     auto searchChunk = [&](const char* data, unsigned long long length, unsigned long long offset) {
         // the reader's rule looks at the first bytes of the file, whatever chunks hold them
@@ -390,18 +380,9 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
                 seam.assign(data + length - keep, static_cast<size_t>(keep));
                 edge = offset + length;
             } else {
-                if (longLine == kNoLine) {
-                    // a regular expression searches its windows as lines of their own until
-                    // its length is known
+                if (longLine == kNoLine)
                     longLine = offset;
-                    marksBefore = layer.arMarkRam.size();
-                    notMarkedBefore = layer.hitsNotMarked;
-                    incompleteBefore = layer.flagIncomplete;
-                    // a line that ends within the length searched whole is searched at its end only
-                    longLineWhole = size - offset <= mappedLine || holdsLineFeed(fd, offset, offset + mappedLine);
-                }
-                if (needsLineWhole(contentFilter) || longLineWhole)
-                    return true; // searched whole at its end; a window holds no line feed
+                return true; // searched at its end; a window holds no line feed
             }
         } else if (longLine != kNoLine) {
             const void* lf = std::memchr(data, '\n', static_cast<size_t>(length));
@@ -409,23 +390,15 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
                 lf ? static_cast<unsigned long long>(static_cast<const char*>(lf) - data) + 1 : length;
             const unsigned long long from = longLine;
             longLine = kNoLine;
-            if (offset + head - from <= mappedLine || needsLineWhole(contentFilter)) {
-                // short enough to be searched whole: what its windows gave is dropped
-                layer.arMarkRam.resize(marksBefore);
-                layer.hitsNotMarked = notMarkedBefore;
-                layer.flagIncomplete = incompleteBefore;
-                if (!withMappedBytes(fd, from, offset + head,
-                                     [&](const char* line) { searchLines(line, offset + head - from, from); }))
-                    layer.flagIncomplete = true;
-                out.lineFeeds += lf ? 1 : 0;
-                data += head;
-                length -= head;
-                offset += head;
-                if (length == 0)
-                    return true;
-            } else {
-                layer.flagIncomplete = true; // its windows were searched as lines of their own
-            }
+            if (!withMappedBytes(fd, from, offset + head,
+                                 [&](const char* line) { searchLongLine(line, offset + head - from, from); }))
+                layer.flagIncomplete = true;
+            out.lineFeeds += lf ? 1 : 0;
+            data += head;
+            length -= head;
+            offset += head;
+            if (length == 0)
+                return true;
         }
         if (!screened) {
             out.lineFeeds += countLineFeeds(data, length);
@@ -442,22 +415,10 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
         }
         return true;
     };
-    out.outcome = bytes.readLineChunks(
-        fd, size, begin, end, [&](const char* data, unsigned long long length, unsigned long long offset) {
-            const bool cut = bytes.chunkCut();
-            const bool go = searchChunk(data, length, offset);
-            lead.clear();
-            if (cut && contentFilter.flagRegEx) {
-                unsigned long long keep = std::min<unsigned long long>(kRegexLead, length);
-                // from a character's first byte
-                for (int k = 0; k < 3 && keep > 0 && (static_cast<unsigned char>(data[length - keep]) & 0xC0) == 0x80;
-                     ++k)
-                    --keep;
-                lead.assign(data + length - keep, static_cast<size_t>(keep));
-                leadEnd = offset + length;
-            }
-            return go;
-        });
+    out.outcome = bytes.readLineChunks(fd, size, begin, end,
+                                       [&](const char* data, unsigned long long length, unsigned long long offset) {
+                                           return searchChunk(data, length, offset);
+                                       });
     if (out.outcome == FileBytes::ChunksShort) {
         // the hits of what was there: not those of the whole file
         layer.flagIncomplete = true;

@@ -47,8 +47,8 @@ public:
     unsigned long long markLimit() const { return contentFilter.markLimit; }
     // For tests: the read buffer.
     FileBytes& buffer() { return bytes; }
-    // A line longer than the read buffer's window is mapped whole for a regular expression up
-    // to this length; a longer one is searched in windows and not fully searched.
+    // A line longer than the read buffer's window is mapped and matched whole by a regular
+    // expression up to this length; a longer one in windows of this length, and not fully searched.
     static constexpr unsigned long long kMappedLine = 64ull << 20;
     // For tests: a shorter length than kMappedLine.
     void setMappedLineLimit(unsigned long long bytes) { mappedLine = bytes; }
