@@ -308,6 +308,14 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
                                unsigned long long limit, RangeResult& out)
 {
     orv::dadi::XRamLayer& layer = out.layer;
+    const auto stopNow = [this, &layer] {
+        if (!stopped || !stopped())
+            return false;
+        layer.flagIncomplete = true;
+        return true;
+    };
+    if (stopNow())
+        return;
     orv::dadi::XRamLayer part; // one piece's hits; its room is kept from piece to piece
     const orv::dadi::XContentPrefilter* const screen = this->screen();
     const bool screened = screen != nullptr;
@@ -445,7 +453,7 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
     out.outcome = bytes.readLineChunks(
         fd, size, begin, end, [&](const char* data, unsigned long long length, unsigned long long offset) {
             const bool cut = bytes.chunkCut();
-            const bool go = searchChunk(data, length, offset);
+            const bool go = searchChunk(data, length, offset) && !stopNow();
             lead.clear();
             if (cut && contentFilter.flagRegEx) {
                 unsigned long long keep = std::min<unsigned long long>(kRegexLead, length);
