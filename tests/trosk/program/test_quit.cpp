@@ -178,10 +178,11 @@ TEST_F(Quit, QuitSignalsSaveTheSessionAsTheQuitDoes)
     }
 }
 
-// A logout while the window fills the tree with a large folder and a content search reads files too
-// large to be read in minutes: the session is saved and the program ends with 0 at once, without
-// waiting for the folder's listing, the readers or the teardown of what the window holds.
-TEST_F(Quit, ASignalDuringTheFillOfALargeFolderAndAContentSearchEndsAtOnce)
+// A logout, or the user's quit, while the window fills the tree with a large folder and a content
+// search reads files too large to be read in minutes: the session is saved and the program ends with
+// 0 at once, without waiting for the folder's listing, the readers or the teardown of what the window
+// holds.
+TEST_F(Quit, AQuitDuringTheFillOfALargeFolderAndAContentSearchEndsAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(startOnce());
     const QString big = tmp.filePath(QStringLiteral("big"));
@@ -194,24 +195,39 @@ TEST_F(Quit, ASignalDuringTheFillOfALargeFolderAndAContentSearchEndsAtOnce)
         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
         ASSERT_TRUE(huge.resize(qint64(64) << 30)) << huge.errorString().toStdString();
     }
-    QProcessEnvironment e = env();
-    // nothing quits but the signal
-    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never")));
-    e.insert(QStringLiteral("TROSKAR_TEST_SEARCH"), big + QStringLiteral("|*.quit.txt|needle"));
-    auto p = start(e, {QStringLiteral("--file"), big});
-    QString out;
-    ASSERT_TRUE(readUntil(*p, out, kQuitHook + QStringLiteral("search '*.quit.txt' 'needle' in ")))
-        << out.toStdString();
-    // the readers are in the large files
-    ASSERT_TRUE(orvtest::processUntil([&] { return bytesRead(p->processId()) > (qint64(2) << 30); }, 60000))
-        << out.toStdString();
-    ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), SIGTERM), 0);
-    // far more than the quit takes on a busy machine; reading the files would take minutes
-    const orvtest::RunResult run = orvtest::finishProgram(*p, 30000);
-    out += run.out;
-    EXPECT_EQ(run.exitCode, 0) << out.toStdString();
-    const QString xml = QString::fromUtf8(read(configFile()));
-    EXPECT_TRUE(history(xml, QStringLiteral("PatternFile")).contains("*.quit.txt")) << xml.toStdString();
+    // each way with a pattern of its own: the one stored is this run's
+    const struct
+    {
+        bool bySignal;
+        QString pattern;
+    } ways[] = {{true, QStringLiteral("huge*.txt")}, {false, QStringLiteral("*.quit.txt")}};
+    for (const auto& way : ways) {
+        const bool bySignal = way.bySignal;
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "the quit");
+        QProcessEnvironment e = env();
+        const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
+        QFile::remove(quitFile);
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+        e.insert(QStringLiteral("TROSKAR_TEST_SEARCH"),
+                 big + QLatin1Char('|') + way.pattern + QStringLiteral("|needle"));
+        auto p = start(e, {QStringLiteral("--file"), big});
+        QString out;
+        ASSERT_TRUE(readUntil(*p, out, kQuitHook + QStringLiteral("search '%1' 'needle' in ").arg(way.pattern)))
+            << out.toStdString();
+        // the readers are in the large files
+        ASSERT_TRUE(orvtest::processUntil([&] { return bytesRead(p->processId()) > (qint64(2) << 30); }, 60000))
+            << out.toStdString();
+        if (bySignal)
+            ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), SIGTERM), 0);
+        else
+            QFile(quitFile).open(QIODevice::WriteOnly);
+        // far more than the quit takes on a busy machine; reading the files would take minutes
+        const orvtest::RunResult run = orvtest::finishProgram(*p, 30000);
+        out += run.out;
+        EXPECT_EQ(run.exitCode, 0) << out.toStdString();
+        const QString xml = QString::fromUtf8(read(configFile()));
+        EXPECT_TRUE(history(xml, QStringLiteral("PatternFile")).contains(way.pattern.toUtf8())) << xml.toStdString();
+    }
 }
 
 // A logout or Ctrl+C while the first-start hint waits for its answer ends the start as a quit does:
