@@ -7,6 +7,10 @@
 // of the tree and of the folder table, the longest time its event loop went without running (the
 // lateness of a 0 ms timer), its peak resident memory; beside the time of `ls -f DIR`, counted
 // here, as the floor. Goals for 100,000 files: shown within 3 s, no stall over 200 ms, 300 MB.
+// Then, per size, the program itself (troskar, --troskar PATH) is started on the folder and sent
+// SIGTERM at moments of its fill (--signal-after 1,5,20,60 seconds after its window showed): the
+// time until the process is gone, and whether the session was written after the signal. Goal: within
+// 2 s at any moment.
 #include <dir/AbstractPreviewDir.h>
 #include <dir/FolderTable.h>
 #include <dir/PreviewDir.h>
@@ -18,14 +22,17 @@
 #include <orv/lumex/XTreeViewFiles.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -198,6 +205,104 @@ int oneWindow(int argc, char** argv, const QString& folder)
     std::_Exit(shown && filled ? 0 : 2);
 }
 
+// ---- a signal during the fill: the program itself, its quit on SIGTERM
+
+struct SignalRun
+{
+    double goneMs = -1; // from the signal to the end of the process
+    bool saved = false; // the configuration written after the signal
+    int exitCode = -1;
+};
+
+// the program's configuration below a private home
+QString configIn(const QString& home)
+{
+    return home + QStringLiteral("/data/orvane/troskar/troskar-config.xml");
+}
+
+// Starts the program on the folder in a home of its own, waits until its window shows, then
+// afterMs more, and sends SIGTERM.
+SignalRun signalDuringFill(const QString& troskar, const QString& folder, int afterMs)
+{
+    SignalRun run;
+    QTemporaryDir home;
+    if (!home.isValid())
+        return run;
+    for (const char* sub : {"home", "data", "config", "cache", "runtime"})
+        QDir(home.path()).mkdir(QString::fromLatin1(sub));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // the test hook tells when the window shows; it quits on nothing but the signal
+    env.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), home.filePath(QStringLiteral("never")));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(troskar, {QStringLiteral("app"), QStringLiteral("--file"), folder});
+    if (!p.waitForStarted(30000))
+        return run;
+    QByteArray out;
+    QElapsedTimer wait;
+    wait.start();
+    while (!out.contains("main window shown") && p.state() == QProcess::Running && wait.elapsed() < kGiveUpMs) {
+        p.waitForReadyRead(100);
+        out += p.readAll();
+    }
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < afterMs && p.state() == QProcess::Running) {
+        p.waitForReadyRead(50);
+        p.readAll();
+    }
+    if (p.state() != QProcess::Running)
+        return run;
+    const QDateTime sent = QDateTime::currentDateTimeUtc();
+    QElapsedTimer gone;
+    gone.start();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    while (p.state() == QProcess::Running && gone.elapsed() < 60000) {
+        p.waitForFinished(5);
+        p.readAll();
+    }
+    run.goneMs = static_cast<double>(gone.nsecsElapsed()) / 1e6;
+    if (p.state() == QProcess::Running) {
+        p.kill();
+        p.waitForFinished();
+        run.goneMs = -1;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const QFileInfo config(configIn(home.path()));
+    run.saved = config.exists() && config.lastModified().toUTC() >= sent.addMSecs(-5);
+    return run;
+}
+
+void signalTable(const QString& troskar, const QList<int>& sizes, const QString& base, const QList<int>& afterSeconds)
+{
+    std::printf(
+        "\n| files | ls -f | SIGTERM after the window showed | process gone after | session saved | exit code |\n"
+        "|---|---|---|---|---|---|\n");
+    for (int count : sizes) {
+        const QString folder = makeFolder(base, count);
+        long long listed = 0;
+        lsFloorMs(folder, listed);
+        const double floorMs = lsFloorMs(folder, listed);
+        for (int seconds : afterSeconds) {
+            const SignalRun run = signalDuringFill(troskar, folder, seconds * 1000);
+            std::printf("| %d | %.0f ms | %d s | %.0f ms | %s | %d |\n", count, floorMs, seconds, run.goneMs,
+                        run.saved ? "yes" : "NO", run.exitCode);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,6 +310,9 @@ int main(int argc, char** argv)
     QString base = QStringLiteral("/tmp");
     QList<int> sizes{10000, 100000, 1000000};
     bool keep = false;
+    QString troskar;
+    QList<int> signalAfter{1, 5, 20, 60};
+    bool fill = true;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--folder") && i + 1 < argc)
@@ -213,18 +321,34 @@ int main(int argc, char** argv)
             keep = true;
         } else if (a == QLatin1String("--base") && i + 1 < argc) {
             base = QString::fromLocal8Bit(argv[++i]);
+        } else if (a == QLatin1String("--troskar") && i + 1 < argc) {
+            troskar = QString::fromLocal8Bit(argv[++i]);
+        } else if (a == QLatin1String("--signal-after") && i + 1 < argc) {
+            signalAfter.clear();
+            for (const QString& s : QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                signalAfter << s.toInt();
+        } else if (a == QLatin1String("--signal-only")) {
+            fill = false;
         } else if (a == QLatin1String("--sizes") && i + 1 < argc) {
             sizes.clear();
             for (const QString& s : QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(',')))
                 sizes << s.toInt();
         } else {
             std::fputs("usage: bench_big_folder [--sizes 10000,100000,1000000] [--base DIR] [--keep]\n"
+                       "                        [--troskar PATH] [--signal-after 1,5,20,60] [--signal-only]\n"
                        "       bench_big_folder --folder DIR\n",
                        stderr);
             return 1;
         }
     }
     QCoreApplication app(argc, argv);
+    // the program's quit on a signal during the fill, first: the folders are kept for the windows below
+    if (troskar.isEmpty())
+        troskar = QCoreApplication::applicationDirPath() + QStringLiteral("/../trosk/troskar");
+    if (!signalAfter.isEmpty() && QFileInfo(troskar).isExecutable())
+        signalTable(troskar, sizes, base, signalAfter);
+    if (!fill)
+        return 0;
     std::printf("| files | ls -f | window shown, folder selected | all rows in the tree | all rows in the table | "
                 "longest stall | peak RSS |\n|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);

@@ -1,7 +1,7 @@
-// The directory preview of a large folder: a listing that comes back after another folder was shown
-// is dropped; the table's rows come whole from a listing made off the GUI thread; a sort asked for
-// by a header click keeps the rows until the sorted ones replace them; the thumbnail view makes its
-// tiles a page at a time.
+// The directory preview of a large folder: a listing that comes back after another folder was shown,
+// or after the loading was cancelled, is dropped; the table's rows come whole from a listing made off
+// the GUI thread; a sort asked for by a header click keeps the rows until the sorted ones replace
+// them; the thumbnail view makes its tiles a page at a time.
 #include "common/ProcessUntil.h"
 
 #include "dir/FolderTable.h"
@@ -162,6 +162,17 @@ TEST(PreviewDirLarge, RowsComeWholeWhileTheEventLoopTurnsAndASortKeepsThemUntilT
         EXPECT_EQ(largeTableNames(p), (QStringList{"one.txt", "two.txt"}));
         for (int n : watch.seen)
             EXPECT_LE(n, 2);
+    }
+    // the loading cancelled (as a quit does) before the large folder's listing comes back: no row comes
+    {
+        RowWatch watch(p);
+        p.open_file(QFileInfo(big.path()));
+        p.cancel_loading();
+        QThreadPool::globalInstance()->waitForDone();
+        processUntil([] { return false; }, 200);
+        EXPECT_EQ(p.table()->rowCount(), 0);
+        for (int n : watch.seen)
+            EXPECT_EQ(n, 0);
     }
 
     RowWatch watch(p);

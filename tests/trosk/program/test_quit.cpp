@@ -38,6 +38,18 @@ protected:
         ASSERT_FALSE(configFile().isEmpty());
     }
 
+    // the bytes the process has read so far (its rchar), -1 when not known
+    static qint64 bytesRead(qint64 pid)
+    {
+        QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+        if (!io.open(QIODevice::ReadOnly))
+            return -1;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^rchar: (\\d+)$"), QRegularExpression::MultilineOption)
+                .match(QString::fromLatin1(io.readAll()));
+        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    }
+
     static QByteArray read(const QString& path)
     {
         QFile f(path);
@@ -163,6 +175,58 @@ TEST_F(Quit, QuitSignalsSaveTheSessionAsTheQuitDoes)
         EXPECT_EQ(code, 0) << out.toStdString();
         const QString xml = QString::fromUtf8(read(configFile()));
         EXPECT_TRUE(history(xml, QStringLiteral("PatternFile")).contains(row.pattern)) << xml.toStdString();
+    }
+}
+
+// A logout, or the user's quit, while the window fills the tree with a large folder and a content
+// search reads files too large to be read in minutes: the session is saved and the program ends with
+// 0 at once, without waiting for the folder's listing, the readers or the teardown of what the window
+// holds.
+TEST_F(Quit, AQuitDuringTheFillOfALargeFolderAndAContentSearchEndsAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnce());
+    const QString big = tmp.filePath(QStringLiteral("big"));
+    ASSERT_TRUE(QDir().mkpath(big));
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(QFile(big + QStringLiteral("/f%1").arg(i, 5, 10, QLatin1Char('0'))).open(QIODevice::WriteOnly));
+    // sparse: nothing on the disk, zeros to read
+    for (int i = 0; i < 8; ++i) {
+        QFile huge(big + QStringLiteral("/huge%1.quit.txt").arg(i));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(64) << 30)) << huge.errorString().toStdString();
+    }
+    // each way with a pattern of its own: the one stored is this run's
+    const struct
+    {
+        bool bySignal;
+        QString pattern;
+    } ways[] = {{true, QStringLiteral("huge*.txt")}, {false, QStringLiteral("*.quit.txt")}};
+    for (const auto& way : ways) {
+        const bool bySignal = way.bySignal;
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "the quit");
+        QProcessEnvironment e = env();
+        const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
+        QFile::remove(quitFile);
+        e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+        e.insert(QStringLiteral("TROSKAR_TEST_SEARCH"),
+                 big + QLatin1Char('|') + way.pattern + QStringLiteral("|needle"));
+        auto p = start(e, {QStringLiteral("--file"), big});
+        QString out;
+        ASSERT_TRUE(readUntil(*p, out, kQuitHook + QStringLiteral("search '%1' 'needle' in ").arg(way.pattern)))
+            << out.toStdString();
+        // the readers are in the large files
+        ASSERT_TRUE(orvtest::processUntil([&] { return bytesRead(p->processId()) > (qint64(2) << 30); }, 60000))
+            << out.toStdString();
+        if (bySignal)
+            ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), SIGTERM), 0);
+        else
+            QFile(quitFile).open(QIODevice::WriteOnly);
+        // far more than the quit takes on a busy machine; reading the files would take minutes
+        const orvtest::RunResult run = orvtest::finishProgram(*p, 30000);
+        out += run.out;
+        EXPECT_EQ(run.exitCode, 0) << out.toStdString();
+        const QString xml = QString::fromUtf8(read(configFile()));
+        EXPECT_TRUE(history(xml, QStringLiteral("PatternFile")).contains(way.pattern.toUtf8())) << xml.toStdString();
     }
 }
 

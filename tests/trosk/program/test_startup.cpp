@@ -1,4 +1,5 @@
-// What a start needs from its surroundings: a font scale it can fit on the screen (the display: test_surroundings).
+// What a start needs from its surroundings: a font scale it can fit on the screen, a start path the
+// window can show (the display: test_surroundings).
 #include "common/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,11 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,7 +67,72 @@ protected:
     }
 };
 
+// Makes a file below root whose path is `length` characters long, folder by folder (past PATH_MAX
+// no call takes the whole path); the path, empty when it could not be made.
+QString makeDeepFile(const QString& root, int length)
+{
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString path = root;
+    const QString folder(200, QLatin1Char('d'));
+    // the file's name keeps 50 to 250 characters
+    while (fd >= 0 && length - path.size() - 1 > 250) {
+        const QByteArray name = QFile::encodeName(folder);
+        const int next = ::mkdirat(fd, name.constData(), 0700) == 0
+                             ? ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                             : -1;
+        ::close(fd);
+        fd = next;
+        path += QLatin1Char('/') + folder;
+    }
+    if (fd < 0)
+        return QString();
+    const QString file(length - path.size() - 1, QLatin1Char('f'));
+    const int made = ::openat(fd, QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ::close(fd);
+    if (made < 0)
+        return QString();
+    ::close(made);
+    return path + QLatin1Char('/') + file;
+}
+
 } // namespace
+
+// A start path the folder tree cannot show (a file too deep to open, a folder or a device the tree
+// leaves out): the window shows the nearest folder above it that the tree shows and says why in a
+// box over the window.
+TEST_F(StartUp, APathTheTreeCannotShowOpensTheNearestFolderAndSaysWhy)
+{
+    const QString deep = makeDeepFile(tmp.path(), 6333);
+    ASSERT_EQ(deep.size(), 6333);
+    // the deepest folder of the path that a call can still take whole
+    QString reachable = deep.left(deep.lastIndexOf(QLatin1Char('/')));
+    while (QFile::encodeName(reachable).size() >= PATH_MAX)
+        reachable = reachable.left(reachable.lastIndexOf(QLatin1Char('/')));
+    const struct
+    {
+        QString path;
+        QString reason;
+        QString shown;
+    } cases[] = {
+        {deep, QStringLiteral("its path is too long to open"), reachable},
+        {QStringLiteral("/proc"), QStringLiteral("the folder tree leaves out /proc"), QStringLiteral("/")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("the folder tree leaves out /dev"), QStringLiteral("/")},
+    };
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.left(40).toStdString());
+        int code = -2;
+        auto p = start(e, {QStringLiteral("app"), QStringLiteral("--file"), c.path});
+        const QString out = finish(*p, &code);
+        EXPECT_EQ(code, 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("box text 'cannot open: ") + c.reason + QLatin1Char('\n')))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("\n\nShown instead: "))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral(" title 'TRO ") + c.shown + QStringLiteral("'\n")))
+            << out.toStdString();
+    }
+}
 
 // A stored font scale is checked when read: what the start uses and what it writes back lie in 100..300,
 // and at every scale the main window fits the screen's available area.

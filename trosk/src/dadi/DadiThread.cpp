@@ -64,6 +64,7 @@ void DadiThread::runCustom()
     own.setScreen(prefilter);
     own.setStats(&stats);
     own.setShare(trosk->fileShare.get());
+    own.setStopped([this] { return controller->isStopRequested(); });
     searcher = &own;
     FileJob job;
     trosk->fileShare->join();

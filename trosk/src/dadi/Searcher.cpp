@@ -287,6 +287,14 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
                                unsigned long long limit, RangeResult& out)
 {
     orv::dadi::XRamLayer& layer = out.layer;
+    const auto stopNow = [this, &layer] {
+        if (!stopped || !stopped())
+            return false;
+        layer.flagIncomplete = true;
+        return true;
+    };
+    if (stopNow())
+        return;
     orv::dadi::XRamLayer part; // one piece's hits; its room is kept from piece to piece
     const orv::dadi::XContentPrefilter* const screen = this->screen();
     const bool screened = screen != nullptr;
@@ -417,7 +425,7 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
     };
     out.outcome = bytes.readLineChunks(fd, size, begin, end,
                                        [&](const char* data, unsigned long long length, unsigned long long offset) {
-                                           return searchChunk(data, length, offset);
+                                           return searchChunk(data, length, offset) && !stopNow();
                                        });
     if (out.outcome == FileBytes::ChunksShort) {
         // the hits of what was there: not those of the whole file

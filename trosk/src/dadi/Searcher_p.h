@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace orv {
 struct XDadiStats;
@@ -42,6 +43,9 @@ public:
     void setStats(orv::XDadiStats* counts) { stats = counts; }
     // Idle workers of the share help with large files; null: each file is searched alone.
     void setShare(FileSearchShare* fileShare) { share = fileShare; }
+    // Asked between the chunks of a file read by lines: true stops the read, the file (or range)
+    // not fully searched; empty: never stopped.
+    void setStopped(std::function<bool()> isStopped) { stopped = std::move(isStopped); }
     // Marks kept of one file; further hits are counted only.
     void setMarkLimit(unsigned long long limit) { contentFilter.markLimit = limit; }
     unsigned long long markLimit() const { return contentFilter.markLimit; }
@@ -93,6 +97,7 @@ private:
     FileBytes bytes;
     orv::XDadiStats* stats = nullptr;
     FileSearchShare* share = nullptr;
+    std::function<bool()> stopped;
     unsigned long long mappedLine = kMappedLine;
     const char* prefix;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <numeric>
 #include <utility>
@@ -23,6 +24,33 @@ bool isDotOrDotDot(const char* n)
 std::int64_t modifiedMsOf(const struct stat& st)
 {
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+// entries sorted at once, between two looks at the cancel flag
+constexpr size_t kSortRun = 4096;
+
+// Sorts runs of kSortRun entries, then merges them pairwise, looking at the cancel flag between
+// the steps: n log n in all, a cancel waits for one step only. False when cancelled.
+template <typename Less, typename Cancelled>
+bool sortInRuns(std::vector<std::uint32_t>& order, const Less& less, const Cancelled& cancelled)
+{
+    const size_t n = order.size();
+    for (size_t at = 0; at < n; at += kSortRun) {
+        if (cancelled())
+            return false;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(at),
+                  order.begin() + static_cast<std::ptrdiff_t>(std::min(n, at + kSortRun)), less);
+    }
+    for (size_t width = kSortRun; width < n; width *= 2) {
+        for (size_t at = 0; at + width < n; at += 2 * width) {
+            if (cancelled())
+                return false;
+            const auto first = order.begin() + static_cast<std::ptrdiff_t>(at);
+            std::inplace_merge(first, first + static_cast<std::ptrdiff_t>(width),
+                               order.begin() + static_cast<std::ptrdiff_t>(std::min(n, at + 2 * width)), less);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -55,9 +83,9 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
     const int fd = ::dirfd(dir);
     std::vector<Entry> listed;
     QString names;
-    unsigned int looked = 0;
+    const auto cancelled = [current, mine] { return current && current->load(std::memory_order_relaxed) != mine; };
     while (const struct dirent* d = ::readdir(dir)) {
-        if (current && (++looked & 1023u) == 0 && current->load(std::memory_order_relaxed) != mine) {
+        if (cancelled()) {
             ::closedir(dir);
             return out;
         }
@@ -99,10 +127,12 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
             keys[i] = {listed[i].nameAt, listed[i].nameLength};
         }
     }
+    if (cancelled())
+        return out;
     const QString& compared = options.ignoreCase ? lowered : names;
     std::vector<std::uint32_t> order(listed.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t ia, std::uint32_t ib) {
+    const auto before = [&](std::uint32_t ia, std::uint32_t ib) {
         const Entry& a = listed[ia];
         const Entry& b = listed[ib];
         if (a.dir != b.dir)
@@ -121,7 +151,9 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
             r = QStringView(names).mid(a.nameAt, a.nameLength).compare(QStringView(names).mid(b.nameAt, b.nameLength));
         }
         return options.ascending ? r < 0 : r > 0;
-    });
+    };
+    if (!sortInRuns(order, before, cancelled))
+        return out;
 
     out->entries.reserve(listed.size());
     for (std::uint32_t i : order) {

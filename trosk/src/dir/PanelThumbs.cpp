@@ -96,6 +96,11 @@ void PanelThumbs::set_dir(QWidget* window, const QString& path, int size)
     });
 }
 
+void PanelThumbs::cancelListing()
+{
+    ++*shown;
+}
+
 void PanelThumbs::set_dirs_and_files(QWidget* window, const std::vector<QFileInfo>& entries, int size)
 {
     ++*shown;

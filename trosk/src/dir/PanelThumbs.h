@@ -39,6 +39,8 @@ public:
     // without a window a right click on a tile opens nothing
     void set_dir(QWidget* window, const QString& path, int size);
     void set_dirs_and_files(QWidget* window, const std::vector<QFileInfo>& entries, int size);
+    // a listing under way stops and shows nothing
+    void cancelListing();
     // fires the scroll listener 100 ms later, as a scroll would
     void trigger_thumbs_appear_event();
 

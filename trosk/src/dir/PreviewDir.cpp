@@ -3,6 +3,7 @@
 #include "FolderTable.h"
 #include "FolderTableModel.h"
 #include "LimitedPreviewContainer.h"
+#include "PanelThumbs.h"
 #include "impl/PreviewDir_p.h"
 
 #include <orv/ErrorHandling.h>
@@ -83,6 +84,16 @@ void PreviewDir::refresh()
 {
     orv::logInfo("PreviewDir::refresh");
     open_file(file_info());
+}
+
+void PreviewDir::cancel_loading()
+{
+    ++*d->listing;
+    d->loader.clear();
+    if (d->thumbs)
+        d->thumbs->cancelListing();
+    if (d->containerLimited && d->containerLimited->currentWidget())
+        d->containerLimited->cancel_loading();
 }
 
 void PreviewDir::set_text_file_extensions(const TextExtensions& extensions)

@@ -41,6 +41,8 @@ public:
     QString author() const override { return QStringLiteral("wyd"); }
     QString toString() const override;
     void refresh() override;
+    // stops the folder's listing and the thumbnails under way, as showing another folder does
+    void cancel_loading() override;
 
     void set_text_file_extensions(const TextExtensions& extensions) override;
     void set_hidden_files(bool on) override;

@@ -46,6 +46,8 @@ public:
     virtual void set_preview_listener(std::function<void(const orv::Preview*)> f);
     // the directory preview, made on the first call
     virtual AbstractPreviewDir* previewDirectory();
+    // the directory preview when it was made, else null
+    AbstractPreviewDir* previewDirectoryMade() const { return prevDir; }
     // each preview's settings in a child node named after its type
     virtual void from_node(orv::XNode* node);
     virtual void to_node();

@@ -4,6 +4,7 @@
 #include "gui/FileResultSort.h"
 #include "gui/NavigationBar.h"
 #include "gui/PanelResults.h"
+#include "gui/StartFolder.h"
 #include "dir/TroskResources.h"
 #include "gui/WinDetails.h"
 #include "dir/AbstractPreviewDir.h"
@@ -20,6 +21,7 @@
 #include <orv/lumex/Preview.h>
 #include <orv/lumex/PreviewAscii.h>
 #include <orv/lumex/PreviewHex.h>
+#include <orv/lumex/XBox.h>
 #include <orv/lumex/XMainPanel.h>
 #include <orv/lumex/XPanelStacked.h>
 #include <orv/lumex/XSplitter.h>
@@ -30,6 +32,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHeaderView>
+#include <QTimer>
 
 #include <algorithm>
 #include <string>
@@ -385,8 +388,16 @@ void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QSt
         // shown, not taken as a Ctrl-click that drags the folder away
         const unsigned int held = orv::XTools::modifier();
         orv::XTools::set_modifier(held & ~static_cast<unsigned int>(Qt::ControlModifier));
-        treeView->selectFile(path, true);
+        // a path the tree cannot show: the nearest folder it shows, and why, over the window
+        const StartFolder start =
+            StartFolder::find(path, [this](const QString& p) { return treeView->isValidPath(p); });
+        treeView->selectFile(start.shown(), true);
         orv::XTools::set_modifier(held);
+        const QString told = start.message(path);
+        if (!told.isEmpty()) {
+            orv::logWarning("WinTroskar::setup_window_appear_first_time, $", told);
+            QTimer::singleShot(0, this, [this, told] { orv::XBox::warn(this, QStringLiteral("Troskar"), told); });
+        }
     } else
         treeView->expandRoot();
     orv::XNode* nWin = getNodeWin();

@@ -28,10 +28,13 @@
 #include <orv/lumex/XTreeViewFiles.h>
 #include <orv/lumex/viewText/XTextView.h>
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -42,6 +45,8 @@ namespace {
 
 // how long quitting waits for the background work it cancelled
 constexpr int kQuitWaitMs = 5000;
+// a quit on a signal ends the process after this at the latest: what still runs goes with it
+constexpr int kSignalQuitWaitMs = 500;
 
 } // namespace
 
@@ -54,6 +59,8 @@ void WinTroskar::cancel_background_work()
             continue;
         for (orv::Preview* p : c->allPreviews())
             p->cancel_loading();
+        if (AbstractPreviewDir* dir = c->previewDirectoryMade())
+            dir->cancel_loading();
     }
 }
 
@@ -311,18 +318,8 @@ bool WinTroskar::quit_the_app()
         return false;
     running = true;
     orv::logDebug("WinTroskar::quit_the_app");
-    // every window, shown or hidden to the tray, stops its work and writes its state while all still exist
+    // the session is written first, while every window still exists: nothing slow comes before it
     const std::vector<orv::AbstractWindow*> windows = orv::XTools::getAbstractWindows(false, true);
-    std::vector<WinTroskar*> mains;
-    for (orv::AbstractWindow* w : windows) {
-        if (auto* main = dynamic_cast<WinTroskar*>(w)) {
-            main->cancel_background_work();
-            mains.push_back(main);
-        }
-    }
-    for (WinTroskar* main : mains)
-        main->searchFlow().scanThread().wait_done(kQuitWaitMs);
-    orv::XThreadPool::wait_for_all(kQuitWaitMs);
     for (orv::AbstractWindow* w : windows)
         w->saveStateToXml();
     // the savers run, and a failed save is asked about, while the windows are still shown
@@ -332,9 +329,27 @@ bool WinTroskar::quit_the_app()
     else
         QCoreApplication::exit(0);
     if (ending) {
-        for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(false, true))
-            w->closeAbstractWindow();
-        orv::XThreadPool::wait_for_all(kQuitWaitMs);
+        // every window stops its work (searches, listings, previews) before anything waits on it
+        std::vector<WinTroskar*> mains;
+        for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(false, true)) {
+            if (auto* main = dynamic_cast<WinTroskar*>(w)) {
+                main->cancel_background_work();
+                mains.push_back(main);
+            }
+        }
+        // a quit on a signal leaves the windows as they are: the process ends once the loop does
+        const bool bySignal = kernel && kernel->isQuitUnattended();
+        const int bound = bySignal ? kSignalQuitWaitMs : kQuitWaitMs;
+        QElapsedTimer waited;
+        waited.start();
+        const auto left = [&waited, bound] { return std::max<int>(0, bound - static_cast<int>(waited.elapsed())); };
+        for (WinTroskar* main : mains)
+            main->searchFlow().scanThread().wait_done(left());
+        if (!bySignal) {
+            for (orv::AbstractWindow* w : orv::XTools::getAbstractWindows(false, true))
+                w->closeAbstractWindow();
+        }
+        orv::XThreadPool::wait_for_all(left());
     } else {
         orv::logInfo("WinTroskar::quit_the_app, quit cancelled, the program goes on");
     }

@@ -37,6 +37,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace troskar {
@@ -113,6 +115,18 @@ void loadLists()
         XAppManager::reset();
         orv::logDebug("DadiApplication::trosk, XAppManager::load() == false, after defaults");
     }
+}
+
+// A quit on a signal ends the process here, its saves done and its background work told to stop:
+// what the run built (a folder tree of a million entries takes seconds to free) goes with the
+// process, and nothing of it is left to wait on.
+[[noreturn]] void endAfterSignal(int code)
+{
+    orv::logInfo("DadiApplication::trosk, quit on a signal, exit code $", code);
+    orv::Logger::quit();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
 } // namespace
@@ -317,6 +331,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     kernel.quitProgramHook = nullptr;
     // the saves are done: a signal from now on ends the process at once
     orv::QuitSignals::uninstall();
+    if (kernel.isQuitUnattended())
+        endAfterSignal(result);
 
     // windows stop their scans and searches when they close; give that work a bounded time
     if (!QThreadPool::globalInstance()->waitForDone(QUIT_WAIT_MS))
