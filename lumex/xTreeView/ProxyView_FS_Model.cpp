@@ -312,18 +312,30 @@ QModelIndex ProxyView_FS_Model::mapFromSource(const QModelIndex& sourceIndex) co
 void ProxyView_FS_Model::onRowsInserted(const QModelIndex& parent, int first, int last)
 {
     Mapping* m = mappingOf(parent, false);
-    if (!m) {
-        // the first rows of a shown folder: its rows are sorted and filtered as they come
+    if (m) {
+        shiftRows(m, first, last - first + 1);
+    } else {
+        // the first rows of a shown folder no view has asked about: built as the source is now,
+        // the rows just inserted are taken out again and come as rows of their own
         if (!parent.isValid() || !mappingOf(parent.parent(), false))
             return;
         m = mappingOf(parent, true);
-        if (m && !m->rows.empty()) {
-            beginInsertRows(proxyParentOf(m), 0, static_cast<int>(m->rows.size()) - 1);
-            endInsertRows();
-        }
-        return;
+        if (!m)
+            return;
+        forgetRows(m, first, last);
     }
-    const int count = last - first + 1;
+    for (int s = first; s <= last; ++s)
+        if (filterAcceptsRow(s, parent))
+            m->waiting.push_back(s);
+    // a large batch waits whole for the next turn: the source's own work on it is turn enough
+    if (m->waiting.size() <= static_cast<size_t>(ROWS_PER_TURN))
+        addWaiting(m, ROWS_PER_TURN);
+    if (!m->waiting.empty() && !piecesTimer.isActive())
+        piecesTimer.start();
+}
+
+void ProxyView_FS_Model::shiftRows(Mapping* m, int first, int count)
+{
     for (Row& row : m->rows)
         if (row.source >= first)
             row.source += count;
@@ -335,14 +347,15 @@ void ProxyView_FS_Model::onRowsInserted(const QModelIndex& parent, int first, in
     for (auto& child : m->children)
         children.emplace(child.first >= first ? child.first + count : child.first, std::move(child.second));
     m->children = std::move(children);
-    for (int s = first; s <= last; ++s)
-        if (filterAcceptsRow(s, parent))
-            m->waiting.push_back(s);
-    // a large batch waits whole for the next turn: the source's own work on it is turn enough
-    if (m->waiting.size() <= static_cast<size_t>(ROWS_PER_TURN))
-        addWaiting(m, ROWS_PER_TURN);
-    if (!m->waiting.empty() && !piecesTimer.isActive())
-        piecesTimer.start();
+}
+
+void ProxyView_FS_Model::forgetRows(Mapping* m, int first, int last)
+{
+    const auto inside = [first, last](const Row& row) { return row.source >= first && row.source <= last; };
+    m->rows.erase(std::remove_if(m->rows.begin(), m->rows.end(), inside), m->rows.end());
+    for (int s = first; s <= last && static_cast<size_t>(s) < m->proxyOf.size(); ++s)
+        m->proxyOf[static_cast<size_t>(s)] = -1;
+    m->renumber(0);
 }
 
 void ProxyView_FS_Model::addWaiting(Mapping* m, size_t most)

@@ -92,6 +92,10 @@ private:
     void makeRows(const Mapping* m, const std::vector<int>& sourceRows, std::vector<Row>& out) const;
     QModelIndex proxyParentOf(const Mapping* m) const;
     void addRows(Mapping* m, const std::vector<int>& sourceRows);
+    // the source's rows from first on moved by count
+    void shiftRows(Mapping* m, int first, int count);
+    // rows of a mapping just built taken out again, unseen
+    void forgetRows(Mapping* m, int first, int last);
     // shows up to `most` waiting rows of the mapping
     void addWaiting(Mapping* m, size_t most);
     // a piece of every mapping's waiting rows; true when rows still wait
