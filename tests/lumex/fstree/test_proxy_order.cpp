@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -236,8 +237,8 @@ TEST(FsTreeProxy, RandomChangesKeepTheOrderTheMappingAndTheKeptIndexes)
 }
 
 // A folder of 20,000 rows filled in batches of 100 in random order: each batch looks at its own
-// rows once, however many rows the folder holds already, and is told in one insert and at most
-// one change of the layout.
+// rows once, however many rows the folder holds already, and is told in at most one insert and
+// one change of the layout (past ROWS_PER_TURN rows, batches wait and are shown together).
 TEST(FsTreeProxy, EachBatchLooksAtItsOwnRowsOnly)
 {
     constexpr int BATCHES = 200;
@@ -265,15 +266,17 @@ TEST(FsTreeProxy, EachBatchLooksAtItsOwnRowsOnly)
         source.invisibleRootItem()->appendRows(items);
         ASSERT_EQ(proxy.looked, BATCH) << "batch " << b;
     }
-    EXPECT_EQ(inserts, BATCHES);
+    ASSERT_TRUE(orvtest::processUntil([&] { return proxy.rowCount() == BATCHES * BATCH; })) << proxy.rowCount();
+    EXPECT_EQ(proxy.looked, BATCH) << "rows looked at again when shown";
+    EXPECT_LE(inserts, BATCHES);
     EXPECT_LE(layouts, BATCHES);
-    ASSERT_EQ(proxy.rowCount(), BATCHES * BATCH);
     for (int p = 0; p < proxy.rowCount(); ++p)
         ASSERT_EQ(proxy.index(p, 0).data().toString(), QStringLiteral("F%1").arg(p, 6, 10, QLatin1Char('0')));
 }
 
 // A batch larger than a turn's share waits and is shown a piece per event-loop turn; rows that
 // come and go meanwhile are kept right, and a waiting row asked for by a caller is shown at once.
+// A folder filling over many turns is shown in pieces that grow with it.
 TEST(FsTreeProxy, LargeBatchIsShownInPiecesAndAWaitingRowWhenAskedFor)
 {
     constexpr int ROWS = 3 * ProxyView_FS_Model::ROWS_PER_TURN + 100;
@@ -322,4 +325,41 @@ TEST(FsTreeProxy, LargeBatchIsShownInPiecesAndAWaitingRowWhenAskedFor)
     EXPECT_EQ(asked.data().toString(), QStringLiteral("m%1").arg(ROWS - 1));
     EXPECT_EQ(proxy.rowCount(), source.rowCount());
     EXPECT_TRUE(ModelChecks::complaints().isEmpty()) << ModelChecks::complaints().join('\n').toStdString();
+
+    // A folder filling a share per event-loop turn, as the file system model hands on its lister's
+    // batches: its pieces grow with the rows shown, so the folder's rows after each insert (the rows
+    // a view lays out again) add up to a few times the folder, not to its square over the share.
+    constexpr int SHARE = ProxyView_FS_Model::ROWS_PER_TURN / 2;
+    constexpr int SHARES = 32;
+    constexpr int FILLED = SHARE * SHARES;
+    QStandardItemModel filling(0, 1);
+    ListProxy growing;
+    growing.setSourceModel(&filling);
+    growing.sort(0, Qt::DescendingOrder);
+    growing.rowCount();
+    long long laidOut = 0;
+    int pieces = 0;
+    int handed = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (handed == SHARES)
+            return;
+        QList<QStandardItem*> share;
+        for (int k = 0; k < SHARE; ++k)
+            share << new QStandardItem(
+                QStringLiteral("g%1").arg(((handed * SHARE + k) * 7919) % FILLED, 6, 10, QLatin1Char('0')));
+        filling.invisibleRootItem()->appendRows(share);
+        ++handed;
+    });
+    QObject::connect(&growing, &QAbstractItemModel::rowsInserted, [&] {
+        ++pieces;
+        laidOut += growing.rowCount();
+    });
+    turn.start();
+    ASSERT_TRUE(orvtest::processUntil([&] { return growing.rowCount() == FILLED; })) << growing.rowCount();
+    turn.stop();
+    EXPECT_LE(laidOut, 6LL * FILLED) << pieces << " pieces";
+    for (int p = 0; p < FILLED; ++p)
+        ASSERT_EQ(growing.index(p, 0).data().toString(), QStringLiteral("g%1").arg(p, 6, 10, QLatin1Char('0'))) << p;
 }
