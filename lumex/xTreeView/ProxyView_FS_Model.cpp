@@ -344,7 +344,10 @@ bool ProxyView_FS_Model::hasChildren(const QModelIndex& parent) const
         return false;
     if (sourceModel()->canFetchMore(source))
         return true; // rows may come
-    return rowCount(parent) > 0;
+    const Mapping* m = parent.isValid()
+                           ? childMapping(static_cast<Mapping*>(parent.internalPointer()), parent.row(), true)
+                           : mappingOf(QModelIndex(), true);
+    return m && (!m->rows.empty() || m->waitingCount > 0); // waiting rows come in a later turn
 }
 
 QModelIndex ProxyView_FS_Model::mapToSource(const QModelIndex& proxyIndex) const

@@ -298,6 +298,7 @@ TEST(FsTreeProxy, LargeBatchIsShownInPiecesAndAWaitingRowWhenAskedFor)
         items << new QStandardItem(name(k));
     source.invisibleRootItem()->appendRows(items);
     EXPECT_EQ(proxy.rowCount(), 0) << "the batch waits for the next turn";
+    EXPECT_TRUE(proxy.hasChildren()) << "rows wait: a view keeps the folder's mark";
     ASSERT_TRUE(orvtest::processUntil([&] { return proxy.rowCount() > 0; }));
     EXPECT_LT(proxy.rowCount(), ROWS);
 
