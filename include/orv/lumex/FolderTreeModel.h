@@ -44,8 +44,10 @@ public:
     bool takesEntriesInPieces() const;
 
 private:
-    // whether every entry held for the folder is among the names (false when not known)
-    bool holdsOnly(const QString& folder, const QStringList& names) const;
+    // Looks the names from..to-1 up among the entries held for the folder, adding the ones held to
+    // found; false once an entry held is known not to be among the names (at the last piece: found
+    // short of the entries held) or the folder is not known.
+    bool holdsOnly(const QString& folder, const QStringList& names, int from, int to, int& found) const;
 
     bool filterChanged = false;
     std::unique_ptr<FolderListerQueue> listerQueue;
