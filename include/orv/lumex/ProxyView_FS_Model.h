@@ -45,7 +45,7 @@ public:
     // a folder of up to this many rows is shown at once; the least rows of a piece
     static constexpr int ROWS_PER_TURN = 8192;
     // a piece of a filling folder is at least its shown rows over this
-    static constexpr size_t PIECE_OF_SHOWN = 2;
+    static constexpr size_t PIECE_OF_SHOWN = 4;
     // waiting rows of a folder where none came for this long are shown, whatever their number (a
     // file system model's lister sends a batch a second; a folder reported loaded is shown at once)
     static constexpr int QUIET_MS = 1500;

@@ -360,7 +360,7 @@ TEST(FsTreeProxy, LargeBatchIsShownInPiecesAndAWaitingRowWhenAskedFor)
     turn.start();
     ASSERT_TRUE(orvtest::processUntil([&] { return growing.rowCount() == FILLED; })) << growing.rowCount();
     turn.stop();
-    EXPECT_LE(laidOut, 6LL * FILLED) << pieces << " pieces";
+    EXPECT_LE(laidOut, 8LL * FILLED) << pieces << " pieces"; // a piece per share: 16 times
     for (int p = 0; p < FILLED; ++p)
         ASSERT_EQ(growing.index(p, 0).data().toString(), QStringLiteral("g%1").arg(p, 6, 10, QLatin1Char('0'))) << p;
 }
