@@ -491,7 +491,12 @@ bool ProxyView_FS_Model::addWaitingPieces(Mapping* m, bool& shown)
         // while rows keep coming, a piece waits until it is a share of the rows shown: the merges
         // and layouts of a folder filling over many turns add up to a few times its size
         const size_t piece = pieceOf(m);
-        if (m->waitingCount >= piece || clock.elapsed() - m->lastCame >= QUIET_MS) {
+        const size_t shownAfter = m->rows.size() + std::min(piece, m->waitingCount);
+        if (m->rows.capacity() < shownAfter) {
+            // the rows' vector grown in a turn of its own, not in the one of a merge
+            m->rows.reserve(std::max(shownAfter, 2 * m->rows.capacity()));
+            shown = true;
+        } else if (m->waitingCount >= piece || clock.elapsed() - m->lastCame >= QUIET_MS) {
             addWaiting(m, piece);
             shown = true;
         }
