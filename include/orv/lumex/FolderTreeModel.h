@@ -16,7 +16,9 @@ class FolderListerQueue;
 // listed, compares every name of the folder with a collator each time.)
 // The entries its lister thread sends (tens of thousands at once for a large folder) are taken at
 // most ENTRIES_PER_TURN per event-loop turn, a turn ending early after MS_PER_TURN; whatever the
-// lister sends keeps its order, and directoryLoaded() of a folder comes after all its rows.
+// lister sends keeps its order, and directoryLoaded() of a folder comes after all its rows. A
+// folder's new list of names is looked up among the entries held a piece per turn as well, and
+// reaches the model only when an entry held is not among them.
 class ORV_LUMEX_EXPORT FolderTreeModel : public QFileSystemModel
 {
 public:
