@@ -1,12 +1,17 @@
 // The main window opened on one large folder (offscreen), against `ls -f` of the same folder.
 //   bench_big_folder [--sizes 10000,100000,1000000] [--base DIR] [--keep]
 //   bench_big_folder --folder DIR            (one measured window; the driver runs one per size)
+//   bench_big_folder --model DIR             (the peer: a QFileSystemModel of DIR alone)
 // For each size a folder of that many empty files is made under --base (default /tmp), once. Each
 // window runs in a process of its own (its peak memory is its own) and reports: the time until the
 // main window is shown with the folder selected in its tree, the time until every entry is a row
 // of the tree and of the folder table, the longest time its event loop went without running (the
 // lateness of a 0 ms timer), its peak resident memory; beside the time of `ls -f DIR`, counted
-// here, as the floor. Goals for 100,000 files: shown within 3 s, no stall over 200 ms, 300 MB.
+// here, as the floor. Beside it, the peer: a QFileSystemModel of the folder alone, as the tree's model
+// is set up, in a process of its own: the time until every entry is a row, its peak resident memory
+// (the floor of the window's), and the ratio of the window's memory to it. Goals for 100,000 files:
+// shown within 3 s, no stall over 200 ms, 300 MB; for 1,000,000: shown within 3 s, no stall over
+// 200 ms, every row in the tree within 20 s.
 // Then, per size, the program itself (troskar, --troskar PATH) is started on the folder and sent
 // SIGTERM at moments of its fill (--signal-after 1,5,20,60 seconds after its window showed): the
 // time until the process is gone, and whether the session was written after the signal. Goal: within
@@ -24,8 +29,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -303,6 +310,46 @@ void signalTable(const QString& troskar, const QList<int>& sizes, const QString&
     std::printf("\n");
 }
 
+// A QFileSystemModel of the folder alone, set up as the tree's model is: the time until every entry
+// is a row and the peak resident memory.
+int modelAlone(int argc, char** argv, const QString& folder)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const long long expected = countEntries(folder);
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    QFileSystemModel model;
+    model.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDot | QDir::NoDotDot | QDir::Hidden);
+    model.setOption(QFileSystemModel::DontWatchForChanges, true);
+    const QModelIndex shown = model.setRootPath(folder);
+    StallMeter meter;
+    const bool filled = meter.runUntil([&] { return model.rowCount(shown) == expected; });
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    struct rusage self
+    {};
+    ::getrusage(RUSAGE_SELF, &self);
+    std::printf("MODEL rows %.0f rss %.0f %s\n", filled ? ms : -1.0, static_cast<double>(self.ru_maxrss) / 1024,
+                filled ? "ok" : "INCOMPLETE");
+    std::fflush(stdout);
+    std::_Exit(filled ? 0 : 2);
+}
+
+// the peer's figures for a folder, each -1 when it did not finish
+void runModelAlone(const QString& folder, double& rowsMs, double& rssMb)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--model"), folder});
+    child.waitForFinished(kGiveUpMs + 60000);
+    const QByteArray out = child.readAllStandardOutput();
+    const int at = out.indexOf("MODEL ");
+    rowsMs = rssMb = -1;
+    if (at >= 0)
+        std::sscanf(out.constData() + at, "MODEL rows %lf rss %lf", &rowsMs, &rssMb);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -317,6 +364,8 @@ int main(int argc, char** argv)
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--folder") && i + 1 < argc)
             return oneWindow(argc, argv, QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath());
+        if (a == QLatin1String("--model") && i + 1 < argc)
+            return modelAlone(argc, argv, QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath());
         if (a == QLatin1String("--keep")) {
             keep = true;
         } else if (a == QLatin1String("--base") && i + 1 < argc) {
@@ -336,7 +385,8 @@ int main(int argc, char** argv)
         } else {
             std::fputs("usage: bench_big_folder [--sizes 10000,100000,1000000] [--base DIR] [--keep]\n"
                        "                        [--troskar PATH] [--signal-after 1,5,20,60] [--signal-only]\n"
-                       "       bench_big_folder --folder DIR\n",
+                       "       bench_big_folder --folder DIR\n"
+                       "       bench_big_folder --model DIR\n",
                        stderr);
             return 1;
         }
@@ -350,7 +400,8 @@ int main(int argc, char** argv)
     if (!fill)
         return 0;
     std::printf("| files | ls -f | window shown, folder selected | all rows in the tree | all rows in the table | "
-                "longest stall | peak RSS |\n|---|---|---|---|---|---|---|\n");
+                "longest stall | peak RSS | QFileSystemModel alone: all rows | its peak RSS | RSS window/model |\n"
+                "|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     int result = 0;
     for (int count : sizes) {
@@ -380,9 +431,14 @@ int main(int argc, char** argv)
                    < 5) {
             result = 2;
         }
-        std::printf("| %d | %.0f ms (%lld entries) | %.0f ms | %.0f ms | %.0f ms | %.0f ms | %.0f MB |%s\n", count,
-                    floorMs, listed, shown, tree, table, stall, rss,
-                    QByteArray(state) == "ok" ? "" : " (not all rows came)");
+        double modelMs = -1;
+        double modelRss = -1;
+        runModelAlone(folder, modelMs, modelRss);
+        std::printf(
+            "| %d | %.0f ms (%lld entries) | %.0f ms | %.0f ms | %.0f ms | %.0f ms | %.0f MB | %.0f ms | %.0f MB | "
+            "%.2f |%s\n",
+            count, floorMs, listed, shown, tree, table, stall, rss, modelMs, modelRss,
+            modelRss > 0 ? rss / modelRss : -1.0, QByteArray(state) == "ok" ? "" : " (not all rows came)");
         std::fflush(stdout);
         if (!keep && count >= 1000000) {
             QDir(folder).removeRecursively();

@@ -84,22 +84,22 @@ bool FolderListerQueue::attach(QObject* from)
 
 void FolderListerQueue::onUpdates(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries)
 {
-    add(Item{Kind::Updates, folder, entries, 0, {}, {}});
+    add(Item{Kind::Updates, folder, entries, 0, {}, {}, 0, 0});
 }
 
 void FolderListerQueue::onNewList(const QString& folder, const QStringList& names)
 {
-    add(Item{Kind::NewList, folder, {}, 0, names, {}});
+    add(Item{Kind::NewList, folder, {}, 0, names, {}, 0, 0});
 }
 
 void FolderListerQueue::onResolved(const QString& name, const QString& resolved)
 {
-    add(Item{Kind::Resolved, name, {}, 0, {}, resolved});
+    add(Item{Kind::Resolved, name, {}, 0, {}, resolved, 0, 0});
 }
 
 void FolderListerQueue::onLoaded(const QString& folder)
 {
-    add(Item{Kind::Loaded, folder, {}, 0, {}, {}});
+    add(Item{Kind::Loaded, folder, {}, 0, {}, {}, 0, 0});
 }
 
 void FolderListerQueue::add(Item item)
@@ -129,9 +129,22 @@ void FolderListerQueue::runTurn()
             handedAny = true;
             if (!handEntries(item, n))
                 break; // the rest in a later turn
+        } else if (item.kind == Kind::NewList && holdsOnly) {
+            if (handedAny && left == 0)
+                break;
+            const int most = std::max(1, left) * NAMES_PER_ENTRY;
+            const int before = item.looked;
+            const bool done = lookUpNames(item, most);
+            left = std::max(0, left - (item.looked - before + NAMES_PER_ENTRY - 1) / NAMES_PER_ENTRY);
+            handedAny = true;
+            if (!done)
+                break; // the rest in a later turn
+            // an entry held is not among the names: the model drops it its own way; else nothing to do
+            if (item.looked < 0)
+                handNames(item);
         } else {
-            // a new list of names costs a look-up of each name (or the model sorts them): a large
-            // one has a turn of its own
+            // a new list of names not looked up goes to the model, which sorts them: a large one has
+            // a turn of its own
             const int weight = item.kind == Kind::NewList ? std::max(1, item.names.size()) : 1;
             if (handedAny && weight > left)
                 break;
@@ -162,16 +175,30 @@ bool FolderListerQueue::handEntries(Item& item, int most)
     return item.handed == size;
 }
 
+bool FolderListerQueue::lookUpNames(Item& item, int most)
+{
+    const int size = item.names.size();
+    const int to = std::min(size, item.looked + most);
+    if (!holdsOnly(item.path, item.names, item.looked, to, item.found)) {
+        item.looked = -1;
+        return true;
+    }
+    item.looked = to;
+    return to == size;
+}
+
+void FolderListerQueue::handNames(const Item& item)
+{
+    if (!directoryChanged.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path),
+                                 Q_ARG(QStringList, item.names)))
+        logError("FolderListerQueue, the list of names of '$' did not reach the model", item.path);
+}
+
 void FolderListerQueue::handWhole(const Item& item)
 {
     switch (item.kind) {
     case Kind::NewList:
-        // the model would drop the entries not among the names: none, most of the time
-        if (holdsOnly && holdsOnly(item.path, item.names))
-            break;
-        if (!directoryChanged.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path),
-                                     Q_ARG(QStringList, item.names)))
-            logError("FolderListerQueue, the list of names of '$' did not reach the model", item.path);
+        handNames(item);
         break;
     case Kind::Resolved:
         if (!resolvedName.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path), Q_ARG(QString, item.resolved)))

@@ -23,15 +23,21 @@ namespace orv {
 // handed over in pieces of at most `entriesPerTurn`; a turn stops early once `msPerTurn` are spent.
 // "directoryLoaded" of a folder is emitted by the model after all its entries are in. A folder's new
 // list of names, which the model sorts to find the entries no longer there, is not handed over when
-// `holdsOnly` tells that the model holds none but these names. Dies with the model: nothing posted
+// `holdsOnly` tells that the model holds none but these names; the names are looked up a piece per
+// turn too (NAMES_PER_ENTRY to an entry's share of the turn). Dies with the model: nothing posted
 // reaches a model that is gone.
 class FolderListerQueue : public QObject
 {
     Q_OBJECT
 
 public:
-    // whether every entry the model holds for a folder is among the names
-    using HoldsOnly = std::function<bool(const QString& folder, const QStringList& names)>;
+    // Looks the names from..to-1 up among the entries the model holds for the folder, adding the
+    // ones held to found; false once an entry held is known not to be among the names (at the last
+    // piece: found short of the entries held).
+    using HoldsOnly =
+        std::function<bool(const QString& folder, const QStringList& names, int from, int to, int& found)>;
+    // names looked up for one entry handed
+    static constexpr int NAMES_PER_ENTRY = 8;
 
     FolderListerQueue(QFileSystemModel* model, int entriesPerTurn, int msPerTurn, HoldsOnly holdsOnly);
     ~FolderListerQueue() override;
@@ -56,6 +62,8 @@ private:
         int handed = 0;                             // Updates: entries handed already
         QStringList names;                          // NewList
         QString resolved;                           // Resolved
+        int looked = 0;                             // NewList: names looked up already
+        int found = 0;                              // NewList: names among the entries held
     };
 
     void add(Item item);
@@ -63,6 +71,10 @@ private:
     // hands up to `most` entries of the item; true when all of them are handed
     bool handEntries(Item& item, int most);
     void handWhole(const Item& item);
+    void handNames(const Item& item);
+    // looks up to `most` names of the item up; true when all are looked up or the list must go to
+    // the model (then `item.looked` is -1)
+    bool lookUpNames(Item& item, int most);
 
     QFileSystemModel* model;
     const int entriesPerTurn;

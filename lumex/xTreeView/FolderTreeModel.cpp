@@ -23,9 +23,10 @@ FolderTreeModel::FolderTreeModel()
         return;
     }
     auto* d = static_cast<QFileSystemModelPrivate*>(d_ptr.data());
-    listerQueue = std::make_unique<FolderListerQueue>(
-        this, ENTRIES_PER_TURN, MS_PER_TURN,
-        [this](const QString& folder, const QStringList& names) { return holdsOnly(folder, names); });
+    listerQueue =
+        std::make_unique<FolderListerQueue>(this, ENTRIES_PER_TURN, MS_PER_TURN,
+                                            [this](const QString& folder, const QStringList& names, int from, int to,
+                                                   int& found) { return holdsOnly(folder, names, from, to, found); });
     if (!listerQueue->attach(&d->fileInfoGatherer)) {
         listerQueue.reset();
         logError("FolderTreeModel: the lister's signals are not the expected ones: a folder's entries are taken "
@@ -36,7 +37,7 @@ FolderTreeModel::FolderTreeModel()
 // the queue goes first: nothing it holds or has posted reaches the model after this
 FolderTreeModel::~FolderTreeModel() = default;
 
-bool FolderTreeModel::holdsOnly(const QString& folder, const QStringList& names) const
+bool FolderTreeModel::holdsOnly(const QString& folder, const QStringList& names, int from, int to, int& found) const
 {
     // the folder's node is its index's internal pointer; a folder not shown is left to the model
     const QModelIndex at = index(folder);
@@ -47,10 +48,9 @@ bool FolderTreeModel::holdsOnly(const QString& folder, const QStringList& names)
     if (held > names.size())
         return false;
     // the names of a listing are distinct: all held entries are among them when as many are found
-    int found = 0;
-    for (const QString& name : names)
-        found += node->children.contains(name) ? 1 : 0;
-    return found == held;
+    for (int k = from; k < to; ++k)
+        found += node->children.contains(names.at(k)) ? 1 : 0;
+    return to < names.size() || found == held;
 }
 
 bool FolderTreeModel::takesEntriesInPieces() const

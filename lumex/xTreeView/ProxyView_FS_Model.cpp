@@ -13,15 +13,17 @@
 
 namespace orv {
 
-namespace {} // namespace
-
 // A row shown: its source row and its sort key, made once.
 struct ProxyView_FS_Model::Row
 {
     int source = 0;
-    void* entry = nullptr; // the source index's internal pointer
     bool folder = false;
-    QString name; // shared with the source's own copy
+    bool prefixed = false; // the prefix orders the name where it differs
+    void* entry = nullptr; // the source index's internal pointer
+    QString name;          // shared with the source's own copy
+    // the name's first units as QString::compare without case folds them, 16 bits each, first
+    // unit highest: most comparisons are decided without a look at the name
+    quint64 prefix[2] = {0, 0};
 };
 
 // The rows of one source parent in the proxy's order, and where each source row is shown.
@@ -30,8 +32,11 @@ struct ProxyView_FS_Model::Mapping
     Mapping* parent = nullptr;
     QPersistentModelIndex sourceParent; // invalid for the top
     std::vector<Row> rows;              // by proxy row
-    std::vector<int> proxyOf;           // by source row: its proxy row, -1 when not shown
-    std::vector<int> waiting;           // source rows shown in a later turn, in the order they came
+    std::vector<int> proxyOf;           // by source row: its proxy row, NOT_SHOWN or WAITING
+    // rows shown in a later turn: sorted runs, each more than twice as long as the next
+    std::vector<std::vector<Row>> waiting;
+    size_t waitingCount = 0;
+    qint64 lastCame = 0;                                        // when rows came last, on the proxy's clock
     std::unordered_map<int, std::unique_ptr<Mapping>> children; // by source row
 
     void renumber(size_t from)
@@ -43,12 +48,47 @@ struct ProxyView_FS_Model::Mapping
 
 namespace {
 
-// folders first, then names; negative when a comes first in the descending indicator's order
-int compareKeys(bool aFolder, const QString& aName, bool bFolder, const QString& bName)
+constexpr int NOT_SHOWN = -1;
+constexpr int WAITING = -2;
+
+constexpr int PREFIX_UNITS = 8;
+
+// The first units of a row's name folded as QString::compare folds them without case (a low
+// surrogate after a high one as the pair's code point). None when one of them folds to beyond
+// 16 bits or to 0: such names are compared whole.
+template <typename Row>
+void foldPrefix(Row& row)
 {
-    if (aFolder != bFolder)
-        return aFolder ? -1 : 1;
-    return QString::compare(aName, bName, Qt::CaseInsensitive);
+    row.prefix[0] = row.prefix[1] = 0;
+    row.prefixed = false;
+    const int n = std::min(row.name.size(), PREFIX_UNITS);
+    uint last = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint unit = row.name.at(i).unicode();
+        uint c = unit;
+        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+            c = QChar::surrogateToUcs4(static_cast<ushort>(last), static_cast<ushort>(unit));
+        last = unit;
+        const uint folded = QChar::toCaseFolded(c);
+        if (folded == 0 || folded > 0xffff)
+            return;
+        row.prefix[i / 4] |= static_cast<quint64>(folded) << (48 - 16 * (i % 4));
+    }
+    row.prefixed = true;
+}
+
+// folders first, then names; negative when a comes first in the descending indicator's order
+template <typename Row>
+int compareKeys(const Row& a, const Row& b)
+{
+    if (a.folder != b.folder)
+        return a.folder ? -1 : 1;
+    if (a.prefixed && b.prefixed) {
+        for (int k = 0; k < 2; ++k)
+            if (a.prefix[k] != b.prefix[k])
+                return a.prefix[k] < b.prefix[k] ? -1 : 1;
+    }
+    return QString::compare(a.name, b.name, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -60,7 +100,7 @@ struct ProxyView_FS_Model::RowOrder
 
     bool operator()(const Row& a, const Row& b) const
     {
-        const int c = compareKeys(a.folder, a.name, b.folder, b.name);
+        const int c = compareKeys(a, b);
         if (c != 0)
             return descending ? c < 0 : c > 0;
         return a.source < b.source;
@@ -71,9 +111,12 @@ ProxyView_FS_Model::ProxyView_FS_Model()
 {
     piecesTimer.setSingleShot(true);
     piecesTimer.setInterval(0);
+    clock.start();
     connect(&piecesTimer, &QTimer::timeout, this, [this] {
-        if (root && addWaitingPieces(root.get()))
-            piecesTimer.start();
+        bool shown = false;
+        // a turn of its own for the next piece; else a look now and then for a folder gone quiet
+        if (root && addWaitingPieces(root.get(), shown))
+            piecesTimer.start(shown ? 0 : QUIET_MS / 4);
     });
 }
 
@@ -86,6 +129,17 @@ void ProxyView_FS_Model::setSourceModel(QAbstractItemModel* source)
     if (!model_fs)
         ORV_FATAL_NULL(QStringLiteral("model_fs == NULL"));
     attachSource(source);
+    connect(model_fs, &QFileSystemModel::directoryLoaded, this, &ProxyView_FS_Model::onLoaded);
+}
+
+void ProxyView_FS_Model::onLoaded(const QString& path)
+{
+    // the folder's last rows came: its waiting rows are shown without waiting for quiet
+    Mapping* m = mappingOf(model_fs->index(path), false);
+    if (!m || m->waitingCount == 0)
+        return;
+    m->lastCame = clock.elapsed() - QUIET_MS;
+    piecesTimer.start(0);
 }
 
 void ProxyView_FS_Model::attachSource(QAbstractItemModel* source)
@@ -143,6 +197,7 @@ void ProxyView_FS_Model::makeRows(const Mapping* m, const std::vector<int>& sour
         const QModelIndex entry = sourceModel()->index(s, 0, parent);
         row.entry = entry.internalPointer();
         sourceEntry(entry, row.name, row.folder);
+        foldPrefix(row);
         out.push_back(std::move(row));
     }
     std::sort(out.begin(), out.end(), RowOrder{order == Qt::DescendingOrder});
@@ -159,6 +214,7 @@ void ProxyView_FS_Model::build(Mapping* m) const
             shown.push_back(s);
     m->rows.clear();
     m->waiting.clear();
+    m->waitingCount = 0;
     makeRows(m, shown, m->rows);
     m->renumber(0);
 }
@@ -259,6 +315,17 @@ int ProxyView_FS_Model::columnCount(const QModelIndex& parent) const
     return sourceModel()->columnCount(mapToSource(parent));
 }
 
+Qt::ItemFlags ProxyView_FS_Model::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractProxyModel::flags(index);
+    if (model_fs && index.isValid() && index.model() == this) {
+        const auto* m = static_cast<const Mapping*>(index.internalPointer());
+        if (static_cast<size_t>(index.row()) < m->rows.size() && !m->rows[static_cast<size_t>(index.row())].folder)
+            f |= Qt::ItemNeverHasChildren;
+    }
+    return f;
+}
+
 bool ProxyView_FS_Model::hasChildren(const QModelIndex& parent) const
 {
     if (!sourceModel() || parent.column() > 0)
@@ -277,7 +344,10 @@ bool ProxyView_FS_Model::hasChildren(const QModelIndex& parent) const
         return false;
     if (sourceModel()->canFetchMore(source))
         return true; // rows may come
-    return rowCount(parent) > 0;
+    const Mapping* m = parent.isValid()
+                           ? childMapping(static_cast<Mapping*>(parent.internalPointer()), parent.row(), true)
+                           : mappingOf(QModelIndex(), true);
+    return m && (!m->rows.empty() || m->waitingCount > 0); // waiting rows come in a later turn
 }
 
 QModelIndex ProxyView_FS_Model::mapToSource(const QModelIndex& proxyIndex) const
@@ -300,9 +370,8 @@ QModelIndex ProxyView_FS_Model::mapFromSource(const QModelIndex& sourceIndex) co
     Mapping* m = mappingOf(sourceIndex.parent(), true);
     if (!m || static_cast<size_t>(sourceIndex.row()) >= m->proxyOf.size())
         return QModelIndex();
-    if (m->proxyOf[static_cast<size_t>(sourceIndex.row())] < 0
-        && std::find(m->waiting.begin(), m->waiting.end(), sourceIndex.row()) != m->waiting.end())
-        const_cast<ProxyView_FS_Model*>(this)->addWaiting(m, m->waiting.size());
+    if (m->proxyOf[static_cast<size_t>(sourceIndex.row())] == WAITING)
+        const_cast<ProxyView_FS_Model*>(this)->addWaiting(m, m->waitingCount);
     const int proxyRow = m->proxyOf[static_cast<size_t>(sourceIndex.row())];
     return proxyRow < 0 ? QModelIndex() : createIndex(proxyRow, sourceIndex.column(), m);
 }
@@ -312,55 +381,133 @@ QModelIndex ProxyView_FS_Model::mapFromSource(const QModelIndex& sourceIndex) co
 void ProxyView_FS_Model::onRowsInserted(const QModelIndex& parent, int first, int last)
 {
     Mapping* m = mappingOf(parent, false);
-    if (!m) {
-        // the first rows of a shown folder: its rows are sorted and filtered as they come
+    if (m) {
+        shiftRows(m, first, last - first + 1);
+    } else {
+        // the first rows of a shown folder no view has asked about: built as the source is now,
+        // the rows just inserted are taken out again and come as rows of their own
         if (!parent.isValid() || !mappingOf(parent.parent(), false))
             return;
         m = mappingOf(parent, true);
-        if (m && !m->rows.empty()) {
-            beginInsertRows(proxyParentOf(m), 0, static_cast<int>(m->rows.size()) - 1);
-            endInsertRows();
-        }
-        return;
+        if (!m)
+            return;
+        forgetRows(m, first, last);
     }
-    const int count = last - first + 1;
+    std::vector<int> accepted;
+    for (int s = first; s <= last; ++s)
+        if (filterAcceptsRow(s, parent))
+            accepted.push_back(s);
+    if (accepted.empty())
+        return;
+    std::vector<Row> added;
+    makeRows(m, accepted, added);
+    pushWaiting(m, std::move(added));
+    m->lastCame = clock.elapsed();
+    // a small folder is shown at once; a larger one waits for its next piece (pieceOf)
+    if (m->rows.size() + m->waitingCount <= static_cast<size_t>(ROWS_PER_TURN))
+        addWaiting(m, m->waitingCount);
+    if (m->waitingCount > 0 && (!piecesTimer.isActive() || m->waitingCount >= pieceOf(m)))
+        piecesTimer.start(0);
+}
+
+void ProxyView_FS_Model::shiftRows(Mapping* m, int first, int count)
+{
     for (Row& row : m->rows)
         if (row.source >= first)
             row.source += count;
-    m->proxyOf.insert(m->proxyOf.begin() + first, static_cast<size_t>(count), -1);
-    for (int& w : m->waiting)
-        if (w >= first)
-            w += count;
+    for (auto& run : m->waiting)
+        for (Row& row : run)
+            if (row.source >= first)
+                row.source += count;
+    m->proxyOf.insert(m->proxyOf.begin() + first, static_cast<size_t>(count), NOT_SHOWN);
     std::unordered_map<int, std::unique_ptr<Mapping>> children;
     for (auto& child : m->children)
         children.emplace(child.first >= first ? child.first + count : child.first, std::move(child.second));
     m->children = std::move(children);
-    for (int s = first; s <= last; ++s)
-        if (filterAcceptsRow(s, parent))
-            m->waiting.push_back(s);
-    // a large batch waits whole for the next turn: the source's own work on it is turn enough
-    if (m->waiting.size() <= static_cast<size_t>(ROWS_PER_TURN))
-        addWaiting(m, ROWS_PER_TURN);
-    if (!m->waiting.empty() && !piecesTimer.isActive())
-        piecesTimer.start();
+}
+
+void ProxyView_FS_Model::forgetRows(Mapping* m, int first, int last)
+{
+    const auto inside = [first, last](const Row& row) { return row.source >= first && row.source <= last; };
+    m->rows.erase(std::remove_if(m->rows.begin(), m->rows.end(), inside), m->rows.end());
+    for (int s = first; s <= last && static_cast<size_t>(s) < m->proxyOf.size(); ++s)
+        m->proxyOf[static_cast<size_t>(s)] = NOT_SHOWN;
+    m->renumber(0);
+}
+
+size_t ProxyView_FS_Model::pieceOf(const Mapping* m)
+{
+    return std::max(static_cast<size_t>(ROWS_PER_TURN), m->rows.size() / PIECE_OF_SHOWN);
+}
+
+void ProxyView_FS_Model::pushWaiting(Mapping* m, std::vector<Row> run)
+{
+    for (const Row& row : run)
+        m->proxyOf[static_cast<size_t>(row.source)] = WAITING;
+    m->waitingCount += run.size();
+    m->waiting.push_back(std::move(run));
+    // runs merged as a binary counter does: each row is merged a logarithmic number of times
+    while (m->waiting.size() >= 2 && m->waiting[m->waiting.size() - 2].size() <= 2 * m->waiting.back().size())
+        mergeLastRuns(m);
+}
+
+void ProxyView_FS_Model::mergeLastRuns(Mapping* m) const
+{
+    std::vector<Row> later = std::move(m->waiting.back());
+    m->waiting.pop_back();
+    std::vector<Row>& run = m->waiting.back();
+    const size_t middle = run.size();
+    run.insert(run.end(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+    std::inplace_merge(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(middle), run.end(),
+                       RowOrder{order == Qt::DescendingOrder});
 }
 
 void ProxyView_FS_Model::addWaiting(Mapping* m, size_t most)
 {
-    const size_t n = std::min(most, m->waiting.size());
+    const size_t n = std::min(most, m->waitingCount);
     if (n == 0)
         return;
-    const std::vector<int> piece(m->waiting.begin(), m->waiting.begin() + static_cast<std::ptrdiff_t>(n));
-    m->waiting.erase(m->waiting.begin(), m->waiting.begin() + static_cast<std::ptrdiff_t>(n));
-    addRows(m, piece);
+    while (m->waiting.size() > 1)
+        mergeLastRuns(m);
+    std::vector<Row>& run = m->waiting.front();
+    std::vector<Row> piece;
+    if (n == run.size()) {
+        piece = std::move(run);
+        m->waiting.clear();
+    } else {
+        // the last rows of the order: the run keeps its start
+        piece.assign(std::make_move_iterator(run.end() - static_cast<std::ptrdiff_t>(n)),
+                     std::make_move_iterator(run.end()));
+        run.erase(run.end() - static_cast<std::ptrdiff_t>(n), run.end());
+    }
+    m->waitingCount -= n;
+    addRows(m, std::move(piece));
 }
 
-bool ProxyView_FS_Model::addWaitingPieces(Mapping* m)
+bool ProxyView_FS_Model::addWaitingPieces(Mapping* m, bool& shown)
 {
-    addWaiting(m, ROWS_PER_TURN);
-    bool more = !m->waiting.empty();
+    bool more = false;
+    if (m->waitingCount > 0) {
+        // while rows keep coming, a piece waits until it is a share of the rows shown: the merges
+        // and layouts of a folder filling over many turns add up to a few times its size
+        const size_t piece = pieceOf(m);
+        const size_t shownAfter = m->rows.size() + std::min(piece, m->waitingCount);
+        if (m->rows.capacity() < shownAfter) {
+            // the rows' vector grown in a turn of its own, not in the one of a merge
+            m->rows.reserve(std::max(shownAfter, 2 * m->rows.capacity()));
+            shown = true;
+        } else if (m->waitingCount >= piece || clock.elapsed() - m->lastCame >= QUIET_MS) {
+            addWaiting(m, piece);
+            shown = true;
+        }
+        more = m->waitingCount > 0;
+    }
+    std::vector<Mapping*> children;
+    children.reserve(m->children.size());
     for (auto& child : m->children)
-        more = addWaitingPieces(child.second.get()) || more;
+        children.push_back(child.second.get());
+    for (Mapping* child : children)
+        more = addWaitingPieces(child, shown) || more;
     return more;
 }
 
@@ -369,9 +516,17 @@ void ProxyView_FS_Model::onRowsAboutToBeRemoved(const QModelIndex& parent, int f
     Mapping* m = mappingOf(parent, false);
     if (!m)
         return;
-    m->waiting.erase(
-        std::remove_if(m->waiting.begin(), m->waiting.end(), [first, last](int w) { return w >= first && w <= last; }),
-        m->waiting.end());
+    if (m->waitingCount > 0) {
+        const auto inside = [first, last](const Row& row) { return row.source >= first && row.source <= last; };
+        for (auto& run : m->waiting) {
+            const size_t was = run.size();
+            run.erase(std::remove_if(run.begin(), run.end(), inside), run.end());
+            m->waitingCount -= was - run.size();
+        }
+        m->waiting.erase(std::remove_if(m->waiting.begin(), m->waiting.end(),
+                                        [](const std::vector<Row>& run) { return run.empty(); }),
+                         m->waiting.end());
+    }
     std::vector<int> shown;
     for (int s = first; s <= last && static_cast<size_t>(s) < m->proxyOf.size(); ++s)
         if (m->proxyOf[static_cast<size_t>(s)] >= 0)
@@ -389,9 +544,10 @@ void ProxyView_FS_Model::onRowsRemoved(const QModelIndex& parent, int first, int
         if (row.source > last)
             row.source -= count;
     m->proxyOf.erase(m->proxyOf.begin() + first, m->proxyOf.begin() + last + 1);
-    for (int& w : m->waiting)
-        if (w > last)
-            w -= count;
+    for (auto& run : m->waiting)
+        for (Row& row : run)
+            if (row.source > last)
+                row.source -= count;
     std::unordered_map<int, std::unique_ptr<Mapping>> children;
     for (auto& child : m->children)
         if (child.first > last)
@@ -412,6 +568,7 @@ void ProxyView_FS_Model::onDataChanged(const QModelIndex& topLeft, const QModelI
         return;
     // the filter is applied as rows come and when asked (invalidate), not to changed rows; a row
     // whose key changed moves to its new place (a view's indexes go with it)
+    renewWaiting(m, topLeft.row(), bottomRight.row());
     std::vector<Row> moved;
     int lowest = INT_MAX;
     int highest = -1;
@@ -450,17 +607,61 @@ void ProxyView_FS_Model::onDataChanged(const QModelIndex& topLeft, const QModelI
         rows.insert(rows.end(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
         std::inplace_merge(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end(), less);
         m->rows = std::move(rows);
+        return size_t{0};
     });
 }
 
 // ---- the proxy's own changes ----
 
-void ProxyView_FS_Model::addRows(Mapping* m, const std::vector<int>& sourceRows)
+namespace {
+
+// The sorted rows from `before` on merged into the sorted rows ahead of them, from the back: no
+// buffer but the one of the tail, no move of the rows ahead of the first place taken. Returns that
+// place.
+template <typename Rows, typename Less>
+size_t mergeTail(Rows& rows, size_t before, const Less& less)
 {
-    if (sourceRows.empty())
+    Rows tail(std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(before)),
+              std::make_move_iterator(rows.end()));
+    size_t kept = before;
+    size_t taken = tail.size();
+    size_t to = rows.size();
+    while (taken > 0) {
+        if (kept > 0 && less(tail[taken - 1], rows[kept - 1]))
+            rows[--to] = std::move(rows[--kept]);
+        else
+            rows[--to] = std::move(tail[--taken]);
+    }
+    return to;
+}
+
+} // namespace
+
+void ProxyView_FS_Model::renewWaiting(Mapping* m, int first, int last)
+{
+    std::vector<int> changed;
+    for (int s = first; s <= last && static_cast<size_t>(s) < m->proxyOf.size(); ++s)
+        if (m->proxyOf[static_cast<size_t>(s)] == WAITING)
+            changed.push_back(s);
+    if (changed.empty())
         return;
-    std::vector<Row> added;
-    makeRows(m, sourceRows, added);
+    // their keys made again, they wait in a run of their own
+    const auto inside = [first, last](const Row& row) { return row.source >= first && row.source <= last; };
+    for (auto& run : m->waiting)
+        run.erase(std::remove_if(run.begin(), run.end(), inside), run.end());
+    m->waiting.erase(
+        std::remove_if(m->waiting.begin(), m->waiting.end(), [](const std::vector<Row>& run) { return run.empty(); }),
+        m->waiting.end());
+    m->waitingCount -= changed.size();
+    std::vector<Row> renewed;
+    makeRows(m, changed, renewed);
+    pushWaiting(m, std::move(renewed));
+}
+
+void ProxyView_FS_Model::addRows(Mapping* m, std::vector<Row> added)
+{
+    if (added.empty())
+        return;
     const size_t before = m->rows.size();
     // appended in one insert, then moved to their places in one change of the layout
     beginInsertRows(proxyParentOf(m), static_cast<int>(before), static_cast<int>(before + added.size() - 1));
@@ -470,12 +671,10 @@ void ProxyView_FS_Model::addRows(Mapping* m, const std::vector<int>& sourceRows)
     const RowOrder less{order == Qt::DescendingOrder};
     if (before == 0 || !less(m->rows[before], m->rows[before - 1]))
         return; // in place already
-    moveToPlaces(m, [m, before, &less] {
-        std::inplace_merge(m->rows.begin(), m->rows.begin() + static_cast<std::ptrdiff_t>(before), m->rows.end(), less);
-    });
+    moveToPlaces(m, [m, before, &less] { return mergeTail(m->rows, before, less); });
 }
 
-void ProxyView_FS_Model::moveToPlaces(Mapping* m, const std::function<void()>& reorder)
+void ProxyView_FS_Model::moveToPlaces(Mapping* m, const std::function<size_t()>& reorder)
 {
     const QModelIndex pp = proxyParentOf(m);
     const QList<QPersistentModelIndex> parents{QPersistentModelIndex(pp)};
@@ -488,8 +687,7 @@ void ProxyView_FS_Model::moveToPlaces(Mapping* m, const std::function<void()>& r
             from << i;
             sources.push_back(m->rows[static_cast<size_t>(i.row())].source);
         }
-    reorder();
-    m->renumber(0);
+    m->renumber(reorder());
     QModelIndexList to;
     for (int k = 0; k < from.size(); ++k)
         to << createIndex(m->proxyOf[static_cast<size_t>(sources[static_cast<size_t>(k)])], from[k].column(), m);
@@ -520,6 +718,7 @@ void ProxyView_FS_Model::removeProxyRows(Mapping* m, std::vector<int> proxyRows)
                 (going[p] ? gone : kept).push_back(std::move(m->rows[p]));
             kept.insert(kept.end(), std::make_move_iterator(gone.begin()), std::make_move_iterator(gone.end()));
             m->rows = std::move(kept);
+            return size_t{0};
         });
         const int count = static_cast<int>(proxyRows.size());
         const int size = static_cast<int>(m->rows.size());

@@ -16,7 +16,9 @@ class FolderListerQueue;
 // listed, compares every name of the folder with a collator each time.)
 // The entries its lister thread sends (tens of thousands at once for a large folder) are taken at
 // most ENTRIES_PER_TURN per event-loop turn, a turn ending early after MS_PER_TURN; whatever the
-// lister sends keeps its order, and directoryLoaded() of a folder comes after all its rows.
+// lister sends keeps its order, and directoryLoaded() of a folder comes after all its rows. A
+// folder's new list of names is looked up among the entries held a piece per turn as well, and
+// reaches the model only when an entry held is not among them.
 class ORV_LUMEX_EXPORT FolderTreeModel : public QFileSystemModel
 {
 public:
@@ -44,8 +46,10 @@ public:
     bool takesEntriesInPieces() const;
 
 private:
-    // whether every entry held for the folder is among the names (false when not known)
-    bool holdsOnly(const QString& folder, const QStringList& names) const;
+    // Looks the names from..to-1 up among the entries held for the folder, adding the ones held to
+    // found; false once an entry held is known not to be among the names (at the last piece: found
+    // short of the entries held) or the folder is not known.
+    bool holdsOnly(const QString& folder, const QStringList& names, int from, int to, int& found) const;
 
     bool filterChanged = false;
     std::unique_ptr<FolderListerQueue> listerQueue;

@@ -5,6 +5,7 @@
 #include <orv/lumex/lumex_export.h>
 
 #include <QAbstractProxyModel>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -27,17 +28,27 @@ using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo>;
 // folders before files by name without regard to case (QString::compare without case; equal
 // names keep the source's order). The order is the one of the descending indicator of column 0,
 // the indicator the tree keeps; the ascending indicator lists it backwards. The filter is applied
-// to rows as they come and to all rows at invalidate(). Each row's sort key is made once, when the row arrives. Rows the source adds are sorted among
-// themselves and merged into their folder's order: the proxy appends them (one insert) and moves
-// them to their places (one layout change). The work per batch grows with the folder, never with
-// its square, and no source index is looked up per comparison. A batch larger than ROWS_PER_TURN
-// is shown a piece per event-loop turn (its rows wait as if filtered out; a row asked for by
-// mapFromSource is shown at once).
+// to rows as they come and to all rows at invalidate(). Each row's sort key is made once, when the
+// row arrives (with its name's first units folded, so most comparisons never read the name), and no
+// source index is looked up per comparison. Rows the source adds wait, sorted among themselves, and
+// are shown in pieces merged into their folder's order: the proxy appends a piece (one insert) and
+// moves it to its places (one layout change). A folder of up to ROWS_PER_TURN rows is shown at once;
+// a larger one gets at most a piece per event-loop turn, and a piece waits until it holds
+// ROWS_PER_TURN rows or 1/PIECE_OF_SHOWN of the rows shown, until the source reports the folder
+// loaded or until no rows came for QUIET_MS. The pieces of a fill grow with the folder: a few
+// merges and layouts of the whole per doubling, the work of a fill n log n. Waiting rows are not
+// shown (as if filtered out); a row asked for by mapFromSource is shown at once with the rest of
+// its folder's waiting rows.
 class ORV_LUMEX_EXPORT ProxyView_FS_Model : public QAbstractProxyModel
 {
 public:
-    // the most rows of a batch shown in one event-loop turn
+    // a folder of up to this many rows is shown at once; the least rows of a piece
     static constexpr int ROWS_PER_TURN = 8192;
+    // a piece of a filling folder is at least its shown rows over this
+    static constexpr size_t PIECE_OF_SHOWN = 4;
+    // waiting rows of a folder where none came for this long are shown, whatever their number (a
+    // file system model's lister sends a batch a second; a folder reported loaded is shown at once)
+    static constexpr int QUIET_MS = 1500;
 
     ProxyView_FS_Model();
     ~ProxyView_FS_Model() override;
@@ -69,6 +80,8 @@ public:
     QModelIndex sibling(int row, int column, const QModelIndex& idx) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // the source's flags; a file never has children (a view's layout asks this of every row)
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
@@ -91,19 +104,32 @@ private:
     void build(Mapping* m) const;
     void makeRows(const Mapping* m, const std::vector<int>& sourceRows, std::vector<Row>& out) const;
     QModelIndex proxyParentOf(const Mapping* m) const;
-    void addRows(Mapping* m, const std::vector<int>& sourceRows);
+    // rows sorted among themselves shown and merged into the mapping's order
+    void addRows(Mapping* m, std::vector<Row> added);
+    // the source's rows from first on moved by count
+    void shiftRows(Mapping* m, int first, int count);
+    // rows of a mapping just built taken out again, unseen
+    void forgetRows(Mapping* m, int first, int last);
+    // sorted rows put to wait
+    void pushWaiting(Mapping* m, std::vector<Row> run);
+    void mergeLastRuns(Mapping* m) const;
+    // waiting rows among the source's rows first..last get their keys again
+    void renewWaiting(Mapping* m, int first, int last);
+    static size_t pieceOf(const Mapping* m);
     // shows up to `most` waiting rows of the mapping
     void addWaiting(Mapping* m, size_t most);
-    // a piece of every mapping's waiting rows; true when rows still wait
-    bool addWaitingPieces(Mapping* m);
+    // a piece of every mapping's waiting rows that is due; true when rows still wait
+    bool addWaitingPieces(Mapping* m, bool& shown);
     void removeProxyRows(Mapping* m, std::vector<int> proxyRows);
-    void moveToPlaces(Mapping* m, const std::function<void()>& reorder);
+    // reorder returns the first row it moved
+    void moveToPlaces(Mapping* m, const std::function<size_t()>& reorder);
     void saveLayout();
     void restoreLayout();
 
     void onRowsInserted(const QModelIndex& parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
     void onRowsRemoved(const QModelIndex& parent, int first, int last);
+    void onLoaded(const QString& path);
     void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
 
     QFileSystemModel* model_fs = nullptr;
@@ -117,6 +143,7 @@ private:
     QList<QPersistentModelIndex> savedSource;
     int layoutDepth = 0;
     QTimer piecesTimer;
+    QElapsedTimer clock;
 };
 
 } // namespace orv
