@@ -57,6 +57,24 @@ ThreadMatch& threadLineMatch()
     return match;
 }
 
+// The next match of a global match from offset: after an empty match a non-empty one at the same
+// place, else one a character further on, as the engine's own global match goes on.
+int matchNext(const pcre2_code* code, PCRE2_SPTR text, PCRE2_SIZE length, PCRE2_SIZE& offset, uint32_t options,
+              bool afterEmpty, ThreadMatch& m)
+{
+    if (!afterEmpty)
+        return pcre2_match(code, text, length, offset, options, m.data, m.context);
+    const int rc =
+        pcre2_match(code, text, length, offset, options | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED, m.data, m.context);
+    if (rc != PCRE2_ERROR_NOMATCH || offset >= length)
+        return rc;
+    int units = 1;
+    uint32_t cp = 0;
+    offset +=
+        static_cast<PCRE2_SIZE>(XTextBytes::step(text + offset, static_cast<long long>(length - offset), units, cp));
+    return pcre2_match(code, text, length, offset, options, m.data, m.context);
+}
+
 // Option letters of "(?letters)" or "(?letters:" that keep how lines are seen: multi-line stays
 // on, no extended mode, no reset.
 bool optionsServe(const QString& letters)
@@ -527,23 +545,7 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     bool afterEmpty = false;
     unsigned long long counted = 0; // matches past the limit
     while (true) {
-        int rc = 0;
-        if (afterEmpty) {
-            // as a global match goes on: a non-empty match at the same place, else one further on
-            rc = pcre2_match(lineCode, text, length, offset, check | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED, m.data,
-                             m.context);
-            if (rc == PCRE2_ERROR_NOMATCH) {
-                if (offset >= length)
-                    break;
-                int units = 1;
-                uint32_t cp = 0;
-                offset += static_cast<PCRE2_SIZE>(
-                    XTextBytes::step(text + offset, static_cast<long long>(length - offset), units, cp));
-                rc = pcre2_match(lineCode, text, length, offset, check, m.data, m.context);
-            }
-        } else {
-            rc = pcre2_match(lineCode, text, length, offset, check, m.data, m.context);
-        }
+        const int rc = matchNext(lineCode, text, length, offset, check, afterEmpty, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
@@ -585,22 +587,7 @@ bool XRegexScreen::matchWindow(const char* data, Window& w, std::vector<XRam>& o
     long long emptyAt = w.emptyAt;
     w.partialAt = -1;
     while (true) {
-        int rc = 0;
-        if (afterEmpty) {
-            rc = pcre2_match(lineCode, text, length, offset, check | partial | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED,
-                             m.data, m.context);
-            if (rc == PCRE2_ERROR_NOMATCH) {
-                if (offset >= length)
-                    break;
-                int units = 1;
-                uint32_t cp = 0;
-                offset += static_cast<PCRE2_SIZE>(
-                    XTextBytes::step(text + offset, static_cast<long long>(length - offset), units, cp));
-                rc = pcre2_match(lineCode, text, length, offset, check | partial, m.data, m.context);
-            }
-        } else {
-            rc = pcre2_match(lineCode, text, length, offset, check | partial, m.data, m.context);
-        }
+        const int rc = matchNext(lineCode, text, length, offset, check | partial, afterEmpty, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
