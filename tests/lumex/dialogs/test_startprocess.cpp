@@ -61,6 +61,19 @@ QString runAndRead(XProgramStraight program)
     return *out;
 }
 
+// the next modal box: a question is answered No and its text kept in told; anything else is closed
+void answerNo(QString& told)
+{
+    answerModal([&told](QWidget* box) {
+        if (auto* question = qobject_cast<QMessageBox*>(box)) {
+            told = question->text();
+            question->button(QMessageBox::No)->click();
+        } else {
+            box->close();
+        }
+    });
+}
+
 } // namespace
 
 TEST(DiaStartProcess, BuildsArgvAndEnvironmentFromUrlAndStartsEcho)
@@ -206,14 +219,7 @@ TEST(DiaStartProcess, ARestartWhoseConfigurationCannotBeSavedAsksFirst)
     // the whole path: Replace, then No to the question
     QString told;
     answerModal([&told](QWidget* w) {
-        answerModal([&told](QWidget* box) {
-            if (auto* question = qobject_cast<QMessageBox*>(box)) {
-                told = question->text();
-                question->button(QMessageBox::No)->click();
-            } else {
-                box->close();
-            }
-        });
+        answerNo(told);
         dynamic_cast<DiaStartProcess*>(w)->getReplaceButton()->click();
     });
     EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, node.get(), QStringLiteral("orv://run?/bin/false;x")),
@@ -279,14 +285,7 @@ TEST(DiaStartProcess, TheSaveBeforeAReplacementIsTheRunsOwnSave)
 
     // the writer's refusal: told with its path and reason, No keeps the program
     QString told;
-    answerModal([&told](QWidget* box) {
-        if (auto* question = qobject_cast<QMessageBox*>(box)) {
-            told = question->text();
-            question->button(QMessageBox::No)->click();
-        } else {
-            box->close();
-        }
-    });
+    answerNo(told);
     EXPECT_FALSE(DiaStartProcess::saveBeforeReplace(nullptr));
     EXPECT_EQ(written.size(), 2);
     EXPECT_TRUE(told.contains(QStringLiteral("refused"))) << told.toStdString();
@@ -332,14 +331,7 @@ TEST(DiaStartProcess, AConfigurationLeftAsItIsAtTheStartIsNotWrittenOver)
     ASSERT_NE(kernel.getNodeApp(), nullptr);
     kernel.setString(QStringLiteral("cfg"), path);
     QString told;
-    answerModal([&told](QWidget* box) {
-        if (auto* question = qobject_cast<QMessageBox*>(box)) {
-            told = question->text();
-            question->button(QMessageBox::No)->click();
-        } else {
-            box->close();
-        }
-    });
+    answerNo(told);
     EXPECT_FALSE(DiaStartProcess::saveBeforeReplace(nullptr));
     EXPECT_TRUE(told.startsWith(QStringLiteral("The configuration could not be saved."))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("'") + path + QStringLiteral("' could not be read")))
