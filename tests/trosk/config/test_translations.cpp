@@ -332,6 +332,7 @@ TEST(Translations, EveryTextSetOnAWidgetGoesThroughTheTranslationCall)
          QStringLiteral("Opens the file with the desktop's default application")},
         // the program's name, and the tag of the log line beside its translated reason
         {QStringLiteral("trosk/src/main/DadiApplication.cpp"), QStringLiteral("Troskar")},
+        {QStringLiteral("trosk/src/gui/WinTroskar.cpp"), QStringLiteral("Troskar")},
         {QStringLiteral("trosk/src/main/DadiApplication.cpp"), QStringLiteral("ONE-INSTANCE-ONLY!\\n\\n")},
         // a sample of glyphs, and a time span's symbol
         {QStringLiteral("lumex/components/editors/ConcreteEditors.cpp"), QString::fromUtf8("ABC..gjy..äöü")},
