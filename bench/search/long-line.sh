@@ -7,13 +7,7 @@
 # TERM1 (default "license"), DIR (where the file is made, default a temporary folder).
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
-BENCH=${SEARCH_BENCH:-}
-if [ -z "$BENCH" ]; then
-    for c in "$HERE/../../build-rel/bench/search/search_bench" "$HERE/../../build/bench/search/search_bench"; do
-        [ -x "$c" ] && BENCH=$c && break
-    done
-fi
-[ -n "$BENCH" ] && [ -x "$BENCH" ] || { echo "search_bench not found: set SEARCH_BENCH" >&2; exit 1; }
+. "$HERE/find-bench.sh"
 RG=${RG:-rg}
 command -v "$RG" >/dev/null || { echo "ripgrep not found: set RG" >&2; exit 1; }
 TIME=/usr/bin/time

@@ -9,13 +9,7 @@
 # expression "fox" and with the terms "e & dog"; two-byte sentences ("a." repeated) with "a".
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
-BENCH=${SEARCH_BENCH:-}
-if [ -z "$BENCH" ]; then
-    for c in "$HERE/../../build-rel/bench/search/search_bench" "$HERE/../../build/bench/search/search_bench"; do
-        [ -x "$c" ] && BENCH=$c && break
-    done
-fi
-[ -n "$BENCH" ] && [ -x "$BENCH" ] || { echo "search_bench not found: set SEARCH_BENCH" >&2; exit 1; }
+. "$HERE/find-bench.sh"
 TIME=/usr/bin/time
 [ -x "$TIME" ] || { echo "$TIME not found: install the package time" >&2; exit 1; }
 MB=${1:-120}

@@ -16,16 +16,7 @@ if [ $# -lt 1 ]; then
     exit 1
 fi
 HERE=$(cd "$(dirname "$0")" && pwd)
-BENCH=${SEARCH_BENCH:-}
-if [ -z "$BENCH" ]; then
-    for c in "$HERE/../../build-rel/bench/search/search_bench" "$HERE/../../build/bench/search/search_bench"; do
-        [ -x "$c" ] && BENCH=$c && break
-    done
-fi
-if [ -z "$BENCH" ] || [ ! -x "$BENCH" ]; then
-    echo "search_bench not found: set SEARCH_BENCH" >&2
-    exit 1
-fi
+. "$HERE/find-bench.sh"
 FLOOR=${QT_FLOOR:-$(dirname "$BENCH")/qt_floor}
 [ -x "$FLOOR" ] || { echo "qt_floor not found: set QT_FLOOR" >&2; exit 1; }
 FD=${FD:-fdfind}
