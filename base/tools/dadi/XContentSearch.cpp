@@ -246,10 +246,12 @@ void XContentSearch::limitMarks(XRamLayer& out)
 
 void XContentSearch::keepMark(long long start, long long end, XRamLayer& out)
 {
-    if (out.arMarkRam.size() < markLimit)
+    if (out.arMarkRam.size() < markLimit) {
+        XRamLayer::roomForMark(out.arMarkRam);
         out.arMarkRam.emplace_back(start, end);
-    else
+    } else {
         ++notMarked;
+    }
 }
 
 void XContentSearch::runFile(XRamLayer& out)

@@ -3,12 +3,31 @@
 #include <orv/Log.h>
 #include <orv/XLineInfo.h>
 #include <orv/XLineReader.h>
+#include <orv/XPagesAhead.h>
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace orv {
 namespace dadi {
+
+void XRamLayer::reserveMarks(std::vector<XRam>& marks, size_t count)
+{
+    if (count <= marks.capacity())
+        return;
+    const size_t capacity = std::max({count, 2 * marks.capacity(), size_t(16)});
+    // a block smaller than this mostly comes from memory the heap has had before
+    constexpr size_t kBacked = 64 << 10;
+    if (capacity * sizeof(XRam) < kBacked) {
+        marks.reserve(capacity);
+        return;
+    }
+    std::vector<XRam> bigger;
+    bigger.reserve(capacity);
+    orv::backPages(bigger.data(), bigger.capacity() * sizeof(XRam));
+    bigger.insert(bigger.end(), marks.begin(), marks.end());
+    marks.swap(bigger);
+}
 
 namespace {
 

@@ -49,6 +49,16 @@ struct ORV_BASE_EXPORT XRamLayer
     void set_binary_file(bool on) { flagBinaryFile = on; }
 
     void add_mark(const XRam& mark) { arMarkRam.push_back(mark); }
+    // Makes room for at least count marks, growing as push_back does (twice the room); a large
+    // new block has its pages backed in one call before the marks move in, not by a fault on
+    // each page as they are written.
+    static void reserveMarks(std::vector<XRam>& marks, size_t count);
+    // Room for one more mark (the next push_back or emplace_back does not move them).
+    static void roomForMark(std::vector<XRam>& marks)
+    {
+        if (marks.size() == marks.capacity())
+            reserveMarks(marks, marks.size() + 1);
+    }
     void add_ram_layer(const XRamLayer& other);
     // Appends the other layer's marks whose range is not yet present here.
     void merge_ramLayer(const XRamLayer& other);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 using orv::dadi::XRam;
 using orv::dadi::XRamLayer;
@@ -117,6 +118,40 @@ TEST(Layer, MergeKeepsOnlyNewRanges)
 
     layer.add_ram_layer(layerOf({{4, 9}}));
     EXPECT_EQ(layer.size(), 5u);
+}
+
+// Room for marks grows twice over as push_back does, keeps the marks in order, and a large block
+// (its pages backed before the marks move in) holds them as well as a small one.
+TEST(Layer, RoomForMarksGrowsTwiceOverAndKeepsThem)
+{
+    std::vector<XRam> marks;
+    XRamLayer::reserveMarks(marks, 3);
+    EXPECT_GE(marks.capacity(), 16u);
+    const XRam* before = marks.data();
+    XRamLayer::reserveMarks(marks, marks.capacity()); // room enough: nothing moves
+    EXPECT_EQ(marks.data(), before);
+
+    int moves = 0;
+    for (long long i = 0; i < 200000; ++i) {
+        const XRam* was = marks.data();
+        XRamLayer::roomForMark(marks);
+        if (marks.data() != was)
+            ++moves;
+        ASSERT_LT(marks.size(), marks.capacity());
+        marks.emplace_back(i, i + 1);
+    }
+    EXPECT_LE(moves, 16); // 16 doubled 14 times holds 200,000
+    for (long long i = 0; i < 200000; i += 999) {
+        ASSERT_EQ(marks[static_cast<size_t>(i)].start, i);
+        ASSERT_EQ(marks[static_cast<size_t>(i)].end, i + 1);
+    }
+
+    // a count past twice the room is taken as it is
+    const size_t size = marks.size();
+    XRamLayer::reserveMarks(marks, 5 * marks.capacity());
+    EXPECT_GE(marks.capacity(), 5 * size);
+    EXPECT_EQ(marks.size(), size);
+    EXPECT_EQ(marks.back().start, 199999);
 }
 
 TEST(Layer, CategoriesAndPositions)

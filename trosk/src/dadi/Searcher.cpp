@@ -334,6 +334,7 @@ void Searcher::searchLineRange(int fd, unsigned long long size, unsigned long lo
         searchWithLimit(data, length, room, offset == 0, part);
         const long long shift = static_cast<long long>(offset);
         const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.size(), room));
+        orv::dadi::XRamLayer::reserveMarks(layer.arMarkRam, layer.arMarkRam.size() + take);
         for (size_t i = 0; i < take; ++i) {
             orv::dadi::XRam mark = part.arMarkRam[i];
             mark.start += shift;
@@ -500,6 +501,7 @@ orv::dadi::XRamLayer Searcher::searchChunks(const QString& path, HitFileFacts& f
         }
         const unsigned long long room = contentFilter.markLimit - std::min(contentFilter.markLimit, layer.size());
         const size_t take = static_cast<size_t>(std::min<unsigned long long>(part.layer.size(), room));
+        orv::dadi::XRamLayer::reserveMarks(layer.arMarkRam, layer.arMarkRam.size() + take);
         for (size_t i = 0; i < take; ++i)
             layer.add_mark(part.layer.arMarkRam[i]);
         layer.hitsNotMarked += part.layer.hitsNotMarked + (part.layer.size() - take);
