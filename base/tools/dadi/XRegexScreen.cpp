@@ -4,6 +4,7 @@
 #include "XTextBytes.h"
 
 #include <orv/dadi/XRam.h>
+#include <orv/dadi/XRamLayer.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -43,9 +44,17 @@ struct ThreadMatch
     }
 };
 
+// Taken for every line: the library is loaded with the program, so its thread data is reached
+// without a lookup.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ORV_THREAD_DATA __attribute__((tls_model("initial-exec")))
+#else
+#define ORV_THREAD_DATA
+#endif
+
 ThreadMatch& threadMatch()
 {
-    thread_local ThreadMatch match(1 << 20);
+    thread_local ThreadMatch match ORV_THREAD_DATA(1 << 20);
     return match;
 }
 
@@ -53,17 +62,31 @@ ThreadMatch& threadMatch()
 // alike.
 ThreadMatch& threadLineMatch()
 {
-    thread_local ThreadMatch match(512 << 10);
+    thread_local ThreadMatch match ORV_THREAD_DATA(512 << 10);
     return match;
+}
+
+// One match. Text checked for UTF-8 goes to the JIT's own entry, which skips pcre2_match's checks
+// of its arguments (a cost per call that counts where every line matches); anything the JIT
+// does not take goes through pcre2_match.
+int matchOnce(const pcre2_code* code, bool jit, PCRE2_SPTR text, PCRE2_SIZE length, PCRE2_SIZE offset, uint32_t options,
+              ThreadMatch& m)
+{
+    if (jit && (options & PCRE2_NO_UTF_CHECK) && !(options & PCRE2_ANCHORED)) {
+        const int rc = pcre2_jit_match(code, text, length, offset, options & ~PCRE2_NO_UTF_CHECK, m.data, m.context);
+        if (rc != PCRE2_ERROR_JIT_BADOPTION)
+            return rc;
+    }
+    return pcre2_match(code, text, length, offset, options, m.data, m.context);
 }
 
 // The next match of a global match from offset: after an empty match a non-empty one at the same
 // place, else one a character further on, as the engine's own global match goes on.
-int matchNext(const pcre2_code* code, PCRE2_SPTR text, PCRE2_SIZE length, PCRE2_SIZE& offset, uint32_t options,
-              bool afterEmpty, ThreadMatch& m)
+int matchNext(const pcre2_code* code, bool jit, PCRE2_SPTR text, PCRE2_SIZE length, PCRE2_SIZE& offset,
+              uint32_t options, bool afterEmpty, ThreadMatch& m)
 {
     if (!afterEmpty)
-        return pcre2_match(code, text, length, offset, options, m.data, m.context);
+        return matchOnce(code, jit, text, length, offset, options, m);
     const int rc =
         pcre2_match(code, text, length, offset, options | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED, m.data, m.context);
     if (rc != PCRE2_ERROR_NOMATCH || offset >= length)
@@ -72,7 +95,7 @@ int matchNext(const pcre2_code* code, PCRE2_SPTR text, PCRE2_SIZE length, PCRE2_
     uint32_t cp = 0;
     offset +=
         static_cast<PCRE2_SIZE>(XTextBytes::step(text + offset, static_cast<long long>(length - offset), units, cp));
-    return pcre2_match(code, text, length, offset, options, m.data, m.context);
+    return matchOnce(code, jit, text, length, offset, options, m);
 }
 
 // Option letters of "(?letters)" or "(?letters:" that keep how lines are seen: multi-line stays
@@ -455,8 +478,11 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         PCRE2_SIZE offset = 0;
         lineCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(exact.constData()), static_cast<PCRE2_SIZE>(exact.size()),
                                  PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
+        // the options a verb sets at the start ("(*NOTEMPTY)") are applied by pcre2_match only
         if (lineCode)
-            pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
+            lineJit = pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0
+                      && std::none_of(items.begin(), items.end(),
+                                      [](const XRegexItem& item) { return item.kind == XRegexItem::Verb; });
     }
     forLines = servesLines(items, false);
     forSentences = forLines && servesLines(items, true);
@@ -545,7 +571,7 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     bool afterEmpty = false;
     unsigned long long counted = 0; // matches past the limit
     while (true) {
-        const int rc = matchNext(lineCode, text, length, offset, check, afterEmpty, m);
+        const int rc = matchNext(lineCode, lineJit, text, length, offset, check, afterEmpty, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
@@ -559,10 +585,12 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
         const PCRE2_SIZE stop = std::max(ovector[1], at);
         afterEmpty = stop == at;
         offset = stop;
-        if (out.size() < limit)
+        if (out.size() < limit) {
+            XRamLayer::roomForMark(out);
             out.emplace_back(begin + static_cast<long long>(at), begin + static_cast<long long>(stop));
-        else
+        } else {
             ++counted;
+        }
     }
     notMarked += counted;
     return true;
@@ -587,7 +615,7 @@ bool XRegexScreen::matchWindow(const char* data, Window& w, std::vector<XRam>& o
     long long emptyAt = w.emptyAt;
     w.partialAt = -1;
     while (true) {
-        const int rc = matchNext(lineCode, text, length, offset, check | partial, afterEmpty, m);
+        const int rc = matchNext(lineCode, lineJit, text, length, offset, check | partial, afterEmpty, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
@@ -610,10 +638,12 @@ bool XRegexScreen::matchWindow(const char* data, Window& w, std::vector<XRam>& o
             break;
         if (start < w.minStart || end > w.maxEnd || (start == end && start == emptyAt))
             continue;
-        if (out.size() < limit)
+        if (out.size() < limit) {
+            XRamLayer::roomForMark(out);
             out.emplace_back(start, end);
-        else
+        } else {
             ++counted;
+        }
         keptEnd = end;
         if (w.goesOn)
             emptyAt = start == end ? start : -1;

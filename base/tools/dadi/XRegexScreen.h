@@ -179,6 +179,7 @@ private:
     pcre2_real_code_8* code = nullptr;
     // the pattern itself, for the bytes of one line (not multi-line)
     pcre2_real_code_8* lineCode = nullptr;
+    bool lineJit = false; // lineCode is compiled by the JIT (complete and partial-hard matches)
     // bytes one of which every match holds (both cases of a letter), none when unknown
     std::string required;
     bool forLines = false;
