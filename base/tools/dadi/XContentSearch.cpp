@@ -591,7 +591,15 @@ void XContentSearch::runRegex(XRamLayer& out)
     if (!filter.regexByLine && filter.regexScreen && filter.regexScreen->serves(filter.regEx, bySentence))
         scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, span);
     const bool utf8 = scan && scan->allUtf8(); // the lines need no check of their own
-    int inARow = 0;                            // lines the screen named one after the other
+    // where no match takes or looks past its line, one global match over all the lines finds
+    // the matches of each (no line here is longer than span)
+    if (utf8 && !bySentence && bytes && bytes->matchesWholeText() && size <= span) {
+        next = bytes->matchText(data, 0, size, out.arMarkRam, markLimit, notMarked);
+        if (next >= size)
+            return;
+        scan.reset(); // the engine gave up: line by line from there
+    }
+    int inARow = 0; // lines the screen named one after the other
     while (next < size) {
         if (scan) {
             const long long line = scan->nextLine(next);

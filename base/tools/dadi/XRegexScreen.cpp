@@ -409,6 +409,28 @@ bool anyCharacter(const QString& text)
            && a.toLower() == b.toLower();
 }
 
+// True when the screen's pattern (withinLines of p, read into items) matches no line feed nor
+// looks across one: its global match over whole lines finds what a global match of p finds in
+// each line alone. White space escapes take line feeds; a look-around at a line's edge sees the
+// line beside it, which a line alone does not have; a verb's options are not the JIT entry's.
+bool crossesNoLine(const QString& p, const std::vector<XRegexItem>& items)
+{
+    for (const XRegexItem& item : items) {
+        if (item.kind == XRegexItem::Verb)
+            return false;
+        if (item.kind == XRegexItem::Escape && (item.ch == 's' || item.ch == 'v')
+            && takesLineFeed(p.mid(item.begin, item.end - item.begin)))
+            return false;
+        if (item.kind == XRegexItem::Open
+            && (item.group == XRegexItem::Ahead || item.group == XRegexItem::NotAhead
+                || item.group == XRegexItem::Behind || item.group == XRegexItem::NotBehind))
+            return false;
+    }
+    // "^" and "$" of the whole text are those of its lines only where a line ends at "\n" alone
+    uint32_t newline = 0;
+    return pcre2_config(PCRE2_CONFIG_NEWLINE, &newline) >= 0 && newline == PCRE2_NEWLINE_LF;
+}
+
 } // namespace
 
 QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem>& items)
@@ -511,7 +533,8 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
                          PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE, &error, &offset, nullptr);
     if (!code)
         return;
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); // without JIT it still matches, more slowly
+    codeJit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0; // without JIT it still matches, more slowly
+    wholeText = lineCode && relaxedPattern.isNull() && crossesNoLine(screened, items);
     // A code unit every match holds lets a text without it go unsearched: the engine itself
     // looks for it only in short texts. A letter counts in both cases (the engine does not say
     // whether it is caseless); a byte of a longer character only where no case is ignored.
@@ -542,6 +565,8 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     // own, as the engine does with a single line.
     uint32_t first = 0;
     byLine = !required.empty() && pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &first) == 0 && first == 0;
+    // the engine finds the byte only in short texts: in a long one every start is tried
+    wholeText = wholeText && !byLine;
 }
 
 XRegexScreen::~XRegexScreen()
@@ -594,6 +619,68 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     }
     notMarked += counted;
     return true;
+}
+
+long long XRegexScreen::matchText(const char* data, long long begin, long long end, std::vector<XRam>& out,
+                                  size_t limit, unsigned long long& notMarked) const
+{
+    ThreadMatch& m = threadLineMatch();
+    if (!wholeText || !m.data)
+        return begin;
+    const PCRE2_SPTR text = reinterpret_cast<PCRE2_SPTR>(data);
+    const PCRE2_SIZE length = static_cast<PCRE2_SIZE>(end);
+    PCRE2_SIZE offset = static_cast<PCRE2_SIZE>(begin);
+    bool afterEmpty = false;
+    unsigned long long counted = 0;
+    // the line of the last match and what its matches added: taken back when the engine gives up
+    // on it, as the line is then matched alone
+    long long line = begin;
+    size_t lineKept = out.size();
+    unsigned long long lineCounted = 0;
+    long long lastEnd = begin;
+    while (true) {
+        const int rc = matchNext(code, codeJit, text, length, offset, PCRE2_NO_UTF_CHECK, afterEmpty, m);
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        if (rc < 0) {
+            const long long at = static_cast<long long>(offset);
+            const void* lf = at > lastEnd ? memrchr(data + lastEnd, '\n', static_cast<size_t>(at - lastEnd)) : nullptr;
+            if (lf) {
+                notMarked += counted;
+                return static_cast<const char*>(lf) - data + 1;
+            }
+            out.resize(lineKept);
+            notMarked += counted - lineCounted;
+            return line;
+        }
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(m.data);
+        const long long start = static_cast<long long>(ovector[0]);
+        // \K may end a match before its start: its length counts as 0
+        const long long stop = std::max(static_cast<long long>(ovector[1]), start);
+        afterEmpty = stop == start;
+        offset = static_cast<PCRE2_SIZE>(stop);
+        if (start > lastEnd) {
+            const void* lf = memrchr(data + lastEnd, '\n', static_cast<size_t>(start - lastEnd));
+            if (lf) {
+                line = static_cast<const char*>(lf) - data + 1;
+                lineKept = out.size();
+                lineCounted = 0;
+            }
+        }
+        lastEnd = stop;
+        // an empty line is not searched, nor the end of a text that ends with its last line feed
+        if (start == line && (start == end || data[start] == '\n'))
+            continue;
+        if (out.size() < limit) {
+            XRamLayer::roomForMark(out);
+            out.emplace_back(start, stop);
+        } else {
+            ++counted;
+            ++lineCounted;
+        }
+    }
+    notMarked += counted;
+    return end;
 }
 
 bool XRegexScreen::matchWindow(const char* data, Window& w, std::vector<XRam>& out, size_t limit,

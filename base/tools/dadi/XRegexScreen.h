@@ -72,6 +72,17 @@ public:
     bool matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
                    unsigned long long& notMarked, bool utf8 = false) const;
 
+    // True when a global match over a text of whole lines finds what matchLine finds in each of
+    // its lines: no match of the pattern takes or looks past a line's end.
+    bool matchesWholeText() const { return wholeText; }
+    // Appends the marks of the matches in data[begin, end), whole lines (begin a line start), all
+    // UTF-8 with no "\r" before a line feed nor at the end and none longer than a line matchLine
+    // is given, as matchLine appends those of each line in turn (empty lines have none). Returns
+    // end; or, where the engine gave up, the start of the line from which the lines are to be
+    // matched one by one (the marks and counts of that line and those after it not added).
+    long long matchText(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
+                        unsigned long long& notMarked) const;
+
     // A window [begin, end) of a long line, the text from context on seen before it.
     struct Window
     {
@@ -177,6 +188,9 @@ private:
     QString pattern;
     QString relaxedPattern;
     pcre2_real_code_8* code = nullptr;
+    bool codeJit = false;
+    // the screen's matches of whole lines are the pattern's matches in each line (see matchesWholeText)
+    bool wholeText = false;
     // the pattern itself, for the bytes of one line (not multi-line)
     pcre2_real_code_8* lineCode = nullptr;
     bool lineJit = false; // lineCode is compiled by the JIT (complete and partial-hard matches)

@@ -279,6 +279,16 @@ TEST(RegexScreen, MarksAndCountsAreThoseOfEveryLineMatchedAlone)
         expectSameAsByLine(QString::fromUtf8(p), kText.mid(5, 60), "over a piece");
         expectSameAsByLine(QString::fromUtf8(p), kText + "\r", "ending in CR");
     }
+    // all UTF-8 with LF endings, empty lines at both ends: where no match can take a line feed
+    // nor look past its line, the lines are matched as one text
+    QByteArray clean = lf;
+    clean.replace("\xff\xfe bad \xc3 bytes", "bad bytes");
+    clean = "\n\n" + clean + "\n\n";
+    ASSERT_EQ(QString::fromUtf8(clean).toUtf8(), clean);
+    for (const char* p : kPatterns) {
+        expectSameAsByLine(QString::fromUtf8(p), clean, "over UTF-8 lines");
+        expectSameAsByLine(QString::fromUtf8(p), clean.mid(2, clean.size() - 3), "over UTF-8 lines, no last LF");
+    }
 }
 
 // Bytes that are no UTF-8 in long runs and alone, over many of the pieces a block that is not
@@ -622,4 +632,113 @@ TEST(RegexScreen, LeavesPatternsThatLookPastTheLine)
     EXPECT_FALSE(screen.serves(QRegularExpression(QStringLiteral("a")), true));
     EXPECT_FALSE(
         screen.serves(QRegularExpression(QStringLiteral("a"), QRegularExpression::CaseInsensitiveOption), true));
+}
+
+namespace {
+
+struct LineMarks
+{
+    std::vector<XRam> marks;
+    unsigned long long notMarked = 0;
+};
+
+// The marks of matchLine over each non-empty line of text[0, to), as the search gives its lines.
+LineMarks marksLineByLine(const XRegexScreen& screen, const QByteArray& text, long long to, size_t limit)
+{
+    LineMarks r;
+    for (long long begin = 0; begin < to;) {
+        long long end = text.indexOf('\n', static_cast<int>(begin));
+        if (end < 0)
+            end = text.size();
+        if (end > begin) {
+            EXPECT_TRUE(screen.matchLine(text.constData(), begin, end, r.marks, limit, r.notMarked, true));
+        }
+        begin = end + 1;
+    }
+    return r;
+}
+
+std::string joined(const std::vector<XRam>& marks)
+{
+    std::string s;
+    for (const XRam& m : marks)
+        s += std::to_string(m.start) + "-" + std::to_string(m.end) + " ";
+    return s;
+}
+
+} // namespace
+
+// Which patterns the lines of a text are matched at once for: those whose matches neither take a
+// line feed nor look past their line, and that the engine finds quickly in a long text.
+TEST(RegexScreen, MatchesTheLinesAsOneTextOnlyWhereNoMatchLeavesItsLine)
+{
+    const struct
+    {
+        const char* pattern;
+        bool wholeText;
+    } cases[] = {
+        {"\\D+", true},
+        {"[\\s\\S]+", true},
+        {"[^x]+$", true},
+        {"x*", true},
+        {"^\\w+$", true},
+        {"(?i)disk", true},
+        {"\\bcat\\b", true},
+        {"\\s+\\w", false},    // \s takes a line feed
+        {"d\\v", false},       // so does \v
+        {"\\w(?=\\s)", false}, // a look-around sees the next line
+        {"(?<=the )cat", false},
+        {"(?<!\\S)\\w", false},
+        {"[^@]+@", false}, // no first byte: lines that hold "@" are matched alone
+        {"(*NOTEMPTY_ATSTART)x*", false},
+        {"\\Aabc", false}, // screened by a relaxed pattern
+        {"a\\Kb", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XRegexScreen(QString::fromUtf8(c.pattern)).matchesWholeText(), c.wholeText) << c.pattern;
+}
+
+// Matched as one text, the lines give the marks and counts of each line matched alone, under a
+// limit of marks too; where the engine gives up, the marks of the line it gave up on and of those
+// after it are left to the line-by-line way.
+TEST(RegexScreen, LinesMatchedAsOneTextGiveTheMarksOfEachLine)
+{
+    QByteArray text = kText;
+    text.replace("\r\n", "\n");
+    text.replace("\xff\xfe bad \xc3 bytes", "bad bytes");
+    text = "\n" + text + "\n\n";
+    int served = 0;
+    for (const char* p : kPatterns) {
+        const XRegexScreen screen(QString::fromUtf8(p));
+        if (!screen.matchesWholeText())
+            continue;
+        ++served;
+        for (size_t limit : {size_t(1000), size_t(7)}) {
+            std::vector<XRam> marks;
+            unsigned long long notMarked = 0;
+            ASSERT_EQ(screen.matchText(text.constData(), 0, text.size(), marks, limit, notMarked), text.size()) << p;
+            const LineMarks lines = marksLineByLine(screen, text, text.size(), limit);
+            EXPECT_EQ(joined(marks), joined(lines.marks)) << p << " limit " << limit;
+            EXPECT_EQ(notMarked, lines.notMarked) << p << " limit " << limit;
+        }
+    }
+    EXPECT_GE(served, 20);
+
+    // the engine gives up on the third line, after "x" matched on it
+    const XRegexScreen hard(QStringLiteral("x|(a+)+$"));
+    ASSERT_TRUE(hard.matchesWholeText());
+    const QByteArray first = "x1\nx2 x\n\n";
+    const QByteArray gaveUp = first + "x " + QByteArray(40, 'a') + "c\nx3\n";
+    for (size_t limit : {size_t(1000), size_t(2)}) {
+        std::vector<XRam> marks;
+        unsigned long long notMarked = 0;
+        EXPECT_EQ(hard.matchText(gaveUp.constData(), 0, gaveUp.size(), marks, limit, notMarked), first.size());
+        const LineMarks lines = marksLineByLine(hard, gaveUp, first.size(), limit);
+        EXPECT_EQ(joined(marks), joined(lines.marks)) << "limit " << limit;
+        EXPECT_EQ(notMarked, lines.notMarked) << "limit " << limit;
+    }
+    // and the search goes on line by line from there: every line's hits, the hard one told
+    const Outcome o = searchRegex(QStringLiteral("x|(a+)+$"), XContentFilter::Paragraph, gaveUp, false);
+    EXPECT_EQ(o.marks, searchRegex(QStringLiteral("x|(a+)+$"), XContentFilter::Paragraph, gaveUp, true).marks);
+    EXPECT_NE(o.marks.find("53-54"), std::string::npos) << o.marks; // the "x" of the last line
 }
