@@ -619,7 +619,7 @@ void XContentSearch::runRegex(XRamLayer& out)
         if (line.end <= line.begin)
             continue;
         if (bySentence) {
-            matchSentences(line, bytes, out);
+            matchSentences(line, bytes, out, utf8);
         } else if (!bytes || line.end - line.begin > span
                    || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked, utf8)) {
             matchRegex(line, out, line.begin);
@@ -627,7 +627,7 @@ void XContentSearch::runRegex(XRamLayer& out)
     }
 }
 
-void XContentSearch::matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out)
+void XContentSearch::matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out, bool utf8)
 {
     const long long span = std::max<long long>(filter.regexLine, 16);
     // one sentence at a time, each its own text: nothing is held for the sentences of a line, and
@@ -641,7 +641,7 @@ void XContentSearch::matchSentences(Range text, const XRegexScreen* bytes, XRamL
             told = s.begin;
         }
         if (!bytes || s.end - s.begin > span
-            || !bytes->matchLine(data, s.begin, s.end, out.arMarkRam, markLimit, notMarked))
+            || !bytes->matchLine(data, s.begin, s.end, out.arMarkRam, markLimit, notMarked, utf8))
             matchRegex(s, out, s.begin);
     }
 }

@@ -88,8 +88,9 @@ private:
     void runUnit(Range line, XRamLayer& out);
     void runRegex(XRamLayer& out);
     // Matches each sentence of text (a part of a line that begins a sentence) on its own;
-    // bytes, when set, matches a sentence of UTF-8 on its bytes.
-    void matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out);
+    // bytes, when set, matches a sentence of UTF-8 on its bytes (utf8: text is all UTF-8, no
+    // sentence needs a check of its own).
+    void matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out, bool utf8);
     // Matches in unit; the text from context on (at or before the unit, in its line) is seen by
     // look-behinds, and "^" matches only where a line starts.
     void matchRegex(Range unit, XRamLayer& out, long long context);
