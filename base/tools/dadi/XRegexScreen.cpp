@@ -500,11 +500,12 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         PCRE2_SIZE offset = 0;
         lineCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(exact.constData()), static_cast<PCRE2_SIZE>(exact.size()),
                                  PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
-        // the options a verb sets at the start ("(*NOTEMPTY)") are applied by pcre2_match only
+        // the options "(*NOTEMPTY)" and "(*NOTEMPTY_ATSTART)" set are applied by pcre2_match only
+        const bool notEmpty = std::any_of(items.begin(), items.end(), [&](const XRegexItem& item) {
+            return item.kind == XRegexItem::Verb && pattern.midRef(item.begin).startsWith(QLatin1String("(*NOTEMPTY"));
+        });
         if (lineCode)
-            lineJit = pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0
-                      && std::none_of(items.begin(), items.end(),
-                                      [](const XRegexItem& item) { return item.kind == XRegexItem::Verb; });
+            lineJit = pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0 && !notEmpty;
     }
     forLines = servesLines(items, false);
     forSentences = forLines && servesLines(items, true);
