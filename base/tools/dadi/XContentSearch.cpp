@@ -590,7 +590,9 @@ void XContentSearch::runRegex(XRamLayer& out)
     std::unique_ptr<XRegexScreen::Scan> scan;
     if (!filter.regexByLine && filter.regexScreen && filter.regexScreen->serves(filter.regEx, bySentence))
         scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, span);
-    const bool utf8 = scan && scan->allUtf8(); // the lines need no check of their own
+    // the lines need no check of their own; without a screen every line is matched, and one
+    // pass over the block costs less than the engine's check of each line
+    const bool utf8 = scan ? scan->allUtf8() : bytes && XRegexScreen::allUtf8(data, size);
     // where no match takes or looks past its line, one global match over all the lines finds
     // the matches of each (no line here is longer than span)
     if (utf8 && !bySentence && bytes && bytes->matchesWholeText() && size <= span) {

@@ -791,6 +791,11 @@ long long firstChanged(const char* data, long long size)
 
 } // namespace
 
+bool XRegexScreen::allUtf8(const char* data, long long size)
+{
+    return firstChanged(data, size) == size;
+}
+
 XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long size, long long longLine)
     : screen(screen), data(data), size(size), longLine(longLine)
 {

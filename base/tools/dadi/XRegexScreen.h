@@ -103,6 +103,9 @@ public:
     bool matchWindow(const char* data, Window& window, std::vector<XRam>& out, size_t limit,
                      unsigned long long& notMarked) const;
 
+    // True when data[0, size) is all UTF-8 without a CR before a line feed (as Scan::allUtf8).
+    static bool allUtf8(const char* data, long long size);
+
     // One search over a block of bytes: the lines of data[0, size) to search, in order.
     class Scan
     {
