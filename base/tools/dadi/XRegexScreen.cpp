@@ -44,17 +44,9 @@ struct ThreadMatch
     }
 };
 
-// Taken for every line: the library is loaded with the program, so its thread data is reached
-// without a lookup.
-#if defined(__GNUC__) && !defined(__clang__)
-#define ORV_THREAD_DATA __attribute__((tls_model("initial-exec")))
-#else
-#define ORV_THREAD_DATA
-#endif
-
 ThreadMatch& threadMatch()
 {
-    thread_local ThreadMatch match ORV_THREAD_DATA(1 << 20);
+    thread_local ThreadMatch match(1 << 20);
     return match;
 }
 
@@ -62,7 +54,7 @@ ThreadMatch& threadMatch()
 // alike.
 ThreadMatch& threadLineMatch()
 {
-    thread_local ThreadMatch match ORV_THREAD_DATA(512 << 10);
+    thread_local ThreadMatch match(512 << 10);
     return match;
 }
 
