@@ -246,12 +246,8 @@ void XContentSearch::limitMarks(XRamLayer& out)
 
 void XContentSearch::keepMark(long long start, long long end, XRamLayer& out)
 {
-    if (out.arMarkRam.size() < markLimit) {
-        XRamLayer::roomForMark(out.arMarkRam);
-        out.arMarkRam.emplace_back(start, end);
-    } else {
+    if (!XRamLayer::appendMark(out.arMarkRam, markLimit, start, end))
         ++notMarked;
-    }
 }
 
 void XContentSearch::runFile(XRamLayer& out)

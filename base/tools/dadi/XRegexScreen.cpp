@@ -603,12 +603,9 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
         const PCRE2_SIZE stop = std::max(ovector[1], at);
         afterEmpty = stop == at;
         offset = stop;
-        if (out.size() < limit) {
-            XRamLayer::roomForMark(out);
-            out.emplace_back(begin + static_cast<long long>(at), begin + static_cast<long long>(stop));
-        } else {
+        if (!XRamLayer::appendMark(out, limit, begin + static_cast<long long>(at),
+                                   begin + static_cast<long long>(stop)))
             ++counted;
-        }
     }
     notMarked += counted;
     return true;
@@ -664,10 +661,7 @@ long long XRegexScreen::matchText(const char* data, long long begin, long long e
         // an empty line is not searched, nor the end of a text that ends with its last line feed
         if (start == line && (start == end || data[start] == '\n'))
             continue;
-        if (out.size() < limit) {
-            XRamLayer::roomForMark(out);
-            out.emplace_back(start, stop);
-        } else {
+        if (!XRamLayer::appendMark(out, limit, start, stop)) {
             ++counted;
             ++lineCounted;
         }
@@ -718,12 +712,8 @@ bool XRegexScreen::matchWindow(const char* data, Window& w, std::vector<XRam>& o
             break;
         if (start < w.minStart || end > w.maxEnd || (start == end && start == emptyAt))
             continue;
-        if (out.size() < limit) {
-            XRamLayer::roomForMark(out);
-            out.emplace_back(start, end);
-        } else {
+        if (!XRamLayer::appendMark(out, limit, start, end))
             ++counted;
-        }
         keptEnd = end;
         if (w.goesOn)
             emptyAt = start == end ? start : -1;

@@ -59,6 +59,16 @@ struct ORV_BASE_EXPORT XRamLayer
         if (marks.size() == marks.capacity())
             reserveMarks(marks, marks.size() + 1);
     }
+    // Appends the mark [start, end) while marks holds fewer than limit; false when it is full
+    // (the caller counts the mark instead).
+    static bool appendMark(std::vector<XRam>& marks, size_t limit, long long start, long long end)
+    {
+        if (marks.size() >= limit)
+            return false;
+        roomForMark(marks);
+        marks.emplace_back(start, end);
+        return true;
+    }
     void add_ram_layer(const XRamLayer& other);
     // Appends the other layer's marks whose range is not yet present here.
     void merge_ramLayer(const XRamLayer& other);
