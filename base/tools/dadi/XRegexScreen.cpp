@@ -977,8 +977,9 @@ long long XRegexScreen::Scan::matchLineByLine(const char* text, long long textSi
         const void* lf = std::memchr(text + c, '\n', static_cast<size_t>(textSize - c));
         const long long lineEnd = lf ? static_cast<const char*>(lf) - text : textSize;
         // the text ends at the line's end: no match takes a line feed
-        const int rc = pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(lineEnd),
-                                   static_cast<PCRE2_SIZE>(lineStart), PCRE2_NO_UTF_CHECK, m.data, m.context);
+        const int rc =
+            matchOnce(screen.code, screen.codeJit, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(lineEnd),
+                      static_cast<PCRE2_SIZE>(lineStart), PCRE2_NO_UTF_CHECK, m);
         if (rc >= 0)
             return static_cast<long long>(pcre2_get_ovector_pointer(m.data)[0]);
         if (rc != PCRE2_ERROR_NOMATCH)
@@ -1005,8 +1006,9 @@ long long XRegexScreen::Scan::matchFrom(long long from)
         if (at < 0)
             return -1;
     } else {
-        const int rc = pcre2_match(screen.code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
-                                   static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m.data, m.context);
+        const int rc =
+            matchOnce(screen.code, screen.codeJit, reinterpret_cast<PCRE2_SPTR>(text),
+                      static_cast<PCRE2_SIZE>(textSize), static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m);
         if (rc == PCRE2_ERROR_NOMATCH)
             return size;
         if (rc < 0)
