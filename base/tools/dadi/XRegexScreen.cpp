@@ -401,9 +401,9 @@ bool anyCharacter(const QString& text)
            && a.toLower() == b.toLower();
 }
 
-// True when the screen's pattern (withinLines of p, read into items) matches no line feed nor
-// looks across one: its global match over whole lines finds what a global match of p finds in
-// each line alone. White space escapes take line feeds; a look-around at a line's edge sees the
+// True when the screen's pattern (withinLines of p, which is read into items) matches no line
+// feed nor looks across one: its global match over whole lines finds what a global match of p
+// finds in each line alone. White space escapes take line feeds; a look-around at a line's edge sees the
 // line beside it, which a line alone does not have; a verb's options are not the JIT entry's.
 bool crossesNoLine(const QString& p, const std::vector<XRegexItem>& items)
 {
@@ -527,7 +527,7 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     if (!code)
         return;
     codeJit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0; // without JIT it still matches, more slowly
-    wholeText = lineCode && relaxedPattern.isNull() && crossesNoLine(screened, items);
+    wholeText = lineCode && relaxedPattern.isNull() && crossesNoLine(pattern, items);
     // A code unit every match holds lets a text without it go unsearched: the engine itself
     // looks for it only in short texts. A letter counts in both cases (the engine does not say
     // whether it is caseless); a byte of a longer character only where no case is ignored.

@@ -688,6 +688,7 @@ TEST(RegexScreen, MatchesTheLinesAsOneTextOnlyWhereNoMatchLeavesItsLine)
         {"(?i)disk", true},
         {"\\bcat\\b", true},
         {"\\s+\\w", false},    // \s takes a line feed
+        {"\\W\\s*$", false},   // \s after a class the screen writes otherwise
         {"d\\v", false},       // so does \v
         {"\\w(?=\\s)", false}, // a look-around sees the next line
         {"(?<=the )cat", false},
