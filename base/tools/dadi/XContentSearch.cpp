@@ -588,11 +588,14 @@ void XContentSearch::runRegex(XRamLayer& out)
         scan = std::make_unique<XRegexScreen::Scan>(*filter.regexScreen, data, size, span);
     // the lines need no check of their own; without a screen every line is matched, and one
     // pass over the block costs less than the engine's check of each line
-    const bool utf8 = scan ? scan->allUtf8() : bytes && XRegexScreen::allUtf8(data, size);
+    bool ascii = false; // all ASCII as well: matched without Unicode properties, which take the same there
+    const bool utf8 = scan ? scan->allUtf8() : bytes && XRegexScreen::allUtf8(data, size, &ascii);
+    if (scan)
+        ascii = scan->allAscii();
     // where no match takes or looks past its line, one global match over all the lines finds
     // the matches of each (no line here is longer than span)
     if (utf8 && !bySentence && bytes && bytes->matchesWholeText() && size <= span) {
-        next = bytes->matchText(data, 0, size, out.arMarkRam, markLimit, notMarked);
+        next = bytes->matchText(data, 0, size, out.arMarkRam, markLimit, notMarked, ascii);
         if (next >= size)
             return;
         scan.reset(); // the engine gave up: line by line from there
@@ -617,15 +620,15 @@ void XContentSearch::runRegex(XRamLayer& out)
         if (line.end <= line.begin)
             continue;
         if (bySentence) {
-            matchSentences(line, bytes, out, utf8);
+            matchSentences(line, bytes, out, utf8, ascii);
         } else if (!bytes || line.end - line.begin > span
-                   || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked, utf8)) {
+                   || !bytes->matchLine(data, line.begin, line.end, out.arMarkRam, markLimit, notMarked, utf8, ascii)) {
             matchRegex(line, out, line.begin);
         }
     }
 }
 
-void XContentSearch::matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out, bool utf8)
+void XContentSearch::matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out, bool utf8, bool ascii)
 {
     const long long span = std::max<long long>(filter.regexLine, 16);
     // one sentence at a time, each its own text: nothing is held for the sentences of a line, and
@@ -639,7 +642,7 @@ void XContentSearch::matchSentences(Range text, const XRegexScreen* bytes, XRamL
             told = s.begin;
         }
         if (!bytes || s.end - s.begin > span
-            || !bytes->matchLine(data, s.begin, s.end, out.arMarkRam, markLimit, notMarked, utf8))
+            || !bytes->matchLine(data, s.begin, s.end, out.arMarkRam, markLimit, notMarked, utf8, ascii))
             matchRegex(s, out, s.begin);
     }
 }

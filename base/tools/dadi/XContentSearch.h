@@ -89,8 +89,8 @@ private:
     void runRegex(XRamLayer& out);
     // Matches each sentence of text (a part of a line that begins a sentence) on its own;
     // bytes, when set, matches a sentence of UTF-8 on its bytes (utf8: text is all UTF-8, no
-    // sentence needs a check of its own).
-    void matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out, bool utf8);
+    // sentence needs a check of its own; ascii: all ASCII).
+    void matchSentences(Range text, const XRegexScreen* bytes, XRamLayer& out, bool utf8, bool ascii);
     // Matches in unit; the text from context on (at or before the unit, in its line) is seen by
     // look-behinds, and "^" matches only where a line starts.
     void matchRegex(Range unit, XRamLayer& out, long long context);

@@ -403,8 +403,9 @@ bool anyCharacter(const QString& text)
 
 // True when the screen's pattern (withinLines of p, which is read into items) matches no line
 // feed nor looks across one: its global match over whole lines finds what a global match of p
-// finds in each line alone. White space escapes take line feeds; a look-around at a line's edge sees the
-// line beside it, which a line alone does not have; a verb's options are not the JIT entry's.
+// finds in each line alone. White space escapes take line feeds; a look-around at a line's edge
+// sees the line beside it, which a line alone does not have; a verb's options are not the JIT
+// entry's.
 bool crossesNoLine(const QString& p, const std::vector<XRegexItem>& items)
 {
     for (const XRegexItem& item : items) {
@@ -479,6 +480,29 @@ QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem
     return out;
 }
 
+namespace {
+
+// The pattern compiled for UTF-8 with options, and whether the JIT took it with jitOptions.
+pcre2_code* compileBytes(const QByteArray& pattern, uint32_t options, uint32_t jitOptions, bool& jit)
+{
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), static_cast<PCRE2_SIZE>(pattern.size()),
+                      PCRE2_UTF | options, &error, &offset, nullptr);
+    jit = code && pcre2_jit_compile(code, jitOptions) == 0; // without JIT it still matches, more slowly
+    return code;
+}
+
+// True when the pattern may hold a POSIX class ("[[:upper:]]"): with Unicode properties it is a
+// property, which a caseless match leaves as it is, so it differs on ASCII text too.
+bool posixClass(const QString& pattern)
+{
+    return pattern.contains(QLatin1String("[:"));
+}
+
+} // namespace
+
 XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
 {
     std::vector<XRegexItem> items;
@@ -488,16 +512,16 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     if (std::none_of(items.begin(), items.end(),
                      [](const XRegexItem& item) { return item.kind == XRegexItem::Escape && item.ch == 'C'; })) {
         const QByteArray exact = pattern.toUtf8();
-        int error = 0;
-        PCRE2_SIZE offset = 0;
-        lineCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(exact.constData()), static_cast<PCRE2_SIZE>(exact.size()),
-                                 PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
+        const uint32_t jitOptions = PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD;
+        lineCode = compileBytes(exact, PCRE2_UCP, jitOptions, lineJit);
+        if (lineCode && !posixClass(pattern))
+            asciiLineCode = compileBytes(exact, 0, jitOptions, asciiLineJit);
         // the options "(*NOTEMPTY)" and "(*NOTEMPTY_ATSTART)" set are applied by pcre2_match only
         const bool notEmpty = std::any_of(items.begin(), items.end(), [&](const XRegexItem& item) {
             return item.kind == XRegexItem::Verb && pattern.midRef(item.begin).startsWith(QLatin1String("(*NOTEMPTY"));
         });
-        if (lineCode)
-            lineJit = pcre2_jit_compile(lineCode, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0 && !notEmpty;
+        lineJit = lineJit && !notEmpty;
+        asciiLineJit = asciiLineJit && !notEmpty;
     }
     forLines = servesLines(items, false);
     forSentences = forLines && servesLines(items, true);
@@ -520,13 +544,11 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
     if (screened.isNull())
         return;
     const QByteArray bytes = screened.toUtf8();
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(bytes.constData()), static_cast<PCRE2_SIZE>(bytes.size()),
-                         PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE, &error, &offset, nullptr);
+    code = compileBytes(bytes, PCRE2_UCP | PCRE2_MULTILINE, PCRE2_JIT_COMPLETE, codeJit);
     if (!code)
         return;
-    codeJit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0; // without JIT it still matches, more slowly
+    if (!posixClass(pattern))
+        asciiCode = compileBytes(bytes, PCRE2_MULTILINE, PCRE2_JIT_COMPLETE, asciiCodeJit);
     wholeText = lineCode && relaxedPattern.isNull() && crossesNoLine(pattern, items);
     // A code unit every match holds lets a text without it go unsearched: the engine itself
     // looks for it only in short texts. A letter counts in both cases (the engine does not say
@@ -566,6 +588,8 @@ XRegexScreen::~XRegexScreen()
 {
     pcre2_code_free(code);
     pcre2_code_free(lineCode);
+    pcre2_code_free(asciiCode);
+    pcre2_code_free(asciiLineCode);
 }
 
 bool XRegexScreen::servesLineBytes(const QRegularExpression& regEx) const
@@ -575,7 +599,7 @@ bool XRegexScreen::servesLineBytes(const QRegularExpression& regEx) const
 }
 
 bool XRegexScreen::matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
-                             unsigned long long& notMarked, bool utf8) const
+                             unsigned long long& notMarked, bool utf8, bool ascii) const
 {
     ThreadMatch& m = threadLineMatch();
     if (!lineCode || !m.data)
@@ -585,11 +609,14 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     const PCRE2_SIZE length = static_cast<PCRE2_SIZE>(end - begin);
     PCRE2_SIZE offset = 0;
     // the first match checks the line for UTF-8; a line that is not all UTF-8 is decoded
-    uint32_t check = utf8 ? PCRE2_NO_UTF_CHECK : 0;
+    uint32_t check = utf8 || ascii ? PCRE2_NO_UTF_CHECK : 0;
+    const bool asciiWay = ascii && asciiLineCode;
+    const pcre2_code* way = asciiWay ? asciiLineCode : lineCode;
+    const bool jit = asciiWay ? asciiLineJit : lineJit;
     bool afterEmpty = false;
     unsigned long long counted = 0; // matches past the limit
     while (true) {
-        const int rc = matchNext(lineCode, lineJit, text, length, offset, check, afterEmpty, m);
+        const int rc = matchNext(way, jit, text, length, offset, check, afterEmpty, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
@@ -612,7 +639,7 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
 }
 
 long long XRegexScreen::matchText(const char* data, long long begin, long long end, std::vector<XRam>& out,
-                                  size_t limit, unsigned long long& notMarked) const
+                                  size_t limit, unsigned long long& notMarked, bool ascii) const
 {
     ThreadMatch& m = threadLineMatch();
     if (!wholeText || !m.data)
@@ -620,6 +647,9 @@ long long XRegexScreen::matchText(const char* data, long long begin, long long e
     const PCRE2_SPTR text = reinterpret_cast<PCRE2_SPTR>(data);
     const PCRE2_SIZE length = static_cast<PCRE2_SIZE>(end);
     PCRE2_SIZE offset = static_cast<PCRE2_SIZE>(begin);
+    const bool asciiWay = ascii && asciiCode;
+    const pcre2_code* way = asciiWay ? asciiCode : code;
+    const bool jit = asciiWay ? asciiCodeJit : codeJit;
     bool afterEmpty = false;
     unsigned long long counted = 0;
     // the line of the last match and what its matches added: taken back when the engine gives up
@@ -629,7 +659,7 @@ long long XRegexScreen::matchText(const char* data, long long begin, long long e
     unsigned long long lineCounted = 0;
     long long lastEnd = begin;
     while (true) {
-        const int rc = matchNext(code, codeJit, text, length, offset, PCRE2_NO_UTF_CHECK, afterEmpty, m);
+        const int rc = matchNext(way, jit, text, length, offset, PCRE2_NO_UTF_CHECK, afterEmpty, m);
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
         if (rc < 0) {
@@ -733,11 +763,13 @@ bool XRegexScreen::serves(const QRegularExpression& regEx, bool sentences) const
 namespace {
 
 // The index of the first byte of data[0, size) that a copy changes: no part of a UTF-8 character,
-// or the "\r" of "\r\n" or at the end; size when there is none.
-long long firstChanged(const char* data, long long size)
+// or the "\r" of "\r\n" or at the end; size when there is none. ascii tells whether the bytes
+// before that are all ASCII.
+long long firstChanged(const char* data, long long size, bool& ascii)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     long long first = size;
+    ascii = true;
     for (long long i = 0; i < size;) {
         if (i + 8 <= size) {
             uint64_t w;
@@ -758,6 +790,7 @@ long long firstChanged(const char* data, long long size)
             first = i;
             break;
         }
+        ascii = false;
         i += step;
     }
     for (long long at = 0; at < first;) {
@@ -773,15 +806,19 @@ long long firstChanged(const char* data, long long size)
 
 } // namespace
 
-bool XRegexScreen::allUtf8(const char* data, long long size)
+bool XRegexScreen::allUtf8(const char* data, long long size, bool* ascii)
 {
-    return firstChanged(data, size) == size;
+    bool onlyAscii = false;
+    const bool utf8 = firstChanged(data, size, onlyAscii) == size;
+    if (ascii)
+        *ascii = utf8 && onlyAscii;
+    return utf8;
 }
 
 XRegexScreen::Scan::Scan(const XRegexScreen& screen, const char* data, long long size, long long longLine)
     : screen(screen), data(data), size(size), longLine(longLine)
 {
-    whole = firstChanged(data, size) == size;
+    whole = XRegexScreen::allUtf8(data, size, &ascii);
     if (whole)
         none = !holdsRequired(data, size);
 }
@@ -978,7 +1015,7 @@ long long XRegexScreen::Scan::matchLineByLine(const char* text, long long textSi
         const long long lineEnd = lf ? static_cast<const char*>(lf) - text : textSize;
         // the text ends at the line's end: no match takes a line feed
         const int rc =
-            matchOnce(screen.code, screen.codeJit, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(lineEnd),
+            matchOnce(screenCode(), screenJit(), reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(lineEnd),
                       static_cast<PCRE2_SIZE>(lineStart), PCRE2_NO_UTF_CHECK, m);
         if (rc >= 0)
             return static_cast<long long>(pcre2_get_ovector_pointer(m.data)[0]);
@@ -1007,8 +1044,8 @@ long long XRegexScreen::Scan::matchFrom(long long from)
             return -1;
     } else {
         const int rc =
-            matchOnce(screen.code, screen.codeJit, reinterpret_cast<PCRE2_SPTR>(text),
-                      static_cast<PCRE2_SIZE>(textSize), static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m);
+            matchOnce(screenCode(), screenJit(), reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
+                      static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m);
         if (rc == PCRE2_ERROR_NOMATCH)
             return size;
         if (rc < 0)

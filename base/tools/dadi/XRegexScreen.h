@@ -70,7 +70,7 @@ public:
     // be decoded.
     // With utf8 set the line is known to be UTF-8 (not checked again).
     bool matchLine(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
-                   unsigned long long& notMarked, bool utf8 = false) const;
+                   unsigned long long& notMarked, bool utf8 = false, bool ascii = false) const;
 
     // True when a global match over a text of whole lines finds what matchLine finds in each of
     // its lines: no match of the pattern takes or looks past a line's end.
@@ -81,7 +81,7 @@ public:
     // end; or, where the engine gave up, the start of the line from which the lines are to be
     // matched one by one (the marks and counts of that line and those after it not added).
     long long matchText(const char* data, long long begin, long long end, std::vector<XRam>& out, size_t limit,
-                        unsigned long long& notMarked) const;
+                        unsigned long long& notMarked, bool ascii = false) const;
 
     // A window [begin, end) of a long line, the text from context on seen before it.
     struct Window
@@ -103,8 +103,9 @@ public:
     bool matchWindow(const char* data, Window& window, std::vector<XRam>& out, size_t limit,
                      unsigned long long& notMarked) const;
 
-    // True when data[0, size) is all UTF-8 without a CR before a line feed (as Scan::allUtf8).
-    static bool allUtf8(const char* data, long long size);
+    // True when data[0, size) is all UTF-8 without a CR before a line feed (as Scan::allUtf8);
+    // ascii, when given, tells whether it is all ASCII as well.
+    static bool allUtf8(const char* data, long long size, bool* ascii = nullptr);
 
     // One search over a block of bytes: the lines of data[0, size) to search, in order.
     class Scan
@@ -122,6 +123,8 @@ public:
         long long nextLine(long long from);
         // True when the whole block is UTF-8 without a CR before a line feed.
         bool allUtf8() const { return whole; }
+        // True when the whole block is ASCII without a CR before a line feed.
+        bool allAscii() const { return ascii; }
 
         // A block that is not all UTF-8 is searched in pieces of about this many bytes of whole
         // lines, each copied with its bytes as lines are decoded; in such a block a line longer
@@ -161,6 +164,12 @@ public:
         // its own, with byLine only those that hold a byte of required; -2 when there is none,
         // -1 when the engine gave up.
         long long matchLineByLine(const char* text, long long size, long long at);
+        // the screen's pattern for the text searched now (the ASCII one for a block of ASCII)
+        const pcre2_real_code_8* screenCode() const
+        {
+            return ascii && screen.asciiCode ? screen.asciiCode : screen.code;
+        }
+        bool screenJit() const { return ascii && screen.asciiCode ? screen.asciiCodeJit : screen.codeJit; }
         // Copies the lines from begin (a line start, its line not longer than kPieceLine) into piece.
         void makePiece(long long begin, long long lineLimit);
 
@@ -171,6 +180,7 @@ public:
         long long longFrom = -1; // the next long line was looked for from here
         long long longAt = 0;    // and starts here (size: none)
         bool whole = true;       // data is searched as it is; else piece by piece
+        bool ascii = false;      // data is searched as it is and is all ASCII
         bool none = false;       // the whole data holds no byte every match holds
         // the piece [pieceBegin, pieceEnd) of data, copied with every byte that is no part of a
         // UTF-8 character as U+FFFD (as lines are decoded) and the "\r" of "\r\n" or at the end as
@@ -197,6 +207,12 @@ private:
     // the pattern itself, for the bytes of one line (not multi-line)
     pcre2_real_code_8* lineCode = nullptr;
     bool lineJit = false; // lineCode is compiled by the JIT (complete and partial-hard matches)
+    // The same without Unicode properties, for text that is all ASCII: there "\w", "\b", "\d" and
+    // "\s" take the same characters, at a fraction of the cost (none for a POSIX class).
+    pcre2_real_code_8* asciiCode = nullptr;
+    bool asciiCodeJit = false;
+    pcre2_real_code_8* asciiLineCode = nullptr;
+    bool asciiLineJit = false;
     // bytes one of which every match holds (both cases of a letter), none when unknown
     std::string required;
     bool forLines = false;

@@ -292,6 +292,26 @@ TEST(RegexScreen, MarksAndCountsAreThoseOfEveryLineMatchedAlone)
         expectSameAsByLine(QString::fromUtf8(p), clean, "over UTF-8 lines");
         expectSameAsByLine(QString::fromUtf8(p), clean.mid(2, clean.size() - 3), "over UTF-8 lines, no last LF");
     }
+    // all ASCII, with the control characters and white space the classes tell apart: matched
+    // without Unicode properties, the marks are those with them
+    QByteArray ascii;
+    for (char c : clean) {
+        if (static_cast<unsigned char>(c) < 0x80)
+            ascii += c;
+    }
+    ascii += "tab\there\x0bvt\x0c"
+             "ff\x7f del_x\x01 a\xc2\xa0"
+             "b\n";
+    const QByteArray asciiOnly = ascii.left(ascii.indexOf("a\xc2"));
+    const char* const classes[] = {"[[:punct:]]+", "[[:graph:]]+",  "[[:print:]]+$", "[[:space:]]\\w",   "[[:word:]]+",
+                                   "[[:cntrl:]]",  "[[:^alpha:]]+", "\\h+",          "(?i)[[:upper:]]+", "\\s+",
+                                   "\\W\\b",       "[\\d\\s]+",     "\\p{Xps}",      "(?i)\\x{212A}"};
+    for (const QByteArray& text : {asciiOnly + "\n", ascii}) {
+        for (const char* p : kPatterns)
+            expectSameAsByLine(QString::fromUtf8(p), text, "over ASCII lines");
+        for (const char* p : classes)
+            expectSameAsByLine(QString::fromUtf8(p), text, "over ASCII lines");
+    }
 }
 
 // Bytes that are no UTF-8 in long runs and alone, over many of the pieces a block that is not
