@@ -610,13 +610,11 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     PCRE2_SIZE offset = 0;
     // the first match checks the line for UTF-8; a line that is not all UTF-8 is decoded
     uint32_t check = utf8 || ascii ? PCRE2_NO_UTF_CHECK : 0;
-    const bool asciiWay = ascii && asciiLineCode;
-    const pcre2_code* way = asciiWay ? asciiLineCode : lineCode;
-    const bool jit = asciiWay ? asciiLineJit : lineJit;
+    const Way way = lineWay(ascii);
     bool afterEmpty = false;
     unsigned long long counted = 0; // matches past the limit
     while (true) {
-        const int rc = matchNext(way, jit, text, length, offset, check, afterEmpty, m);
+        const int rc = matchNext(way.code, way.jit, text, length, offset, check, afterEmpty, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
@@ -647,9 +645,7 @@ long long XRegexScreen::matchText(const char* data, long long begin, long long e
     const PCRE2_SPTR text = reinterpret_cast<PCRE2_SPTR>(data);
     const PCRE2_SIZE length = static_cast<PCRE2_SIZE>(end);
     PCRE2_SIZE offset = static_cast<PCRE2_SIZE>(begin);
-    const bool asciiWay = ascii && asciiCode;
-    const pcre2_code* way = asciiWay ? asciiCode : code;
-    const bool jit = asciiWay ? asciiCodeJit : codeJit;
+    const Way way = screenWay(ascii);
     bool afterEmpty = false;
     unsigned long long counted = 0;
     // the line of the last match and what its matches added: taken back when the engine gives up
@@ -659,7 +655,7 @@ long long XRegexScreen::matchText(const char* data, long long begin, long long e
     unsigned long long lineCounted = 0;
     long long lastEnd = begin;
     while (true) {
-        const int rc = matchNext(way, jit, text, length, offset, PCRE2_NO_UTF_CHECK, afterEmpty, m);
+        const int rc = matchNext(way.code, way.jit, text, length, offset, PCRE2_NO_UTF_CHECK, afterEmpty, m);
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
         if (rc < 0) {
@@ -1014,8 +1010,9 @@ long long XRegexScreen::Scan::matchLineByLine(const char* text, long long textSi
         const void* lf = std::memchr(text + c, '\n', static_cast<size_t>(textSize - c));
         const long long lineEnd = lf ? static_cast<const char*>(lf) - text : textSize;
         // the text ends at the line's end: no match takes a line feed
+        const Way way = screen.screenWay(ascii);
         const int rc =
-            matchOnce(screenCode(), screenJit(), reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(lineEnd),
+            matchOnce(way.code, way.jit, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(lineEnd),
                       static_cast<PCRE2_SIZE>(lineStart), PCRE2_NO_UTF_CHECK, m);
         if (rc >= 0)
             return static_cast<long long>(pcre2_get_ovector_pointer(m.data)[0]);
@@ -1043,8 +1040,9 @@ long long XRegexScreen::Scan::matchFrom(long long from)
         if (at < 0)
             return -1;
     } else {
+        const Way way = screen.screenWay(ascii);
         const int rc =
-            matchOnce(screenCode(), screenJit(), reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
+            matchOnce(way.code, way.jit, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(textSize),
                       static_cast<PCRE2_SIZE>(toText(from)), PCRE2_NO_UTF_CHECK, m);
         if (rc == PCRE2_ERROR_NOMATCH)
             return size;

@@ -164,12 +164,6 @@ public:
         // its own, with byLine only those that hold a byte of required; -2 when there is none,
         // -1 when the engine gave up.
         long long matchLineByLine(const char* text, long long size, long long at);
-        // the screen's pattern for the text searched now (the ASCII one for a block of ASCII)
-        const pcre2_real_code_8* screenCode() const
-        {
-            return ascii && screen.asciiCode ? screen.asciiCode : screen.code;
-        }
-        bool screenJit() const { return ascii && screen.asciiCode ? screen.asciiCodeJit : screen.codeJit; }
         // Copies the lines from begin (a line start, its line not longer than kPieceLine) into piece.
         void makePiece(long long begin, long long lineLimit);
 
@@ -198,6 +192,19 @@ public:
     };
 
 private:
+    // A compiled pattern to match with, and whether the JIT's own entry may take it.
+    struct Way
+    {
+        const pcre2_real_code_8* code;
+        bool jit;
+    };
+    // The screen's pattern and the pattern itself for text that is all ASCII or not.
+    Way screenWay(bool ascii) const { return ascii && asciiCode ? Way{asciiCode, asciiCodeJit} : Way{code, codeJit}; }
+    Way lineWay(bool ascii) const
+    {
+        return ascii && asciiLineCode ? Way{asciiLineCode, asciiLineJit} : Way{lineCode, lineJit};
+    }
+
     QString pattern;
     QString relaxedPattern;
     pcre2_real_code_8* code = nullptr;
