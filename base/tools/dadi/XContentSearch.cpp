@@ -446,6 +446,25 @@ bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, uns
     return !failed;
 }
 
+void XContentSearch::endChain(Frame& f)
+{
+    if (f.truth) {
+        mergeMarks(f.heldMarks, f.marks);
+        f.heldExtra += f.extra;
+        f.held = true;
+    }
+    f.truth = f.negate = f.andPending = false;
+    f.marks.clear();
+    f.extra = 0;
+}
+
+bool XContentSearch::impliedOr(size_t i) const
+{
+    const std::vector<XSymbol>& s = filter.arSymbols;
+    return i > 0 && i < s.size() && (s[i - 1].isDadi() || s[i - 1].isBracketClose())
+           && (s[i].isDadi() || s[i].isBracketOpen() || s[i].is_op_NOT());
+}
+
 // The index of the bracket that closes the current group, or with stopAtOr of the first "|" of the
 // group before it (or of an operand right after another, as in "a (b)", read as "a | (b)"); the
 // end of the symbols when there is none.
@@ -454,8 +473,7 @@ size_t XContentSearch::skipInGroup(size_t i, bool stopAtOr) const
     const std::vector<XSymbol>& s = filter.arSymbols;
     int depth = 0;
     for (; i < s.size(); ++i) {
-        if (stopAtOr && depth == 0 && i > 0 && (s[i - 1].isDadi() || s[i - 1].isBracketClose())
-            && (s[i].isDadi() || s[i].isBracketOpen() || s[i].is_op_NOT()))
+        if (stopAtOr && depth == 0 && impliedOr(i))
             return i;
         if (s[i].isBracketOpen()) {
             ++depth;
@@ -487,9 +505,10 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
     if (frames.empty())
         frames.resize(1);
     auto reset = [](Frame& f) {
-        f.truth = f.negate = f.andPending = false;
-        f.marks.clear();
-        f.extra = 0;
+        endChain(f);
+        f.held = false;
+        f.heldMarks.clear();
+        f.heldExtra = 0;
     };
     reset(frames[0]);
     // Ends the group at depth and hands its result to the enclosing group.
@@ -499,7 +518,8 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
             return false;
         Frame& child = frames[depth];
         Frame& parent = frames[--depth];
-        if (!combine(parent, child.truth, child.marks, child.extra, unit))
+        endChain(child);
+        if (!combine(parent, child.held, child.heldMarks, child.heldExtra, unit))
             i = skipToOrOrClose(i);
         return true;
     };
@@ -507,6 +527,9 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
     size_t i = 0;
     while (i < s.size()) {
         Frame& f = frames[depth];
+        // "a (b) & c" is "a | (b) & c", but both sides are looked at: the chain before ends here
+        if (impliedOr(i))
+            endChain(f);
         const XSymbol& sym = s[i];
         switch (sym.type) {
         case XSymbol::BRACKET_OPEN:
@@ -524,14 +547,14 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
         case XSymbol::OR:
             ++i;
             f.andPending = false;
-            if (f.truth)
+            if (f.truth || f.held)
                 i = skipToClose(i); // the rest of the group is not needed
             break;
         case XSymbol::AND:
             ++i;
             f.andPending = true;
             if (!f.truth) {
-                reset(f);
+                endChain(f);
                 i = skipToOrOrClose(i);
             }
             break;
@@ -557,14 +580,15 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
         closeGroup(end);
     }
     Frame& top = frames[0];
-    unitExtra = top.truth ? top.extra : 0;
-    if (top.truth) {
+    endChain(top);
+    unitExtra = top.held ? top.heldExtra : 0;
+    if (top.held) {
         if (marks.empty())
-            marks.swap(top.marks);
+            marks.swap(top.heldMarks);
         else
-            marks.insert(marks.end(), top.marks.begin(), top.marks.end());
+            marks.insert(marks.end(), top.heldMarks.begin(), top.heldMarks.end());
     }
-    return top.truth;
+    return top.held;
 }
 
 void XContentSearch::runRegex(XRamLayer& out)

@@ -70,6 +70,8 @@ private:
         size_t cursor = 0;      // first hit that may lie in the current unit
         long long overflow = 0; // hits after the last kept one, counted only
     };
+    // A group: the "&" chain read now, and what the chains before it gave where a bracket or "~"
+    // stood for the "|" between them ("a (b)"), both sides of which are looked at.
     struct Frame
     {
         bool truth = false;
@@ -77,6 +79,9 @@ private:
         bool andPending = false;
         std::vector<XRam> marks;
         unsigned long long extra = 0; // hits of the marks' terms that are counted only
+        bool held = false;            // a chain before held
+        std::vector<XRam> heldMarks;
+        unsigned long long heldExtra = 0;
     };
     using Range = XTextBytes::Range;
 
@@ -128,6 +133,11 @@ private:
     // Combines a sub-result into a frame; false when an AND failed.
     // The sub-result's marks may be taken over (left empty).
     bool combine(Frame& f, bool truth, std::vector<XRam>& marks, unsigned long long extra, Range unit);
+    // Ends the chain read now: what it gave joins what the group's chains before it gave.
+    static void endChain(Frame& f);
+    // True when the symbol at i follows an operand without an operator, as in "a (b)", "(a) b"
+    // and "a ~b": it stands for a "|".
+    bool impliedOr(size_t i) const;
     size_t skipInGroup(size_t i, bool stopAtOr) const;
     size_t skipToOrOrClose(size_t i) const;
     size_t skipToClose(size_t i) const;
