@@ -103,13 +103,18 @@ XContentSearch::XContentSearch(const XContentFilter& filter, const char* data, u
       slice{0, data ? static_cast<long long>(size) : 0},
       markLimit(filter.markLimit)
 {
-    terms.resize(filter.arSymbols.size());
-    for (size_t i = 0; i < filter.arSymbols.size(); ++i) {
-        const XSymbol& s = filter.arSymbols[i];
+    const std::vector<XSymbol>& symbols = filter.arSymbols;
+    terms.resize(symbols.size());
+    orBefore.assign(symbols.size(), 0);
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        const XSymbol& s = symbols[i];
         if (s.isDadi()) {
             terms[i].symbol = &s;
             terms[i].finder = std::make_unique<XTermFinder>(s);
         }
+        if (i > 0 && (symbols[i - 1].isDadi() || symbols[i - 1].isBracketClose())
+            && (s.isDadi() || s.isBracketOpen() || s.is_op_NOT()))
+            orBefore[i] = 1;
     }
 }
 
@@ -458,11 +463,15 @@ void XContentSearch::endChain(Frame& f)
     f.extra = 0;
 }
 
-bool XContentSearch::impliedOr(size_t i) const
+void XContentSearch::endGroup(Frame& f)
 {
-    const std::vector<XSymbol>& s = filter.arSymbols;
-    return i > 0 && i < s.size() && (s[i - 1].isDadi() || s[i - 1].isBracketClose())
-           && (s[i].isDadi() || s[i].isBracketOpen() || s[i].is_op_NOT());
+    endChain(f);
+    f.truth = f.held;
+    f.marks.swap(f.heldMarks);
+    f.extra = f.heldExtra;
+    f.held = false;
+    f.heldMarks.clear();
+    f.heldExtra = 0;
 }
 
 // The index of the bracket that closes the current group, or with stopAtOr of the first "|" of the
@@ -473,7 +482,7 @@ size_t XContentSearch::skipInGroup(size_t i, bool stopAtOr) const
     const std::vector<XSymbol>& s = filter.arSymbols;
     int depth = 0;
     for (; i < s.size(); ++i) {
-        if (stopAtOr && depth == 0 && impliedOr(i))
+        if (stopAtOr && depth == 0 && orBefore[i])
             return i;
         if (s[i].isBracketOpen()) {
             ++depth;
@@ -505,7 +514,9 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
     if (frames.empty())
         frames.resize(1);
     auto reset = [](Frame& f) {
-        endChain(f);
+        f.truth = f.negate = f.andPending = false;
+        f.marks.clear();
+        f.extra = 0;
         f.held = false;
         f.heldMarks.clear();
         f.heldExtra = 0;
@@ -518,8 +529,9 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
             return false;
         Frame& child = frames[depth];
         Frame& parent = frames[--depth];
-        endChain(child);
-        if (!combine(parent, child.held, child.heldMarks, child.heldExtra, unit))
+        if (child.held)
+            endGroup(child);
+        if (!combine(parent, child.truth, child.marks, child.extra, unit))
             i = skipToOrOrClose(i);
         return true;
     };
@@ -528,7 +540,7 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
     while (i < s.size()) {
         Frame& f = frames[depth];
         // "a (b) & c" is "a | (b) & c", but both sides are looked at: the chain before ends here
-        if (impliedOr(i))
+        if (orBefore[i])
             endChain(f);
         const XSymbol& sym = s[i];
         switch (sym.type) {
@@ -554,7 +566,9 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
             ++i;
             f.andPending = true;
             if (!f.truth) {
-                endChain(f);
+                f.negate = f.andPending = false;
+                f.marks.clear();
+                f.extra = 0;
                 i = skipToOrOrClose(i);
             }
             break;
@@ -580,15 +594,16 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
         closeGroup(end);
     }
     Frame& top = frames[0];
-    endChain(top);
-    unitExtra = top.held ? top.heldExtra : 0;
-    if (top.held) {
+    if (top.held)
+        endGroup(top);
+    unitExtra = top.truth ? top.extra : 0;
+    if (top.truth) {
         if (marks.empty())
-            marks.swap(top.heldMarks);
+            marks.swap(top.marks);
         else
-            marks.insert(marks.end(), top.heldMarks.begin(), top.heldMarks.end());
+            marks.insert(marks.end(), top.marks.begin(), top.marks.end());
     }
-    return top.held;
+    return top.truth;
 }
 
 void XContentSearch::runRegex(XRamLayer& out)

@@ -135,9 +135,8 @@ private:
     bool combine(Frame& f, bool truth, std::vector<XRam>& marks, unsigned long long extra, Range unit);
     // Ends the chain read now: what it gave joins what the group's chains before it gave.
     static void endChain(Frame& f);
-    // True when the symbol at i follows an operand without an operator, as in "a (b)", "(a) b"
-    // and "a ~b": it stands for a "|".
-    bool impliedOr(size_t i) const;
+    // Ends a group with held chains: its result, of all its chains, in f.truth, f.marks and f.extra.
+    static void endGroup(Frame& f);
     size_t skipInGroup(size_t i, bool stopAtOr) const;
     size_t skipToOrOrClose(size_t i) const;
     size_t skipToClose(size_t i) const;
@@ -163,6 +162,9 @@ private:
     std::vector<XRam> scratchMarks;
     std::vector<size_t> hitCursors;
     QString decoded; // scratch for decoded text
+    // per symbol: it follows an operand without an operator ("a (b)", "(a) b", "a ~b") and
+    // stands for a "|"
+    std::vector<char> orBefore;
 };
 
 } // namespace dadi
