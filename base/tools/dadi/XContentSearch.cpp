@@ -103,13 +103,18 @@ XContentSearch::XContentSearch(const XContentFilter& filter, const char* data, u
       slice{0, data ? static_cast<long long>(size) : 0},
       markLimit(filter.markLimit)
 {
-    terms.resize(filter.arSymbols.size());
-    for (size_t i = 0; i < filter.arSymbols.size(); ++i) {
-        const XSymbol& s = filter.arSymbols[i];
+    const std::vector<XSymbol>& symbols = filter.arSymbols;
+    terms.resize(symbols.size());
+    orBefore.assign(symbols.size(), 0);
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        const XSymbol& s = symbols[i];
         if (s.isDadi()) {
             terms[i].symbol = &s;
             terms[i].finder = std::make_unique<XTermFinder>(s);
         }
+        if (i > 0 && (symbols[i - 1].isDadi() || symbols[i - 1].isBracketClose())
+            && (s.isDadi() || s.isBracketOpen() || s.is_op_NOT()))
+            orBefore[i] = 1;
     }
 }
 
@@ -446,6 +451,29 @@ bool XContentSearch::combine(Frame& f, bool truth, std::vector<XRam>& marks, uns
     return !failed;
 }
 
+void XContentSearch::endChain(Frame& f)
+{
+    if (f.truth) {
+        mergeMarks(f.heldMarks, f.marks);
+        f.heldExtra += f.extra;
+        f.held = true;
+    }
+    f.truth = f.negate = f.andPending = false;
+    f.marks.clear();
+    f.extra = 0;
+}
+
+void XContentSearch::endGroup(Frame& f)
+{
+    endChain(f);
+    f.truth = f.held;
+    f.marks.swap(f.heldMarks);
+    f.extra = f.heldExtra;
+    f.held = false;
+    f.heldMarks.clear();
+    f.heldExtra = 0;
+}
+
 // The index of the bracket that closes the current group, or with stopAtOr of the first "|" of the
 // group before it (or of an operand right after another, as in "a (b)", read as "a | (b)"); the
 // end of the symbols when there is none.
@@ -454,8 +482,7 @@ size_t XContentSearch::skipInGroup(size_t i, bool stopAtOr) const
     const std::vector<XSymbol>& s = filter.arSymbols;
     int depth = 0;
     for (; i < s.size(); ++i) {
-        if (stopAtOr && depth == 0 && i > 0 && (s[i - 1].isDadi() || s[i - 1].isBracketClose())
-            && (s[i].isDadi() || s[i].isBracketOpen() || s[i].is_op_NOT()))
+        if (stopAtOr && depth == 0 && orBefore[i])
             return i;
         if (s[i].isBracketOpen()) {
             ++depth;
@@ -490,6 +517,9 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
         f.truth = f.negate = f.andPending = false;
         f.marks.clear();
         f.extra = 0;
+        f.held = false;
+        f.heldMarks.clear();
+        f.heldExtra = 0;
     };
     reset(frames[0]);
     // Ends the group at depth and hands its result to the enclosing group.
@@ -499,6 +529,8 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
             return false;
         Frame& child = frames[depth];
         Frame& parent = frames[--depth];
+        if (child.held)
+            endGroup(child);
         if (!combine(parent, child.truth, child.marks, child.extra, unit))
             i = skipToOrOrClose(i);
         return true;
@@ -507,6 +539,9 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
     size_t i = 0;
     while (i < s.size()) {
         Frame& f = frames[depth];
+        // "a (b) & c" is "a | (b) & c", but both sides are looked at: the chain before ends here
+        if (orBefore[i])
+            endChain(f);
         const XSymbol& sym = s[i];
         switch (sym.type) {
         case XSymbol::BRACKET_OPEN:
@@ -524,14 +559,16 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
         case XSymbol::OR:
             ++i;
             f.andPending = false;
-            if (f.truth)
+            if (f.truth || f.held)
                 i = skipToClose(i); // the rest of the group is not needed
             break;
         case XSymbol::AND:
             ++i;
             f.andPending = true;
             if (!f.truth) {
-                reset(f);
+                f.negate = f.andPending = false;
+                f.marks.clear();
+                f.extra = 0;
                 i = skipToOrOrClose(i);
             }
             break;
@@ -557,6 +594,8 @@ bool XContentSearch::evaluate(Range unit, bool absent, std::vector<XRam>& marks)
         closeGroup(end);
     }
     Frame& top = frames[0];
+    if (top.held)
+        endGroup(top);
     unitExtra = top.truth ? top.extra : 0;
     if (top.truth) {
         if (marks.empty())

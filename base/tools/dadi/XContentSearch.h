@@ -70,6 +70,8 @@ private:
         size_t cursor = 0;      // first hit that may lie in the current unit
         long long overflow = 0; // hits after the last kept one, counted only
     };
+    // A group: the "&" chain read now, and what the chains before it gave where a bracket or "~"
+    // stood for the "|" between them ("a (b)"), both sides of which are looked at.
     struct Frame
     {
         bool truth = false;
@@ -77,6 +79,9 @@ private:
         bool andPending = false;
         std::vector<XRam> marks;
         unsigned long long extra = 0; // hits of the marks' terms that are counted only
+        bool held = false;            // a chain before held
+        std::vector<XRam> heldMarks;
+        unsigned long long heldExtra = 0;
     };
     using Range = XTextBytes::Range;
 
@@ -128,6 +133,10 @@ private:
     // Combines a sub-result into a frame; false when an AND failed.
     // The sub-result's marks may be taken over (left empty).
     bool combine(Frame& f, bool truth, std::vector<XRam>& marks, unsigned long long extra, Range unit);
+    // Ends the chain read now: what it gave joins what the group's chains before it gave.
+    static void endChain(Frame& f);
+    // Ends a group with held chains: its result, of all its chains, in f.truth, f.marks and f.extra.
+    static void endGroup(Frame& f);
     size_t skipInGroup(size_t i, bool stopAtOr) const;
     size_t skipToOrOrClose(size_t i) const;
     size_t skipToClose(size_t i) const;
@@ -153,6 +162,9 @@ private:
     std::vector<XRam> scratchMarks;
     std::vector<size_t> hitCursors;
     QString decoded; // scratch for decoded text
+    // per symbol: it follows an operand without an operator ("a (b)", "(a) b", "a ~b") and
+    // stands for a "|"
+    std::vector<char> orBefore;
 };
 
 } // namespace dadi

@@ -6,6 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 using orv::dadi::XContentFilter;
 using orv::dadi::XRam;
 using orv::dadi::XRamLayer;
@@ -142,6 +150,154 @@ INSTANTIATE_TEST_SUITE_P(SentenceEvaluation, SearchTable,
                                                       "\xE8\xBF\x99\xE6\xA0\xB7\xE5\x8F\xAF\xE4\xBB\xA5"
                                                       "\xE6\x8F\x90\xE9\xAB\x98\xE6\x95\x88\xE7\x8E\x87\xE3\x80\x82",
                                                       "12-18 18-24"}));
+
+// The "|" that a bracket or "~" after an operand stands for binds as a written one, in every
+// scope: "a (b) & c" is "a | (b) & c"; both sides are looked at.
+INSTANTIATE_TEST_SUITE_P(
+    SideBySideEvaluation, SearchTable,
+    ::testing::Values(
+        SearchCase{"a (b) & c", P, "a", "0-1"}, SearchCase{"a (b) & c", P, "a b", "0-1"},
+        SearchCase{"a (b) & c", P, "a c", "0-1"}, SearchCase{"a (b) & c", P, "b c", "0-1 2-3"},
+        SearchCase{"a (b) & c", P, "a b c", "0-1 2-3 4-5"}, SearchCase{"a (b) & c", P, "c", ""},
+        SearchCase{"(a) b & c", P, "a b", "0-1"}, SearchCase{"(a) b & c", P, "b c", "0-1 2-3"},
+        SearchCase{"a ~b & c", P, "a", "0-1"}, SearchCase{"a ~b & c", P, "a b", "0-1"},
+        SearchCase{"a ~b & c", P, "c", "!0-1 0-1"}, SearchCase{"a ~b & c", P, "b c", ""},
+        SearchCase{"a (b) (c) & d", P, "b", "0-1"}, SearchCase{"a (b) (c) & d", P, "a c", "0-1"},
+        SearchCase{"~a (b) & c", P, "b", "!0-1"}, SearchCase{"~a (b) & c", P, "a b c", "2-3 4-5"},
+        SearchCase{"x & (a (b) & c)", P, "x a", "0-1 2-3"}, SearchCase{"x & (a ~b & c)", P, "b x a", "2-3 4-5"},
+        SearchCase{"(a (b & (c) d) & e) & x", P, "x a d", "2-3 0-1"},
+        SearchCase{"(a (b & (c) d) & e) & x", P, "x b d e", "4-5 6-7 0-1"}, SearchCase{"A{i} (b) & c", P, "a", "0-1"},
+        SearchCase{"a{w} ~b & c", P, "ab a", "3-4"}, SearchCase{"a{2} (b{i,w}) & c", P, "a a B", "0-1 2-3"},
+        SearchCase{"x{2} (B{i,w}) & c", P, "x B", ""}, SearchCase{"x{2} (B{i,w}) & c", P, "x b c", "2-3 4-5"},
+        // in File scope a NOT marks nothing, unless it is all that holds
+        SearchCase{"a (b) & c", F, "a\nb", "0-1"}, SearchCase{"a (b) & c", F, "b\nc", "0-1 2-3"},
+        SearchCase{"a ~b & c", F, "a\nb", "0-1"}, SearchCase{"a ~b & c", F, "c", "0-1"},
+        SearchCase{"(a) b & c", F, "a\nb", "0-1"}, SearchCase{"a (b) (c) & d", F, "c\nb", "2-3"},
+        SearchCase{"~a (b) & c", F, "b", "!0-1"}, SearchCase{"a (b) & c", S, "a. b c", "0-1 3-4 5-6"},
+        SearchCase{"a (b) & c", S, "a b. c", "0-1"}, SearchCase{"a ~b & c", S, "a b. c", "0-1 !4-6 5-6"},
+        SearchCase{"(a) b & c", S, "b a. c", "2-3"}, SearchCase{"~a (b) & c", S, "b. a c", "!0-2"}));
+
+namespace {
+
+// The units that hold marks (lines in Paragraph scope, sentences in Sentence scope, the text in
+// File scope), and the marks themselves (NOT marks of a unit stored at -1 - its start).
+std::set<int> unitsFound(const std::string& expression, XContentFilter::Scope scope, const QByteArray& text,
+                         std::set<std::pair<long long, long long>>& marks)
+{
+    XContentFilter f;
+    f.scope = scope;
+    EXPECT_TRUE(f.createSymbols(QString::fromStdString(expression), false)) << expression;
+    const XRamLayer layer = f.dadi_in_memory(0, text.constData(), static_cast<unsigned long long>(text.size()), false);
+    const char* ends = scope == P ? "\n" : scope == S ? "\n." : "";
+    std::set<int> units;
+    marks.clear();
+    for (const XRam& m : layer.arMarkRam) {
+        units.insert(static_cast<int>(std::count_if(text.begin(), text.begin() + m.start,
+                                                    [ends](char c) { return c != 0 && std::strchr(ends, c); })));
+        // the NOT mark of a whole file stands only where nothing else is marked
+        if (scope != F || !m.is_search_result_NOT())
+            marks.emplace(m.is_search_result_NOT() ? -1 - m.start : m.start, m.end);
+    }
+    return units;
+}
+
+// Random expressions with every "|" written, and the same with some of them left out where the
+// operand after them begins with "(" or "~".
+class ExpressionPairs
+{
+public:
+    // {with "|" left out, with every "|" written}
+    std::pair<std::string, std::string> next()
+    {
+        while (true) {
+            const std::string e = expression(2);
+            if (e.find('\x01') == std::string::npos)
+                continue;
+            std::string implied;
+            std::string written;
+            for (char c : e) {
+                implied += c == '\x01' ? std::string(" ") : std::string(1, c);
+                written += c == '\x01' ? std::string(" | ") : std::string(1, c);
+            }
+            return {implied, written};
+        }
+    }
+
+private:
+    unsigned pick(unsigned n) { return static_cast<unsigned>(rng() % n); }
+    std::string operand(int depth)
+    {
+        static const char* const terms[] = {"a", "b", "c", "A{i}", "b{w}", "a{2}", "c{i,w}"};
+        const std::string negation = pick(4) == 0 ? "~" : "";
+        if (depth > 0 && pick(3) == 0)
+            return negation + "(" + expression(depth - 1) + ")";
+        return negation + terms[pick(7)];
+    }
+    std::string chain(int depth)
+    {
+        std::string s = operand(depth);
+        if (pick(2) == 0)
+            s += " & " + operand(depth);
+        return s;
+    }
+    std::string expression(int depth)
+    {
+        std::string s = chain(depth);
+        for (unsigned n = pick(3); n > 0; --n) {
+            const std::string right = chain(depth);
+            const bool mayLeaveOut = right[0] == '(' || right[0] == '~';
+            s += mayLeaveOut && pick(2) == 0 ? "\x01" : " | ";
+            s += right;
+        }
+        return s;
+    }
+
+    std::mt19937 rng{20261218u};
+};
+
+} // namespace
+
+// A bracket or "~" after an operand stands for a "|" that binds as a written one: the same
+// units are found; both sides are looked at, so the marks are those of the written "|" or more.
+TEST(ContentSearch, OperandsSideBySideAreJoinedAsByAWrittenOr)
+{
+    const std::vector<std::pair<std::string, std::string>> named = {
+        {"a (b) & c", "a | (b) & c"},
+        {"(a) b & c", "(a) | b & c"},
+        {"a ~b & c", "a | ~b & c"},
+        {"a (b) (c) & d", "a | (b) | (c) & d"},
+        {"~a (b) & c", "~a | (b) & c"},
+        {"x & (a (b) & c)", "x & (a | (b) & c)"},
+        {"a{w} ~b{i} & c{2}", "a{w} | ~b{i} & c{2}"},
+        {"(a (b & (c) d) & e)", "(a | (b & (c) | d) & e)"},
+    };
+    const char* const lines[] = {"a", "A b", "a b", "a c", "b c", "ab c", "a a c", "x", "b", "c A", "a b c", "B a a"};
+    QByteArray paragraphs;
+    QByteArray sentences;
+    std::vector<QByteArray> files = {"a\nb c", "b\nc", "a a\nc", "c\nb"};
+    for (const char* line : lines) {
+        paragraphs += QByteArray(line) + "\n";
+        sentences += QByteArray(line) + ". ";
+        files.emplace_back(line);
+    }
+    std::set<std::pair<long long, long long>> impliedMarks;
+    std::set<std::pair<long long, long long>> writtenMarks;
+    const auto compare = [&](const std::pair<std::string, std::string>& pair, XContentFilter::Scope scope,
+                             const QByteArray& text) {
+        EXPECT_EQ(unitsFound(pair.first, scope, text, impliedMarks), unitsFound(pair.second, scope, text, writtenMarks))
+            << "'" << pair.first << "' scope " << int(scope) << " over '" << text.toStdString() << "'";
+        EXPECT_TRUE(std::includes(impliedMarks.begin(), impliedMarks.end(), writtenMarks.begin(), writtenMarks.end()))
+            << "'" << pair.first << "' scope " << int(scope) << " over '" << text.toStdString() << "'";
+    };
+    ExpressionPairs random;
+    for (size_t k = 0; k < named.size() + 200 && !HasFailure(); ++k) {
+        const std::pair<std::string, std::string> pair = k < named.size() ? named[k] : random.next();
+        compare(pair, P, paragraphs);
+        compare(pair, S, sentences);
+        for (const QByteArray& file : files)
+            compare(pair, F, file);
+    }
+}
 
 TEST(ContentSearch, EmptySymbolListNeverMatches)
 {
