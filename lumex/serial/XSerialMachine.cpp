@@ -6,6 +6,9 @@
 #include <orv/XMutexLocker.h>
 #include <orv/XThreadWorker.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace orv {
 
 namespace {
@@ -103,9 +106,23 @@ bool XSerialMachine::hasBytesToSend() const
     return !bytesSend.isEmpty();
 }
 
+void XSerialMachine::settleReceived(bool reflag)
+{
+    if (bits == SER_READ)
+        return;
+    if (receiveGiven > 0) {
+        bytesReceive.remove(0, static_cast<int>(receiveGiven));
+        receiveGiven = 0;
+    }
+    if (reflag && !bytesReceive.isEmpty())
+        bits += SER_READ;
+}
+
 QByteArray XSerialMachine::arReceive()
 {
     XMutexLocker lock(&mutex);
+    settleReceived(false);
+    receiveGiven = bytesReceive.size();
     return bytesReceive;
 }
 
@@ -113,16 +130,36 @@ void XSerialMachine::setArReceive(QByteArray& bytes)
 {
     XMutexLocker lock(&mutex);
     bytesReceive = bytes;
+    receiveGiven = 0;
 }
 
 QByteArray XSerialMachine::takeReceived()
 {
-    // the machine appends before it sets SER_READ: clearing first loses no signal
+    // a read appends and raises SER_READ under the lock: clearing under it loses no signal
+    XMutexLocker lock(&mutex);
     bits -= SER_READ;
     QByteArray taken;
-    XMutexLocker lock(&mutex);
     taken.swap(bytesReceive);
+    receiveGiven = 0;
     return taken;
+}
+
+qint64 XSerialMachine::receivedSize() const
+{
+    XMutexLocker lock(&mutex);
+    return bytesReceive.size();
+}
+
+qint64 XSerialMachine::receiveLimit() const
+{
+    XMutexLocker lock(&mutex);
+    return receiveMax;
+}
+
+void XSerialMachine::setReceiveLimit(qint64 bytes)
+{
+    XMutexLocker lock(&mutex);
+    receiveMax = std::max<qint64>(1, std::min<qint64>(bytes, std::numeric_limits<int>::max()));
 }
 
 void XSerialMachine::moveToThread(XThreadWorker& worker)
@@ -173,9 +210,8 @@ int XSerialMachine::work()
         return 0;
     }
     if (bits == SER_WANT_READ) {
-        if (_readMessage())
-            bits += SER_READ;
-        else
+        // a read raises SER_READ itself, together with its bytes
+        if (!_readMessage())
             xSleep(10);
     }
     if (bits == SER_WANT_SEND) {
@@ -199,6 +235,7 @@ bool XSerialMachine::_openConnection(AtomicBits& state)
         xSleep(10);
         return true;
     }
+    port.setReadBufferSize(receiveLimit());
     if (!port.openSerial(portToOpen, baud())) {
         state += SER_ERROR;
         logError("XSerialMachine::_openConnection, cannot open serial '$' $/8/N/1 ", portToOpen, baud());
@@ -243,9 +280,26 @@ bool XSerialMachine::_closeConnection(AtomicBits& state)
 
 bool XSerialMachine::_readMessage()
 {
+    qint64 room = 0;
+    qint64 held = 0;
+    bool fullNow = false;
+    {
+        XMutexLocker lock(&mutex);
+        settleReceived(true);
+        held = bytesReceive.size();
+        room = receiveMax - held;
+        fullNow = room <= 0 && !receiveFull;
+        receiveFull = room <= 0;
+    }
+    if (fullNow)
+        logWarning("XSerialMachine::_readMessage, receive block full, $ bytes unread: the port waits for the reader",
+                   held);
+    // a full block leaves the bytes in the port; they are read once the reader took some
+    if (room <= 0)
+        return false;
     if (port.bytesAvailable() <= 0 && !port.waitForReadyRead(READ_WAIT_MS))
         return false;
-    const QByteArray block = port.readAll();
+    const QByteArray block = port.read(room);
     if (block.isEmpty())
         return false;
     if (atomicFlagLeadingZero && block.at(0) != 0) {
@@ -255,7 +309,9 @@ bool XSerialMachine::_readMessage()
         return false;
     }
     XMutexLocker lock(&mutex);
+    settleReceived(false);
     bytesReceive.append(block);
+    bits += SER_READ;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #define ORV_LUMEX_XLISTVIEW_H
 
 #include <orv/XEventListener.h>
+#include <orv/lumex/XDropperFiles.h>
 #include <orv/lumex/event/XMouseEvent.h>
 #include <orv/lumex/event/XOrvKeyEvent.h>
 #include <orv/lumex/lumex_export.h>
@@ -16,8 +17,8 @@ class QAbstractItemModel;
 namespace orv {
 
 // A list view that reports its mouse, key, wheel, enter/leave, font, resize and scroll events
-// to listener lists, with row operations on top.
-class ORV_LUMEX_EXPORT XListView : public QListView
+// to listener lists, with row operations on top; dropped files go to the file-drop lists.
+class ORV_LUMEX_EXPORT XListView : public QListView, public XDropperFiles<XListView>
 {
 public:
     XListView();
@@ -69,6 +70,11 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    // drags arrive at the viewport and go to the file-drop lists, never to the model
+    void dragEnterEvent(QDragEnterEvent* e) override { x_dragEnterEvent(e); }
+    void dragMoveEvent(QDragMoveEvent* e) override { x_dragMoveEvent(e); }
+    void dragLeaveEvent(QDragLeaveEvent* e) override { x_dragLeaveEvent(e); }
+    void dropEvent(QDropEvent* e) override { x_dropEvent(e); }
 
 private:
     Qt::KeyboardModifiers m_wheelModifiers;

@@ -7,7 +7,7 @@
 #include <orv/lumex/lumex_export.h>
 
 #include <QByteArray>
-#include <QMutex>
+#include <QRecursiveMutex>
 #include <QSerialPortInfo>
 #include <QString>
 
@@ -40,8 +40,12 @@ using SER_STATE = XSerialMachineState::SER_STATE;
 // The state machine over one serial port. A worker thread calls work() again and
 // again; other threads only set request bits and exchange byte blocks.
 //
-// Received bytes are appended to the receive block, so a consumer that is slower than
-// the machine's steps loses nothing: takeReceived() hands out and empties the block.
+// Received bytes are appended to the receive block, so a reader slower than the machine's
+// steps loses nothing. A reader takes them either with takeReceived(), or by reading
+// arReceive() while SER_READ is set and then clearing SER_READ: the bytes it was given leave
+// the block, and bytes that came meanwhile raise SER_READ again. The block holds at most
+// receiveLimit() bytes; while it is full the machine leaves the port unread, so the bytes
+// wait in the port and the line instead of being dropped.
 class ORV_LUMEX_EXPORT XSerialMachine : public XStateMachine<SER_STATE>, public XSerialMachineState
 {
 public:
@@ -69,10 +73,17 @@ public:
     void clearBytesToSend();
     bool hasBytesToSend() const;
 
+    // The unread bytes; they leave the block once the reader clears SER_READ.
     QByteArray arReceive();
     void setArReceive(QByteArray& bytes);
     // Clears SER_READ, then hands out every byte received so far and empties the block.
     QByteArray takeReceived();
+    // Bytes the receive block holds now.
+    qint64 receivedSize() const;
+    // The most bytes the receive block and the port's read buffer hold (1 MiB at start); the
+    // port's buffer takes it at the next open.
+    qint64 receiveLimit() const;
+    void setReceiveLimit(qint64 bytes);
 
     // The port must live in the thread that calls work().
     void moveToThread(XThreadWorker& worker);
@@ -89,13 +100,22 @@ protected:
     bool _sendMessage();
 
 private:
-    mutable QMutex mutex;
+    // Under the lock: drops the bytes the reader was given once it has cleared SER_READ; with
+    // reflag, bytes left unread raise SER_READ again.
+    void settleReceived(bool reflag);
+
+    // recursive: the state word's callbacks run under it when a read raises SER_READ
+    mutable QRecursiveMutex mutex;
     XSerialPort port;
     QSerialPortInfo info;
     QString name;
     unsigned int baudRate = 19200;
     QByteArray bytesSend;
     QByteArray bytesReceive;
+    // the front bytes of bytesReceive that arReceive handed out
+    qint64 receiveGiven = 0;
+    qint64 receiveMax = qint64(1) << 20;
+    bool receiveFull = false;
 };
 
 // Logs "(old) => (new)" at STATE level when the two words differ.

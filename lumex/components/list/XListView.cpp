@@ -11,10 +11,11 @@
 
 namespace orv {
 
-XListView::XListView()
+XListView::XListView() : XDropperFiles<XListView>(this)
 {
     setMouseTracking(true);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         listenerSliderVert.fire(v);
         listenerScrolled.fire();

@@ -3,6 +3,7 @@
 #include <orv/lumex/XListView.h>
 #include <orv/lumex/XRuler.h>
 #include <orv/lumex/XStringListView.h>
+#include <orv/lumex/viewText/XTextView.h>
 
 #include "common/LogCaptureScope.h"
 
@@ -11,10 +12,17 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QFontMetrics>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWheelEvent>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using orv::XListView;
 using orv::XRuler;
@@ -38,6 +46,14 @@ public:
 
 private:
     int m_n;
+};
+
+// QApplication delivers a drop only inside a drag its drag manager runs: the test calls the
+// view's drop handler itself, as Qt's drag manager would.
+class DropCaller : public XListView
+{
+public:
+    static void drop(XListView* view, QDropEvent* e) { (view->*(&DropCaller::dropEvent))(e); }
 };
 
 class ListFixture : public ::testing::Test
@@ -210,6 +226,97 @@ TEST_F(RulerFixture, SecondFollowedViewIsRefused)
     ruler.setListView(&other);
     EXPECT_EQ(ruler.listView(), &view);
     EXPECT_TRUE(log.has(QStringLiteral("XRuler::setListView, listView != nullptr, ALREADY SET !")));
+}
+
+// Qt hands drags to a list view's viewport; every list view takes dropped files through its four lists.
+TEST(ListViewDrop, FilesDroppedOnEveryListViewFireTheFourListsInOrder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("a.txt"));
+    const QString b = dir.filePath(QStringLiteral("b.txt"));
+
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<XListView>()> make;
+    };
+    const Case cases[] = {
+        {"XListView", []() -> std::unique_ptr<XListView> { return std::make_unique<XListView>(); }},
+        {"XStringListView", []() -> std::unique_ptr<XListView> { return std::make_unique<orv::XStringListView>(); }},
+        {"XRuler", []() -> std::unique_ptr<XListView> { return std::make_unique<XRuler>(); }},
+        {"XTextView",
+         []() -> std::unique_ptr<XListView> {
+             auto text = std::make_unique<orv::viewText::XTextView>();
+             text->setText(QStringLiteral("kept"), true);
+             return text;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<XListView> view = c.make();
+        QWidget* port = view->viewport();
+        EXPECT_TRUE(port->acceptDrops());
+
+        QStringList order;
+        QString first;
+        std::vector<QString> all;
+        QFileInfo firstInfo;
+        std::vector<QFileInfo> infos;
+        view->listenerFile += [&](const QString& f) {
+            order << "file";
+            first = f;
+        };
+        view->listenerFiles += [&](const std::vector<QString>& f) {
+            order << "files";
+            all = f;
+        };
+        view->listenerFileInfo += [&](const QFileInfo& f) {
+            order << "info";
+            firstInfo = f;
+        };
+        view->listenerFileInfos += [&](const std::vector<QFileInfo>& f) {
+            order << "infos";
+            infos = f;
+        };
+
+        QMimeData mime;
+        mime.setUrls({QUrl(QStringLiteral("https://example.org/")), QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDragLeaveEvent leave;
+        leave.ignore();
+        QApplication::sendEvent(port, &leave);
+        EXPECT_TRUE(leave.isAccepted());
+        EXPECT_TRUE(order.isEmpty());
+
+        QDropEvent drop(QPointF(6, 6), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        DropCaller::drop(view.get(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(order, (QStringList{"file", "files", "info", "infos"}));
+        EXPECT_EQ(first, a);
+        EXPECT_EQ(all, (std::vector<QString>{a, b}));
+        EXPECT_EQ(firstInfo.absoluteFilePath(), a);
+        ASSERT_EQ(infos.size(), 2u);
+        EXPECT_EQ(infos[1].absoluteFilePath(), b);
+
+        // plain text is not a file: refused, and no list fires
+        order.clear();
+        QMimeData text;
+        text.setText(QStringLiteral("pasted"));
+        QDropEvent textDrop(QPointF(6, 6), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        DropCaller::drop(view.get(), &textDrop);
+        EXPECT_FALSE(textDrop.isAccepted());
+        EXPECT_TRUE(order.isEmpty());
+        if (auto* textView = dynamic_cast<orv::viewText::XTextView*>(view.get())) {
+            EXPECT_EQ(textView->get_string(), QStringLiteral("kept"));
+        }
+    }
 }
 
 } // namespace

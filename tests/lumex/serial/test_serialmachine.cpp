@@ -177,6 +177,87 @@ TEST_F(SerialMachineSteps, LeadingZeroSwitchRefusesBlocks)
     EXPECT_EQ(machine.takeReceived(), kept + QByteArray("\x01\x02", 2));
 }
 
+// The reader reads arReceive while SER_READ is set, then clears SER_READ.
+TEST_F(SerialMachineSteps, ReaderClearingTheFlagIsGivenEachByteOnce)
+{
+    machine.bitsRef() += S::SER_WANT_OPEN;
+    machine.work();
+    ASSERT_EQ(machine.getBits(), S::SER_OPEN | S::SER_WANT_READ);
+
+    ASSERT_TRUE(writeAll(peer, "abc"));
+    ASSERT_TRUE(waitUntil([&] {
+        machine.work();
+        return (machine.getBits() & S::SER_READ) != 0;
+    }));
+    EXPECT_EQ(machine.arReceive(), QByteArray("abc"));
+
+    // more bytes come before the reader clears the flag
+    ASSERT_TRUE(writeAll(peer, "defg"));
+    ASSERT_TRUE(waitUntil([&] {
+        machine.work();
+        return machine.receivedSize() == 7;
+    }));
+    machine.bitsRef() -= S::SER_READ;
+    machine.work();
+    EXPECT_NE(machine.getBits() & S::SER_READ, 0u) << "unread bytes without SER_READ";
+    EXPECT_EQ(machine.arReceive(), QByteArray("defg"));
+
+    machine.bitsRef() -= S::SER_READ;
+    machine.work();
+    EXPECT_EQ(machine.getBits() & S::SER_READ, 0u);
+    EXPECT_EQ(machine.receivedSize(), 0);
+    EXPECT_TRUE(machine.arReceive().isEmpty());
+}
+
+TEST_F(SerialMachineSteps, FullBlockLeavesThePortUnreadAndLosesNothing)
+{
+    LogWaiter log;
+    constexpr int limit = 1024;
+    machine.setReceiveLimit(limit);
+    machine.bitsRef() += S::SER_WANT_OPEN;
+    machine.work();
+    ASSERT_EQ(machine.getBits(), S::SER_OPEN | S::SER_WANT_READ);
+
+    QByteArray big(16 * 1024, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 13 + i / 256) & 0xFF);
+    ASSERT_EQ(peer.write(big), big.size());
+    // the peer's bytes move on only while it waits for them to be written
+    auto step = [&] {
+        peer.waitForBytesWritten(5);
+        machine.work();
+    };
+
+    // nobody reads: the block fills up to the limit and stays there
+    ASSERT_TRUE(waitUntil([&] {
+        step();
+        return machine.receivedSize() >= limit;
+    }));
+    for (int i = 0; i < 5; ++i)
+        step();
+    EXPECT_EQ(machine.receivedSize(), limit);
+    EXPECT_EQ(log.waitFor(QStringLiteral("XSerialMachine::_readMessage, receive block full, 1024 bytes unread")),
+              orv::LOG_WARN);
+    EXPECT_EQ(log.count(QStringLiteral("receive block full")), 1);
+
+    // a reader now gets every byte once and in order, never more than the limit at a time
+    QByteArray got;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            step();
+            if (machine.getBits() & S::SER_READ) {
+                const QByteArray part = machine.arReceive();
+                EXPECT_LE(part.size(), limit);
+                got += part;
+                machine.bitsRef() -= S::SER_READ;
+            }
+            return got.size() >= big.size();
+        },
+        60000))
+        << got.size() << " of " << big.size();
+    EXPECT_TRUE(got == big);
+}
+
 // A machine on its own worker thread, driven only through its bits and blocks.
 class SerialMachineThreaded : public SerialMachineSteps
 {
@@ -248,6 +329,38 @@ TEST_F(SerialMachineThreaded, SlowConsumerLosesNoByte)
     ASSERT_TRUE(waitUntil([&] { return machine.arReceive().size() >= sent.size(); }));
     EXPECT_EQ(machine.takeReceived(), sent);
     EXPECT_TRUE(machine.arReceive().isEmpty());
+}
+
+TEST_F(SerialMachineThreaded, ReaderOfTheFlagGetsEveryByteOnce)
+{
+    machine.bitsRef() += S::SER_WANT_OPEN;
+    ASSERT_TRUE(waitBits(S::SER_OPEN | S::SER_WANT_READ));
+
+    QByteArray sent;
+    QByteArray got;
+    // read arReceive while SER_READ is set, then clear SER_READ
+    auto readAsTold = [&] {
+        if (machine.getBits() & S::SER_READ) {
+            got += machine.arReceive();
+            machine.bitsRef() -= S::SER_READ;
+        }
+        return got.size() >= sent.size();
+    };
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray piece(20 + 31 * i, static_cast<char>('a' + i));
+        ASSERT_TRUE(writeAll(peer, piece));
+        sent += piece;
+        ASSERT_TRUE(waitUntil(readAsTold)) << "piece " << i;
+        EXPECT_EQ(got.size(), sent.size()) << "piece " << i;
+    }
+    // a burst read while it comes in
+    QByteArray burst(64 * 1024, '\0');
+    for (int i = 0; i < burst.size(); ++i)
+        burst[i] = static_cast<char>((i * 5 + i / 253) & 0xFF);
+    ASSERT_TRUE(writeAll(peer, burst));
+    sent += burst;
+    ASSERT_TRUE(waitUntil(readAsTold));
+    EXPECT_TRUE(got == sent) << got.size() << " of " << sent.size();
 }
 
 TEST_F(SerialMachineThreaded, IncompleteSendIsNotDoneAndLosesNothing)
