@@ -424,6 +424,20 @@ bool crossesNoLine(const QString& p, const std::vector<XRegexItem>& items)
     return pcre2_config(PCRE2_CONFIG_NEWLINE, &newline) >= 0 && newline == PCRE2_NEWLINE_LF;
 }
 
+// True when "\n" may go first into the negated class text ("[^a]" as "[^\na]"): its first
+// character keeps its meaning where it is no longer first. Not so for "]" and "-" (literal only
+// there), for white space (dropped in extended mode, so what follows it would be first) nor for
+// "\Q" and "\E" (quoting nothing, the same).
+bool lineFeedFirst(const QString& text)
+{
+    if (text.size() < 4 || !text.startsWith(QLatin1String("[^")) || !text.endsWith(QLatin1Char(']')))
+        return false;
+    const ushort c = text[2].unicode();
+    if (c == ']' || c == '-' || c == ' ' || (c >= '\t' && c <= '\r'))
+        return false;
+    return c != '\\' || (text[3] != QLatin1Char('Q') && text[3] != QLatin1Char('E'));
+}
+
 } // namespace
 
 QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem>& items)
@@ -448,8 +462,8 @@ QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem
                 out += text;
             else if (anyCharacter(text))
                 out += QLatin1String("[^\\n]");
-            else if (text.startsWith(QLatin1String("[^")) && text.endsWith(QLatin1Char(']')))
-                out += text.left(text.size() - 1) + QLatin1String("\\n]");
+            else if (lineFeedFirst(text))
+                out += QLatin1String("[^\\n") + text.mid(2);
             else
                 out += QLatin1String("(?:(?!\\n)") + text + QLatin1Char(')');
             break;

@@ -12,6 +12,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,66 @@ TEST(RegexScreen, MarksAndCountsAreThoseOfEveryLineMatchedAlone)
             expectSameAsByLine(QString::fromUtf8(p), text, "over ASCII lines");
         for (const char* p : classes)
             expectSameAsByLine(QString::fromUtf8(p), text, "over ASCII lines");
+    }
+}
+
+namespace {
+
+// A bracket class made of random items: negated mostly, with "]" first, "-" last, a range, a
+// POSIX class, a quoted text, a count and an option now and then.
+QString randomClass(std::mt19937& random)
+{
+    static const char* const items[] = {
+        "a",         "z",        "-",      "]",   "^",       "%",      "[",         "\\t",        "\\x00",
+        "\\0",       "\\x{0}",   "\\cI",   "\\n", "\\r",     "\\d",    "\\w",       "\\s",        "\\S",
+        "\\-",       "\\]",      "\\\\",   "a-f", "\\t-\\r", "!-/",    "[:alpha:]", "[:^digit:]", "[:space:]",
+        "[:punct:]", "\\Q-]\\E", "\\Q\\E", "\\E", "\\x{e4}", "\\p{L}", "\\P{Ll}",   " ",          "#"};
+    static const char* const options[] = {"", "", "", "(?i)", "(?x)", "(?xx)"};
+    static const char* const counts[] = {"", "+", "*", "{2}", "+?"};
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    QString c = QString::fromLatin1(options[pick(6)]) + (pick(5) == 0 ? "[" : "[^");
+    if (pick(6) == 0)
+        c += QLatin1Char(']');
+    for (int k = 1 + pick(4); k > 0; --k)
+        c += QString::fromLatin1(items[pick(static_cast<int>(sizeof(items) / sizeof(items[0])))]);
+    if (pick(3) == 0)
+        c += QLatin1Char('-');
+    return c + QLatin1Char(']') + QString::fromLatin1(counts[pick(5)]);
+}
+
+} // namespace
+
+// A class that takes a line feed is written without it for the screen, a negated one that ends
+// in "-" included ("[^\t-]" is no range from tab to line feed): its hits are those of each line
+// matched alone where the lines are matched as one text (UTF-8, ASCII) and where they are only
+// screened (CRLF, bytes that are no UTF-8), for the classes that come to mind and generated ones.
+TEST(RegexScreen, ClassesThatTakeALineFeedKeepTheirMeaning)
+{
+    QStringList patterns;
+    for (const char* p :
+         {"[^\\t-]", "[^\\t-]+", "[^\\x00-]", "[^\\0-]", "[^\\x{0}-]+", "[^\\cI-]+", "[^%\\t-]+", "(?i)[^\\t-]*",
+          "[^]a]+", "[^]-a]+", "[^-a]+", "[^\\Q-\\E\\t]+", "[^\\E-a]+", "[^[:alpha:]-]+", "[^[:^space:]]+",
+          "(?x)[^\\t-]+ # a comment [^-", "(?xx)[^ -a]+", "[^a-]+-", "[\\t-]+"})
+        patterns << QString::fromUtf8(p);
+    std::mt19937 random(102);
+    for (int generated = 0; generated < 300;) {
+        const QString c = randomClass(random);
+        if (!QRegularExpression(c, kUnicode).isValid())
+            continue;
+        patterns << c;
+        ++generated;
+    }
+    static const char kAscii[] = "a-b\n\t-\tx]y%z\nA-Z 0-9 _\x01\x7f !/\n^[:]a\\b\n\n#x\x00-\x00y\nlast - ]";
+    const QByteArray ascii(kAscii, sizeof(kAscii) - 1);
+    const QByteArray utf8 = ascii + "\n\xc3\xa4-\xd0\x9f \xc3\xa4\xc3\xa4 \xe2\x80\x94-\n";
+    QByteArray screened = utf8;
+    screened.replace("\n", "\r\n");
+    screened += "\t\r\n\xff-a\n";
+    ASSERT_FALSE(XRegexScreen::allUtf8(screened.constData(), screened.size()));
+    for (const QString& p : patterns) {
+        expectSameAsByLine(p, ascii, "over ASCII lines");
+        expectSameAsByLine(p, utf8, "over UTF-8 lines");
+        expectSameAsByLine(p, screened, "over CRLF lines and bytes that are no UTF-8");
     }
 }
 
