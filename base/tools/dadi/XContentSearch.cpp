@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -689,29 +690,38 @@ void XContentSearch::matchRegexWindows(Range unit, long long context, long long 
         const long long end = last ? unit.end : charStart(begin + span, begin + 1);
         // The window's end is no end of the line: a match that may go on past it ("$", "\z",
         // a word edge, a look-ahead, an empty match there too) starts the next window.
-        partialAt = -1;
-        keptEnd = std::max(keptEnd, matchRegexWindow(Range{begin, end}, context, keptEnd, end + 1, out, !last));
-        limitMarks(out);
+        long long from = begin;
+        while (true) {
+            partialAt = -1;
+            keptEnd = std::max(
+                keptEnd, matchRegexWindow(Range{from, end}, context, std::max(keptEnd, from), end + 1, out, !last));
+            limitMarks(out);
+            if (last || partialAt < 0 || partialAt >= begin + span / 2)
+                break;
+            // A match that may be longer than half a window is not looked for: the match there
+            // is the one the window's text gives, and the global match goes on after it.
+            const long long at = partialAt;
+            partialAt = -1;
+            const long long matchEnd = matchRegexWindow(Range{at, end}, context, at, at + 1, out, false, end);
+            limitMarks(out);
+            keptEnd = std::max(keptEnd, matchEnd);
+            from = matchEnd > at ? matchEnd : at + nextCharLength(at, end);
+        }
         if (last)
             break;
-        long long next = partialAt < 0 ? end : partialAt;
-        if (next < begin + span / 2) {
-            // A match that may be longer than half a window is not looked for; the matches after
-            // its start are kept as far as they end before the overlap of the next window.
-            const long long acceptBefore = charStart(end - overlap, begin + 1);
-            if (next < acceptBefore)
-                keptEnd = std::max(keptEnd, matchRegexWindow(Range{begin, end}, context, next + 1, acceptBefore, out,
-                                                             false, acceptBefore));
-            limitMarks(out);
-            next = std::max(next, acceptBefore);
-            keptEnd = std::max(keptEnd, next);
-        }
-        begin = next;
+        begin = partialAt < 0 ? end : partialAt;
         context = charStart(std::max(floor, begin - overlap), floor);
         if (filter.regexPassed)
             filter.regexPassed(context);
     }
     emptyAt = -1;
+}
+
+long long XContentSearch::nextCharLength(long long at, long long end) const
+{
+    int units = 1;
+    uint32_t cp = 0;
+    return XTextBytes::step(reinterpret_cast<const unsigned char*>(data) + at, end - at, units, cp);
 }
 
 long long XContentSearch::matchRegexWindow(Range window, long long context, long long minStart, long long maxStart,

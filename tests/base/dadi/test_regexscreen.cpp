@@ -12,8 +12,10 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using orv::dadi::XContentFilter;
@@ -537,6 +539,40 @@ TEST(RegexScreen, LongLinesGiveTheMarksOfTheLineMatchedAlone)
         const Outcome o = searchRegex(QStringLiteral("(a+)+c|needle"), XContentFilter::Paragraph, hard, byLine);
         EXPECT_EQ(o.marks, needle) << "by line " << byLine;
         EXPECT_TRUE(o.incomplete);
+    }
+}
+
+// A match that may go on past a window's end and starts in its first half is taken as the
+// window's text gives it, and the global match goes on after it: the matches of a global match
+// over the line, those that start where it does or cross the overlap of the next window too.
+TEST(RegexScreen, WindowsGiveTheMatchesOfOneGlobalMatchOverTheLine)
+{
+    // windows of 64 KiB that overlap by 16 KiB: the first is [0, 65536), the next would start
+    // 16 KiB before its end
+    const long long window = 64 << 10;
+    const struct
+    {
+        const char* pattern;
+        std::vector<std::pair<int, const char*>> at; // texts put into a line of 100 KB of "x"
+    } cases[] = {
+        {"START.*END|hit", {{100, "START"}, {49150, "hit"}}},
+        {"START.*END|STA", {{100, "START"}}},
+        {"START.*END|STA|hit", {{100, "START"}, {20000, "START"}, {49150, "hit"}, {90000, "hit"}}},
+        {"START[^;]*END|C[^;]*D", {{100, "START"}, {30000, "C"}, {60000, "D"}, {80000, ";"}}},
+        {"a.*b|x{3}y", {{50, "y"}, {100, "a"}, {49152, "y"}, {65535, "y"}, {70000, "y"}}},
+    };
+    for (const auto& c : cases) {
+        QByteArray line(100000, 'x');
+        for (const auto& put : c.at)
+            line.replace(put.first, static_cast<int>(std::strlen(put.second)), put.second);
+        const QByteArray text = "first\n" + line + "\nlast\n";
+        const QString pattern = QString::fromUtf8(c.pattern);
+        const std::string expected = marksOfEachLineAlone(pattern, text);
+        for (bool byLine : {false, true}) {
+            const Outcome o = searchRegex(pattern, XContentFilter::Paragraph, text, byLine, window);
+            EXPECT_EQ(o.marks, expected) << c.pattern << " by line " << byLine;
+            EXPECT_TRUE(o.incomplete) << c.pattern;
+        }
     }
 }
 
