@@ -73,12 +73,16 @@ int matchOnce(const pcre2_code* code, bool jit, PCRE2_SPTR text, PCRE2_SIZE leng
 }
 
 // The next match of a global match from offset: after an empty match a non-empty one at the same
-// place, else one a character further on, as the engine's own global match goes on.
+// place, else one a character further on, as the engine's own global match goes on. With inOne
+// (no \G, no verb that locks out empty matches) and the JIT, that is one search from offset that
+// locks out an empty match at its start only.
 int matchNext(const pcre2_code* code, bool jit, PCRE2_SPTR text, PCRE2_SIZE length, PCRE2_SIZE& offset,
-              uint32_t options, bool afterEmpty, ThreadMatch& m)
+              uint32_t options, bool afterEmpty, bool inOne, ThreadMatch& m)
 {
     if (!afterEmpty)
         return matchOnce(code, jit, text, length, offset, options, m);
+    if (jit && inOne)
+        return matchOnce(code, jit, text, length, offset, options | PCRE2_NOTEMPTY_ATSTART, m);
     const int rc =
         pcre2_match(code, text, length, offset, options | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED, m.data, m.context);
     if (rc != PCRE2_ERROR_NOMATCH || offset >= length)
@@ -536,6 +540,9 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         });
         lineJit = lineJit && !notEmpty;
         asciiLineJit = asciiLineJit && !notEmpty;
+        emptyInOne = !notEmpty && std::none_of(items.begin(), items.end(), [](const XRegexItem& item) {
+            return item.kind == XRegexItem::Escape && item.ch == 'G';
+        });
     }
     forLines = servesLines(items, false);
     forSentences = forLines && servesLines(items, true);
@@ -628,7 +635,7 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     bool afterEmpty = false;
     unsigned long long counted = 0; // matches past the limit
     while (true) {
-        const int rc = matchNext(way.code, way.jit, text, length, offset, check, afterEmpty, m);
+        const int rc = matchNext(way.code, way.jit, text, length, offset, check, afterEmpty, emptyInOne, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
@@ -669,7 +676,8 @@ long long XRegexScreen::matchText(const char* data, long long begin, long long e
     unsigned long long lineCounted = 0;
     long long lastEnd = begin;
     while (true) {
-        const int rc = matchNext(way.code, way.jit, text, length, offset, PCRE2_NO_UTF_CHECK, afterEmpty, m);
+        const int rc =
+            matchNext(way.code, way.jit, text, length, offset, PCRE2_NO_UTF_CHECK, afterEmpty, emptyInOne, m);
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
         if (rc < 0) {
@@ -729,7 +737,7 @@ bool XRegexScreen::matchWindow(const char* data, Window& w, std::vector<XRam>& o
     long long emptyAt = w.emptyAt;
     w.partialAt = -1;
     while (true) {
-        const int rc = matchNext(lineCode, lineJit, text, length, offset, check | partial, afterEmpty, m);
+        const int rc = matchNext(lineCode, lineJit, text, length, offset, check | partial, afterEmpty, emptyInOne, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;

@@ -241,6 +241,8 @@ TEST(RegexScreen, EveryHitOfTheEngineOnEveryLine)
         {"ab\\K", "abab\xff\n", "2-2 4-4"},
         {"\\Ga|(?=a)", "ba\n", "1-1 1-2"},
         {"\\Ga|(?=a)", "ba\xff\n", "1-1 1-2"},
+        {"\\Ga|(?=b)", "bba\n", "0-0 1-1 2-3"}, // \G where the search after an empty one starts
+        {"\\Ga|(?=b)", "bba\xff\n", "0-0 1-1 2-3"},
         {"(*NOTEMPTY_ATSTART)x*", "a b c\n", "1-1 3-3 5-5"},
         {"(*NOTEMPTY_ATSTART)x*", "a b c\xff\n", "1-1 3-3 5-5"},
         {"(*UCP)(*NOTEMPTY_ATSTART)x*", "a b c\n", "1-1 3-3 5-5"},
