@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -690,22 +689,23 @@ void XContentSearch::matchRegexWindows(Range unit, long long context, long long 
         const long long end = last ? unit.end : charStart(begin + span, begin + 1);
         // The window's end is no end of the line: a match that may go on past it ("$", "\z",
         // a word edge, a look-ahead, an empty match there too) starts the next window.
-        long long from = begin;
-        while (true) {
-            partialAt = -1;
-            keptEnd = std::max(
-                keptEnd, matchRegexWindow(Range{from, end}, context, std::max(keptEnd, from), end + 1, out, !last));
-            limitMarks(out);
-            if (last || partialAt < 0 || partialAt >= begin + span / 2)
-                break;
-            // A match that may be longer than half a window is not looked for: the match there
-            // is the one the window's text gives, and the global match goes on after it.
+        const long long half = last ? end : charStart(begin + span / 2, begin + 1);
+        partialAt = -1;
+        keptEnd = std::max(keptEnd, matchRegexWindow(Range{begin, end}, context, keptEnd, end + 1, out, !last));
+        limitMarks(out);
+        if (!last && partialAt >= 0 && partialAt < half) {
+            // A match that may be longer than half a window is not looked for: the matches that
+            // start from there to the window's half are those its text gives (one that more text
+            // could give there is longer than that), and after them the global match goes on.
             const long long at = partialAt;
             partialAt = -1;
-            const long long matchEnd = matchRegexWindow(Range{at, end}, context, at, at + 1, out, false, end);
+            keptEnd = std::max(keptEnd, matchRegexWindow(Range{at, end}, context, at, half, out, false));
             limitMarks(out);
-            keptEnd = std::max(keptEnd, matchEnd);
-            from = matchEnd > at ? matchEnd : at + nextCharLength(at, end);
+            const long long from = std::max(keptEnd, half);
+            if (from < end) {
+                keptEnd = std::max(keptEnd, matchRegexWindow(Range{from, end}, context, from, end + 1, out, true));
+                limitMarks(out);
+            }
         }
         if (last)
             break;
@@ -715,13 +715,6 @@ void XContentSearch::matchRegexWindows(Range unit, long long context, long long 
             filter.regexPassed(context);
     }
     emptyAt = -1;
-}
-
-long long XContentSearch::nextCharLength(long long at, long long end) const
-{
-    int units = 1;
-    uint32_t cp = 0;
-    return XTextBytes::step(reinterpret_cast<const unsigned char*>(data) + at, end - at, units, cp);
 }
 
 long long XContentSearch::matchRegexWindow(Range window, long long context, long long minStart, long long maxStart,

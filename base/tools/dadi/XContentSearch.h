@@ -106,11 +106,9 @@ private:
     // Matches in unit in windows of up to span bytes, each seeing up to an overlap of the text
     // before it, not before context; matches start at or after keptEnd. A window's end is no
     // line end: a match that may go on past it starts the next window, or, where it starts in
-    // the window's first half, is taken as the window's text gives it (a match longer than half
-    // a window may be missed).
+    // the window's first half, the matches up to the half are those the window's text gives (a
+    // match longer than half a window may be missed).
     void matchRegexWindows(Range unit, long long context, long long keptEnd, long long span, XRamLayer& out);
-    // The bytes of the character at at (one for a byte that is no part of a UTF-8 character).
-    long long nextCharLength(long long at, long long end) const;
     // p, or the start of the UTF-8 character p lies in (not before floor).
     long long charStart(long long p, long long floor) const;
 

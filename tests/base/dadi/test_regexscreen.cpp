@@ -559,7 +559,7 @@ TEST(RegexScreen, WindowsGiveTheMatchesOfOneGlobalMatchOverTheLine)
     } cases[] = {
         {"START.*END|hit", {{100, "START"}, {49150, "hit"}}},
         {"START.*END|STA", {{100, "START"}}},
-        {"START.*END|STA|hit", {{100, "START"}, {20000, "START"}, {49150, "hit"}, {90000, "hit"}}},
+        {"START.*END|STA|hit", {{100, "START"}, {20000, "START"}, {40000, "START"}, {49150, "hit"}, {90000, "hit"}}},
         {"START[^;]*END|C[^;]*D", {{100, "START"}, {30000, "C"}, {60000, "D"}, {80000, ";"}}},
         {"a.*b|x{3}y", {{50, "y"}, {100, "a"}, {49152, "y"}, {65535, "y"}, {70000, "y"}}},
     };
