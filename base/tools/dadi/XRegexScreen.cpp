@@ -74,8 +74,8 @@ int matchOnce(const pcre2_code* code, bool jit, PCRE2_SPTR text, PCRE2_SIZE leng
 
 // The next match of a global match from offset: after an empty match a non-empty one at the same
 // place, else one a character further on, as the engine's own global match goes on. With inOne
-// (no \G, no verb that locks out empty matches) and the JIT, that is one search from offset that
-// locks out an empty match at its start only.
+// (no \G, no verb: one may end the search where it fails, or lock out empty matches) and the JIT,
+// that is one search from offset that locks out an empty match at its start only.
 int matchNext(const pcre2_code* code, bool jit, PCRE2_SPTR text, PCRE2_SIZE length, PCRE2_SIZE& offset,
               uint32_t options, bool afterEmpty, bool inOne, ThreadMatch& m)
 {
@@ -540,8 +540,8 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         });
         lineJit = lineJit && !notEmpty;
         asciiLineJit = asciiLineJit && !notEmpty;
-        emptyInOne = !notEmpty && std::none_of(items.begin(), items.end(), [](const XRegexItem& item) {
-            return item.kind == XRegexItem::Escape && item.ch == 'G';
+        emptyInOne = std::none_of(items.begin(), items.end(), [](const XRegexItem& item) {
+            return (item.kind == XRegexItem::Escape && item.ch == 'G') || item.kind == XRegexItem::Verb;
         });
     }
     forLines = servesLines(items, false);

@@ -221,7 +221,7 @@ private:
     pcre2_real_code_8* asciiLineCode = nullptr;
     bool asciiLineJit = false;
     // after an empty match, the next one is found by one search (see matchNext): nothing in the
-    // pattern depends on where a search starts (\G) or locks out empty matches itself
+    // pattern depends on where a search starts (\G), and it has no verb
     bool emptyInOne = false;
     // bytes one of which every match holds (both cases of a letter), none when unknown
     std::string required;

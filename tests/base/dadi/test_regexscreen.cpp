@@ -243,6 +243,8 @@ TEST(RegexScreen, EveryHitOfTheEngineOnEveryLine)
         {"\\Ga|(?=a)", "ba\xff\n", "1-1 1-2"},
         {"\\Ga|(?=b)", "bba\n", "0-0 1-1 2-3"}, // \G where the search after an empty one starts
         {"\\Ga|(?=b)", "bba\xff\n", "0-0 1-1 2-3"},
+        {"(*COMMIT)x*", "ab\n", "0-0 1-1 2-2"}, // a verb that ends the search where it fails
+        {"(*COMMIT)x*", "ab\xff\n", "0-0 1-1 2-2 3-3"},
         {"(*NOTEMPTY_ATSTART)x*", "a b c\n", "1-1 3-3 5-5"},
         {"(*NOTEMPTY_ATSTART)x*", "a b c\xff\n", "1-1 3-3 5-5"},
         {"(*UCP)(*NOTEMPTY_ATSTART)x*", "a b c\n", "1-1 3-3 5-5"},
