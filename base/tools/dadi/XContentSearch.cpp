@@ -728,24 +728,27 @@ void XContentSearch::matchRegexWindows(Range unit, long long context, long long 
         const long long end = last ? unit.end : charStart(begin + span, begin + 1);
         // The window's end is no end of the line: a match that may go on past it ("$", "\z",
         // a word edge, a look-ahead, an empty match there too) starts the next window.
+        const long long half = last ? end : charStart(begin + span / 2, begin + 1);
         partialAt = -1;
         keptEnd = std::max(keptEnd, matchRegexWindow(Range{begin, end}, context, keptEnd, end + 1, out, !last));
         limitMarks(out);
+        if (!last && partialAt >= 0 && partialAt < half) {
+            // A match that may be longer than half a window is not looked for: the matches that
+            // start from there to the window's half are those its text gives (one that more text
+            // could give there is longer than that), and after them the global match goes on.
+            const long long at = partialAt;
+            partialAt = -1;
+            keptEnd = std::max(keptEnd, matchRegexWindow(Range{at, end}, context, at, half, out, false));
+            limitMarks(out);
+            const long long from = std::max(keptEnd, half);
+            if (from < end) {
+                keptEnd = std::max(keptEnd, matchRegexWindow(Range{from, end}, context, from, end + 1, out, true));
+                limitMarks(out);
+            }
+        }
         if (last)
             break;
-        long long next = partialAt < 0 ? end : partialAt;
-        if (next < begin + span / 2) {
-            // A match that may be longer than half a window is not looked for; the matches after
-            // its start are kept as far as they end before the overlap of the next window.
-            const long long acceptBefore = charStart(end - overlap, begin + 1);
-            if (next < acceptBefore)
-                keptEnd = std::max(keptEnd, matchRegexWindow(Range{begin, end}, context, next + 1, acceptBefore, out,
-                                                             false, acceptBefore));
-            limitMarks(out);
-            next = std::max(next, acceptBefore);
-            keptEnd = std::max(keptEnd, next);
-        }
-        begin = next;
+        begin = partialAt < 0 ? end : partialAt;
         context = charStart(std::max(floor, begin - overlap), floor);
         if (filter.regexPassed)
             filter.regexPassed(context);

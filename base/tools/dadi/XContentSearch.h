@@ -110,8 +110,9 @@ private:
                                bool goesOn, long long maxEnd = std::numeric_limits<long long>::max());
     // Matches in unit in windows of up to span bytes, each seeing up to an overlap of the text
     // before it, not before context; matches start at or after keptEnd. A window's end is no
-    // line end: a match that may go on past it starts the next window (a match longer than half
-    // a window may be missed).
+    // line end: a match that may go on past it starts the next window, or, where it starts in
+    // the window's first half, the matches up to the half are those the window's text gives (a
+    // match longer than half a window may be missed).
     void matchRegexWindows(Range unit, long long context, long long keptEnd, long long span, XRamLayer& out);
     // p, or the start of the UTF-8 character p lies in (not before floor).
     long long charStart(long long p, long long floor) const;

@@ -73,12 +73,16 @@ int matchOnce(const pcre2_code* code, bool jit, PCRE2_SPTR text, PCRE2_SIZE leng
 }
 
 // The next match of a global match from offset: after an empty match a non-empty one at the same
-// place, else one a character further on, as the engine's own global match goes on.
+// place, else one a character further on, as the engine's own global match goes on. With inOne
+// (no \G, no verb: one may end the search where it fails, or lock out empty matches) and the JIT,
+// that is one search from offset that locks out an empty match at its start only.
 int matchNext(const pcre2_code* code, bool jit, PCRE2_SPTR text, PCRE2_SIZE length, PCRE2_SIZE& offset,
-              uint32_t options, bool afterEmpty, ThreadMatch& m)
+              uint32_t options, bool afterEmpty, bool inOne, ThreadMatch& m)
 {
     if (!afterEmpty)
         return matchOnce(code, jit, text, length, offset, options, m);
+    if (jit && inOne)
+        return matchOnce(code, jit, text, length, offset, options | PCRE2_NOTEMPTY_ATSTART, m);
     const int rc =
         pcre2_match(code, text, length, offset, options | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED, m.data, m.context);
     if (rc != PCRE2_ERROR_NOMATCH || offset >= length)
@@ -424,6 +428,20 @@ bool crossesNoLine(const QString& p, const std::vector<XRegexItem>& items)
     return pcre2_config(PCRE2_CONFIG_NEWLINE, &newline) >= 0 && newline == PCRE2_NEWLINE_LF;
 }
 
+// True when "\n" may go first into the negated class text ("[^a]" as "[^\na]"): its first
+// character keeps its meaning where it is no longer first. Not so for "]" and "-" (literal only
+// there), for white space (dropped in extended mode, so what follows it would be first) nor for
+// "\Q" and "\E" (quoting nothing, the same).
+bool lineFeedFirst(const QString& text)
+{
+    if (text.size() < 4 || !text.startsWith(QLatin1String("[^")) || !text.endsWith(QLatin1Char(']')))
+        return false;
+    const ushort c = text[2].unicode();
+    if (c == ']' || c == '-' || c == ' ' || (c >= '\t' && c <= '\r'))
+        return false;
+    return c != '\\' || (text[3] != QLatin1Char('Q') && text[3] != QLatin1Char('E'));
+}
+
 } // namespace
 
 QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem>& items)
@@ -448,8 +466,8 @@ QString XRegexScreen::withinLines(const QString& p, const std::vector<XRegexItem
                 out += text;
             else if (anyCharacter(text))
                 out += QLatin1String("[^\\n]");
-            else if (text.startsWith(QLatin1String("[^")) && text.endsWith(QLatin1Char(']')))
-                out += text.left(text.size() - 1) + QLatin1String("\\n]");
+            else if (lineFeedFirst(text))
+                out += QLatin1String("[^\\n") + text.mid(2);
             else
                 out += QLatin1String("(?:(?!\\n)") + text + QLatin1Char(')');
             break;
@@ -522,6 +540,9 @@ XRegexScreen::XRegexScreen(const QString& pattern) : pattern(pattern)
         });
         lineJit = lineJit && !notEmpty;
         asciiLineJit = asciiLineJit && !notEmpty;
+        emptyInOne = std::none_of(items.begin(), items.end(), [](const XRegexItem& item) {
+            return (item.kind == XRegexItem::Escape && item.ch == 'G') || item.kind == XRegexItem::Verb;
+        });
     }
     forLines = servesLines(items, false);
     forSentences = forLines && servesLines(items, true);
@@ -614,7 +635,7 @@ bool XRegexScreen::matchLine(const char* data, long long begin, long long end, s
     bool afterEmpty = false;
     unsigned long long counted = 0; // matches past the limit
     while (true) {
-        const int rc = matchNext(way.code, way.jit, text, length, offset, check, afterEmpty, m);
+        const int rc = matchNext(way.code, way.jit, text, length, offset, check, afterEmpty, emptyInOne, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
@@ -655,7 +676,8 @@ long long XRegexScreen::matchText(const char* data, long long begin, long long e
     unsigned long long lineCounted = 0;
     long long lastEnd = begin;
     while (true) {
-        const int rc = matchNext(way.code, way.jit, text, length, offset, PCRE2_NO_UTF_CHECK, afterEmpty, m);
+        const int rc =
+            matchNext(way.code, way.jit, text, length, offset, PCRE2_NO_UTF_CHECK, afterEmpty, emptyInOne, m);
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
         if (rc < 0) {
@@ -715,7 +737,7 @@ bool XRegexScreen::matchWindow(const char* data, Window& w, std::vector<XRam>& o
     long long emptyAt = w.emptyAt;
     w.partialAt = -1;
     while (true) {
-        const int rc = matchNext(lineCode, lineJit, text, length, offset, check | partial, afterEmpty, m);
+        const int rc = matchNext(lineCode, lineJit, text, length, offset, check | partial, afterEmpty, emptyInOne, m);
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             break;

@@ -220,6 +220,9 @@ private:
     bool asciiCodeJit = false;
     pcre2_real_code_8* asciiLineCode = nullptr;
     bool asciiLineJit = false;
+    // after an empty match, the next one is found by one search (see matchNext): nothing in the
+    // pattern depends on where a search starts (\G), and it has no verb
+    bool emptyInOne = false;
     // bytes one of which every match holds (both cases of a letter), none when unknown
     std::string required;
     bool forLines = false;

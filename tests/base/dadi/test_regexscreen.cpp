@@ -12,7 +12,10 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using orv::dadi::XContentFilter;
@@ -238,6 +241,10 @@ TEST(RegexScreen, EveryHitOfTheEngineOnEveryLine)
         {"ab\\K", "abab\xff\n", "2-2 4-4"},
         {"\\Ga|(?=a)", "ba\n", "1-1 1-2"},
         {"\\Ga|(?=a)", "ba\xff\n", "1-1 1-2"},
+        {"\\Ga|(?=b)", "bba\n", "0-0 1-1 2-3"}, // \G where the search after an empty one starts
+        {"\\Ga|(?=b)", "bba\xff\n", "0-0 1-1 2-3"},
+        {"(*COMMIT)x*", "ab\n", "0-0 1-1 2-2"}, // a verb that ends the search where it fails
+        {"(*COMMIT)x*", "ab\xff\n", "0-0 1-1 2-2 3-3"},
         {"(*NOTEMPTY_ATSTART)x*", "a b c\n", "1-1 3-3 5-5"},
         {"(*NOTEMPTY_ATSTART)x*", "a b c\xff\n", "1-1 3-3 5-5"},
         {"(*UCP)(*NOTEMPTY_ATSTART)x*", "a b c\n", "1-1 3-3 5-5"},
@@ -311,6 +318,66 @@ TEST(RegexScreen, MarksAndCountsAreThoseOfEveryLineMatchedAlone)
             expectSameAsByLine(QString::fromUtf8(p), text, "over ASCII lines");
         for (const char* p : classes)
             expectSameAsByLine(QString::fromUtf8(p), text, "over ASCII lines");
+    }
+}
+
+namespace {
+
+// A bracket class made of random items: negated mostly, with "]" first, "-" last, a range, a
+// POSIX class, a quoted text, a count and an option now and then.
+QString randomClass(std::mt19937& random)
+{
+    static const char* const items[] = {
+        "a",         "z",        "-",      "]",   "^",       "%",      "[",         "\\t",        "\\x00",
+        "\\0",       "\\x{0}",   "\\cI",   "\\n", "\\r",     "\\d",    "\\w",       "\\s",        "\\S",
+        "\\-",       "\\]",      "\\\\",   "a-f", "\\t-\\r", "!-/",    "[:alpha:]", "[:^digit:]", "[:space:]",
+        "[:punct:]", "\\Q-]\\E", "\\Q\\E", "\\E", "\\x{e4}", "\\p{L}", "\\P{Ll}",   " ",          "#"};
+    static const char* const options[] = {"", "", "", "(?i)", "(?x)", "(?xx)"};
+    static const char* const counts[] = {"", "+", "*", "{2}", "+?"};
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    QString c = QString::fromLatin1(options[pick(6)]) + (pick(5) == 0 ? "[" : "[^");
+    if (pick(6) == 0)
+        c += QLatin1Char(']');
+    for (int k = 1 + pick(4); k > 0; --k)
+        c += QString::fromLatin1(items[pick(static_cast<int>(sizeof(items) / sizeof(items[0])))]);
+    if (pick(3) == 0)
+        c += QLatin1Char('-');
+    return c + QLatin1Char(']') + QString::fromLatin1(counts[pick(5)]);
+}
+
+} // namespace
+
+// A class that takes a line feed is written without it for the screen, a negated one that ends
+// in "-" included ("[^\t-]" is no range from tab to line feed): its hits are those of each line
+// matched alone where the lines are matched as one text (UTF-8, ASCII) and where they are only
+// screened (CRLF, bytes that are no UTF-8), for the classes that come to mind and generated ones.
+TEST(RegexScreen, ClassesThatTakeALineFeedKeepTheirMeaning)
+{
+    QStringList patterns;
+    for (const char* p :
+         {"[^\\t-]", "[^\\t-]+", "[^\\x00-]", "[^\\0-]", "[^\\x{0}-]+", "[^\\cI-]+", "[^%\\t-]+", "(?i)[^\\t-]*",
+          "[^]a]+", "[^]-a]+", "[^-a]+", "[^\\Q-\\E\\t]+", "[^\\E-a]+", "[^[:alpha:]-]+", "[^[:^space:]]+",
+          "(?x)[^\\t-]+ # a comment [^-", "(?xx)[^ -a]+", "[^a-]+-", "[\\t-]+"})
+        patterns << QString::fromUtf8(p);
+    std::mt19937 random(102);
+    for (int generated = 0; generated < 300;) {
+        const QString c = randomClass(random);
+        if (!QRegularExpression(c, kUnicode).isValid())
+            continue;
+        patterns << c;
+        ++generated;
+    }
+    static const char kAscii[] = "a-b\n\t-\tx]y%z\nA-Z 0-9 _\x01\x7f !/\n^[:]a\\b\n\n#x\x00-\x00y\nlast - ]";
+    const QByteArray ascii(kAscii, sizeof(kAscii) - 1);
+    const QByteArray utf8 = ascii + "\n\xc3\xa4-\xd0\x9f \xc3\xa4\xc3\xa4 \xe2\x80\x94-\n";
+    QByteArray screened = utf8;
+    screened.replace("\n", "\r\n");
+    screened += "\t\r\n\xff-a\n";
+    ASSERT_FALSE(XRegexScreen::allUtf8(screened.constData(), screened.size()));
+    for (const QString& p : patterns) {
+        expectSameAsByLine(p, ascii, "over ASCII lines");
+        expectSameAsByLine(p, utf8, "over UTF-8 lines");
+        expectSameAsByLine(p, screened, "over CRLF lines and bytes that are no UTF-8");
     }
 }
 
@@ -476,6 +543,40 @@ TEST(RegexScreen, LongLinesGiveTheMarksOfTheLineMatchedAlone)
         const Outcome o = searchRegex(QStringLiteral("(a+)+c|needle"), XContentFilter::Paragraph, hard, byLine);
         EXPECT_EQ(o.marks, needle) << "by line " << byLine;
         EXPECT_TRUE(o.incomplete);
+    }
+}
+
+// A match that may go on past a window's end and starts in its first half is taken as the
+// window's text gives it, and the global match goes on after it: the matches of a global match
+// over the line, those that start where it does or cross the overlap of the next window too.
+TEST(RegexScreen, WindowsGiveTheMatchesOfOneGlobalMatchOverTheLine)
+{
+    // windows of 64 KiB that overlap by 16 KiB: the first is [0, 65536), the next would start
+    // 16 KiB before its end
+    const long long window = 64 << 10;
+    const struct
+    {
+        const char* pattern;
+        std::vector<std::pair<int, const char*>> at; // texts put into a line of 100 KB of "x"
+    } cases[] = {
+        {"START.*END|hit", {{100, "START"}, {49150, "hit"}}},
+        {"START.*END|STA", {{100, "START"}}},
+        {"START.*END|STA|hit", {{100, "START"}, {20000, "START"}, {40000, "START"}, {49150, "hit"}, {90000, "hit"}}},
+        {"START[^;]*END|C[^;]*D", {{100, "START"}, {30000, "C"}, {60000, "D"}, {80000, ";"}}},
+        {"a.*b|x{3}y", {{50, "y"}, {100, "a"}, {49152, "y"}, {65535, "y"}, {70000, "y"}}},
+    };
+    for (const auto& c : cases) {
+        QByteArray line(100000, 'x');
+        for (const auto& put : c.at)
+            line.replace(put.first, static_cast<int>(std::strlen(put.second)), put.second);
+        const QByteArray text = "first\n" + line + "\nlast\n";
+        const QString pattern = QString::fromUtf8(c.pattern);
+        const std::string expected = marksOfEachLineAlone(pattern, text);
+        for (bool byLine : {false, true}) {
+            const Outcome o = searchRegex(pattern, XContentFilter::Paragraph, text, byLine, window);
+            EXPECT_EQ(o.marks, expected) << c.pattern << " by line " << byLine;
+            EXPECT_TRUE(o.incomplete) << c.pattern;
+        }
     }
 }
 
