@@ -1,13 +1,16 @@
 #include <orv/StringTools.h>
+#include <orv/ByteSize.h>
 #include <orv/Log.h>
 #include <orv/Logger.h>
 #include <orv/ThreadTools.h>
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace orv {
 
@@ -101,6 +104,76 @@ unsigned long long get_bytes_number(const QString& s)
         return 0;
     }
     return result;
+}
+
+ByteSizeRead read_byte_size(const QString& s, unsigned long long* bytes)
+{
+    struct Unit
+    {
+        const char* name;
+        double factor;
+        unsigned long long whole;
+    };
+    static const Unit units[] = {
+        {"", 1, 1ULL},
+        {"b", 1, 1ULL},
+        {"byte", 1, 1ULL},
+        {"bytes", 1, 1ULL},
+        {"k", 1e3, 1000ULL},
+        {"kb", 1e3, 1000ULL},
+        {"m", 1e6, 1000000ULL},
+        {"mb", 1e6, 1000000ULL},
+        {"g", 1e9, 1000000000ULL},
+        {"gb", 1e9, 1000000000ULL},
+        {"t", 1e12, 1000000000000ULL},
+        {"tb", 1e12, 1000000000000ULL},
+        {"p", 1e15, 1000000000000000ULL},
+        {"pb", 1e15, 1000000000000000ULL},
+        {"ki", 1024.0, 1ULL << 10},
+        {"kib", 1024.0, 1ULL << 10},
+        {"mi", 1048576.0, 1ULL << 20},
+        {"mib", 1048576.0, 1ULL << 20},
+        {"gi", 1073741824.0, 1ULL << 30},
+        {"gib", 1073741824.0, 1ULL << 30},
+        {"ti", 1099511627776.0, 1ULL << 40},
+        {"tib", 1099511627776.0, 1ULL << 40},
+        {"pi", 1125899906842624.0, 1ULL << 50},
+        {"pib", 1125899906842624.0, 1ULL << 50},
+    };
+    // digits with one decimal point and an exponent, blanks, the unit's letters
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*\\+?(([0-9]*)(?:[.,]([0-9]*))?(?:[eE]([+-]?)[0-9]+)?)\\s*([a-zA-Z]*)\\s*$"));
+    const QRegularExpressionMatch m = form.match(s);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        return ByteSizeRead::UNREADABLE;
+    const QString unitText = m.captured(5).toLower();
+    const Unit* unit = nullptr;
+    for (const Unit& u : units)
+        if (unitText == QLatin1String(u.name))
+            unit = &u;
+    if (!unit)
+        return ByteSizeRead::UNREADABLE;
+    const QString number = m.captured(1);
+    unsigned long long result = 0;
+    if (m.capturedLength(2) == number.size()) {
+        // whole bytes: read and multiplied exactly
+        bool ok = false;
+        const unsigned long long n = number.toULongLong(&ok);
+        if (!ok || (n != 0 && unit->whole > std::numeric_limits<unsigned long long>::max() / n))
+            return ByteSizeRead::TOO_LARGE;
+        result = n * unit->whole;
+    } else {
+        bool ok = false;
+        const double v = QString(number).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        // the form is a number: what toDouble refuses is out of its range, a tiny one is 0
+        if (!ok && m.captured(4) != QLatin1String("-"))
+            return ByteSizeRead::TOO_LARGE;
+        if (ok && !toByteCount(v * unit->factor, result))
+            return ByteSizeRead::TOO_LARGE;
+    }
+    if (bytes)
+        *bytes = result;
+    return ByteSizeRead::OK;
 }
 
 char* memSearch(const char* mem, unsigned long long memSize, const char* search, unsigned long long lenSearch,

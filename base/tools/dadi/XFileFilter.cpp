@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace orv {
 
@@ -68,13 +69,21 @@ QString dateText(long long ms)
     return qt::toString(QDateTime::fromMSecsSinceEpoch(ms), false);
 }
 
-// "op v1, v2" or the BETWEEN form, each value written by form.
+// "op v1, v2" or the BETWEEN form, each value written by form. inclusive: BEFORE and AFTER take their
+// bound (times), so they read "<=" and ">="; a BETWEEN without an upper bound (the largest value) is
+// written ">= v1".
 template <typename T, typename Form>
-QString areaText(XFileFilter::Area area, T v1, T v2, const char* between, Form form)
+QString areaText(XFileFilter::Area area, T v1, T v2, const char* between, Form form, bool inclusive)
 {
-    if (area == XFileFilter::BETWEEN)
+    if (area == XFileFilter::BETWEEN) {
+        if (v2 == std::numeric_limits<T>::max())
+            return QStringLiteral(">= ") + form(v1);
         return QStringLiteral(">= ") + form(v1) + QLatin1String(between) + form(v2);
-    QString s = XFileFilter::area_to_String_operator(area) + QLatin1Char(' ');
+    }
+    QString s = XFileFilter::area_to_String_operator(area);
+    if (inclusive && (area == XFileFilter::BEFORE || area == XFileFilter::AFTER))
+        s += QLatin1Char('=');
+    s += QLatin1Char(' ');
     if (v1 != 0)
         s += form(v1);
     if (v2 != 0)
@@ -93,10 +102,10 @@ QString XFileFilter::toString() const
         s += QStringLiteral("~{") + arNotPattern.join(QString()) + QLatin1Char('}');
     if (areaSize != NO_AREA) {
         const auto form = [](unsigned long long v) { return format1000(static_cast<long long>(v)); };
-        s += QStringLiteral("SIZE:{") + areaText(areaSize, size1, size2, " & <=", form) + QLatin1Char('}');
+        s += QStringLiteral("SIZE:{") + areaText(areaSize, size1, size2, " & <=", form, false) + QLatin1Char('}');
     }
     if (areaTime != NO_AREA)
-        s += QStringLiteral("TIME:{") + areaText(areaTime, time1, time2, "  <= ", dateText) + QLatin1Char('}');
+        s += QStringLiteral("TIME:{") + areaText(areaTime, time1, time2, "  <= ", dateText, true) + QLatin1Char('}');
     return s;
 }
 

@@ -10,7 +10,8 @@
 
 namespace orv {
 
-// A date edit whose three change signals reach listener lists.
+// A date edit whose three change signals reach listener lists. It holds its date as a day of its
+// own, at midnight UTC, so that every day of every local time zone can be set.
 class ORV_LUMEX_EXPORT XDateEdit : public QDateEdit
 {
 public:

@@ -183,15 +183,25 @@ TEST(FileFilter, PatternsTextsAndHashes)
     sizes.size1 = 5000;
     sizes.size2 = 0;
     EXPECT_EQ(sizes.toString().toStdString(), "SIZE:{< 5.000}");
+    // from a size up, no upper bound (the size row's ">=")
+    sizes.areaSize = XFileFilter::BETWEEN;
+    sizes.size1 = 12;
+    sizes.size2 = ~0ULL;
+    EXPECT_EQ(sizes.toString().toStdString(), "SIZE:{>= 12}");
 
     XFileFilter times;
     times.areaTime = XFileFilter::BETWEEN;
     times.time1 = 1600000000123; // 2020-09-13 12:26 UTC
     times.time2 = times.time1 + 86400000;
     EXPECT_EQ(times.toString().toStdString(), "TIME:{>= 2020/09/13  <= 2020/09/14}");
+    // a time test takes its bound: the time row's "<=" and ">=" read so
     times.areaTime = XFileFilter::AFTER;
     times.time2 = 0;
-    EXPECT_EQ(times.toString().toStdString(), "TIME:{> 2020/09/13}");
+    EXPECT_EQ(times.toString().toStdString(), "TIME:{>= 2020/09/13}");
+    times.areaTime = XFileFilter::BEFORE;
+    EXPECT_EQ(times.toString().toStdString(), "TIME:{<= 2020/09/13}");
+    times.areaTime = XFileFilter::EQUAL;
+    EXPECT_EQ(times.toString().toStdString(), "TIME:{= 2020/09/13}");
 
     EXPECT_EQ(XFileFilter::area_to_String(XFileFilter::Area(9)).toStdString(), "UNKNOWN");
     EXPECT_EQ(XFileFilter::area_to_String_operator(XFileFilter::MARK).toStdString(), "<.>");

@@ -1,5 +1,6 @@
 #include <orv/Logger.h>
 #include <orv/StringTools.h>
+#include <orv/ByteSize.h>
 
 #include <QFileInfo>
 
@@ -47,6 +48,90 @@ TEST(Parse, BytesNumber)
     for (const Case& c : cases)
         EXPECT_EQ(get_bytes_number(c.s), c.expected) << "'" << c.s << "'";
     EXPECT_EQ(get_bytes_number(QString(26, QChar('0')) + "1500"), 1500ULL); // 30 characters still parse
+}
+
+// A size row's text as users write it: each unit, blanks, a decimal comma; what cannot be read and
+// what no 64-bit count holds are told apart, never read as 0.
+TEST(Parse, ByteSizeAsWritten)
+{
+    constexpr ByteSizeRead OK = ByteSizeRead::OK;
+    constexpr ByteSizeRead BAD = ByteSizeRead::UNREADABLE;
+    constexpr ByteSizeRead BIG = ByteSizeRead::TOO_LARGE;
+    struct Case
+    {
+        const char* s;
+        ByteSizeRead read;
+        unsigned long long bytes;
+    } cases[] = {
+        {"0", OK, 0},
+        {"12", OK, 12},
+        {" 42 ", OK, 42},
+        {"+7", OK, 7},
+        {"12 B", OK, 12},
+        {"12b", OK, 12},
+        {"12 bytes", OK, 12},
+        {"1k", OK, 1000},
+        {"1 K", OK, 1000},
+        {"1 KB", OK, 1000},
+        {"1kB", OK, 1000},
+        {"1KiB", OK, 1024},
+        {"1 ki", OK, 1024},
+        {"10M", OK, 10000000},
+        {"10 MB", OK, 10000000},
+        {"1 MiB", OK, 1048576},
+        {"10  MiB", OK, 10485760},
+        {"2G", OK, 2000000000ULL},
+        {"5 gb", OK, 5000000000ULL},
+        {"1 GiB", OK, 1073741824ULL},
+        {"3 TB", OK, 3000000000000ULL},
+        {"1 TiB", OK, 1099511627776ULL},
+        {"2 pb", OK, 2000000000000000ULL},
+        {"1 PiB", OK, 1125899906842624ULL},
+        {"1.5 kb", OK, 1500},
+        {"1,5 kb", OK, 1500},
+        {"1,5", OK, 1},
+        {".5k", OK, 500},
+        {"1.", OK, 1},
+        {"1.5e3", OK, 1500},
+        {"1e3 KiB", OK, 1024000},
+        {"1e-400", OK, 0},
+        {"18446744073709551615", OK, 18446744073709551615ULL},
+        {"16383 PiB", OK, 16383ULL << 50},
+        {"", BAD, 0},
+        {"   ", BAD, 0},
+        {"B", BAD, 0},
+        {".", BAD, 0},
+        {"-5", BAD, 0},
+        {"-5 mb", BAD, 0},
+        {"abc", BAD, 0},
+        {"10 xb", BAD, 0},
+        {"1 EB", BAD, 0},
+        {"1..5 kb", BAD, 0},
+        {"1.000.000", BAD, 0},
+        {"12 B B", BAD, 0},
+        {"1e", BAD, 0},
+        {"inf", BAD, 0},
+        {"nan", BAD, 0},
+        {"0x10", BAD, 0},
+        {"18446744073709551616", BIG, 0},
+        {"99999pb", BIG, 0},
+        {"99999 PB", BIG, 0},
+        {"16384 PiB", BIG, 0},
+        {"1e30", BIG, 0},
+        {"1e400", BIG, 0},
+        {"2e4 pb", BIG, 0},
+    };
+    for (const Case& c : cases) {
+        unsigned long long bytes = 4242;
+        EXPECT_EQ(read_byte_size(QString::fromUtf8(c.s), &bytes), c.read) << "'" << c.s << "'";
+        EXPECT_EQ(bytes, c.read == OK ? c.bytes : 4242ULL) << "'" << c.s << "'";
+    }
+    // what the older reader takes, this one takes with the same count
+    for (const char* s : {"1500", "1.5e3", "3 MB", "1,5 kb", "2GB", "1 tb", "2 pb", "1,5"}) {
+        unsigned long long bytes = 0;
+        EXPECT_EQ(read_byte_size(QString::fromUtf8(s), &bytes), OK) << s;
+        EXPECT_EQ(bytes, get_bytes_number(QString::fromUtf8(s))) << s;
+    }
 }
 
 TEST(Parse, HardwareThreads)

@@ -36,6 +36,36 @@ TEST(DateEdit, SignalsReachTheirLists)
     EXPECT_TRUE(edit.calendarPopup());
 }
 
+// Every day can be set, picked and typed, also where the clocks jump at midnight and the day begins at
+// 01:00 (Chile's 2026-09-06), and the range is the whole calendar.
+TEST(DateEdit, KeepsADayWithoutLocalMidnight)
+{
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "<-04>4<-03>,M9.1.6/24,M4.1.6/24");
+    {
+        const QDate day(2026, 9, 6);
+        orv::XDateEdit edit;
+        edit.setTimePattern(QStringLiteral("yyyy-MM-dd"), true);
+        edit.setDate(day);
+        EXPECT_EQ(edit.date(), day);
+        EXPECT_EQ(edit.text(), QStringLiteral("2026-09-06"));
+        edit.setDate(QDate(2026, 9, 5));
+        edit.setCurrentSection(QDateTimeEdit::DaySection);
+        edit.stepBy(1);
+        EXPECT_EQ(edit.date(), day);
+        edit.setDate(QDate(2026, 9, 4));
+        edit.selectAll();
+        QTest::keyClicks(&edit, QStringLiteral("2026-09-06"));
+        EXPECT_EQ(edit.date(), day);
+        EXPECT_EQ(edit.minimumDate(), QDate(1752, 9, 14));
+        EXPECT_EQ(edit.maximumDate(), QDate(9999, 12, 31));
+    }
+    if (zoneBefore.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zoneBefore);
+}
+
 TEST(SinkImage, NewSetCopyAndPlaceholder)
 {
     orv::XSinkImage sink;

@@ -48,6 +48,7 @@
 #include <QTextEdit>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using orvtest::processUntil;
@@ -463,6 +464,72 @@ TEST_F(WindowLanguage, RestartQuestionButtonsFollowTheLanguage)
     // back in English, Qt's own texts are English again
     orv::XTools::set_lang(QStringLiteral("en"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), "&Yes");
+}
+
+// A size the row cannot read is refused as a content expression is: no search starts, the reason
+// shows in red beside the fields in the window's language, whole and inside the window at 1024x700,
+// until the text changes; a size it reads is searched.
+TEST_F(WindowLanguage, UnreadableSizeIsRefusedBesideItsFields)
+{
+    struct Case
+    {
+        const char* lang;
+        const char* unreadable;
+        const char* tooLarge;
+    };
+    const Case cases[] = {
+        {"en", "Not a size; e.g. 12, 1.5 kB, 10 MiB", "Size too large: below 16 EiB"},
+        {"de", "Keine Größe; z. B. 12, 1,5 kB, 10 MiB", "Größe zu groß: unter 16 EiB"},
+        {"ru", "Не размер; напр. 12, 1,5 kB, 10 MiB", "Размер слишком велик: до 16 EiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const QSize size(1024, 700);
+        WinTroskar* w = openIn(c.lang, size);
+        w->filterFlags.set_flags(kPattern | WinTroskar::FLAG_SIZE, true);
+        w->comboPattern->setCurrentText(QStringLiteral("*"));
+        w->comboSizeArea->select(orv::XFileFilter::AFTER);
+        orv::XLabel* hint = w->labelSizeProblem;
+        ASSERT_NE(hint, nullptr);
+        // the window is opened within the offscreen screen's 800 pixels: given the size here
+        w->resize(size);
+        QApplication::processEvents();
+        const int width = w->width();
+        ASSERT_EQ(width, size.width());
+        const int patternWidth = w->comboPattern->width();
+        const std::pair<const char*, const char*> refusals[] = {
+            {"10 xb", c.unreadable}, {"99999pb", c.tooLarge}, {"1e30", c.tooLarge}, {"12 B B", c.unreadable}};
+        for (const auto& refusal : refusals) {
+            SCOPED_TRACE(refusal.first);
+            w->editSize1->setText(QString::fromUtf8(refusal.first));
+            w->on_dadi();
+            QApplication::processEvents();
+            EXPECT_FALSE(w->isDadiBusy());
+            EXPECT_EQ(w->stackDadi->currentIndex(), 0) << "no search started";
+            ASSERT_TRUE(hint->isVisible());
+            EXPECT_EQ(hint->text().toStdString(), refusal.second);
+            EXPECT_TRUE(hint->styleSheet().contains(QStringLiteral("#d02020")));
+            // whole and inside the window
+            EXPECT_EQ(w->width(), width);
+            EXPECT_LE(w->minimumSizeHint().width(), width);
+            const QRect shown(hint->mapTo(w, QPoint(0, 0)), hint->size());
+            EXPECT_LE(shown.right(), w->width()) << "the hint leaves the window";
+            EXPECT_LE(hint->heightForWidth(hint->width()), hint->height()) << "the hint is cut";
+            EXPECT_LE(hint->heightForWidth(hint->width()), 2 * hint->fontMetrics().lineSpacing() + 2)
+                << "more than two lines";
+            EXPECT_GE(w->comboPattern->width(), patternWidth / 2) << "the pattern field gives its room to the hint";
+            EXPECT_GE(w->editSize1->width(), 40);
+            EXPECT_TRUE(w->buttonDadi->isVisible());
+            EXPECT_LE(QRect(w->buttonDadi->mapTo(w, QPoint(0, 0)), w->buttonDadi->size()).right(), w->width());
+        }
+        // a new text takes the hint away; a size that is read is searched
+        w->editSize1->setText(QStringLiteral("1 KiB"));
+        EXPECT_FALSE(hint->isVisible());
+        ASSERT_TRUE(search(w, kPattern | WinTroskar::FLAG_SIZE, QStringLiteral("*"), QString()));
+        EXPECT_EQ(w->stackDadi->currentIndex(), 2);
+        EXPECT_FALSE(hint->isVisible());
+        w->close();
+    }
 }
 
 // The result table's columns are wide enough for their titles and the sort arrow beside them.

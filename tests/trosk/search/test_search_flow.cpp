@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <orv/lumex/XDateEdit.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -126,12 +128,56 @@ TEST_F(SearchFlowTest, FormRowsTakePartOnlyWithTheirBits)
     EXPECT_EQ(bad.fileFilter.arPattern.size(), 2) << "the other rows stay";
 }
 
-// A file at and around each bound of the time and size rows, in local days of three zones: "<=",
-// "=" and ">=" take what their labels say, a date the whole day.
+// A size text that cannot be read leaves its row out with the reason, never searched as 0; the other
+// rows stay.
+TEST_F(SearchFlowTest, SizeThatCannotBeReadIsRefused)
+{
+    using A = orv::XFileFilter;
+    struct Case
+    {
+        unsigned int area;
+        const char* size1;
+        const char* size2;
+        const char* reason; // empty: read
+    };
+    const char* unreadable = "Not a size; e.g. 12, 1.5 kB, 10 MiB";
+    const char* tooLarge = "Size too large: below 16 EiB";
+    const Case cases[] = {
+        {A::AFTER, "12 B", "", ""},
+        {A::BEFORE, "1 k", "", ""},
+        {A::AFTER, "10 xb", "", unreadable},
+        {A::BEFORE, "-5", "", unreadable},
+        {A::EQUAL, "1.000.000", "", unreadable},
+        {A::AFTER, "99999pb", "", tooLarge},
+        {A::BEFORE, "1e30", "", tooLarge},
+        {A::BETWEEN, "1k", "10 MiB", ""},
+        {A::BETWEEN, "1k", "10 MiBs", unreadable},
+        {A::BETWEEN, "1 zz", "10 MiB", unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size1 << " / " << c.size2);
+        SearchFlow::Form form;
+        form.flags = SearchFlow::FLAG_SIZE | SearchFlow::FLAG_PATTERN;
+        form.pattern = QStringLiteral("*.txt");
+        form.sizeArea = c.area;
+        form.size1 = QString::fromUtf8(c.size1);
+        form.size2 = QString::fromUtf8(c.size2);
+        bool contentRefused = true;
+        QString sizeRefused = QStringLiteral("left from before");
+        const orv::XFileFilter ff = SearchFlow::filter_from_form(form, &contentRefused, &sizeRefused).fileFilter;
+        EXPECT_FALSE(contentRefused);
+        EXPECT_EQ(sizeRefused.toStdString(), c.reason);
+        EXPECT_EQ(ff.areaSize == A::NO_AREA, *c.reason != 0);
+        EXPECT_EQ(ff.arPattern.size(), 1);
+    }
+}
+
+// A file at and around each bound of the time and size rows, in local days of several zones (one that
+// begins at 01:00, one of 25 and one of 23 hours among them): "<=", "=" and ">=" take what their
+// labels say, a date the whole day as the row's date edit holds it.
 TEST_F(SearchFlowTest, TimeAndSizeRowsTakeTheirBounds)
 {
     using A = orv::XFileFilter;
-    const QDate day(2024, 3, 10);
     enum Moment { LAST_BEFORE, FIRST, NOON, LAST, FIRST_AFTER };
     struct Case
     {
@@ -159,6 +205,16 @@ TEST_F(SearchFlowTest, TimeAndSizeRowsTakeTheirBounds)
         {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 11, NOON, true},
         {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 12, NOON, true},
         {SearchFlow::FLAG_SIZE, A::BETWEEN, "11", "12", 13, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "12 B", "", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "12 B", "", 13, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "12 B", "", 11, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "12 B", "", 12, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "1k", "", 1000, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BEFORE, "1k", "", 1001, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::EQUAL, "1 KiB", "", 1024, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::AFTER, "1KiB", "", 1023, NOON, false},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "0,001 k", "0.0117 KiB", 1, NOON, true},
+        {SearchFlow::FLAG_SIZE, A::BETWEEN, "0,001 k", "0.0117 KiB", 12, NOON, false},
         {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, FIRST, true},
         {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, NOON, true},
         {SearchFlow::FLAG_TIME, A::BEFORE, "", "", 1, LAST, true},
@@ -177,16 +233,34 @@ TEST_F(SearchFlowTest, TimeAndSizeRowsTakeTheirBounds)
         {SearchFlow::FLAG_TIME, A::BETWEEN, "", "", 1, FIRST_AFTER, false},
     };
     // clang-format on
+    // Chile's clocks: 2026-09-06 begins at 01:00, 2026-04-04 has 25 hours; Europe's 2026-03-29 has 23
+    const char* chile = "<-04>4<-03>,M9.1.6/24,M4.1.6/24";
+    struct Zone
+    {
+        const char* tz;
+        QDate day;
+        long long hours;
+    } const zones[] = {
+        {"UTC0", QDate(2024, 3, 10), 24},  {"ABC-5:30", QDate(2024, 3, 10), 24},
+        {"XYZ+9", QDate(2024, 3, 10), 24}, {chile, QDate(2026, 9, 6), 23},
+        {chile, QDate(2026, 4, 4), 25},    {"CET-1CEST,M3.5.0,M10.5.0/3", QDate(2026, 3, 29), 23},
+    };
     const QByteArray zoneBefore = qgetenv("TZ");
     const QString file = dir.filePath(QStringLiteral("f.txt"));
-    for (const char* zone : {"UTC0", "ABC-5:30", "XYZ+9"}) {
-        qputenv("TZ", zone);
+    for (const Zone& zone : zones) {
+        qputenv("TZ", zone.tz);
+        const QDate day = zone.day;
+        // the date as a user sets it
+        orv::XDateEdit edit;
+        edit.setDate(day);
         const QDateTime first = day.startOfDay(Qt::LocalTime);
-        const QDateTime moments[] = {first.addMSecs(-1), first, first.addSecs(12 * 3600), day.endOfDay(Qt::LocalTime),
-                                     day.addDays(1).startOfDay(Qt::LocalTime)};
+        const QDateTime next = day.addDays(1).startOfDay(Qt::LocalTime);
+        ASSERT_EQ(first.date(), day);
+        ASSERT_EQ(next.toMSecsSinceEpoch() - first.toMSecsSinceEpoch(), zone.hours * 3600000) << zone.tz;
+        const QDateTime moments[] = {first.addMSecs(-1), first, first.addSecs(12 * 3600), next.addMSecs(-1), next};
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message()
-                         << zone << " row " << (&c - cases) << " size " << c.size << " moment " << c.moment);
+            SCOPED_TRACE(testing::Message() << zone.tz << " " << day.toString(Qt::ISODate).toStdString() << " row "
+                                            << (&c - cases) << " size " << c.size << " moment " << c.moment);
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             ASSERT_EQ(f.write(QByteArray(c.size, 'x')), c.size);
@@ -201,8 +275,8 @@ TEST_F(SearchFlowTest, TimeAndSizeRowsTakeTheirBounds)
             form.timeArea = c.flag == SearchFlow::FLAG_TIME ? c.area : 0;
             form.sizeArea = c.flag == SearchFlow::FLAG_SIZE ? c.area : 0;
             // a range of dates from the day to the day
-            form.date1 = day;
-            form.date2 = day;
+            form.date1 = edit.date();
+            form.date2 = edit.date();
             form.size1 = QString::fromUtf8(c.bound1);
             form.size2 = QString::fromUtf8(c.bound2);
             const orv::XFileFilter ff = SearchFlow::filter_from_form(form).fileFilter;

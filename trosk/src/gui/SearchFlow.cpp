@@ -1,5 +1,6 @@
 #include "gui/SearchFlow.h"
 
+#include <orv/ByteSize.h>
 #include <orv/Log.h>
 #include <orv/XPrint.h>
 #include <orv/StringTools.h>
@@ -32,7 +33,8 @@ QString flowCount(unsigned long long n)
     return orv::format1000(static_cast<long long>(n));
 }
 
-// a date of the form is a whole local day: its first and its last millisecond
+// A date of the form is a whole local day: from its first instant to the first of the next day, also
+// where it begins after 00:00 or has 23 or 25 hours.
 long long flowStartOfDayMs(const QDate& date)
 {
     return date.startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
@@ -40,7 +42,7 @@ long long flowStartOfDayMs(const QDate& date)
 
 long long flowEndOfDayMs(const QDate& date)
 {
-    return date.endOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+    return date.addDays(1).startOfDay(Qt::LocalTime).toMSecsSinceEpoch() - 1;
 }
 
 // The text in at most lines lines no wider than width, broken after its commas; empty when it does
@@ -144,7 +146,21 @@ void flowReadTime(const SearchFlow::Form& form, orv::XFileFilter& ff)
     ff.time2 = flowEndOfDayMs(last);
 }
 
-void flowReadSize(const SearchFlow::Form& form, orv::XFileFilter& ff)
+// A size text read as a count of bytes; false and the reason when it cannot be.
+bool flowReadBytes(const QString& text, unsigned long long& bytes, QString* refused)
+{
+    const orv::ByteSizeRead read = orv::read_byte_size(text, &bytes);
+    if (read == orv::ByteSizeRead::OK)
+        return true;
+    orv::logWarning("WinTroskar::filter_from_GUI, size '$' not read", text);
+    if (refused)
+        *refused = read == orv::ByteSizeRead::TOO_LARGE
+                       ? orv::xt(QStringLiteral("Size too large: below 16 EiB"))
+                       : orv::xt(QStringLiteral("Not a size; e.g. 12, 1.5 kB, 10 MiB"));
+    return false;
+}
+
+void flowReadSize(const SearchFlow::Form& form, orv::XFileFilter& ff, QString* refused)
 {
     const unsigned int a = form.sizeArea;
     if (a == orv::XFileFilter::NO_AREA || a == orv::XFileFilter::MARK)
@@ -154,7 +170,9 @@ void flowReadSize(const SearchFlow::Form& form, orv::XFileFilter& ff)
         orv::logWarning("WinTroskar::filter_from_GUI, size 1 - empty");
         return;
     }
-    const unsigned long long size1 = orv::get_bytes_number(text1);
+    unsigned long long size1 = 0;
+    if (!flowReadBytes(text1, size1, refused))
+        return;
     switch (a) {
     case orv::XFileFilter::BEFORE:
         ff.areaSize = orv::XFileFilter::BETWEEN;
@@ -178,9 +196,12 @@ void flowReadSize(const SearchFlow::Form& form, orv::XFileFilter& ff)
         orv::logWarning("WinTroskar::filter_from_GUI, size 2 - empty");
         return;
     }
+    unsigned long long size2 = 0;
+    if (!flowReadBytes(text2, size2, refused))
+        return;
     ff.areaSize = orv::XFileFilter::BETWEEN;
     ff.size1 = size1;
-    ff.size2 = orv::get_bytes_number(text2);
+    ff.size2 = size2;
 }
 
 } // namespace
@@ -248,10 +269,12 @@ QString SearchFlow::mode_short_title(unsigned int flag)
     }
 }
 
-orv::dadi::XFilter SearchFlow::filter_from_form(const Form& form, bool* contentRefused)
+orv::dadi::XFilter SearchFlow::filter_from_form(const Form& form, bool* contentRefused, QString* sizeRefused)
 {
     if (contentRefused)
         *contentRefused = false;
+    if (sizeRefused)
+        sizeRefused->clear();
     orv::dadi::XFilter filter;
     filter.widgetProblem = nullptr;
     orv::XFileFilter& ff = filter.fileFilter;
@@ -264,7 +287,7 @@ orv::dadi::XFilter SearchFlow::filter_from_form(const Form& form, bool* contentR
     if (on(FLAG_TIME))
         flowReadTime(form, ff);
     if (on(FLAG_SIZE))
-        flowReadSize(form, ff);
+        flowReadSize(form, ff, sizeRefused);
     if (on(FLAG_CONTENT)) {
         const QString text = form.content.trimmed();
         if (text.isEmpty()) {

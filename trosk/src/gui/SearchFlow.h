@@ -90,8 +90,10 @@ public:
     // the row's name in a word or two, for a narrow line
     static QString mode_short_title(unsigned int flag);
     // the filter the form describes; a content expression that cannot be searched leaves the
-    // content filter empty, its reason in problem, and sets contentRefused
-    static orv::dadi::XFilter filter_from_form(const Form& form, bool* contentRefused = nullptr);
+    // content filter empty, its reason in problem, and sets contentRefused; a size text that
+    // cannot be read leaves the size row out and puts its reason in sizeRefused
+    static orv::dadi::XFilter filter_from_form(const Form& form, bool* contentRefused = nullptr,
+                                               QString* sizeRefused = nullptr);
 
     // ---- a search ----
     // starts a search of folder; a content expression in filter feeds the engine from the scan.

@@ -165,9 +165,12 @@ public:
     void setup_panel_scanDir_result();
     void setup_panel_dadiContents();
     void setup_panel_dadiContents_result();
-    orv::dadi::XFilter filter_from_GUI();
+    // sizeRefused: why a size text cannot be read, empty when it can
+    orv::dadi::XFilter filter_from_GUI(QString* sizeRefused = nullptr);
     // shows why the content expression cannot be searched beside its field; empty hides it
     void show_content_problem(const QString& reason);
+    // the reason beside the size fields, red, until their texts or area change; empty clears it
+    void show_size_problem(const QString& reason);
     // the content field's tool tip: the expression language, or the regular expressions
     static QString content_tool_tip(bool regularExpression);
     // what the search form holds, for the search flow
@@ -309,6 +312,7 @@ public:
     orv::XTypedComboBox<unsigned int>* comboSizeArea = nullptr;
     orv::XLineEdit* editSize1 = nullptr;
     orv::XLineEdit* editSize2 = nullptr;
+    orv::XLabel* labelSizeProblem = nullptr;
     orv::XPanel* panelContent = nullptr;
     orv::XComboBox* comboContent = nullptr;
     orv::XButton* buttonRegEx = nullptr;

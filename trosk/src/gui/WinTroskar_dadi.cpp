@@ -258,12 +258,17 @@ void WinTroskar::on_dadi()
     const QString folder = entry.absoluteFilePath();
     orv::logDebug("WinTroskar::on_dadi - <$>", folder);
 
-    orv::dadi::XFilter filter = filter_from_GUI();
-    if (filter.widgetProblem) {
+    QString sizeRefused;
+    orv::dadi::XFilter filter = filter_from_GUI(&sizeRefused);
+    // a size that cannot be read is not searched as another
+    show_size_problem(sizeRefused);
+    if (filter.widgetProblem || !sizeRefused.isEmpty()) {
         orv::logWarning("WinTroskar::on_dadi, !filter");
         // the reason stays beside the field until its text changes
-        show_content_problem(filter.problem);
-        orv::XTools::flash_combobox_editable(filter.widgetProblem, 600);
+        if (filter.widgetProblem) {
+            show_content_problem(filter.problem);
+            orv::XTools::flash_combobox_editable(filter.widgetProblem, 600);
+        }
         return;
     }
     orv::logDebug(4u, "WinTroskar::on_dadi, <<<$>>>", folder);

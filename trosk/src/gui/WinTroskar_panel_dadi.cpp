@@ -234,10 +234,23 @@ void WinTroskar::setup_size_row(orv::XPanel* filterRow)
         e->setMaximumWidth(80);
     }
     editSize2->hide();
+    // beside the fields: why a size cannot be read, until a text or the area changes
+    labelSizeProblem = panelSize->createLabel(QString(), false);
+    labelSizeProblem->setObjectName(QStringLiteral("labelSizeProblem"));
+    labelSizeProblem->setWordWrap(true);
+    // two lines at most, the pattern field keeps its room
+    labelSizeProblem->setMinimumWidth(200);
+    labelSizeProblem->setMaximumWidth(300);
+    labelSizeProblem->setStyleSheet(QStringLiteral("QLabel { color: #d02020; }"));
+    labelSizeProblem->hide();
+    for (orv::XLineEdit* e : {editSize1, editSize2})
+        QObject::connect(e, &QLineEdit::textChanged, labelSizeProblem,
+                         [this](const QString&) { show_size_problem(QString()); });
     comboSizeArea->listenerValue += [this](unsigned int v) {
         orv::logDebug("WinTroskar::setup_panel_dadi, size, area:$",
                       orv::XFileFilter::area_to_String(static_cast<orv::XFileFilter::Area>(v)));
         editSize2->setVisible(v == orv::XFileFilter::BETWEEN);
+        show_size_problem(QString());
     };
 }
 
@@ -428,10 +441,10 @@ SearchFlow::Form WinTroskar::form_from_GUI() const
     return form;
 }
 
-orv::dadi::XFilter WinTroskar::filter_from_GUI()
+orv::dadi::XFilter WinTroskar::filter_from_GUI(QString* sizeRefused)
 {
     bool refused = false;
-    orv::dadi::XFilter filter = SearchFlow::filter_from_form(form_from_GUI(), &refused);
+    orv::dadi::XFilter filter = SearchFlow::filter_from_form(form_from_GUI(), &refused, sizeRefused);
     if (refused)
         filter.widgetProblem = comboContent;
     return filter;
@@ -477,6 +490,15 @@ void WinTroskar::show_content_problem(const QString& reason)
     const QString text = orv::xt(QStringLiteral("Expression error:")) + QLatin1Char(' ') + reason;
     labelContentProblem->setText(text);
     labelContentProblem->setToolTip(text);
+}
+
+void WinTroskar::show_size_problem(const QString& reason)
+{
+    if (!labelSizeProblem)
+        return;
+    labelSizeProblem->setText(reason);
+    labelSizeProblem->setToolTip(reason);
+    labelSizeProblem->setVisible(!reason.isEmpty());
 }
 
 } // namespace troskar
