@@ -277,7 +277,8 @@ TEST_F(WindowLanguage, EndLineShowsTheLeftOutCountAndTheFiltersInSight)
             for (const bool content : {true, false}) {
                 ASSERT_TRUE(content ? contentSearch(w) : nameSearch(w));
                 orv::XLabel* endLine = content ? w->labelDadiContents_result : w->labelScanDir_result;
-                const QString shown = endLine->shownText();
+                // on as many lines as it takes, read as one
+                const QString shown = endLine->shownText().replace(QLatin1Char('\n'), QLatin1Char(' '));
                 const std::vector<std::pair<unsigned int, unsigned long long>> parts = {
                     {troskar::SearchFlow::FLAG_TEXT_FILES, 3}};
                 EXPECT_TRUE(shown.endsWith(troskar::SearchFlow::left_out_note(3, parts, true))) << shown.toStdString();

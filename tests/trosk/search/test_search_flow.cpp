@@ -13,10 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using orvtest::processUntil;
 using troskar::SearchFlow;
@@ -433,6 +439,50 @@ TEST_F(SearchFlowTest, NothingFoundNamesTheTermsAsTheyWereRead)
         EXPECT_EQ(flow.content_end_text().toStdString(), c.expected);
         flow.hand_over_results();
     }
+}
+
+// The end line takes the lines its room has before it shortens anything: the hit total of a large
+// search stays in sight where two lines hold the whole line; on one line the figures give way first,
+// the left-out count and the parts' names stay.
+TEST(SearchFlowEndLine, FitShortensOnlyWhatDoesNotFitOnTheLinesItHas)
+{
+    using Parts = std::vector<std::pair<unsigned int, unsigned long long>>;
+    const Parts parts = {{SearchFlow::FLAG_TEXT_FILES, 20000}, {SearchFlow::FLAG_PATTERN, 2894}};
+    const SearchFlow::EndLine line =
+        SearchFlow::end_line(QStringLiteral("files-total:80.123 => 1.2 GB, files-match:3.701, match-total:9.999 - "
+                                            "1,234 sec"),
+                             QStringLiteral("files-match:3.701, match-total:9.999"), 22894, parts);
+    const QFontMetrics metrics{QFont()};
+    const int whole = metrics.horizontalAdvance(line.text);
+    const int high = metrics.lineSpacing();
+    const auto read = [](QString s) { return s.replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    const struct
+    {
+        const char* name;
+        QSize room;
+        QString expected; // the lines read as one
+    } cases[] = {
+        {"one line wide enough", QSize(whole, high), line.text},
+        {"two lines", QSize(whole * 2 / 3, 2 * high), line.text},
+        {"three narrower lines", QSize(whole * 9 / 20, 3 * high), line.text},
+        {"one line: the figures that matter most", QSize(whole * 5 / 6, high), line.counts + line.brief},
+        {"one shorter line: the parts' short names",
+         QSize(metrics.horizontalAdvance(line.counts + line.brief) - 20, high),
+         line.counts + QStringLiteral(", ") + line.terse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = line.fit(metrics, c.room);
+        EXPECT_EQ(read(shown).toStdString(), c.expected.toStdString());
+        EXPECT_LE(shown.count(QLatin1Char('\n')) + 1, c.room.height() / high);
+        for (const QString& l : shown.split(QLatin1Char('\n')))
+            EXPECT_LE(metrics.horizontalAdvance(l), c.room.width()) << l.toStdString();
+    }
+    // shorter still: the hit total is cut, the left-out count and the parts stay
+    const QString narrow =
+        line.fit(metrics, QSize(metrics.horizontalAdvance(line.counts + QStringLiteral(", ") + line.terse) - 20, high));
+    EXPECT_TRUE(narrow.endsWith(line.brief)) << narrow.toStdString();
+    EXPECT_TRUE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
 }
 
 TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)

@@ -432,21 +432,31 @@ QString SearchFlow::EndLine::fit(const QFontMetrics& metrics, const QSize& room)
     const auto fits = [&metrics, width](const QString& s) { return metrics.horizontalAdvance(s) <= width; };
     if (fits(text))
         return text;
-    if (fits(counts + brief))
-        return counts + brief;
+    // the lines the label has are filled first: only what does not fit on them is shortened, the
+    // figures before the names of the parts
+    const int lines = std::max(1, room.height() / std::max(1, metrics.lineSpacing()));
+    const auto wrapped = [&metrics, width, lines](const QString& form) {
+        return flowWrapped(form, metrics, width, lines);
+    };
+    QStringList forms = {text, counts + brief};
+    if (!brief.isEmpty())
+        forms << counts + QStringLiteral(", ") + terse;
+    for (const QString& form : forms) {
+        const QString shown = wrapped(form);
+        if (!shown.isEmpty())
+            return shown;
+    }
     // the counts cut where the left-out files need the room
     const int rest = width - metrics.horizontalAdvance(brief);
     if (!brief.isEmpty() && rest > metrics.horizontalAdvance(QStringLiteral("\u2026 ")))
         return metrics.elidedText(counts, Qt::ElideRight, rest) + brief;
     const QString alone = brief.startsWith(QStringLiteral(", ")) ? brief.mid(2) : brief;
-    QStringList forms = {text, counts + brief};
-    if (!brief.isEmpty())
-        forms << counts + QStringLiteral(", ") + terse << alone << terse;
-    const int lines = std::max(1, room.height() / std::max(1, metrics.lineSpacing()));
-    for (const QString& form : forms) {
-        const QString wrapped = flowWrapped(form, metrics, width, lines);
-        if (!wrapped.isEmpty())
-            return wrapped;
+    if (!brief.isEmpty()) {
+        for (const QString& form : {alone, terse}) {
+            const QString shown = wrapped(form);
+            if (!shown.isEmpty())
+                return shown;
+        }
     }
     return metrics.elidedText(brief.isEmpty() ? text : terse, Qt::ElideRight, width);
 }

@@ -121,9 +121,9 @@ public:
     std::vector<QFileInfo> listed_files() const;
     orv::XDadiStats listed_stats(unsigned long long kept) const;
     // the end line of a search: its text with the left-out files in the short form and the text in
-    // full (the tool tip). Where the text does not fit, fit() shortens the figures first, then takes
-    // a second line where the room is high enough: the count of the left-out files and the names of
-    // the parts that left them out stay in sight.
+    // full (the tool tip). Where the text does not fit on one line, fit() takes the lines the room
+    // has, and shortens only what does not fit on them, the figures first: the count of the left-out
+    // files and the names of the parts that left them out stay in sight.
     struct EndLine
     {
         QString text;
