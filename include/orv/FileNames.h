@@ -4,6 +4,7 @@
 #include <orv/base_export.h>
 
 #include <QByteArray>
+#include <QString>
 
 class QTextCodec;
 struct stat;
@@ -31,6 +32,12 @@ ORV_BASE_EXPORT bool statLongPath(const QByteArray& path, struct ::stat* st);
 // Opens the folder that holds path's last part (O_PATH, for *at calls) and gives that part's
 // offset in path; -1 and errno on failure.
 ORV_BASE_EXPORT int openParentFolder(const QByteArray& path, int* nameOffset);
+
+// A name as shown to the user: each invisible format character (Unicode category Cf: the
+// direction marks, embeddings, overrides and isolates, zero-width characters, the byte-order mark
+// ...) written as "<U+XXXX>", so that a name such as "rtl\u202Eexe.txt" reads as it is and not as
+// "rtltxt.exe". A name without one comes back as it is, without a copy.
+ORV_BASE_EXPORT QString shownName(const QString& name);
 
 } // namespace orv
 

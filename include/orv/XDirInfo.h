@@ -55,6 +55,7 @@ struct ORV_BASE_EXPORT XCacheDirEntry
     std::vector<QString> files;
     std::vector<XDirStamp> dirs; // empty: never reused by a scan
     std::vector<QString> hidden; // the hidden files passed over (a scan without them)
+    unsigned int hiddenDirs = 0; // the hidden folders not entered
     bool trusted = false;        // false when a folder changed too recently to rely on its time
 };
 
@@ -105,14 +106,17 @@ public:
     // link that were not walked again (their files are listed under their first path).
     XAtomic<unsigned int> countDirsUnread;
     XAtomic<unsigned int> countDirsRepeated;
-    // Files of the last walk that fed a sink and were left out by the filter, by each part that
-    // refused them (index: XFileFilter::Part): a file refused by two parts counts under both.
+    // The files the filter or a walk without hidden files left out (counted by a walk that feeds a
+    // sink, or by setup_filtered_files), each once (countPassedOver): under the first part that
+    // refused it (index: XFileFilter::Part, in the order of XFileFilter::partsInOrder()), else, a
+    // hidden file, under countHidden.
     XAtomic<unsigned int> countLeftOut[XFileFilter::PART_COUNT];
     // Files a walk without hidden files passed over (names with a dot first, in the folders it
-    // walked): the paths when it keeps a list; the count of those the filter's name patterns take
-    // when it feeds a sink.
+    // walked): their paths when it keeps a list.
     std::vector<QString> arHidden;
     XAtomic<unsigned int> countHidden;
+    // Hidden folders a walk without hidden files did not enter: their files are not counted.
+    XAtomic<unsigned int> countHiddenDirs;
     XAtomic<bool> atomicFlagRefresh{false};
     std::vector<QFileInfo> arFile;
     std::vector<const QFileInfo*> ar_filtered_files;
@@ -152,7 +156,12 @@ public:
     // The same for a listing: the files that pass the filter go to sink as the bytes of their
     // names, a folder at a time, and no record of them is kept (as keepList false).
     void scan_dir_names(const QString& folder, const XFileFilter& filter, const FileNamesSink& sink);
+    // Keeps the files of arFile that pass the filter; the others and those of arHidden are counted
+    // as left out.
     XDadiStats setup_filtered_files(const XFileFilter& filter, bool shuffle);
+    // Counts a file left out once: under the first of the refused parts (bits of
+    // XFileFilter::refusingParts), or under countHidden when hidden and no part refused it.
+    void countPassedOver(unsigned int refused, bool hidden);
     void setupTextFiles();
     void shuffle_filtered_files();
     ArrayView<const QFileInfo*> get_view_filtered_files() const;

@@ -57,6 +57,11 @@ struct ORV_BASE_EXPORT XFileFilter
     enum Part : int { PART_SIZE = 0, PART_TIME, PART_TEXT_FILE, PART_PATTERN, PART_NOT_PATTERN, PART_COUNT };
     // The parts that refuse the file, each as the bit 1 << part; 0 when match() takes it.
     unsigned int refusingParts(const QFileInfo& file) const;
+    // The parts in the order a file left out is told under the first of them that refused it: text
+    // files, name pattern, NOT pattern, time, size.
+    static const Part (&partsInOrder())[PART_COUNT];
+    // The first part of partsInOrder() among refused (bits of refusingParts()); PART_COUNT for none.
+    static Part firstRefusingPart(unsigned int refused);
     // True when match() looks at nothing but the file's name: no size, time or text-file
     // filter and no pattern with "/".
     bool matchesByName() const;

@@ -1,6 +1,7 @@
 #include <orv/lumex/ProxyView_FS_Model.h>
 
 #include <orv/ErrorHandling.h>
+#include <orv/FileNames.h>
 #include <orv/Log.h>
 #include <orv/lumex/FolderTreeModel.h>
 
@@ -324,6 +325,14 @@ Qt::ItemFlags ProxyView_FS_Model::flags(const QModelIndex& index) const
             f |= Qt::ItemNeverHasChildren;
     }
     return f;
+}
+
+QVariant ProxyView_FS_Model::data(const QModelIndex& index, int role) const
+{
+    const QVariant value = QAbstractProxyModel::data(index, role);
+    if (role == Qt::DisplayRole && index.column() == 0 && value.type() == QVariant::String)
+        return shownName(value.toString());
+    return value;
 }
 
 bool ProxyView_FS_Model::hasChildren(const QModelIndex& parent) const

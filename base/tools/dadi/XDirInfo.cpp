@@ -82,6 +82,7 @@ void XDirInfo::copyFrom(const XDirInfo& other)
     for (int i = 0; i < XFileFilter::PART_COUNT; ++i)
         countLeftOut[i] = other.countLeftOut[i].load();
     countHidden = other.countHidden.load();
+    countHiddenDirs = other.countHiddenDirs.load();
     arHidden = other.arHidden;
     ar_filtered_files.clear();
     arTextFiles.clear();
@@ -110,6 +111,7 @@ void XDirInfo::scan_dir(const QString& folder)
     for (XAtomic<unsigned int>& count : countLeftOut)
         count = 0;
     countHidden = 0;
+    countHiddenDirs = 0;
     arHidden.clear();
     if (atomicFlagRefresh) {
         atomicFlagRefresh = false;
@@ -135,6 +137,7 @@ void XDirInfo::scan_dir(const QString& folder)
     for (const QFileInfo& fi : arFile)
         entry.files.push_back(fi.filePath());
     entry.hidden = arHidden;
+    entry.hiddenDirs = countHiddenDirs;
     cacheDir.store(folder, flagHiddenFiles, std::move(entry));
 }
 
@@ -196,6 +199,7 @@ bool XDirInfo::reuseCached(const QString& folder)
     countDirs = static_cast<unsigned int>(dirs.size() - 1);
     countBytes = dirBytes;
     arHidden = entry.hidden;
+    countHiddenDirs = entry.hiddenDirs;
 
     if (feedSink) {
         // unchanged folders hold the same entries; sizes and times are read when first asked for
@@ -237,17 +241,37 @@ XDadiStats XDirInfo::setup_filtered_files(const XFileFilter& filter, bool shuffl
     ar_filtered_files.clear();
     logDebug("XDirInfo::setup_filtered_files, arFile:$", static_cast<unsigned long long>(arFile.size()));
     unsigned long long bytes = 0;
+    for (XAtomic<unsigned int>& count : countLeftOut)
+        count = 0;
+    countHidden = 0;
+    const bool byName = filter.matchesByName();
+    const auto refusing = [&filter, byName](const QFileInfo& fi) {
+        return byName ? filter.nameRefusingParts(fi.fileName()) : filter.refusingParts(fi);
+    };
     for (const QFileInfo& fi : arFile) {
         bytes += static_cast<unsigned long long>(fi.size());
         if (filter.match(fi))
             ar_filtered_files.push_back(&fi);
+        else
+            countPassedOver(refusing(fi), false);
     }
+    for (const QString& path : arHidden)
+        countPassedOver(refusing(QFileInfo(path)), true);
     stats.bytes = bytes;
     stats.filesTotal = arFile.size();
     stats.files = ar_filtered_files.size();
     if (shuffle)
         shuffle_filtered_files();
     return stats;
+}
+
+void XDirInfo::countPassedOver(unsigned int refused, bool hidden)
+{
+    const XFileFilter::Part part = XFileFilter::firstRefusingPart(refused);
+    if (part != XFileFilter::PART_COUNT)
+        countLeftOut[part] += 1;
+    else if (hidden)
+        countHidden += 1;
 }
 
 void XDirInfo::setupTextFiles()

@@ -492,9 +492,8 @@ private:
                     info.countBytes += static_cast<unsigned long long>(st.st_size);
                 }
                 const unsigned int refused = isFile ? refusingParts(name, path) : 0;
-                for (int part = 0; part < XFileFilter::PART_COUNT; ++part)
-                    if (refused & (1u << part))
-                        info.countLeftOut[part] += 1;
+                if (refused != 0)
+                    info.countPassedOver(refused, false);
                 if (isFile && refused == 0) {
                     if (namesSink)
                         fedNames.append(name, std::strlen(name) + 1);
@@ -542,16 +541,22 @@ private:
             settleFiles(*node);
     }
 
-    // A file whose name begins with a dot, passed over without hidden files: a walk that feeds counts
-    // it when the filter's name patterns take it, one that keeps a list keeps its path.
+    // An entry whose name begins with a dot, passed over without hidden files (a link as what it
+    // leads to): a folder is counted as not entered; a file is counted as left out by a walk that
+    // feeds, and its path kept by one that keeps a list.
     void passHidden(int dfd, const struct dirent64* d, QByteArray& path, int base, std::vector<QString>& kept)
     {
         const char* name = d->d_name;
         bool isFile = d->d_type == DT_REG;
-        if (d->d_type == DT_UNKNOWN) {
+        bool isDir = d->d_type == DT_DIR;
+        if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
             struct stat st;
-            isFile = ::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+            const bool known = ::fstatat(dfd, name, &st, 0) == 0;
+            isFile = known && S_ISREG(st.st_mode);
+            isDir = known && S_ISDIR(st.st_mode);
         }
+        if (isDir && recursive)
+            info.countHiddenDirs += 1;
         if (!isFile)
             return;
         path.truncate(base);
@@ -560,9 +565,7 @@ private:
             kept.push_back(QFile::decodeName(path));
             return;
         }
-        constexpr unsigned int names = (1u << XFileFilter::PART_PATTERN) | (1u << XFileFilter::PART_NOT_PATTERN);
-        if ((refusingParts(name, path) & names) == 0)
-            info.countHidden += 1;
+        info.countPassedOver(refusingParts(name, path), true);
     }
 
     // The parts of the filter that refuse the file name in the folder (its path given), looked

@@ -211,6 +211,20 @@ unsigned int XFileFilter::refusingParts(const QFileInfo& file) const
     return parts;
 }
 
+const XFileFilter::Part (&XFileFilter::partsInOrder())[PART_COUNT]
+{
+    static const Part order[PART_COUNT] = {PART_TEXT_FILE, PART_PATTERN, PART_NOT_PATTERN, PART_TIME, PART_SIZE};
+    return order;
+}
+
+XFileFilter::Part XFileFilter::firstRefusingPart(unsigned int refused)
+{
+    for (const Part part : partsInOrder())
+        if (refused & (1u << part))
+            return part;
+    return PART_COUNT;
+}
+
 unsigned int XFileFilter::nameRefusingParts(const QString& name) const
 {
     const auto matches = [&name](const QString& p) { return !p.isEmpty() && wildcardMatch(name, p); };

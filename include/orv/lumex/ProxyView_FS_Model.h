@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -82,6 +83,8 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     // the source's flags; a file never has children (a view's layout asks this of every row)
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // the source's data; a name is shown with its invisible format characters written out
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;

@@ -178,7 +178,7 @@ bool XTextView::loadFile(const QString& sFile, bool autoWrap)
         const int err = errno;
         problem = err == ENOENT ? xt(QStringLiteral("does not exist"))
                   : err == ENAMETOOLONG
-                      ? xt(QStringLiteral("its path is too long to open"))
+                      ? xt(QStringLiteral("its path is too long"))
                       : xt(QStringLiteral("cannot be read: %1")).arg(QString::fromLocal8Bit(std::strerror(err)));
         logError("XTextView::loadFile, '$' $", sFile, problem);
         return false;

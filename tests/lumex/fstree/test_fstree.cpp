@@ -146,6 +146,23 @@ TEST_F(FsTree, FoldersFirstThenNamesWithoutRegardToCase)
     EXPECT_EQ(rootNames(), (QStringList{"A", "b", "Zed", "a.txt", "b.txt", "C.txt"}));
 }
 
+// A name with an invisible format character reads as it is in the tree ("rtl\u202Eexe.txt" would
+// show as "rtltxt.exe"); the entry's file keeps the name.
+TEST_F(FsTree, FormatCharactersOfNamesAreShownWrittenOut)
+{
+    const QString folder = QDir(root).filePath(QStringLiteral("odd\u200Bnames"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    touch(QDir(folder).filePath(QStringLiteral("rtl\u202Eexe.txt")));
+    touch(QDir(folder).filePath(QStringLiteral("plain.txt")));
+    view->set_root_path(folder);
+    ASSERT_TRUE(waitLoaded(folder));
+    EXPECT_EQ(rootNames(), (QStringList{QStringLiteral("plain.txt"), QStringLiteral("rtl<U+202E>exe.txt")}));
+    const QModelIndex odd = view->model()->index(1, 0, view->rootIndex());
+    EXPECT_EQ(view->get_model_Proxy()->fileInfo(odd).fileName(), QStringLiteral("rtl\u202Eexe.txt"));
+    view->set_root_path(root);
+    ASSERT_TRUE(processUntil([this] { return rootNames().contains(QStringLiteral("odd<U+200B>names")); }));
+}
+
 TEST_F(FsTree, ExclusionsApplyAfterInvalidateAndFolderOnlyHidesFiles)
 {
     FileInfoSet excluded{QFileInfo(path("Zed")), QFileInfo(path("b.txt"))};

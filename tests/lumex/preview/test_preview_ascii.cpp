@@ -248,8 +248,7 @@ TEST_F(PreviewFixture, LongPathsAreShownOrTheTrueReasonIsToldWithinTheWindow)
     } cases[] = {
         {"a path past the limit", deepPath + QStringLiteral("/needle.txt"), true, ""},
         {"a missing file past the limit", deepPath + QStringLiteral("/missing.txt"), false, "does not exist"},
-        {"a name longer than any name", dir.filePath(QString(300, QLatin1Char('n'))), false,
-         "its path is too long to open"},
+        {"a name longer than any name", dir.filePath(QString(300, QLatin1Char('n'))), false, "its path is too long"},
         {"a missing file", dir.filePath(QStringLiteral("gone.txt")), false, "does not exist"},
     };
     QWidget* window = preview.widget_preview();

@@ -278,7 +278,8 @@ TEST_F(WindowLanguage, EndLineShowsTheLeftOutCountAndTheFiltersInSight)
             for (const bool content : {true, false}) {
                 ASSERT_TRUE(content ? contentSearch(w) : nameSearch(w));
                 orv::XLabel* endLine = content ? w->labelDadiContents_result : w->labelScanDir_result;
-                const QString shown = endLine->shownText();
+                // on as many lines as it takes, read as one
+                const QString shown = endLine->shownText().replace(QLatin1Char('\n'), QLatin1Char(' '));
                 const std::vector<std::pair<unsigned int, unsigned long long>> parts = {
                     {troskar::SearchFlow::FLAG_TEXT_FILES, 3}};
                 EXPECT_TRUE(shown.endsWith(troskar::SearchFlow::left_out_note(3, parts, true))) << shown.toStdString();
@@ -333,6 +334,39 @@ TEST_F(WindowLanguage, NarrowEndLineKeepsTheLeftOutCountAndTheNamesOfFourFilters
             EXPECT_FALSE(read.contains(QChar(0x2026)) && !read.endsWith(brief)) << shown.toStdString();
             w->close();
         }
+    }
+}
+
+// At the width of a small screen the red reason why an expression cannot be searched is read whole
+// under the field: every line shown in the label's width, no more lines than its height holds, the
+// reason whole in the tool tip.
+TEST_F(WindowLanguage, ExpressionErrorStaysOnTheLinesBesideTheField)
+{
+    for (const char* lang : {"en", "de", "ru"}) {
+        SCOPED_TRACE(lang);
+        WinTroskar* w = openIn(lang, QSize(1024, 700));
+        w->resize(1024, 700);
+        QApplication::processEvents();
+        ASSERT_EQ(w->width(), 1024);
+        for (const char* expression : {"GPL-2.0+", "license warranty"}) {
+            SCOPED_TRACE(expression);
+            w->filterFlags.set_flags(kContent, true);
+            w->comboContent->setCurrentText(QString::fromUtf8(expression));
+            w->on_dadi();
+            QApplication::processEvents();
+            orv::XLabel* label = w->findChild<orv::XLabel*>(QStringLiteral("labelContentProblem"));
+            ASSERT_NE(label, nullptr);
+            ASSERT_FALSE(label->text().isEmpty());
+            EXPECT_EQ(label->toolTip(), label->text());
+            const QFontMetrics fm = label->fontMetrics();
+            const QStringList lines = label->shownText().split(QLatin1Char('\n'));
+            EXPECT_LE(lines.size() * fm.lineSpacing(), label->height()) << label->shownText().toStdString();
+            for (const QString& line : lines)
+                EXPECT_LE(fm.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+            // as much of the reason as the lines hold, its start first
+            EXPECT_TRUE(label->text().startsWith(lines.front())) << lines.front().toStdString();
+        }
+        w->close();
     }
 }
 

@@ -114,7 +114,7 @@ TEST_F(StartUp, APathTheTreeCannotShowOpensTheNearestFolderAndSaysWhy)
         QString reason;
         QString shown;
     } cases[] = {
-        {deep, QStringLiteral("its path is too long to open"), reachable},
+        {deep, QStringLiteral("its path is too long"), reachable},
         {QStringLiteral("/proc"), QStringLiteral("the folder tree leaves out /proc"), QStringLiteral("/")},
         {QStringLiteral("/dev/zero"), QStringLiteral("the folder tree leaves out /dev"), QStringLiteral("/")},
     };

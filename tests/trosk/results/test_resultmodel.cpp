@@ -235,6 +235,25 @@ TEST_F(ResultModelTest, LargeSizesAreGroupedByThousands)
     EXPECT_EQ(text(0, 1), QStringLiteral("1.234.567"));
 }
 
+// A name or folder with an invisible format character reads as it is: "rtl\u202Eexe.txt" would show
+// as "rtltxt.exe"; the row's file keeps the name.
+TEST_F(ResultModelTest, FormatCharactersOfNamesAndPathsAreShownWrittenOut)
+{
+    const QString folder = dir.filePath(QStringLiteral("in\u2067side"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("rtl\u202Eexe.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    std::vector<QFileInfo> list{QFileInfo(path)};
+    model.setRowCount(1);
+    model.setColumnCount(5);
+    model.set_file_infos(std::move(list));
+    EXPECT_EQ(text(0, 0).toStdString(), "rtl<U+202E>exe.txt");
+    EXPECT_EQ(text(0, 4).toStdString(), dir.filePath(QStringLiteral("in<U+2067>side")).toStdString());
+    EXPECT_EQ(model.fromRow(0).absoluteFilePath(), path);
+}
+
 // A file whose path is past the system's path limit (QFileInfo reads no size and no time there)
 // shows its size and time, and sorts by them, in both modes.
 TEST_F(ResultModelTest, AFilePastThePathLimitShowsItsSizeAndDateAndSortsByThem)

@@ -389,7 +389,8 @@ TEST_F(Search, NameOnlySearchHidesHitsAndSortsByPath)
     std::sort(sorted.begin(), sorted.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(paths, sorted);
-    EXPECT_EQ(w->labelScanDir_result->text(), QStringLiteral("files: total:4, files match:3"));
+    EXPECT_EQ(w->labelScanDir_result->text(),
+              QStringLiteral("files: total:4, files match:3, 1 left out: File Name Pattern"));
     EXPECT_EQ(w->comboPattern->item_index(QStringLiteral("*.txt")), 0);
 }
 

@@ -198,9 +198,11 @@ TEST_F(SearchFeed, RowsAreTheFilesTheListedSearchFinds)
     fill(w, kContent | kPattern, QStringLiteral("*.txt"), QStringLiteral("absent-term"));
     w->on_dadi();
     ASSERT_TRUE(processUntil([w]() { return ended(w); }, 60000));
-    // the hidden file the pattern takes is left out while hidden files are off
-    EXPECT_EQ(w->labelDadiContents_result->text(),
-              QStringLiteral("Nothing found for \"absent-term\", 1 left out: Hidden Files ( .xy )"));
+    // the hidden file the pattern takes is left out while hidden files are off, the hidden folder is
+    // not searched
+    EXPECT_EQ(w->labelDadiContents_result->text().toStdString(),
+              "Nothing found for \"absent-term\", hidden folders not searched:1, 2 left out: File Name Pattern, "
+              "Hidden Files ( .xy )");
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_FALSE(w->buttonResults->isEnabled());
 }

@@ -176,14 +176,17 @@ TEST_F(SearchFeedback, EndLabelSaysHowManyFilesTheFilterLeftOutAndNamesIt)
         {"content, text files only", content | text, "", "license", ", 3 files left out by the filter: Text Files only",
          ", 3 left out: Text Files only"},
         {"content, every file", content, "", "license", "", ""},
+        // each file under the first row that refused it
         {"content, text files only and a pattern", content | text | pattern, "a*", "license",
-         ", 3 files left out by the filter: Text Files only, File Name Pattern",
-         ", 3 left out: Text Files only, File Name Pattern"},
-        {"content, a pattern only", content | pattern, "a*", "license", "", ""},
+         ", 3 files left out by the filter: Text Files only", ", 3 left out: Text Files only"},
+        {"content, a pattern only", content | pattern, "a*", "license",
+         ", 3 files left out by the filter: File Name Pattern", ", 3 left out: File Name Pattern"},
         {"names, text files only", pattern | text, "*.png", "",
-         "files: total:4, files match:0, 2 files left out by the filter: Text Files only",
-         "files: total:4, files match:0, 2 left out: Text Files only"},
-        {"names, every file", pattern, "*.png", "", "files: total:4, files match:2", "files: total:4, files match:2"},
+         "files: total:4, files match:0, 4 files left out by the filter: Text Files only (3), File Name Pattern (1)",
+         "files: total:4, files match:0, 4 left out: Text Files only, File Name Pattern"},
+        {"names, every file", pattern, "*.png", "",
+         "files: total:4, files match:2, 2 files left out by the filter: File Name Pattern",
+         "files: total:4, files match:2, 2 left out: File Name Pattern"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,8 +237,8 @@ TEST_F(SearchFeedback, EndLabelNamesOnlyTheFiltersThatLeftFilesOutAndCountsOneFi
     constexpr unsigned int pattern = WinTroskar::FLAG_PATTERN;
     constexpr unsigned int size = WinTroskar::FLAG_SIZE;
     const Case cases[] = {
-        {"the name pattern left the only file out", "lock", pattern | text, "*.txt", "",
-         "files: total:1, files match:0"},
+        {"the only file, refused by both, under the first", "lock", pattern | text, "*.txt", "",
+         "files: total:1, files match:0, 1 file left out by the filter: Text Files only"},
         {"one file left out by the text filter", "one", pattern | text, "*", "",
          "files: total:2, files match:1, 1 file left out by the filter: Text Files only"},
         {"each part its own files", "two", text | size, "", "",

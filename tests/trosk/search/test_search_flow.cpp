@@ -15,10 +15,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using orvtest::processUntil;
 using troskar::SearchFlow;
@@ -306,13 +312,15 @@ TEST_F(SearchFlowTest, NameSearchListsTheKeptFiles)
         listed << fi.fileName();
     listed.sort();
     EXPECT_EQ(listed, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
-    EXPECT_EQ(flow.scan_end_text(2), QStringLiteral("files: total:3, files match:2"));
+    EXPECT_EQ(flow.scan_end_text(2).toStdString(),
+              "files: total:3, files match:2, 1 file left out by the filter: File Name Pattern");
     EXPECT_EQ(flow.counters_text(), QString()) << "no content expression, no counters";
     EXPECT_EQ(done, 0);
 }
 
 // Hidden files passed over while their row is off are left out as the files of any other part are:
-// counted under the row's name when the name patterns take them, a second search from the cache too.
+// counted under the row's name when no other row refused them, a second search from the cache too;
+// the hidden folder not entered is told.
 TEST_F(SearchFlowTest, HiddenFilesPassedOverAreCountedUnderTheirRow)
 {
     put(QStringLiteral("a.txt"), "needle\n");
@@ -325,11 +333,17 @@ TEST_F(SearchFlowTest, HiddenFilesPassedOverAreCountedUnderTheirRow)
         const char* expected; // the end line in full
     };
     const Case cases[] = {
-        {"names", names("*.txt"), "files: total:2, files match:1, 1 file left out by the filter: Hidden Files ( .xy )"},
+        {"names", names("*.txt"),
+         "files: total:2, files match:1, hidden folders not searched:1, 1 file left out by the filter: Hidden Files ( "
+         ".xy )"},
         {"names again, from the cache", names("*.txt"),
-         "files: total:2, files match:1, 1 file left out by the filter: Hidden Files ( .xy )"},
-        {"names that refuse the hidden file", names("a*"), "files: total:2, files match:1"},
-        {"content", content("needle"), ", 1 file left out by the filter: Hidden Files ( .xy )"},
+         "files: total:2, files match:1, hidden folders not searched:1, 1 file left out by the filter: Hidden Files ( "
+         ".xy )"},
+        {"names that refuse the hidden file", names("a*"),
+         "files: total:2, files match:1, hidden folders not searched:1, 1 file left out by the filter: File Name "
+         "Pattern"},
+        {"content", content("needle"),
+         ", hidden folders not searched:1, 1 file left out by the filter: Hidden Files ( .xy )"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,6 +356,71 @@ TEST_F(SearchFlowTest, HiddenFilesPassedOverAreCountedUnderTheirRow)
         EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.expected))) << text.toStdString();
         EXPECT_TRUE(fed || text.startsWith(QStringLiteral("files:"))) << text.toStdString();
         flow.hand_over_results();
+    }
+}
+
+// Every file the walk passed over is counted once, under the first row that refused it (text files,
+// name pattern, NOT pattern, time, size, then hidden files), the same in a content search and in a
+// name search; the files of a hidden folder are not walked: the folder is told as not searched. The
+// name search's total is the files searched and those left out, in its end line and its summary.
+TEST_F(SearchFlowTest, BothSearchesCountEachFileLeftOutOnceUnderTheFirstRowThatRefusedIt)
+{
+    constexpr unsigned int kNone = 0; // searched
+    const struct
+    {
+        const char* path;
+        unsigned int row; // the row it is told under
+    } files[] = {
+        {"a.txt", kNone},
+        {"c.c", kNone},
+        {"sub/d.txt", kNone},
+        {"b.txt", SearchFlow::FLAG_NOT_PATTERN},
+        {"notes.md", SearchFlow::FLAG_PATTERN},
+        {"b.png", SearchFlow::FLAG_TEXT_FILES}, // the NOT pattern refuses it too
+        {"pic.png", SearchFlow::FLAG_TEXT_FILES},
+        {".h.txt", SearchFlow::FLAG_HIDDEN},
+        {".h.png", SearchFlow::FLAG_TEXT_FILES}, // hidden, the pattern refuses it too
+    };
+    for (const auto& f : files)
+        put(QString::fromUtf8(f.path), "needle\n");
+    put(QStringLiteral(".git/in.txt"), "needle\n");
+    // the rows in the order they are told, with the count of each
+    std::vector<std::pair<unsigned int, unsigned long long>> parts;
+    unsigned long long leftOut = 0;
+    for (const unsigned int row : {SearchFlow::FLAG_TEXT_FILES, SearchFlow::FLAG_PATTERN, SearchFlow::FLAG_NOT_PATTERN,
+                                   SearchFlow::FLAG_HIDDEN}) {
+        const auto n = static_cast<unsigned long long>(
+            std::count_if(std::begin(files), std::end(files), [row](const auto& f) { return f.row == row; }));
+        parts.emplace_back(row, n);
+        leftOut += n;
+    }
+    const QString note = SearchFlow::left_out_note(leftOut, parts);
+    const QString hiddenFolders = QStringLiteral(", hidden folders not searched:1");
+    for (const bool withContent : {true, false}) {
+        SCOPED_TRACE(withContent ? "content" : "names");
+        SearchFlow::Form form = withContent ? content("needle") : SearchFlow::Form();
+        form.flags |= SearchFlow::FLAG_TEXT_FILES | SearchFlow::FLAG_PATTERN | SearchFlow::FLAG_NOT_PATTERN;
+        form.textFileExtensions = {QStringLiteral("txt"), QStringLiteral("c"), QStringLiteral("md")};
+        form.pattern = QStringLiteral("*.txt, *.c");
+        form.notPattern = QStringLiteral("b*");
+        done = 0;
+        scanned = 0;
+        ASSERT_NO_FATAL_FAILURE(start(form));
+        ASSERT_TRUE(processUntil([this, withContent]() { return scanned == 1 && (!withContent || done == 1); }));
+        if (withContent) {
+            EXPECT_EQ(flow.engine().countFiles(), 3u);
+            const QString text = flow.content_end_text();
+            EXPECT_TRUE(text.endsWith(hiddenFolders + note)) << text.toStdString() << "\n" << note.toStdString();
+            flow.hand_over_results();
+        } else {
+            const unsigned long long kept = flow.listed_files().size();
+            EXPECT_EQ(kept, 3u);
+            const unsigned long long total = std::size(files);
+            EXPECT_EQ(
+                flow.scan_end_text(kept).toStdString(),
+                (QStringLiteral("files: total:%1, files match:3").arg(total) + hiddenFolders + note).toStdString());
+            EXPECT_EQ(flow.listed_stats(kept).filesTotal.load(), total) << "the summary's total";
+        }
     }
 }
 
@@ -509,6 +588,50 @@ TEST_F(SearchFlowTest, NothingFoundNamesTheTermsAsTheyWereRead)
     }
 }
 
+// The end line takes the lines its room has before it shortens anything: the hit total of a large
+// search stays in sight where two lines hold the whole line; on one line the figures give way first,
+// the left-out count and the parts' names stay.
+TEST(SearchFlowEndLine, FitShortensOnlyWhatDoesNotFitOnTheLinesItHas)
+{
+    using Parts = std::vector<std::pair<unsigned int, unsigned long long>>;
+    const Parts parts = {{SearchFlow::FLAG_TEXT_FILES, 20000}, {SearchFlow::FLAG_PATTERN, 2894}};
+    const SearchFlow::EndLine line =
+        SearchFlow::end_line(QStringLiteral("files-total:80.123 => 1.2 GB, files-match:3.701, match-total:9.999 - "
+                                            "1,234 sec"),
+                             QStringLiteral("files-match:3.701, match-total:9.999"), 22894, parts);
+    const QFontMetrics metrics{QFont()};
+    const int whole = metrics.horizontalAdvance(line.text);
+    const int high = metrics.lineSpacing();
+    const auto read = [](QString s) { return s.replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    const struct
+    {
+        const char* name;
+        QSize room;
+        QString expected; // the lines read as one
+    } cases[] = {
+        {"one line wide enough", QSize(whole, high), line.text},
+        {"two lines", QSize(whole * 2 / 3, 2 * high), line.text},
+        {"three narrower lines", QSize(whole * 9 / 20, 3 * high), line.text},
+        {"one line: the figures that matter most", QSize(whole * 5 / 6, high), line.counts + line.brief},
+        {"one shorter line: the parts' short names",
+         QSize(metrics.horizontalAdvance(line.counts + line.brief) - 20, high),
+         line.counts + QStringLiteral(", ") + line.terse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = line.fit(metrics, c.room);
+        EXPECT_EQ(read(shown).toStdString(), c.expected.toStdString());
+        EXPECT_LE(shown.count(QLatin1Char('\n')) + 1, c.room.height() / high);
+        for (const QString& l : shown.split(QLatin1Char('\n')))
+            EXPECT_LE(metrics.horizontalAdvance(l), c.room.width()) << l.toStdString();
+    }
+    // shorter still: the hit total is cut, the left-out count and the parts stay
+    const QString narrow =
+        line.fit(metrics, QSize(metrics.horizontalAdvance(line.counts + QStringLiteral(", ") + line.terse) - 20, high));
+    EXPECT_TRUE(narrow.endsWith(line.brief)) << narrow.toStdString();
+    EXPECT_TRUE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
+}
+
 TEST_F(SearchFlowTest, LeftOutNoteCountsOneFileAsOneAndEachPartItsOwn)
 {
     using Parts = std::vector<std::pair<unsigned int, unsigned long long>>;
@@ -560,9 +683,9 @@ TEST_F(SearchFlowTest, LeftOutNoteOfAFedSearchNamesThePartsThatLeftFilesOut)
         const char* expected; // after "Nothing found" or the counts
     };
     const Case cases[] = {
-        {"*.r", "", ", 4 files left out by the filter: Text Files only (1), File Name Pattern (4)"},
-        {"*.rst", "", ", 2 files left out by the filter: Text Files only (1), File Name Pattern (2)"},
-        {"*.r*", "", ", 1 file left out by the filter: Text Files only, File Name Pattern"},
+        {"*.r", "", ", 4 files left out by the filter: Text Files only (1), File Name Pattern (3)"},
+        {"*.rst", "", ", 2 files left out by the filter: Text Files only (1), File Name Pattern (1)"},
+        {"*.r*", "", ", 1 file left out by the filter: Text Files only"},
         {"*", "", ", 1 file left out by the filter: Text Files only"},
         {"*", "doc*", ", 4 files left out by the filter: Text Files only (1), File Name NOT Pattern (3)"},
     };

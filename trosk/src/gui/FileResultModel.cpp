@@ -2,6 +2,7 @@
 
 #include "FileResultSort.h"
 
+#include <orv/FileNames.h>
 #include <orv/Log.h>
 #include <orv/StringTools.h>
 
@@ -144,13 +145,13 @@ public:
     {
         switch (column) {
         case FileResultModel::COLUMN_NAME:
-            return fi.fileName();
+            return orv::shownName(fi.fileName());
         case FileResultModel::COLUMN_SIZE:
             return orv::format1000(FileResultSort::sizeOf(fi));
         case FileResultModel::COLUMN_DATE:
             return FileResultSort::modifiedOf(fi).toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
         case FileResultModel::COLUMN_PATH:
-            return fi.absolutePath();
+            return orv::shownName(fi.absolutePath());
         default:
             return QVariant();
         }

@@ -79,6 +79,14 @@ QString flowUnreadNote(unsigned long long unread, unsigned long long unreadDirs)
     return note;
 }
 
+// the hidden folders a search without hidden files did not enter: their files are counted nowhere else
+QString flowHiddenFoldersNote(unsigned long long hiddenDirs)
+{
+    if (hiddenDirs == 0)
+        return QString();
+    return flowFillIn(orv::xt(QStringLiteral(", hidden folders not searched:$")), flowCount(hiddenDirs));
+}
+
 // "Nothing found" names the terms as they were read: "error|warning" without blanks is one term.
 QString flowNothingFound(const orv::dadi::XContentFilter& filter)
 {
@@ -436,7 +444,14 @@ orv::XDadiStats SearchFlow::listed_stats(unsigned long long kept) const
 {
     orv::XDadiStats statistics = scan.stats;
     statistics.files = kept;
+    statistics.filesTotal = listed_total();
     return statistics;
+}
+
+unsigned long long SearchFlow::listed_total() const
+{
+    // the hidden files passed over are files of the folder as well
+    return scan.stats.filesTotal.load() + scan.dirInfo.arHidden.size();
 }
 
 SearchFlow::EndLine SearchFlow::end_line(const QString& figures, const QString& counts, unsigned long long leftOut,
@@ -455,21 +470,31 @@ QString SearchFlow::EndLine::fit(const QFontMetrics& metrics, const QSize& room)
     const auto fits = [&metrics, width](const QString& s) { return metrics.horizontalAdvance(s) <= width; };
     if (fits(text))
         return text;
-    if (fits(counts + brief))
-        return counts + brief;
+    // the lines the label has are filled first: only what does not fit on them is shortened, the
+    // figures before the names of the parts
+    const int lines = std::max(1, room.height() / std::max(1, metrics.lineSpacing()));
+    const auto wrapped = [&metrics, width, lines](const QString& form) {
+        return flowWrapped(form, metrics, width, lines);
+    };
+    QStringList forms = {text, counts + brief};
+    if (!brief.isEmpty())
+        forms << counts + QStringLiteral(", ") + terse;
+    for (const QString& form : forms) {
+        const QString shown = wrapped(form);
+        if (!shown.isEmpty())
+            return shown;
+    }
     // the counts cut where the left-out files need the room
     const int rest = width - metrics.horizontalAdvance(brief);
     if (!brief.isEmpty() && rest > metrics.horizontalAdvance(QStringLiteral("\u2026 ")))
         return metrics.elidedText(counts, Qt::ElideRight, rest) + brief;
     const QString alone = brief.startsWith(QStringLiteral(", ")) ? brief.mid(2) : brief;
-    QStringList forms = {text, counts + brief};
-    if (!brief.isEmpty())
-        forms << counts + QStringLiteral(", ") + terse << alone << terse;
-    const int lines = std::max(1, room.height() / std::max(1, metrics.lineSpacing()));
-    for (const QString& form : forms) {
-        const QString wrapped = flowWrapped(form, metrics, width, lines);
-        if (!wrapped.isEmpty())
-            return wrapped;
+    if (!brief.isEmpty()) {
+        for (const QString& form : {alone, terse}) {
+            const QString shown = wrapped(form);
+            if (!shown.isEmpty())
+                return shown;
+        }
     }
     return metrics.elidedText(brief.isEmpty() ? text : terse, Qt::ElideRight, width);
 }
@@ -481,16 +506,12 @@ QString SearchFlow::scan_end_text(unsigned long long kept) const
 
 SearchFlow::EndLine SearchFlow::scan_end_line(unsigned long long kept) const
 {
-    const auto parts = left_out_by_scan();
-    unsigned long long leftOut = 0;
-    for (const auto& part : parts)
-        leftOut += part.second;
-    // the hidden files passed over are files of the folder as well
-    const unsigned long long total = scan.stats.filesTotal.load() + scan.dirInfo.arHidden.size();
+    const auto parts = left_out_parts();
     return end_line(
-        flowFillIn(orv::xt(QStringLiteral("files: total:$, files match:$")), flowCount(total), flowCount(kept))
-            + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()),
-        flowFillIn(orv::xt(QStringLiteral("files match:$")), flowCount(kept)), leftOut, parts);
+        flowFillIn(orv::xt(QStringLiteral("files: total:$, files match:$")), flowCount(listed_total()), flowCount(kept))
+            + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load())
+            + flowHiddenFoldersNote(scan.dirInfo.countHiddenDirs.load()),
+        flowFillIn(orv::xt(QStringLiteral("files match:$")), flowCount(kept)), left_out_total(parts), parts);
 }
 
 void SearchFlow::drop_listing()
@@ -579,15 +600,10 @@ SearchFlow::EndLine SearchFlow::content_end_line() const
 {
     const bool cancelled = wasCancelled();
     const QString notes = flowUnreadNote(trosk.countFilesUnread(), scan.dirInfo.countDirsUnread.load())
-                          + flowIncompleteNote(trosk.countFilesIncomplete());
-    const auto parts = left_out_by_feed();
-    // the walk has ended with the feed: every file it met, less those handed to the search (names
-    // alone choose no files to point out), and the hidden files it passed over
-    const orv::XFileFilter& ff = filterCurrent.fileFilter;
-    const bool named = ff.has_TextFile_extensions() || ff.has_time_filter() || ff.has_size_filter();
-    const unsigned long long walked = scan.dirInfo.countFiles.load();
-    const unsigned long long leftOut =
-        (named && walked > trosk.countFiles() ? walked - trosk.countFiles() : 0) + scan.dirInfo.countHidden.load();
+                          + flowIncompleteNote(trosk.countFilesIncomplete())
+                          + flowHiddenFoldersNote(scan.dirInfo.countHiddenDirs.load());
+    const auto parts = left_out_parts();
+    const unsigned long long leftOut = left_out_total(parts);
     if (trosk.countMatches() == 0) {
         const QString nothing = cancelled ? orv::xt(QStringLiteral("CANCELLED, nothing found so far"))
                                           : flowNothingFound(filterCurrent.contentFilter);
@@ -646,92 +662,38 @@ QString SearchFlow::left_out_short(unsigned long long leftOut,
     return flowFillIn(orv::xt(QStringLiteral(", $ left out: $")), flowCount(leftOut), names.join(QStringLiteral(", ")));
 }
 
-std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by_scan() const
+std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_parts() const
 {
-    const orv::XFileFilter& ff = filterCurrent.fileFilter;
+    // the walk (a content search) or the listing's filter (a name search) counted each file once,
+    // under the first part that refused it, the hidden files no part refused last
+    const std::pair<orv::XFileFilter::Part, unsigned int> rows[] = {
+        {orv::XFileFilter::PART_TEXT_FILE, FLAG_TEXT_FILES},
+        {orv::XFileFilter::PART_PATTERN, FLAG_PATTERN},
+        {orv::XFileFilter::PART_NOT_PATTERN, FLAG_NOT_PATTERN},
+        {orv::XFileFilter::PART_TIME, FLAG_TIME},
+        {orv::XFileFilter::PART_SIZE, FLAG_SIZE},
+    };
+    const orv::XDirInfo& d = scan.dirInfo;
     std::vector<std::pair<unsigned int, unsigned long long>> parts;
-    // name patterns are the user's own choice of files: only the other parts are pointed out
-    orv::XFileFilter names;
-    names.arPattern = ff.arPattern;
-    names.arNotPattern = ff.arNotPattern;
-    orv::XFileFilter text;
-    text.textFileExtensions = ff.textFileExtensions;
-    orv::XFileFilter time;
-    time.areaTime = ff.areaTime;
-    time.time1 = ff.time1;
-    time.time2 = ff.time2;
-    orv::XFileFilter size;
-    size.areaSize = ff.areaSize;
-    size.size1 = ff.size1;
-    size.size2 = ff.size2;
-    const std::pair<unsigned int, const orv::XFileFilter*> checks[] = {
-        {FLAG_TEXT_FILES, ff.has_TextFile_extensions() ? &text : nullptr},
-        {FLAG_TIME, ff.has_time_filter() ? &time : nullptr},
-        {FLAG_SIZE, ff.has_size_filter() ? &size : nullptr},
-    };
-    const bool byName = names.matchesByName();
-    const auto namesTake = [&names, byName](const QFileInfo& fi) {
-        return byName ? names.matchName(fi.fileName()) : names.match(fi);
-    };
-    // the hidden files the names take, passed over while the row of hidden files is off
-    unsigned long long hidden = 0;
-    for (const QString& path : scan.dirInfo.arHidden)
-        if (namesTake(QFileInfo(path)))
-            ++hidden;
-    if (std::none_of(std::begin(checks), std::end(checks), [](const auto& c) { return c.second != nullptr; })) {
-        if (hidden != 0)
-            parts.emplace_back(FLAG_HIDDEN, hidden);
-        return parts;
-    }
-    std::vector<unsigned long long> counts(std::size(checks), 0);
-    for (const QFileInfo& fi : scan.dirInfo.arFile) {
-        if (!namesTake(fi))
+    for (const orv::XFileFilter::Part part : orv::XFileFilter::partsInOrder()) {
+        const unsigned long long count = d.countLeftOut[part].load();
+        if (count == 0)
             continue;
-        // a file is counted under the first part that leaves it out
-        for (size_t i = 0; i < std::size(checks); ++i) {
-            if (checks[i].second && !checks[i].second->match(fi)) {
-                ++counts[i];
-                break;
-            }
-        }
+        for (const auto& row : rows)
+            if (row.first == part)
+                parts.emplace_back(row.second, count);
     }
-    for (size_t i = 0; i < std::size(checks); ++i)
-        if (counts[i] != 0)
-            parts.emplace_back(checks[i].first, counts[i]);
-    if (hidden != 0)
+    if (const unsigned long long hidden = d.countHidden.load())
         parts.emplace_back(FLAG_HIDDEN, hidden);
     return parts;
 }
 
-std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by_feed() const
+unsigned long long SearchFlow::left_out_total(const std::vector<std::pair<unsigned int, unsigned long long>>& parts)
 {
-    const orv::XFileFilter& ff = filterCurrent.fileFilter;
-    std::vector<std::pair<unsigned int, unsigned long long>> parts;
-    const orv::XDirInfo& d = scan.dirInfo;
-    // the hidden files the names take, passed over while the row of hidden files is off
-    const unsigned long long hidden = d.countHidden.load();
-    // name patterns alone are the user's own choice of files: nothing else to point out then
-    if (!ff.has_TextFile_extensions() && !ff.has_time_filter() && !ff.has_size_filter()) {
-        if (hidden != 0)
-            parts.emplace_back(FLAG_HIDDEN, hidden);
-        return parts;
-    }
-    // the walk counted each file left out under every part that refused it
-    const std::pair<unsigned int, orv::XFileFilter::Part> named[] = {
-        {FLAG_TEXT_FILES, orv::XFileFilter::PART_TEXT_FILE},
-        {FLAG_PATTERN, orv::XFileFilter::PART_PATTERN},
-        {FLAG_NOT_PATTERN, orv::XFileFilter::PART_NOT_PATTERN},
-        {FLAG_TIME, orv::XFileFilter::PART_TIME},
-        {FLAG_SIZE, orv::XFileFilter::PART_SIZE},
-    };
-    for (const auto& part : named) {
-        const unsigned long long count = d.countLeftOut[part.second].load();
-        if (count != 0)
-            parts.emplace_back(part.first, count);
-    }
-    if (hidden != 0)
-        parts.emplace_back(FLAG_HIDDEN, hidden);
-    return parts;
+    unsigned long long total = 0;
+    for (const auto& part : parts)
+        total += part.second;
+    return total;
 }
 
 } // namespace troskar

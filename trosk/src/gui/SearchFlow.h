@@ -122,10 +122,12 @@ public:
     // the kept files and the scan's figures, the kept files counted as its files
     std::vector<QFileInfo> listed_files() const;
     orv::XDadiStats listed_stats(unsigned long long kept) const;
+    // the files the name scan met: those it kept and those it left out
+    unsigned long long listed_total() const;
     // the end line of a search: its text with the left-out files in the short form and the text in
-    // full (the tool tip). Where the text does not fit, fit() shortens the figures first, then takes
-    // a second line where the room is high enough: the count of the left-out files and the names of
-    // the parts that left them out stay in sight.
+    // full (the tool tip). Where the text does not fit on one line, fit() takes the lines the room
+    // has, and shortens only what does not fit on them, the figures first: the count of the left-out
+    // files and the names of the parts that left them out stay in sight.
     struct EndLine
     {
         QString text;
@@ -169,11 +171,11 @@ public:
     static QString left_out_note(unsigned long long leftOut,
                                  const std::vector<std::pair<unsigned int, unsigned long long>>& parts,
                                  bool brief = false);
-    // the files of the finished name scan that the name patterns let pass and another part (text
-    // files, time, size) left out, counted under the first part that left each out
-    std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_scan() const;
-    // the files a fed scan walked and did not hand to the search, under every active part
-    std::vector<std::pair<unsigned int, unsigned long long>> left_out_by_feed() const;
+    // the files the last search's walk passed over (a name search: once it has listed them), each
+    // counted once under the first row that refused it, in the order text files, name pattern, NOT
+    // pattern, time, size, then hidden files; rows without files left out are not named
+    std::vector<std::pair<unsigned int, unsigned long long>> left_out_parts() const;
+    static unsigned long long left_out_total(const std::vector<std::pair<unsigned int, unsigned long long>>& parts);
     // ", N left out: <parts>" with the parts' short names; empty when none
     static QString left_out_short(unsigned long long leftOut,
                                   const std::vector<std::pair<unsigned int, unsigned long long>>& parts);

@@ -59,7 +59,7 @@ StartFolder StartFolder::find(const QString& path, const Shows& shows)
     if (err == ENOENT) {
         out.why = orv::xt(QStringLiteral("does not exist"));
     } else if (err == ENAMETOOLONG) {
-        out.why = orv::xt(QStringLiteral("its path is too long to open"));
+        out.why = orv::xt(QStringLiteral("its path is too long"));
     } else if (err != 0) {
         out.why = orv::xt(QStringLiteral("cannot be read: %1")).arg(QString::fromLocal8Bit(std::strerror(err)));
     } else {

@@ -29,8 +29,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QSize>
 #include <QSizePolicy>
+#include <QStringList>
 #include <QTime>
+
+#include <algorithm>
 
 namespace troskar {
 
@@ -45,6 +50,34 @@ void setRowPolicy(QWidget* w)
     QSizePolicy p(QSizePolicy::Expanding, QSizePolicy::Fixed);
     p.setHorizontalStretch(1);
     w->setSizePolicy(p);
+}
+
+// The words of text on as many lines as the room's height takes, each no wider than the room; the
+// last line cut with "..." where the text goes on (its tool tip holds it whole).
+QString wrapToRoom(const QString& text, const QFontMetrics& metrics, const QSize& room)
+{
+    const int width = room.width();
+    const int most = std::max(1, room.height() / std::max(1, metrics.lineSpacing()));
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        line = word;
+    }
+    lines << line;
+    if (lines.size() > most) {
+        const QString rest = QStringList(lines.mid(most - 1)).join(QLatin1Char(' '));
+        lines = lines.mid(0, most - 1);
+        lines << rest;
+    }
+    for (QString& l : lines)
+        l = metrics.elidedText(l, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void fillAreas(orv::XTypedComboBox<unsigned int>* combo, bool withYear)
@@ -117,15 +150,17 @@ void WinTroskar::setup_panel_dadi()
 
 void WinTroskar::setup_content_row(orv::XPanel* rows)
 {
-    panelContent = subPanel(rows, false, QMargins(0, 5, 0, 0), -1);
+    // the field's row, and under it, as wide as the window, why its expression cannot be searched
+    panelContent = subPanel(rows, true, QMargins(0, 5, 0, 0), 0);
     panelContent->setObjectName(QStringLiteral("panelContent"));
-    comboContent = panelContent->create<orv::XComboBox>();
+    orv::XPanel* fieldRow = subPanel(panelContent, false, QMargins(0, 0, 0, 0), -1);
+    comboContent = fieldRow->create<orv::XComboBox>();
     comboContent->setObjectName(QStringLiteral("comboContent"));
     comboContent->setEditable(true);
     comboContent->setInsertPolicy(QComboBox::NoInsert);
     setRowPolicy(comboContent);
-    buttonRegEx = panelContent->createButtonImageIcon(iconPath(QStringLiteral("brackets.svg")),
-                                                      orv::xt(QStringLiteral("Regular Expressions")), kIconSize);
+    buttonRegEx = fieldRow->createButtonImageIcon(iconPath(QStringLiteral("brackets.svg")),
+                                                  orv::xt(QStringLiteral("Regular Expressions")), kIconSize);
     regEx.registerButton(buttonRegEx, true, false);
     regEx.listenerChanged += [this](const bool& on) {
         const bool dark = orv::KernelGUI::isOrvStyleDark();
@@ -136,15 +171,7 @@ void WinTroskar::setup_content_row(orv::XPanel* rows)
         show_content_problem(QString());
     };
     comboContent->setToolTip(content_tool_tip(false));
-    // beside the field: why its expression cannot be searched, until the text changes
-    labelContentProblem = panelContent->createLabel(QString(), false);
-    labelContentProblem->setObjectName(QStringLiteral("labelContentProblem"));
-    labelContentProblem->setMinimumWidth(200);
-    labelContentProblem->setWordWrap(true);
-    labelContentProblem->setStyleSheet(QStringLiteral("QLabel { color: #d02020; }"));
-    QObject::connect(comboContent, &QComboBox::editTextChanged, labelContentProblem,
-                     [this](const QString&) { show_content_problem(QString()); });
-    orv::XPanel* scopeRow = subPanel(panelContent, false, QMargins(10, 0, 0, 0), -1);
+    orv::XPanel* scopeRow = subPanel(fieldRow, false, QMargins(10, 0, 0, 0), -1);
     scopeRow->setMinimumWidth(180);
     scopeRow->createLabel(orv::xt(QStringLiteral("Scope")) + QLatin1Char(':'), false);
     comboScope = scopeRow->create<orv::XTypedComboBox<unsigned int>>();
@@ -152,6 +179,20 @@ void WinTroskar::setup_content_row(orv::XPanel* rows)
     comboScope->add(orv::dadi::XContentFilter::File, orv::xt(QStringLiteral("File")));
     comboScope->add(orv::dadi::XContentFilter::Paragraph, orv::xt(QStringLiteral("Paragraph")));
     comboScope->add(orv::dadi::XContentFilter::Sentence, orv::xt(QStringLiteral("Sentence")));
+    // shown until the text changes, on two lines at most: what does not fit on them is cut there, the
+    // tool tip holds it whole
+    labelContentProblem = panelContent->createLabel(QString(), false);
+    labelContentProblem->setObjectName(QStringLiteral("labelContentProblem"));
+    labelContentProblem->setElideMode(Qt::ElideRight);
+    orv::XLabel* problem = labelContentProblem;
+    problem->setFit([problem](const QFontMetrics& metrics, const QSize& room) {
+        return wrapToRoom(problem->text(), metrics, room);
+    });
+    labelContentProblem->setFixedHeight(2 * labelContentProblem->fontMetrics().lineSpacing());
+    labelContentProblem->setStyleSheet(QStringLiteral("QLabel { color: #d02020; }"));
+    labelContentProblem->hide();
+    QObject::connect(comboContent, &QComboBox::editTextChanged, labelContentProblem,
+                     [this](const QString&) { show_content_problem(QString()); });
     panelContent->hide();
 }
 
@@ -480,16 +521,17 @@ void WinTroskar::show_content_problem(const QString& reason)
 {
     if (!labelContentProblem)
         return;
-    // wider while it shows a reason: two lines at most beside the field
-    labelContentProblem->setMinimumWidth(reason.isEmpty() ? 200 : 400);
+    // under the field while it shows a reason, gone with it
     if (reason.isEmpty()) {
         labelContentProblem->clear();
         labelContentProblem->setToolTip(QString());
+        labelContentProblem->hide();
         return;
     }
     const QString text = orv::xt(QStringLiteral("Expression error:")) + QLatin1Char(' ') + reason;
     labelContentProblem->setText(text);
     labelContentProblem->setToolTip(text);
+    labelContentProblem->show();
 }
 
 void WinTroskar::show_size_problem(const QString& reason)
