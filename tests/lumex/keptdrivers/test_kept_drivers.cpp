@@ -13,7 +13,7 @@ TEST(KeptDrivers, AnUnloadedDriverLeavesNoLeakAndOwnLeaksAreStillTold)
     const QString program = orvtest::besideTest(ORV_UNLOAD_PATH);
     QFile exe(program);
     ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
-    if (!exe.readAll().contains("libasan.so"))
+    if (!exe.readAll().contains("__asan_init"))
         GTEST_SKIP() << "built without the leak checker";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
