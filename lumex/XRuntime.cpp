@@ -9,6 +9,7 @@
 #include <orv/Log.h>
 #include <orv/Logger.h>
 #include <orv/SaveFile.h>
+#include <orv/StringTools.h>
 #include <orv/XErrorMap.h>
 #include <orv/lumex/ConfigFolderFailure.h>
 #include <orv/lumex/DisplayProbe.h>
@@ -234,6 +235,9 @@ int XRuntime::checkDisplay(int argc, char** argv)
     // a program that checked before the standard run is not connected to its display twice
     static bool reached = false;
     if (reached)
+        return 0;
+    // help asked for on the console is printed without a window
+    if (qEnvironmentVariableIsSet("CONSOLEONLY") && checkArgsHelp(argc, argv))
         return 0;
     const QString why = DisplayProbe::missingDisplay(argc, argv);
     if (why.isEmpty()) {

@@ -30,9 +30,10 @@ struct XNodeExtra;
 // Where a child moves within its parent's list (index 0 is the front).
 enum STACKING { STACK_UP = 0, STACK_DOWN = 1, STACK_TOP = 2, STACK_BOTTOM = 3 };
 
-// How far a parse trusts its document. Foreign documents (previews, the editor) are read as
-// they stand; the program's own configuration and resources also get "$(NAME)" substitution in
-// attribute values and INCLUDE elements.
+// How far a parse trusts its document. Foreign documents are read as they stand; OwnFile, only
+// where a caller asks for it, adds "$(NAME)" substitution in attribute values and INCLUDE elements.
+// The program and the framework read every document as foreign: the configuration and the copy of
+// the language table are the user's to edit, and the compiled-in resources use neither.
 enum class XmlTrust { Foreign, OwnFile };
 
 // An XML element: an attribute record with a type (tag name), a text, owned children and a parent.

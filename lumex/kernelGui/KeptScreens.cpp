@@ -1,5 +1,6 @@
 #include <orv/lumex/KeptScreens.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -14,6 +15,14 @@
 
 #ifdef ORV_KEPT_SCREENS_ASAN
 #include <sanitizer/lsan_interface.h>
+
+#include <QByteArray>
+#include <QVector>
+
+#include <cstdlib>
+
+#include <dlfcn.h>
+#include <link.h>
 #endif
 
 namespace orv {
@@ -31,6 +40,23 @@ void keep(QScreen* screen)
         __lsan_ignore_object(screen->handle());
 }
 
+int addLibrary(dl_phdr_info* info, size_t, void* names)
+{
+    if (info->dlpi_name && info->dlpi_name[0])
+        static_cast<QVector<QByteArray>*>(names)->append(QByteArray(info->dlpi_name));
+    return 0;
+}
+
+// Every library loaded now stays until exit (a second dlopen marks it never to be unloaded; the
+// libraries it needs stay with it), as those loaded at the start do.
+void keepLibrariesLoaded()
+{
+    QVector<QByteArray> names;
+    dl_iterate_phdr(&addLibrary, &names);
+    for (const QByteArray& name : names)
+        dlopen(name.constData(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 void keepScreensUntilExit(QGuiApplication& app)
@@ -38,11 +64,22 @@ void keepScreensUntilExit(QGuiApplication& app)
     for (QScreen* screen : QGuiApplication::screens())
         keep(screen);
     QObject::connect(&app, &QGuiApplication::screenAdded, &app, &keep);
+    keepDriversUntilExit();
+}
+
+void keepDriversUntilExit()
+{
+    // before the application's platform goes (an exit without it: before the libraries' own ends)
+    qAddPostRoutine(&keepLibrariesLoaded);
+    static const bool atExit = std::atexit(&keepLibrariesLoaded) == 0;
+    Q_UNUSED(atExit)
 }
 
 #else
 
 void keepScreensUntilExit(QGuiApplication&) {}
+
+void keepDriversUntilExit() {}
 
 #endif
 

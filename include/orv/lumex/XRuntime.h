@@ -81,7 +81,8 @@ public:
     // "<local data>/<company>/<application>/<application>-config.xml", folder created
     static QString get_config_path(const QString& companyName);
     // 0 when a window can be shown (a reachable X or Wayland display, or a platform such as offscreen
-    // that needs none); else says on standard error what is missing and returns the exit code 1
+    // that needs none) or none is needed (--HELP with CONSOLEONLY prints the help on the console);
+    // else says on standard error what is missing and returns the exit code 1
     static int checkDisplay(int argc, char** argv);
 
     using XProgramGUI::init;

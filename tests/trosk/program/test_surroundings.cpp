@@ -247,6 +247,54 @@ TEST_F(Surroundings, AStartWithoutAUsableDisplayEndsWithOneAndWritesNothing)
     }
 }
 
+// Help asked for on the console needs no display: without one it is printed on standard output and
+// the start ends with 20, also while a copy runs (a request for help starts no copy of its own).
+TEST_F(Surroundings, HelpOnTheConsoleNeedsNoDisplay)
+{
+    const struct
+    {
+        const char* argument;
+        bool copyRuns;
+    } rows[] = {{"--HELP", false}, {"--help", true}};
+    int round = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.argument);
+        std::unique_ptr<QProcess> copy;
+        const QString quitFile = tmp.filePath(QStringLiteral("quit-now-%1").arg(++round));
+        if (row.copyRuns) {
+            QProcessEnvironment e = env();
+            e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+            copy = start(e);
+            QString copyOut;
+            ASSERT_TRUE(readUntil(*copy, copyOut, WINDOW_SHOWN_LINE)) << copyOut.toStdString();
+        }
+        QProcessEnvironment e = env();
+        for (const char* name : {"XDG_SESSION_TYPE", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            e.remove(QString::fromLatin1(name));
+        e.insert(QStringLiteral("CONSOLEONLY"), QStringLiteral("1"));
+        QProcess help;
+        help.setProcessEnvironment(e);
+        help.setWorkingDirectory(tmp.path());
+        help.start(program, {QString::fromLatin1(row.argument)});
+        ASSERT_TRUE(help.waitForStarted(30000));
+        EXPECT_TRUE(help.waitForFinished(120000));
+        const QString out = QString::fromUtf8(help.readAllStandardOutput());
+        const QString err = QString::fromUtf8(help.readAllStandardError());
+        EXPECT_EQ(help.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(help.exitCode(), 20) << out.toStdString() << err.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("XRuntime - based on Orvane\n"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("main method: app"))) << out.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("a desktop session is needed"))) << err.toStdString();
+        EXPECT_FALSE((out + err).contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << (out + err).toStdString();
+        if (copy) {
+            QFile(quitFile).open(QIODevice::WriteOnly);
+            int code = -2;
+            const QString copyOut = finish(*copy, &code);
+            EXPECT_EQ(code, 0) << copyOut.toStdString();
+        }
+    }
+}
+
 namespace {
 
 // every file of a folder with its bytes

@@ -140,9 +140,13 @@ int main(int argc, char** argv, char** envp)
     orv::setEnv(QStringLiteral("NOCONSOLE"), QStringLiteral("true"));
     const QString company = QStringLiteral("orvane");
     // without a display, or with another instance running, the start ends before it reads or writes a file
+    // (help on the console needs no display)
     if (const int noDisplay = orv::XRuntime::checkDisplay(argc, argv))
         return noDisplay;
-    if (troskar::DadiApplication::startsTheProgram(argc, argv) && !troskar::DadiApplication::claimInstance()) {
+    // a request for help starts no copy of the program: a running one does not refuse it
+    const bool startsTheProgram =
+        !orv::checkArgsHelp(argc, argv) && troskar::DadiApplication::startsTheProgram(argc, argv);
+    if (startsTheProgram && !troskar::DadiApplication::claimInstance()) {
         orv::XTools::set_lang_path(troskar::LANG_RESOURCE);
         return troskar::DadiApplication::refuseStart(argc, argv, company);
     }

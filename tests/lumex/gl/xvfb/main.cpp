@@ -1,11 +1,10 @@
 #include <orv/KernelEvents.h>
+#include <orv/lumex/KeptScreens.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QSurfaceFormat>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -26,28 +25,18 @@ public:
     }
 };
 
-// Mesa unloads its driver when the display closes, and the leak report cannot name what the
-// gone library kept; a driver that stays loaded is named and can be suppressed.
-void keepSoftwareDriverLoaded()
-{
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
-        if (dlopen(path, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL))
-            return;
-    }
-}
-
 } // namespace
 
 // OpenGL 2.1 with the fixed-function pipeline for every context and view of the tests
 int main(int argc, char** argv)
 {
-    keepSoftwareDriverLoaded();
     QSurfaceFormat format;
     format.setVersion(2, 1);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
     TestApplication app(argc, argv);
+    orv::keepDriversUntilExit();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
