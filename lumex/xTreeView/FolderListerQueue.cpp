@@ -87,6 +87,12 @@ void FolderListerQueue::onUpdates(const QString& folder, const QVector<QPair<QSt
     add(Item{Kind::Updates, folder, entries, 0, {}, {}, 0, 0});
 }
 
+void FolderListerQueue::addEntries(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries)
+{
+    if (!entries.isEmpty())
+        onUpdates(folder, entries);
+}
+
 void FolderListerQueue::onNewList(const QString& folder, const QStringList& names)
 {
     add(Item{Kind::NewList, folder, {}, 0, names, {}, 0, 0});
@@ -189,6 +195,8 @@ bool FolderListerQueue::lookUpNames(Item& item, int most)
 
 void FolderListerQueue::handNames(const Item& item)
 {
+    if (listTaker && listTaker(item.path))
+        return;
     if (!directoryChanged.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path),
                                  Q_ARG(QStringList, item.names)))
         logError("FolderListerQueue, the list of names of '$' did not reach the model", item.path);

@@ -3,9 +3,16 @@
 
 #include <orv/lumex/lumex_export.h>
 
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVector>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace orv {
 
@@ -45,6 +52,27 @@ public:
     // per call, after a mismatch with the Qt the program was built with was logged)
     bool takesEntriesInPieces() const;
 
+    // The names of a listed folder's shown entries by row, shared with the model: nothing is
+    // copied until one of the two changes. False when the folder is not listed.
+    bool shownNames(const QString& folder, QList<QString>& out) const;
+    // Removes shown entries of a folder, each given with the row shownNames() had it at (rows only
+    // move up as rows before them go; a name found elsewhere is looked for in one pass). The model
+    // tells them in runs; a listener of the batch is told of all of them before the first run and
+    // once after the last. Returns the number removed.
+    int removeEntries(const QString& folder, const QVector<QPair<int, QString>>& gone);
+    // Adds the entries of a folder that it does not show yet, in pieces as a listing's entries
+    // come. Returns the number handed on.
+    int addEntries(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries);
+
+    // the rows (sorted) of one parent about to go in a batch, and the end of the batch
+    using BatchGoing = std::function<void(const QModelIndex& parent, const std::vector<int>& rows)>;
+    using BatchGone = std::function<void()>;
+    void setBatchListener(BatchGoing going, BatchGone gone);
+
+    // A listing's list of names that would drop entries the folder holds (entries come since the
+    // listing read the folder) is offered here first; true: taken, the model keeps its rows.
+    void setStaleListTaker(std::function<bool(const QString& folder)> taker);
+
 private:
     // Looks the names from..to-1 up among the entries held for the folder, adding the ones held to
     // found; false once an entry held is known not to be among the names (at the last piece: found
@@ -53,6 +81,8 @@ private:
 
     bool filterChanged = false;
     std::unique_ptr<FolderListerQueue> listerQueue;
+    BatchGoing batchGoing;
+    BatchGone batchGone;
 };
 
 } // namespace orv
