@@ -502,6 +502,15 @@ private:
             watcher.addPath(path);
     }
 
+    // a watched folder found to be another one, or gone (reported once)
+    void foundAs(const QString& path, const FolderId& id)
+    {
+        const bool gone = !id.exists() && wanted.value(path).exists();
+        watchAgain(path, id);
+        if (gone)
+            goneFolder(path);
+    }
+
     void collapsed(const QModelIndex& proxyIndex)
     {
         QStringList folders;
@@ -571,10 +580,8 @@ private:
         const auto was = wanted.constFind(f);
         if (!r.id.exists()) {
             // its rows go with the look at the folder holding it; watched again when it is back
-            if (was != wanted.cend() && was.value().exists()) {
-                wanted.insert(f, FolderId());
-                goneFolder(f);
-            }
+            if (was != wanted.cend())
+                foundAs(f, r.id);
         } else if (was != wanted.cend() && (was.value() != r.id || !watcher.directories().contains(f))) {
             watchAgain(f, r.id);
         }
@@ -585,7 +592,7 @@ private:
             if (w == wanted.cend() || w.value() == in.second)
                 continue;
             // made again under its name, or gone: the folder is looked at for what it holds now
-            watchAgain(in.first, in.second);
+            foundAs(in.first, in.second);
             if (in.second.exists())
                 changed(in.first);
         }
