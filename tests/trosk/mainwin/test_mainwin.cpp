@@ -39,6 +39,7 @@
 #include <QDrag>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -654,7 +655,9 @@ TEST_F(MainWin, ShownFolderRemovedShowsTheNearestFolderAndSaysWhy)
     const QString shown = QFileInfo(path(QStringLiteral("gone/deeper"))).absoluteFilePath();
     WinTroskar* w = openWindow(shown);
     ASSERT_TRUE(processUntil([&] { return w->currentFile().absoluteFilePath() == shown; }, 10000));
-    processUntil([] { return false; }, 300); // the tree watches what it shows
+    const auto* watcher = w->treeView->findChild<QFileSystemWatcher*>(QStringLiteral("orv.folderWatcher"));
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_TRUE(processUntil([&] { return watcher->directories().contains(shown); }, 10000));
     QStringList told;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&told] {
