@@ -87,12 +87,6 @@ void FolderListerQueue::onUpdates(const QString& folder, const QVector<QPair<QSt
     add(Item{Kind::Updates, folder, entries, 0, {}, {}, 0, 0});
 }
 
-void FolderListerQueue::addEntries(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries)
-{
-    if (!entries.isEmpty())
-        onUpdates(folder, entries);
-}
-
 void FolderListerQueue::onNewList(const QString& folder, const QStringList& names)
 {
     add(Item{Kind::NewList, folder, {}, 0, names, {}, 0, 0});

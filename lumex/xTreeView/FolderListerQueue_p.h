@@ -46,8 +46,6 @@ public:
     // lister's signals do not reach the model the way this queue expects.
     bool attach(QObject* lister);
 
-    // entries of a folder handed to the model in order with the lister's, in pieces as they are
-    void addEntries(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries);
     // A new list of names that the model would sort to drop entries is offered here first; true:
     // taken, the model is not given it.
     void setListTaker(std::function<bool(const QString& folder)> taker) { listTaker = std::move(taker); }

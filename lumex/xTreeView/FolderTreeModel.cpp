@@ -161,10 +161,8 @@ int FolderTreeModel::addEntries(const QString& folder, const QVector<QPair<QStri
     }
     if (fresh.isEmpty())
         return 0;
-    if (listerQueue) {
-        listerQueue->addEntries(folder, fresh);
-    } else if (!QMetaObject::invokeMethod(this, "_q_fileSystemChanged", Qt::DirectConnection, Q_ARG(QString, folder),
-                                          QGenericArgument("QVector<QPair<QString,QFileInfo> >", &fresh))) {
+    if (!QMetaObject::invokeMethod(this, "_q_fileSystemChanged", Qt::DirectConnection, Q_ARG(QString, folder),
+                                   QGenericArgument("QVector<QPair<QString,QFileInfo> >", &fresh))) {
         logError("FolderTreeModel: $ entries of '$' did not reach the model", fresh.size(), folder);
         return 0;
     }

@@ -458,6 +458,8 @@ public:
         watcher.setObjectName(QStringLiteral("orv.folderWatcher"));
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, [this] { onTimeout(); });
+        addTurn.setSingleShot(true);
+        connect(&addTurn, &QTimer::timeout, this, [this] { addPiece(); });
         connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) { changed(path); });
         connect(v, &QTreeView::expanded, this, [this](const QModelIndex& i) { watch(folderOf(i)); });
         connect(v, &QTreeView::collapsed, this, [this](const QModelIndex& i) { collapsed(i); });
@@ -585,8 +587,14 @@ private:
         } else if (was != wanted.cend() && (was.value() != r.id || !watcher.directories().contains(f))) {
             watchAgain(f, r.id);
         }
-        const int removed = model->removeEntries(f, r.gone);
-        const int added = model->addEntries(f, r.added);
+        if (model->removeEntries(f, r.gone) > 0)
+            changedFolder(f);
+        if (!r.added.isEmpty()) {
+            // the folder's next look waits for these: its names are taken when they are all in
+            underWay.insert(f);
+            adding.push_back({f, std::move(r.added)});
+            addPiece();
+        }
         for (const auto& in : qAsConst(r.watchedIn)) {
             const auto w = wanted.constFind(in.first);
             if (w == wanted.cend() || w.value() == in.second)
@@ -596,10 +604,38 @@ private:
             if (in.second.exists())
                 changed(in.first);
         }
-        if (removed > 0 || added > 0)
-            changedFolder(f);
-        if (again.remove(f))
+        if (!underWay.contains(f) && again.remove(f))
             changed(f);
+    }
+
+    // Adds the next piece of new entries; the rest in later event-loop turns.
+    void addPiece()
+    {
+        int left = ADDED_PER_TURN;
+        while (!adding.empty() && left > 0) {
+            Adding& a = adding.front();
+            const int n = std::min(left, a.entries.size() - a.handed);
+            if (model->addEntries(a.folder,
+                                  a.handed == 0 && n == a.entries.size() ? a.entries : a.entries.mid(a.handed, n))
+                > 0)
+                changedFolder(a.folder);
+            a.handed += n;
+            left -= n;
+            if (a.handed < a.entries.size())
+                break;
+            const QString f = a.folder;
+            adding.pop_front();
+            bool more = false;
+            for (const Adding& other : adding)
+                more = more || other.folder == f;
+            if (!more) {
+                underWay.remove(f);
+                if (again.remove(f))
+                    changed(f);
+            }
+        }
+        if (!adding.empty() && !addTurn.isActive())
+            addTurn.start(0);
     }
 
     FolderTreeModel* model;
@@ -609,8 +645,18 @@ private:
     BusyInterval interval;
     QSet<QString> pending;
     QHash<QString, FolderId> wanted; // the folders shown, and what each was when watched
-    QSet<QString> underWay;          // folders a look is under way for
-    QSet<QString> again;             // changed while looked at
+    // new entries a look found, added a piece per event-loop turn
+    static constexpr int ADDED_PER_TURN = 4096;
+    struct Adding
+    {
+        QString folder;
+        QVector<QPair<QString, QFileInfo>> entries;
+        int handed = 0;
+    };
+    std::deque<Adding> adding;
+    QTimer addTurn;
+    QSet<QString> underWay; // folders a look or its additions are under way for
+    QSet<QString> again;    // changed while looked at
     std::function<void(const QString&)> changedFolder;
     std::function<void(const QString&)> goneFolder;
     FolderLooker looker; // last: stopped before the rest goes

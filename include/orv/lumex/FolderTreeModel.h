@@ -60,8 +60,8 @@ public:
     // tells them in runs; a listener of the batch is told of all of them before the first run and
     // once after the last. Returns the number removed.
     int removeEntries(const QString& folder, const QVector<QPair<int, QString>>& gone);
-    // Adds the entries of a folder that it does not show yet, in pieces as a listing's entries
-    // come. Returns the number handed on.
+    // Adds the entries of a folder that it does not show yet, at once: the caller hands a large
+    // number in pieces. Returns the number added.
     int addEntries(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries);
 
     // the rows (sorted) of one parent about to go in a batch, and the end of the batch
