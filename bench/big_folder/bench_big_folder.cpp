@@ -17,7 +17,7 @@
 // SIGTERM at moments of its fill (--signal-after 1,5,20,60 seconds after its window showed): the
 // time until the process is gone, and whether the session was written after the signal. Goal: within
 // 2 s at any moment. With --remove-after S, one more run per size: 1,000 files removed S seconds
-// after the window showed and the signal 0.3 s later.
+// after the window showed and the signal 3 s later.
 // Then the changes of a folder (--changes-only alone): per size, the window on the folder (one
 // process each): after the fill one file created, that file removed, 1,000 files removed, each the
 // time until the tree shows it and the longest stall from the change until 2 s after; and a file
@@ -456,11 +456,12 @@ SignalRun signalDuringFill(const QString& troskar, const QString& folder, int af
     if (p.state() != QProcess::Running)
         return run;
     if (removeFirst) {
-        // 1,000 files removed, the signal while the window takes the change in
+        // 1,000 files removed, the signal while the window takes the change in (a change is
+        // looked at within a few seconds)
         removeThousand(folder);
         QElapsedTimer lead;
         lead.start();
-        while (lead.elapsed() < 300 && p.state() == QProcess::Running) {
+        while (lead.elapsed() < 3000 && p.state() == QProcess::Running) {
             p.waitForReadyRead(20);
             p.readAll();
         }
@@ -506,9 +507,8 @@ void signalTable(const QString& troskar, const QList<int>& sizes, const QString&
         }
         if (removeAfter > 0) {
             const SignalRun run = signalDuringFill(troskar, folder, removeAfter * 1000, true);
-            std::printf(
-                "| %d | %.0f ms | 1,000 files removed %d s after, the signal 0.3 s later | %.0f ms | %s | %d |\n",
-                count, floorMs, removeAfter, run.goneMs, run.saved ? "yes" : "NO", run.exitCode);
+            std::printf("| %d | %.0f ms | 1,000 files removed %d s after, the signal 3 s later | %.0f ms | %s | %d |\n",
+                        count, floorMs, removeAfter, run.goneMs, run.saved ? "yes" : "NO", run.exitCode);
             std::fflush(stdout);
         }
     }
