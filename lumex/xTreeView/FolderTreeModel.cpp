@@ -17,6 +17,8 @@ namespace orv {
 
 FolderTreeModel::FolderTreeModel()
 {
+    // before any other listener: a folder reported loaded is no longer filling
+    connect(this, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) { filling.remove(path); });
     // The private part's layout is the one of the Qt built against; with another Qt the lister
     // is left alone (its batches come whole, as QFileSystemModel takes them).
     if (std::strcmp(qVersion(), QT_VERSION_STR) != 0) {
@@ -192,6 +194,15 @@ void FolderTreeModel::setEntryFilter(QDir::Filters filters)
         return;
     filterChanged = true;
     setFilter(filters);
+}
+
+void FolderTreeModel::fetchMore(const QModelIndex& parent)
+{
+    const bool unlisted = canFetchMore(parent);
+    QFileSystemModel::fetchMore(parent);
+    // the model lists nothing before it has a root path
+    if (unlisted && !canFetchMore(parent))
+        filling.insert(filePath(parent));
 }
 
 void FolderTreeModel::sort(int column, Qt::SortOrder order)

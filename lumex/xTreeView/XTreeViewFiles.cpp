@@ -469,11 +469,13 @@ public:
         });
         // a listing read the folder some time ago: what changed since is looked at
         connect(fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-            if (wanted.contains(path))
+            if (taken.remove(path) || wanted.contains(path))
                 changed(path);
         });
-        // a listing's names that would drop newer entries: the folder is looked at again instead
+        // a listing's names that would drop newer entries: the folder is looked at again instead,
+        // once its listing is in
         fs->setStaleListTaker([this](const QString& path) {
+            taken.insert(path);
             changed(path);
             return true;
         });
@@ -558,6 +560,10 @@ private:
     void look(const QStringList& folders)
     {
         for (const QString& f : folders) {
+            // a folder being listed is looked at when its listing is in (a look now would find
+            // the entries still to come new, and add them twice)
+            if (model->isFilling(f))
+                continue;
             if (underWay.contains(f)) {
                 again.insert(f); // looked at once more when the look under way is in
                 continue;
@@ -657,6 +663,7 @@ private:
     QTimer addTurn;
     QSet<QString> underWay; // folders a look or its additions are under way for
     QSet<QString> again;    // changed while looked at
+    QSet<QString> taken;    // folders whose listing's list of names was taken
     std::function<void(const QString&)> changedFolder;
     std::function<void(const QString&)> goneFolder;
     FolderLooker looker; // last: stopped before the rest goes

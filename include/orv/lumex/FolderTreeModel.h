@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -48,6 +49,11 @@ public:
     // nothing, but after a filter change: the order of the source rows is not shown
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // lists the folder, noting it filling until it is reported loaded
+    void fetchMore(const QModelIndex& parent) override;
+    // the folder's listing was asked for and the folder is not reported loaded yet
+    bool isFilling(const QString& folder) const { return filling.contains(folder); }
+
     // whether the lister's entries go through the bounded queue (false: Qt's own way, one batch
     // per call, after a mismatch with the Qt the program was built with was logged)
     bool takesEntriesInPieces() const;
@@ -80,6 +86,7 @@ private:
     bool holdsOnly(const QString& folder, const QStringList& names, int from, int to, int& found) const;
 
     bool filterChanged = false;
+    QSet<QString> filling;
     std::unique_ptr<FolderListerQueue> listerQueue;
     BatchGoing batchGoing;
     BatchGone batchGone;
