@@ -2,6 +2,7 @@
 //   bench_big_folder [--sizes 10000,100000,1000000] [--base DIR] [--keep]
 //   bench_big_folder --folder DIR            (one measured window; the driver runs one per size)
 //   bench_big_folder --model DIR             (the peer: a QFileSystemModel of DIR alone)
+//   bench_big_folder --changes DIR | --churn DIR   (one window changed after / during its fill)
 // For each size a folder of that many empty files is made under --base (default /tmp), once. Each
 // window runs in a process of its own (its peak memory is its own) and reports: the time until the
 // main window is shown with the folder selected in its tree, the time until every entry is a row
@@ -15,7 +16,13 @@
 // Then, per size, the program itself (troskar, --troskar PATH) is started on the folder and sent
 // SIGTERM at moments of its fill (--signal-after 1,5,20,60 seconds after its window showed): the
 // time until the process is gone, and whether the session was written after the signal. Goal: within
-// 2 s at any moment.
+// 2 s at any moment. With --remove-after S, one more run per size: 1,000 files removed S seconds
+// after the window showed and the signal 3 s later.
+// Then the changes of a folder (--changes-only alone): per size, the window on the folder (one
+// process each): after the fill one file created, that file removed, 1,000 files removed, each the
+// time until the tree shows it and the longest stall from the change until 2 s after; and a file
+// created and an older one removed every 300 ms during the fill: the time until the tree equals the
+// disk, the longest stall. Goal: no stall over 200 ms, the tree equal to the disk.
 #include <dir/AbstractPreviewDir.h>
 #include <dir/FolderTable.h>
 #include <dir/PreviewDir.h>
@@ -125,7 +132,20 @@ public:
         }
         return true;
     }
+    // the event loop run for a while more: a step the change left for later counts too
+    void runFor(int ms)
+    {
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
     double worstMs() const { return static_cast<double>(worst) / 1e6; }
+    void reset()
+    {
+        worst = 0;
+        last = clock.nsecsElapsed();
+    }
 
 private:
     QElapsedTimer clock;
@@ -212,6 +232,171 @@ int oneWindow(int argc, char** argv, const QString& folder)
     std::_Exit(shown && filled ? 0 : 2);
 }
 
+// ---- changes of the folder after and during the fill
+
+// the names of the 1,000 files removed at once: f0001000.txt .. f0001999.txt
+QByteArray thousandth(const QString& folder, int k)
+{
+    return QFile::encodeName(folder) + "/f" + QByteArray::number(1000 + k).rightJustified(7, '0') + ".txt";
+}
+
+void removeThousand(const QString& folder)
+{
+    for (int k = 0; k < 1000; ++k)
+        ::unlink(thousandth(folder, k).constData());
+}
+
+void restoreThousand(const QString& folder)
+{
+    for (int k = 0; k < 1000; ++k) {
+        const int fd = ::open(thousandth(folder, k).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void touchFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// The main window on the folder. After the fill (churn false): one file created, that file removed,
+// 1,000 files removed, each measured from the change on disk until the tree shows it, and the
+// longest stall from the change until 2 s after the tree showed it. During the fill (churn true): a
+// file created and an older one removed every 300 ms from the window's show until the tree is
+// full; the time until it shows what the disk holds, and the longest stall.
+int changesWindow(const QString& folder, bool churn, char* argv0)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    int kernelArgc = 1;
+    char* kernelArgv[] = {argv0, nullptr};
+    orv::KernelGUI kernel(kernelArgc, kernelArgv, environ, false);
+    std::unique_ptr<orv::XNode> root(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
+    kernel.setNodeApp(root.get());
+    orv::XNode* nWin = kernel.getCreateNodeApplication()
+                           ->getCreateNode(QStringLiteral("GUI"), QString())
+                           ->getCreateNode(QStringLiteral("Window"), QString());
+    auto* w = new troskar::WinTroskar();
+    w->ini(nWin);
+    w->setUp(folder);
+    w->resize(1200, 700);
+    w->show();
+    const auto treeRows = [&] {
+        const QModelIndex i = w->treeView->indexFromDir(folder);
+        return i.isValid() ? static_cast<long long>(w->treeView->model()->rowCount(i)) : -1;
+    };
+    StallMeter meter;
+    QElapsedTimer clock;
+    if (churn) {
+        int made = 0;
+        QTimer writer;
+        QObject::connect(&writer, &QTimer::timeout, [&] {
+            touchFile(QStringLiteral("%1/churn-%2.tmp").arg(folder).arg(made));
+            if (made >= 3)
+                QFile::remove(QStringLiteral("%1/churn-%2.tmp").arg(folder).arg(made - 3));
+            ++made;
+        });
+        const bool shown = meter.runUntil([&] { return w->treeView->selectedFile().absoluteFilePath() == folder; });
+        clock.start();
+        writer.start(300);
+        const long long base = countEntries(folder) - 3;
+        // the tree full but for the few churn files
+        const bool filled = shown && meter.runUntil([&] { return treeRows() >= base; });
+        writer.stop();
+        const double filledMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        const long long onDisk = countEntries(folder);
+        const bool equal = meter.runUntil([&] { return treeRows() == onDisk; });
+        const double equalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        meter.runFor(2000);
+        std::printf("CHURN filled %.0f equal %.0f stall %.0f files %d rows %lld/%lld %s\n", filled ? filledMs : -1.0,
+                    equal ? equalMs : -1.0, meter.worstMs(), made, treeRows(), countEntries(folder),
+                    filled && equal && treeRows() == countEntries(folder) ? "ok" : "UNEQUAL");
+        for (int k = 0; k < made; ++k)
+            QFile::remove(QStringLiteral("%1/churn-%2.tmp").arg(folder).arg(k));
+        std::fflush(stdout);
+        std::_Exit(filled && equal ? 0 : 2);
+    }
+    const long long expected = countEntries(folder);
+    bool ok = meter.runUntil([&] { return treeRows() == expected; });
+    meter.runFor(3000); // idle: the fill's last steps are not the change's
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        long long rows;
+    };
+    const QString created = folder + QStringLiteral("/zz_new.txt");
+    const Step steps[] = {
+        {"created", [&] { touchFile(created); }, expected + 1},
+        {"removed", [&] { QFile::remove(created); }, expected},
+        {"removed1000", [&] { removeThousand(folder); }, expected - 1000},
+    };
+    std::printf("CHANGES");
+    for (const Step& step : steps) {
+        meter.reset();
+        clock.start();
+        step.change();
+        const bool seen = ok && meter.runUntil([&] { return treeRows() == step.rows; });
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        meter.runFor(2000);
+        ok = ok && seen;
+        std::printf(" %s %.0f %.0f", step.name, seen ? ms : -1.0, meter.worstMs());
+    }
+    restoreThousand(folder);
+    std::printf(" %s\n", ok ? "ok" : "INCOMPLETE");
+    std::fflush(stdout);
+    std::_Exit(ok ? 0 : 2);
+}
+
+void changesTable(const QList<int>& sizes, const QString& base)
+{
+    std::printf("\n| files | one file created: shown after / longest stall | one removed | 1,000 removed | "
+                "a file a 300 ms during the fill: tree equal to the disk after / longest stall |\n"
+                "|---|---|---|---|---|\n");
+    for (int count : sizes) {
+        const QString folder = makeFolder(base, count);
+        double v[6] = {-1, -1, -1, -1, -1, -1};
+        {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--changes"), folder});
+            child.waitForFinished(kGiveUpMs + 60000);
+            const QByteArray out = child.readAllStandardOutput();
+            const int at = out.indexOf("CHANGES ");
+            if (at >= 0)
+                std::sscanf(out.constData() + at, "CHANGES created %lf %lf removed %lf %lf removed1000 %lf %lf", &v[0],
+                            &v[1], &v[2], &v[3], &v[4], &v[5]);
+        }
+        double equalMs = -1, stall = -1;
+        char state[16] = "FAILED";
+        {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--churn"), folder});
+            child.waitForFinished(kGiveUpMs + 60000);
+            const QByteArray out = child.readAllStandardOutput();
+            const int at = out.indexOf("CHURN ");
+            if (at >= 0)
+                std::sscanf(out.constData() + at, "CHURN filled %*s equal %lf stall %lf files %*s rows %*s %15s",
+                            &equalMs, &stall, state);
+        }
+        std::printf("| %d | %.0f ms / %.0f ms | %.0f ms / %.0f ms | %.0f ms / %.0f ms | %.0f ms / %.0f ms%s |\n", count,
+                    v[0], v[1], v[2], v[3], v[4], v[5], equalMs, stall,
+                    QByteArray(state) == "ok" ? "" : " (not equal to the disk)");
+        std::fflush(stdout);
+    }
+    std::printf("\n");
+}
+
 // ---- a signal during the fill: the program itself, its quit on SIGTERM
 
 struct SignalRun
@@ -229,7 +414,7 @@ QString configIn(const QString& home)
 
 // Starts the program on the folder in a home of its own, waits until its window shows, then
 // afterMs more, and sends SIGTERM.
-SignalRun signalDuringFill(const QString& troskar, const QString& folder, int afterMs)
+SignalRun signalDuringFill(const QString& troskar, const QString& folder, int afterMs, bool removeFirst = false)
 {
     SignalRun run;
     QTemporaryDir home;
@@ -270,6 +455,17 @@ SignalRun signalDuringFill(const QString& troskar, const QString& folder, int af
     }
     if (p.state() != QProcess::Running)
         return run;
+    if (removeFirst) {
+        // 1,000 files removed, the signal while the window takes the change in (a change is
+        // looked at within a few seconds)
+        removeThousand(folder);
+        QElapsedTimer lead;
+        lead.start();
+        while (lead.elapsed() < 3000 && p.state() == QProcess::Running) {
+            p.waitForReadyRead(20);
+            p.readAll();
+        }
+    }
     const QDateTime sent = QDateTime::currentDateTimeUtc();
     QElapsedTimer gone;
     gone.start();
@@ -285,12 +481,15 @@ SignalRun signalDuringFill(const QString& troskar, const QString& folder, int af
         run.goneMs = -1;
     }
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (removeFirst)
+        restoreThousand(folder);
     const QFileInfo config(configIn(home.path()));
     run.saved = config.exists() && config.lastModified().toUTC() >= sent.addMSecs(-5);
     return run;
 }
 
-void signalTable(const QString& troskar, const QList<int>& sizes, const QString& base, const QList<int>& afterSeconds)
+void signalTable(const QString& troskar, const QList<int>& sizes, const QString& base, const QList<int>& afterSeconds,
+                 int removeAfter)
 {
     std::printf(
         "\n| files | ls -f | SIGTERM after the window showed | process gone after | session saved | exit code |\n"
@@ -304,6 +503,12 @@ void signalTable(const QString& troskar, const QList<int>& sizes, const QString&
             const SignalRun run = signalDuringFill(troskar, folder, seconds * 1000);
             std::printf("| %d | %.0f ms | %d s | %.0f ms | %s | %d |\n", count, floorMs, seconds, run.goneMs,
                         run.saved ? "yes" : "NO", run.exitCode);
+            std::fflush(stdout);
+        }
+        if (removeAfter > 0) {
+            const SignalRun run = signalDuringFill(troskar, folder, removeAfter * 1000, true);
+            std::printf("| %d | %.0f ms | 1,000 files removed %d s after, the signal 3 s later | %.0f ms | %s | %d |\n",
+                        count, floorMs, removeAfter, run.goneMs, run.saved ? "yes" : "NO", run.exitCode);
             std::fflush(stdout);
         }
     }
@@ -360,10 +565,16 @@ int main(int argc, char** argv)
     QString troskar;
     QList<int> signalAfter{1, 5, 20, 60};
     bool fill = true;
+    bool changes = true;
+    int removeAfter = 0; // seconds after the window showed: 1,000 files removed, then SIGTERM
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--folder") && i + 1 < argc)
             return oneWindow(argc, argv, QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath());
+        if (a == QLatin1String("--changes") && i + 1 < argc)
+            return changesWindow(QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath(), false, argv[0]);
+        if (a == QLatin1String("--churn") && i + 1 < argc)
+            return changesWindow(QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath(), true, argv[0]);
         if (a == QLatin1String("--model") && i + 1 < argc)
             return modelAlone(argc, argv, QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath());
         if (a == QLatin1String("--keep")) {
@@ -378,6 +589,12 @@ int main(int argc, char** argv)
                 signalAfter << s.toInt();
         } else if (a == QLatin1String("--signal-only")) {
             fill = false;
+            changes = false;
+        } else if (a == QLatin1String("--changes-only")) {
+            fill = false;
+            signalAfter.clear();
+        } else if (a == QLatin1String("--remove-after") && i + 1 < argc) {
+            removeAfter = QString::fromLocal8Bit(argv[++i]).toInt();
         } else if (a == QLatin1String("--sizes") && i + 1 < argc) {
             sizes.clear();
             for (const QString& s : QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(',')))
@@ -385,7 +602,9 @@ int main(int argc, char** argv)
         } else {
             std::fputs("usage: bench_big_folder [--sizes 10000,100000,1000000] [--base DIR] [--keep]\n"
                        "                        [--troskar PATH] [--signal-after 1,5,20,60] [--signal-only]\n"
+                       "                        [--remove-after SECONDS] [--changes-only]\n"
                        "       bench_big_folder --folder DIR\n"
+                       "       bench_big_folder --changes DIR | --churn DIR\n"
                        "       bench_big_folder --model DIR\n",
                        stderr);
             return 1;
@@ -396,7 +615,9 @@ int main(int argc, char** argv)
     if (troskar.isEmpty())
         troskar = QCoreApplication::applicationDirPath() + QStringLiteral("/../trosk/troskar");
     if (!signalAfter.isEmpty() && QFileInfo(troskar).isExecutable())
-        signalTable(troskar, sizes, base, signalAfter);
+        signalTable(troskar, sizes, base, signalAfter, removeAfter);
+    if (changes)
+        changesTable(sizes, base);
     if (!fill)
         return 0;
     std::printf("| files | ls -f | window shown, folder selected | all rows in the tree | all rows in the table | "

@@ -189,6 +189,8 @@ bool FolderListerQueue::lookUpNames(Item& item, int most)
 
 void FolderListerQueue::handNames(const Item& item)
 {
+    if (listTaker && listTaker(item.path))
+        return;
     if (!directoryChanged.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path),
                                  Q_ARG(QStringList, item.names)))
         logError("FolderListerQueue, the list of names of '$' did not reach the model", item.path);

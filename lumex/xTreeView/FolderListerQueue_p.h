@@ -46,6 +46,10 @@ public:
     // lister's signals do not reach the model the way this queue expects.
     bool attach(QObject* lister);
 
+    // A new list of names that the model would sort to drop entries is offered here first; true:
+    // taken, the model is not given it.
+    void setListTaker(std::function<bool(const QString& folder)> taker) { listTaker = std::move(taker); }
+
 private slots:
     void onUpdates(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries);
     void onNewList(const QString& folder, const QStringList& names);
@@ -80,6 +84,7 @@ private:
     const int entriesPerTurn;
     const int msPerTurn;
     const HoldsOnly holdsOnly;
+    std::function<bool(const QString&)> listTaker;
     QObject* lister = nullptr;
     QMetaMethod fileSystemChanged;
     QMetaMethod directoryChanged;

@@ -121,12 +121,22 @@ ProxyView_FS_Model::ProxyView_FS_Model()
     });
 }
 
-ProxyView_FS_Model::~ProxyView_FS_Model() = default;
+ProxyView_FS_Model::~ProxyView_FS_Model()
+{
+    if (model_tree)
+        model_tree->setBatchListener(nullptr, nullptr);
+}
 
 void ProxyView_FS_Model::setSourceModel(QAbstractItemModel* source)
 {
+    if (model_tree)
+        model_tree->setBatchListener(nullptr, nullptr);
     model_fs = qobject_cast<QFileSystemModel*>(source);
     model_tree = dynamic_cast<FolderTreeModel*>(source);
+    if (model_tree)
+        model_tree->setBatchListener(
+            [this](const QModelIndex& parent, const std::vector<int>& rows) { onBatchGoing(parent, rows); },
+            [this] { batch = nullptr; });
     if (!model_fs)
         ORV_FATAL_NULL(QStringLiteral("model_fs == NULL"));
     attachSource(source);
@@ -421,6 +431,11 @@ void ProxyView_FS_Model::onRowsInserted(const QModelIndex& parent, int first, in
 
 void ProxyView_FS_Model::shiftRows(Mapping* m, int first, int count)
 {
+    if (static_cast<size_t>(first) >= m->proxyOf.size()) {
+        // appended: no row moves
+        m->proxyOf.resize(m->proxyOf.size() + static_cast<size_t>(count), NOT_SHOWN);
+        return;
+    }
     for (Row& row : m->rows)
         if (row.source >= first)
             row.source += count;
@@ -520,10 +535,62 @@ bool ProxyView_FS_Model::addWaitingPieces(Mapping* m, bool& shown)
     return more;
 }
 
-void ProxyView_FS_Model::onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
+void ProxyView_FS_Model::onBatchGoing(const QModelIndex& parent, const std::vector<int>& sourceRows)
 {
     Mapping* m = mappingOf(parent, false);
     if (!m)
+        return;
+    batch = m;
+    const size_t size = m->proxyOf.size();
+    std::vector<char> going(size, 0);
+    std::vector<int> shown;
+    for (const int s : sourceRows) {
+        if (s < 0 || static_cast<size_t>(s) >= size)
+            continue;
+        going[static_cast<size_t>(s)] = 1;
+        if (m->proxyOf[static_cast<size_t>(s)] >= 0)
+            shown.push_back(m->proxyOf[static_cast<size_t>(s)]);
+    }
+    const auto gone = [&going](const Row& row) { return going[static_cast<size_t>(row.source)] != 0; };
+    if (m->waitingCount > 0) {
+        for (auto& run : m->waiting) {
+            const size_t was = run.size();
+            run.erase(std::remove_if(run.begin(), run.end(), gone), run.end());
+            m->waitingCount -= was - run.size();
+        }
+        m->waiting.erase(std::remove_if(m->waiting.begin(), m->waiting.end(),
+                                        [](const std::vector<Row>& run) { return run.empty(); }),
+                         m->waiting.end());
+    }
+    removeProxyRows(m, std::move(shown));
+    // the source rows left move up by the rows going before them
+    std::vector<int> moved(size);
+    int before = 0;
+    for (size_t s = 0; s < size; ++s) {
+        moved[s] = static_cast<int>(s) - before;
+        before += going[s];
+    }
+    for (Row& row : m->rows)
+        row.source = moved[static_cast<size_t>(row.source)];
+    for (auto& run : m->waiting)
+        for (Row& row : run)
+            row.source = moved[static_cast<size_t>(row.source)];
+    size_t kept = 0;
+    for (size_t s = 0; s < size; ++s)
+        if (!going[s])
+            m->proxyOf[kept++] = m->proxyOf[s];
+    m->proxyOf.resize(kept);
+    std::unordered_map<int, std::unique_ptr<Mapping>> children;
+    for (auto& child : m->children)
+        if (static_cast<size_t>(child.first) < size && !going[static_cast<size_t>(child.first)])
+            children.emplace(moved[static_cast<size_t>(child.first)], std::move(child.second));
+    m->children = std::move(children);
+}
+
+void ProxyView_FS_Model::onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
+{
+    Mapping* m = mappingOf(parent, false);
+    if (!m || m == batch)
         return;
     if (m->waitingCount > 0) {
         const auto inside = [first, last](const Row& row) { return row.source >= first && row.source <= last; };
@@ -546,7 +613,7 @@ void ProxyView_FS_Model::onRowsAboutToBeRemoved(const QModelIndex& parent, int f
 void ProxyView_FS_Model::onRowsRemoved(const QModelIndex& parent, int first, int last)
 {
     Mapping* m = mappingOf(parent, false);
-    if (!m)
+    if (!m || m == batch)
         return;
     const int count = last - first + 1;
     for (Row& row : m->rows)

@@ -22,11 +22,17 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <functional>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace orv {
 
@@ -261,83 +267,199 @@ void listedFolders(const QFileSystemModel& model, const QModelIndex& folder, QSt
         listedFolders(model, model.index(r, 0, folder), out);
 }
 
-// The names a folder holds, without looking at any entry. False when the folder cannot be read.
-bool folderEntryNames(const QString& folder, QStringList& out)
+// What a folder is on disk: another folder made under the same name is another one.
+struct FolderId
 {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return false;
-    while (const struct dirent* entry = ::readdir(dir)) {
-        const char* n = entry->d_name;
-        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
-            continue;
-        out << QFile::decodeName(n);
-    }
-    ::closedir(dir);
-    return true;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool exists() const { return inode != 0; }
+    bool operator==(const FolderId& o) const { return device == o.device && inode == o.inode; }
+    bool operator!=(const FolderId& o) const { return !(*this == o); }
+};
+
+FolderId folderId(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
 }
 
-enum class FolderDifference { None, Applied, ListAgain };
-
-// more new names than this are listed by the model's own thread, in batches
-constexpr int MOST_NAMES_ADDED_ONE_BY_ONE = 200;
-
-// Brings the rows of a listed folder in line with the names it holds: rows whose name is gone are
-// removed, new names are added one by one (only these are looked at). ListAgain when the model could
-// not be told of the removals or when many names are new.
-FolderDifference applyFolderDifference(QFileSystemModel& model, const QString& folder, const QStringList& onDisk)
+// A folder to look at, with what the model shows of it.
+struct LookJob
 {
-    const QModelIndex parent = model.index(folder);
-    if (!parent.isValid() || model.canFetchMore(parent))
-        return FolderDifference::None; // not listed: listed in full when shown
-    QSet<QString> rows;
-    const int count = model.rowCount(parent);
-    for (int r = 0; r < count; ++r)
-        rows.insert(model.fileName(model.index(r, 0, parent)));
-    const bool hidden = model.filter().testFlag(QDir::Hidden);
-    QStringList added;
-    for (const QString& name : onDisk)
-        if (!rows.contains(name) && (hidden || !name.startsWith(QLatin1Char('.'))))
-            added << name;
-    if (added.size() > MOST_NAMES_ADDED_ONE_BY_ONE)
-        return FolderDifference::ListAgain;
-    const QSet<QString> names(onDisk.cbegin(), onDisk.cend());
-    bool gone = false;
-    for (const QString& name : qAsConst(rows))
-        gone = gone || !names.contains(name);
-    // the model's own answer to a folder's new list of names: it drops the rows of names not in it
-    if (gone
-        && !QMetaObject::invokeMethod(&model, "_q_directoryChanged", Qt::DirectConnection, Q_ARG(QString, folder),
-                                      Q_ARG(QStringList, onDisk)))
-        return FolderDifference::ListAgain;
-    bool shown = false;
-    const QDir dir(folder);
-    for (const QString& name : qAsConst(added)) {
-        const QFileInfo info(dir.filePath(name));
-        if (!info.isDir() && !info.isFile())
-            continue;                 // sockets, pipes and broken links are not shown
-        model.index(info.filePath()); // adds the row
-        shown = true;
+    QString folder;
+    bool listed = false;   // the model holds its entries: their difference with the disk is made
+    QList<QString> shown;  // the names of its rows by row, shared with the model
+    bool hidden = true;    // hidden names are shown
+    QStringList watchedIn; // watched folders directly in it
+};
+
+// What a look found.
+struct LookResult
+{
+    QString folder;
+    FolderId id;                                 // none: the folder is gone
+    QVector<QPair<int, QString>> gone;           // rows whose names are no longer there
+    QVector<QPair<QString, QFileInfo>> added;    // entries not shown yet
+    QVector<QPair<QString, FolderId>> watchedIn; // what the watched folders in it are now
+};
+
+// Lists folders and makes their difference with the rows shown on a thread of its own, one
+// folder after the other; a result goes to `done` on that thread. Destroyed, it stops the look
+// under way at its next check and drops the rest.
+class FolderLooker
+{
+public:
+    explicit FolderLooker(std::function<void(LookResult)> done) : done(std::move(done))
+    {
+        thread = std::thread([this] { run(); });
     }
-    return gone || shown ? FolderDifference::Applied : FolderDifference::None;
-}
+
+    ~FolderLooker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+            jobs.clear();
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void look(LookJob job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_all();
+    }
+
+private:
+    // entries between two looks at the stop
+    static constexpr int CHECK_EVERY = 4096;
+
+    void run()
+    {
+        for (;;) {
+            LookJob job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping)
+                    return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            LookResult result;
+            if (!lookAt(job, result))
+                return;
+            done(std::move(result));
+        }
+    }
+
+    bool stopped(int step) const { return step % CHECK_EVERY == 0 && stopping; }
+
+    // false when stopped
+    bool lookAt(const LookJob& job, LookResult& out) const
+    {
+        out.folder = job.folder;
+        for (const QString& f : job.watchedIn)
+            out.watchedIn << qMakePair(f, folderId(f));
+        out.id = folderId(job.folder);
+        if (!out.id.exists())
+            return true;
+        std::vector<QString> names;
+        DIR* dir = ::opendir(QFile::encodeName(job.folder).constData());
+        if (!dir) {
+            out.id = {};
+            return true;
+        }
+        while (const struct dirent* entry = ::readdir(dir)) {
+            const char* n = entry->d_name;
+            if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+                continue;
+            names.push_back(QFile::decodeName(n));
+            if (stopped(static_cast<int>(names.size()))) {
+                ::closedir(dir);
+                return false;
+            }
+        }
+        ::closedir(dir);
+        if (!job.listed)
+            return true;
+        QSet<QString> onDisk;
+        onDisk.reserve(static_cast<int>(names.size()));
+        for (size_t k = 0; k < names.size(); ++k) {
+            onDisk.insert(names[k]);
+            if (stopped(static_cast<int>(k)))
+                return false;
+        }
+        QSet<QString> held;
+        held.reserve(job.shown.size());
+        for (int r = 0; r < job.shown.size(); ++r) {
+            const QString& name = job.shown.at(r);
+            held.insert(name);
+            if (!onDisk.contains(name))
+                out.gone << qMakePair(r, name);
+            if (stopped(r))
+                return false;
+        }
+        const QDir folder(job.folder);
+        for (size_t k = 0; k < names.size(); ++k) {
+            const QString& name = names[k];
+            if (stopped(static_cast<int>(k)))
+                return false;
+            if (held.contains(name) || (!job.hidden && name.startsWith(QLatin1Char('.'))))
+                continue;
+            QFileInfo info(folder.filePath(name));
+            if (!info.isDir() && !info.isFile())
+                continue; // sockets, pipes and broken links are not shown
+            out.added << qMakePair(name, info);
+        }
+        return true;
+    }
+
+    std::function<void(LookResult)> done;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<LookJob> jobs;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+};
 
 // Watches only the folders whose entries the tree shows (the expanded ones and the root) in place
 // of the model's own watcher, which lists a folder again on every single change and never forgets
 // a folder. A change is looked at once, further changes are gathered for an interval that grows
-// while the folders stay busy. A look reads the folder's names only and applies the difference to
-// the model; a folder changed is reported to `changedFolder`.
+// while the folders stay busy. A look lists the folder and makes its difference with the rows
+// shown on a thread of its own; the GUI thread removes the rows gone in one batch and adds the new
+// entries in pieces, work in step with the change. A folder changed is reported to
+// `changedFolder`, a watched folder found gone to `goneFolder`. A folder made again under the same
+// name (found by the look at the folder holding it) is watched again and looked at.
 class FolderWatcher : public QObject
 {
 public:
-    FolderWatcher(XTreeViewFiles* v, QFileSystemModel* fs, ProxyView_FS_Model* p,
-                  std::function<void(const QString&)> changedFolder)
-        : QObject(v), model(fs), proxy(p), watcher(this), changedFolder(std::move(changedFolder))
+    FolderWatcher(XTreeViewFiles* v, FolderTreeModel* fs, ProxyView_FS_Model* p,
+                  std::function<void(const QString&)> changedFolder, std::function<void(const QString&)> goneFolder)
+        : QObject(v),
+          model(fs),
+          proxy(p),
+          watcher(this),
+          changedFolder(std::move(changedFolder)),
+          goneFolder(std::move(goneFolder)),
+          looker([this](LookResult r) {
+              QMetaObject::invokeMethod(
+                  this, [this, r = std::move(r)]() mutable { apply(std::move(r)); }, Qt::QueuedConnection);
+          })
     {
         setObjectName(QLatin1String(WATCHER_NAME));
         watcher.setObjectName(QStringLiteral("orv.folderWatcher"));
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, [this] { onTimeout(); });
+        addTurn.setSingleShot(true);
+        connect(&addTurn, &QTimer::timeout, this, [this] { addPiece(); });
         connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) { changed(path); });
         connect(v, &QTreeView::expanded, this, [this](const QModelIndex& i) { watch(folderOf(i)); });
         connect(v, &QTreeView::collapsed, this, [this](const QModelIndex& i) { collapsed(i); });
@@ -345,15 +467,52 @@ public:
             if (!model->property(UNWATCHING).toBool() && path != QLatin1String("/"))
                 watch(path);
         });
+        // a listing read the folder some time ago: what changed since is looked at
+        connect(fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+            if (taken.remove(path) || wanted.contains(path))
+                changed(path);
+        });
+        // a listing's names that would drop newer entries: the folder is looked at again instead,
+        // once its listing is in
+        fs->setStaleListTaker([this](const QString& path) {
+            taken.insert(path);
+            changed(path);
+            return true;
+        });
     }
+
+    ~FolderWatcher() override { model->setStaleListTaker(nullptr); }
 
 private:
     QString folderOf(const QModelIndex& proxyIndex) const { return model->filePath(proxy->mapToSource(proxyIndex)); }
 
     void watch(const QString& path)
     {
-        if (!path.isEmpty() && !watcher.directories().contains(path))
+        if (path.isEmpty())
+            return;
+        if (!wanted.contains(path))
+            wanted.insert(path, folderId(path));
+        if (!watcher.directories().contains(path))
             watcher.addPath(path);
+    }
+
+    // the folder under the path is another one now (or back): its watch follows it
+    void watchAgain(const QString& path, const FolderId& id)
+    {
+        wanted.insert(path, id);
+        if (watcher.directories().contains(path))
+            watcher.removePath(path);
+        if (id.exists())
+            watcher.addPath(path);
+    }
+
+    // a watched folder found to be another one, or gone (reported once)
+    void foundAs(const QString& path, const FolderId& id)
+    {
+        const bool gone = !id.exists() && wanted.value(path).exists();
+        watchAgain(path, id);
+        if (gone)
+            goneFolder(path);
     }
 
     void collapsed(const QModelIndex& proxyIndex)
@@ -367,8 +526,10 @@ private:
                 drop << f;
         if (!drop.isEmpty())
             watcher.removePaths(drop);
-        for (const QString& f : folders)
+        for (const QString& f : folders) {
             pending.remove(f);
+            wanted.remove(f);
+        }
         // what changes while out of sight is listed when the folder opens again
         markUnlisted(*model, folders);
     }
@@ -398,40 +559,114 @@ private:
 
     void look(const QStringList& folders)
     {
-        QStringList relist;
         for (const QString& f : folders) {
-            QStringList names;
-            if (!folderEntryNames(f, names))
-                continue; // gone: its parent's look drops it
-            watch(f);     // a folder made again under the same name
-            switch (applyFolderDifference(*model, f, names)) {
-            case FolderDifference::None:
-                break;
-            case FolderDifference::Applied:
-                changedFolder(f);
-                break;
-            case FolderDifference::ListAgain:
-                relist << f;
-                break;
+            // a folder being listed is looked at when its listing is in (a look now would find
+            // the entries still to come new, and add them twice)
+            if (model->isFilling(f))
+                continue;
+            if (underWay.contains(f)) {
+                again.insert(f); // looked at once more when the look under way is in
+                continue;
             }
-        }
-        if (relist.isEmpty())
-            return;
-        markUnlisted(*model, relist);
-        for (const QString& f : relist) {
-            const QModelIndex i = model->index(f);
-            if (i.isValid() && model->canFetchMore(i))
-                model->fetchMore(i);
+            LookJob job;
+            job.folder = f;
+            job.listed = model->shownNames(f, job.shown);
+            job.hidden = model->filter().testFlag(QDir::Hidden);
+            const QString in = f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
+            for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+                if (it.key().startsWith(in) && it.key().indexOf(QLatin1Char('/'), in.size()) < 0)
+                    job.watchedIn << it.key();
+            underWay.insert(f);
+            looker.look(std::move(job));
         }
     }
 
-    QFileSystemModel* model;
+    void apply(LookResult r)
+    {
+        const QString& f = r.folder;
+        underWay.remove(f);
+        const auto was = wanted.constFind(f);
+        if (!r.id.exists()) {
+            // its rows go with the look at the folder holding it; watched again when it is back
+            if (was != wanted.cend())
+                foundAs(f, r.id);
+        } else if (was != wanted.cend() && (was.value() != r.id || !watcher.directories().contains(f))) {
+            watchAgain(f, r.id);
+        }
+        if (model->removeEntries(f, r.gone) > 0)
+            changedFolder(f);
+        if (!r.added.isEmpty()) {
+            // the folder's next look waits for these: its names are taken when they are all in
+            underWay.insert(f);
+            adding.push_back({f, std::move(r.added)});
+            addPiece();
+        }
+        for (const auto& in : qAsConst(r.watchedIn)) {
+            const auto w = wanted.constFind(in.first);
+            if (w == wanted.cend() || w.value() == in.second)
+                continue;
+            // made again under its name, or gone: the folder is looked at for what it holds now
+            foundAs(in.first, in.second);
+            if (in.second.exists())
+                changed(in.first);
+        }
+        if (!underWay.contains(f) && again.remove(f))
+            changed(f);
+    }
+
+    // Adds the next piece of new entries; the rest in later event-loop turns.
+    void addPiece()
+    {
+        int left = ADDED_PER_TURN;
+        while (!adding.empty() && left > 0) {
+            Adding& a = adding.front();
+            const int n = std::min(left, a.entries.size() - a.handed);
+            if (model->addEntries(a.folder,
+                                  a.handed == 0 && n == a.entries.size() ? a.entries : a.entries.mid(a.handed, n))
+                > 0)
+                changedFolder(a.folder);
+            a.handed += n;
+            left -= n;
+            if (a.handed < a.entries.size())
+                break;
+            const QString f = a.folder;
+            adding.pop_front();
+            bool more = false;
+            for (const Adding& other : adding)
+                more = more || other.folder == f;
+            if (!more) {
+                underWay.remove(f);
+                if (again.remove(f))
+                    changed(f);
+            }
+        }
+        if (!adding.empty() && !addTurn.isActive())
+            addTurn.start(0);
+    }
+
+    FolderTreeModel* model;
     ProxyView_FS_Model* proxy;
     QFileSystemWatcher watcher;
     QTimer timer;
     BusyInterval interval;
     QSet<QString> pending;
+    QHash<QString, FolderId> wanted; // the folders shown, and what each was when watched
+    // new entries a look found, added a piece per event-loop turn
+    static constexpr int ADDED_PER_TURN = 4096;
+    struct Adding
+    {
+        QString folder;
+        QVector<QPair<QString, QFileInfo>> entries;
+        int handed = 0;
+    };
+    std::deque<Adding> adding;
+    QTimer addTurn;
+    QSet<QString> underWay; // folders a look or its additions are under way for
+    QSet<QString> again;    // changed while looked at
+    QSet<QString> taken;    // folders whose listing's list of names was taken
     std::function<void(const QString&)> changedFolder;
+    std::function<void(const QString&)> goneFolder;
+    FolderLooker looker; // last: stopped before the rest goes
 };
 
 } // namespace
@@ -545,7 +780,9 @@ void XTreeViewFiles::wireEvents()
     throttle->setObjectName(QLatin1String(THROTTLE_NAME));
     connect(&modelFS, &QFileSystemModel::directoryLoaded, throttle, &LoadedThrottle::loaded);
     // a folder whose names changed is reported as a folder listed again
-    new FolderWatcher(this, &modelFS, &proxy, [throttle](const QString& path) { throttle->loaded(path); });
+    new FolderWatcher(
+        this, &modelFS, &proxy, [throttle](const QString& path) { throttle->loaded(path); },
+        [this](const QString& path) { listenerFolderGone.fire(path); });
     new SelectionFollower(this, &proxy, &modelFS);
 }
 

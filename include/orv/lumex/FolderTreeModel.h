@@ -3,9 +3,17 @@
 
 #include <orv/lumex/lumex_export.h>
 
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QVector>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace orv {
 
@@ -41,9 +49,35 @@ public:
     // nothing, but after a filter change: the order of the source rows is not shown
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // lists the folder, noting it filling until it is reported loaded
+    void fetchMore(const QModelIndex& parent) override;
+    // the folder's listing was asked for and the folder is not reported loaded yet
+    bool isFilling(const QString& folder) const { return filling.contains(folder); }
+
     // whether the lister's entries go through the bounded queue (false: Qt's own way, one batch
     // per call, after a mismatch with the Qt the program was built with was logged)
     bool takesEntriesInPieces() const;
+
+    // The names of a listed folder's shown entries by row, shared with the model: nothing is
+    // copied until one of the two changes. False when the folder is not listed.
+    bool shownNames(const QString& folder, QList<QString>& out) const;
+    // Removes shown entries of a folder, each given with the row shownNames() had it at (rows only
+    // move up as rows before them go; a name found elsewhere is looked for in one pass). The model
+    // tells them in runs; a listener of the batch is told of all of them before the first run and
+    // once after the last. Returns the number removed.
+    int removeEntries(const QString& folder, const QVector<QPair<int, QString>>& gone);
+    // Adds the entries of a folder that it does not show yet, at once: the caller hands a large
+    // number in pieces. Returns the number added.
+    int addEntries(const QString& folder, const QVector<QPair<QString, QFileInfo>>& entries);
+
+    // the rows (sorted) of one parent about to go in a batch, and the end of the batch
+    using BatchGoing = std::function<void(const QModelIndex& parent, const std::vector<int>& rows)>;
+    using BatchGone = std::function<void()>;
+    void setBatchListener(BatchGoing going, BatchGone gone);
+
+    // A listing's list of names that would drop entries the folder holds (entries come since the
+    // listing read the folder) is offered here first; true: taken, the model keeps its rows.
+    void setStaleListTaker(std::function<bool(const QString& folder)> taker);
 
 private:
     // Looks the names from..to-1 up among the entries held for the folder, adding the ones held to
@@ -52,7 +86,10 @@ private:
     bool holdsOnly(const QString& folder, const QStringList& names, int from, int to, int& found) const;
 
     bool filterChanged = false;
+    QSet<QString> filling;
     std::unique_ptr<FolderListerQueue> listerQueue;
+    BatchGoing batchGoing;
+    BatchGone batchGone;
 };
 
 } // namespace orv

@@ -129,6 +129,9 @@ private:
     void saveLayout();
     void restoreLayout();
 
+    // rows of a source parent going in one batch: all taken out of the proxy at once (the source's
+    // runs that follow are not looked at one by one)
+    void onBatchGoing(const QModelIndex& parent, const std::vector<int>& sourceRows);
     void onRowsInserted(const QModelIndex& parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
     void onRowsRemoved(const QModelIndex& parent, int first, int last);
@@ -145,6 +148,7 @@ private:
     QModelIndexList savedProxy;
     QList<QPersistentModelIndex> savedSource;
     int layoutDepth = 0;
+    Mapping* batch = nullptr; // the mapping whose source rows go in a batch now
     QTimer piecesTimer;
     QElapsedTimer clock;
 };

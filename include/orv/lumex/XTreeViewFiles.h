@@ -36,6 +36,8 @@ public:
     FileListener listenerExpandedFile;
     PathListener listenerRootPathChanged;
     PathListener listenerDirectoryLoaded;
+    // a folder whose entries the tree showed is gone from the disk
+    PathListener listenerFolderGone;
 
     // /proc, /sys, /dev and /run
     static FileInfoSet defaultExclusions();

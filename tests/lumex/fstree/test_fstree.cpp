@@ -558,6 +558,64 @@ TEST_F(FsTree, DeletedSelectedFileSelectsNoNeighbour)
     EXPECT_FALSE(view->selected_ModelIndex().isValid()) << view->selectedFile().fileName().toStdString();
 }
 
+// A shown folder replaced by another under its name: removed and another moved in, or moved away
+// and another made. The tree shows what the folder holds now (its row opened again if it went),
+// however the tree saw the change: here it has seen the old folder go before the new one comes.
+TEST_F(FsTree, FolderReplacedUnderItsNameShowsWhatItHoldsNow)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const QString& zed)> away;
+    };
+    const Case cases[] = {
+        {"removed", [](const QString& zed) { return QDir(zed).removeRecursively(); }},
+        {"moved away", [](const QString& zed) { return QDir().rename(zed, zed + QStringLiteral(".old")); }},
+    };
+    view->show();
+    const auto* watcher = view->findChild<QFileSystemWatcher*>(QStringLiteral("orv.folderWatcher"));
+    ASSERT_NE(watcher, nullptr);
+    const QString zed = path("Zed");
+    const QStringList made{"g1", "g2", "g3"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(zed).removeRecursively();
+        QDir(zed + QStringLiteral(".old")).removeRecursively();
+        ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("Zed.tmp")));
+        for (const char* f : {"f1", "f2", "f3", "f4", "f5"})
+            touch(QDir(root).filePath(QStringLiteral("Zed.tmp/") + QString::fromLatin1(f)));
+        ASSERT_TRUE(QDir().rename(path("Zed.tmp"), zed));
+        ASSERT_TRUE(processUntil([&] {
+            const QModelIndex i = view->indexFromDir(zed);
+            if (i.isValid() && !view->isExpanded(i))
+                view->expand(i);
+            return names(view->indexFromDir(zed)).size() == 5 && watcher->directories().contains(zed);
+        }));
+
+        ASSERT_TRUE(c.away(zed));
+        // the tree has seen the old folder go (its watch dropped) before the new one comes
+        processUntil([&] { return !watcher->directories().contains(zed); }, 5000);
+        ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("Zed.new")));
+        for (const QString& f : made)
+            touch(QDir(root).filePath(QStringLiteral("Zed.new/") + f));
+        ASSERT_TRUE(QDir().rename(path("Zed.new"), zed));
+
+        const auto shown = [&] {
+            const QModelIndex i = view->indexFromDir(zed);
+            if (i.isValid() && !view->isExpanded(i))
+                view->expand(i);
+            QStringList n = names(view->indexFromDir(zed));
+            n.sort();
+            return n;
+        };
+        EXPECT_TRUE(processUntil([&] { return shown() == made; }, 20000)) << shown().join(' ').toStdString();
+        // and it is watched: a change in it shows
+        touch(QDir(zed).filePath(QStringLiteral("g4")));
+        EXPECT_TRUE(processUntil([&] { return shown().contains(QStringLiteral("g4")); }, 20000))
+            << shown().join(' ').toStdString();
+    }
+}
+
 namespace {
 
 // Counts the times the tree lays all its rows out.
@@ -644,6 +702,33 @@ TEST(FsTreeLarge, FolderListedInBatchesIsLaidOutOncePerBatchAndKeepsTheSelection
     EXPECT_EQ(shown, sorted);
     EXPECT_EQ(shown.front(), QStringLiteral("f00000.txt"));
     EXPECT_EQ(shown.size(), kFiles);
+
+    // Then files go and come: a tenth of them, scattered over the folder, and more new ones than
+    // a handful. The tree follows with rows taken out in one removal and added in pieces, work in
+    // step with the change: the folder is not listed again, nor its rows removed one at a time.
+    int listings = 0;
+    QObject::connect(view.get_model_FS(), &QFileSystemModel::directoryLoaded, &view,
+                     [&](const QString& p) { listings += p == big; });
+    int removals = 0;
+    QObject::connect(view.model(), &QAbstractItemModel::rowsRemoved, &view,
+                     [&](const QModelIndex& p) { removals += view.get_model_Proxy()->mapToSource(p) == sourceBig; });
+    for (int i = 0; i < kFiles; i += 10)
+        ASSERT_TRUE(QFile::remove(QDir(big).filePath(QStringLiteral("f%1.txt").arg(i, 5, 10, QLatin1Char('0')))));
+    for (int i = 0; i < 400; ++i)
+        touch(QDir(big).filePath(QStringLiteral("n%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+    const QStringList onDisk = QDir(big).entryList(QDir::Files, QDir::Name);
+    const auto shownNow = [&] {
+        QStringList out;
+        const QModelIndex at = view.indexFromDir(big);
+        for (int r = 0; r < view.model()->rowCount(at); ++r)
+            out << view.model()->index(r, 0, at).data().toString();
+        return out;
+    };
+    EXPECT_TRUE(processUntil([&] { return shownNow() == onDisk; }, 60000)) << shownNow().size() << " rows";
+    EXPECT_EQ(shownNow(), onDisk);
+    EXPECT_EQ(listings, 0) << "the folder was listed again in full";
+    EXPECT_LE(removals, 4) << "rows removed one at a time";
+    EXPECT_TRUE(inSight());
 }
 
 namespace {

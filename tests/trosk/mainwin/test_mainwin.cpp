@@ -39,8 +39,10 @@
 #include <QDrag>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -642,6 +644,39 @@ TEST_F(MainWin, NewWindowOnAMissingPathFallsBackToTheHomeOrTheStartFolder)
     troskar::cfg.sStartFolder = path("c");
     WinTroskar* second = WinTroskar::new_win(path("does-not-exist"));
     ASSERT_TRUE(processUntil([second]() { return second->currentFile().fileName() == QLatin1String("c"); }, 10000));
+}
+
+// The folder the window shows removed under it: the window shows the nearest folder there is and
+// says why, as a start with such a path does; the folder table and the path no longer show the
+// folder gone.
+TEST_F(MainWin, ShownFolderRemovedShowsTheNearestFolderAndSaysWhy)
+{
+    write(QStringLiteral("gone/deeper/x.txt"), "x");
+    const QString shown = QFileInfo(path(QStringLiteral("gone/deeper"))).absoluteFilePath();
+    WinTroskar* w = openWindow(shown);
+    ASSERT_TRUE(processUntil([&] { return w->currentFile().absoluteFilePath() == shown; }, 10000));
+    const auto* watcher = w->treeView->findChild<QFileSystemWatcher*>(QStringLiteral("orv.folderWatcher"));
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_TRUE(processUntil([&] { return watcher->directories().contains(shown); }, 10000));
+    QStringList told;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&told] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                told << box->text();
+                box->close();
+            }
+    });
+    closer.start(50);
+
+    ASSERT_TRUE(QDir(path(QStringLiteral("gone"))).removeRecursively());
+    const QString nearest = QFileInfo(dir.path()).absoluteFilePath();
+    EXPECT_TRUE(processUntil([&] { return w->currentFile().absoluteFilePath() == nearest && !told.isEmpty(); }, 20000))
+        << w->currentFile().absoluteFilePath().toStdString() << " " << told.join('|').toStdString();
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("does not exist"))) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(shown)) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(nearest)) << told.front().toStdString();
 }
 
 TEST_F(MainWin, NewWindowHereSharesTheNodeAndOpensOnTheEntry)

@@ -296,6 +296,7 @@ void WinTroskar::connect_tree_listeners()
         on_treeView_selectFile(fi);
         keepResults = false;
     };
+    treeView->listenerFolderGone = [this](const QString& path) { on_tree_folder_gone(path); };
     treeView->listenerDoubleClickedFile = [this](const QFileInfo& fi) { on_double_click_file(fi); };
     treeView->listenerContextMenuFile = [this](const QFileInfo& fi) { on_contextMenu_treeView(fi); };
     treeView->listenerEnteredFile = [this](const QFileInfo& fi) { on_tree_entered(fi); };
@@ -378,6 +379,22 @@ void WinTroskar::on_root_changed(const QString& path)
     update_tree_background();
 }
 
+void WinTroskar::on_tree_folder_gone(const QString& path)
+{
+    const QString shown = currentFileInfo.absoluteFilePath();
+    if (shown.isEmpty() || (shown != path && !shown.startsWith(path + QLatin1Char('/'))) || QFileInfo::exists(shown))
+        return;
+    // as a start with a path that is not there: the nearest folder above it, and why
+    const StartFolder nearest =
+        StartFolder::find(shown, [this](const QString& p) { return QFileInfo(p).isDir() && treeView->isValidPath(p); });
+    treeView->selectFile(nearest.shown(), true);
+    const QString told = nearest.message(shown);
+    if (!told.isEmpty()) {
+        orv::logWarning("WinTroskar::on_tree_folder_gone, $", told);
+        QTimer::singleShot(0, this, [this, told] { orv::XBox::warn(this, QStringLiteral("Troskar"), told); });
+    }
+}
+
 void WinTroskar::setup_window_appear_first_time(unsigned long long mc, const QString& path)
 {
     orv::logDebug("WinTroskar::setup_window_appear_first_time, mc:$, sel: <<<$>>>", orv::formatMicrosecond_as_Sec(mc),
@@ -446,6 +463,7 @@ void WinTroskar::detach_listeners()
             l->clear();
         treeView->listenerDirectoryLoaded.clear();
         treeView->listenerRootPathChanged.clear();
+        treeView->listenerFolderGone.clear();
     }
     if (AbstractPreviewDir* previewDir = containerPreview ? containerPreview->previewDirectory() : nullptr) {
         previewDir->listenerContextMenu.clear();

@@ -355,6 +355,8 @@ private:
     void on_double_click_file(const QFileInfo& fi);
     void on_tree_entered(const QFileInfo& fi);
     void on_root_changed(const QString& path);
+    // a folder the tree showed is gone: the window leaves it for the nearest folder there is
+    void on_tree_folder_gone(const QString& path);
     void setup_window_appear_first_time(unsigned long long mc, const QString& path);
     void save_states();
     void remove_kernel_listeners();
