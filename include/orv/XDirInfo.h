@@ -113,6 +113,8 @@ public:
     // when it feeds a sink.
     std::vector<QString> arHidden;
     XAtomic<unsigned int> countHidden;
+    // every file a walk without hidden files passed over, whatever the filter
+    XAtomic<unsigned int> countHiddenPassed;
     XAtomic<bool> atomicFlagRefresh{false};
     std::vector<QFileInfo> arFile;
     std::vector<const QFileInfo*> ar_filtered_files;

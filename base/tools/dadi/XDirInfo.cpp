@@ -82,6 +82,7 @@ void XDirInfo::copyFrom(const XDirInfo& other)
     for (int i = 0; i < XFileFilter::PART_COUNT; ++i)
         countLeftOut[i] = other.countLeftOut[i].load();
     countHidden = other.countHidden.load();
+    countHiddenPassed = other.countHiddenPassed.load();
     arHidden = other.arHidden;
     ar_filtered_files.clear();
     arTextFiles.clear();
@@ -110,6 +111,7 @@ void XDirInfo::scan_dir(const QString& folder)
     for (XAtomic<unsigned int>& count : countLeftOut)
         count = 0;
     countHidden = 0;
+    countHiddenPassed = 0;
     arHidden.clear();
     if (atomicFlagRefresh) {
         atomicFlagRefresh = false;
@@ -196,6 +198,7 @@ bool XDirInfo::reuseCached(const QString& folder)
     countDirs = static_cast<unsigned int>(dirs.size() - 1);
     countBytes = dirBytes;
     arHidden = entry.hidden;
+    countHiddenPassed = static_cast<unsigned int>(arHidden.size());
 
     if (feedSink) {
         // unchanged folders hold the same entries; sizes and times are read when first asked for

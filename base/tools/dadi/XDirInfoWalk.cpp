@@ -554,6 +554,7 @@ private:
         }
         if (!isFile)
             return;
+        info.countHiddenPassed += 1;
         path.truncate(base);
         path.append(name);
         if (!feedOnly) {

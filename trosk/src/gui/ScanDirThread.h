@@ -5,9 +5,12 @@
 #include <orv/XDirInfo.h>
 #include <orv/XLightweightThread.h>
 
+#include <QFileInfo>
 #include <QThreadPool>
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 namespace orv {
 struct XFileFilter;
@@ -28,6 +31,12 @@ public:
     // set: the files that pass the filter go to this engine while the walk goes on (no list
     // is kept), and its feed is ended when the walk is over, also after a cancel
     Trosk* feedEngine = nullptr;
+    // A listing (no engine) keeps the files it lists only: the walk looks at the names, and the
+    // files the names take are checked against the other parts of the filter. Of these, the files
+    // each part left out (text files, time, size: a file under the first part that refused it).
+    enum ListedPart { LISTED_TEXT_FILES, LISTED_TIME, LISTED_SIZE, LISTED_PART_COUNT };
+    std::vector<QFileInfo> listedFiles;
+    std::array<unsigned long long, LISTED_PART_COUNT> listedLeftOut{};
 
     // starts the scan on a pool of its own; wait_done waits at most ms (-1: no limit)
     void launch();
@@ -44,6 +53,7 @@ protected:
     void runCustom() override;
 
 private:
+    void listNames();
     std::atomic<bool> launched{false};
     std::atomic<bool> cancelled{false};
     // a thread of its own: a content search fills the global pool with workers that wait for

@@ -406,7 +406,14 @@ void SearchFlow::restart_when_idle()
 
 std::vector<QFileInfo> SearchFlow::listed_files() const
 {
-    return Trosk::files_from_view(scan.dirInfo.get_view_filtered_files());
+    return scan.listedFiles;
+}
+
+std::vector<QFileInfo> SearchFlow::take_listed_files()
+{
+    std::vector<QFileInfo> files;
+    files.swap(scan.listedFiles);
+    return files;
 }
 
 orv::XDadiStats SearchFlow::listed_stats(unsigned long long kept) const
@@ -463,7 +470,7 @@ SearchFlow::EndLine SearchFlow::scan_end_line(unsigned long long kept) const
     for (const auto& part : parts)
         leftOut += part.second;
     // the hidden files passed over are files of the folder as well
-    const unsigned long long total = scan.stats.filesTotal.load() + scan.dirInfo.arHidden.size();
+    const unsigned long long total = scan.stats.filesTotal.load() + scan.dirInfo.countHiddenPassed.load();
     return end_line(
         flowFillIn(orv::xt(QStringLiteral("files: total:$, files match:$")), flowCount(total), flowCount(kept))
             + flowUnreadNote(0, scan.dirInfo.countDirsUnread.load()),
@@ -476,6 +483,7 @@ void SearchFlow::drop_listing()
     std::vector<const QFileInfo*>().swap(d.ar_filtered_files);
     std::vector<const QFileInfo*>().swap(d.arTextFiles);
     std::vector<QFileInfo>().swap(d.arFile);
+    std::vector<QFileInfo>().swap(scan.listedFiles);
 }
 
 // ---------------------------------------------------------------- while it runs
@@ -625,56 +633,21 @@ QString SearchFlow::left_out_short(unsigned long long leftOut,
 
 std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_by_scan() const
 {
-    const orv::XFileFilter& ff = filterCurrent.fileFilter;
+    // name patterns are the user's own choice of files: only the other parts are pointed out, each
+    // with the files the names took and it left out first (the listing counted them)
+    const std::pair<unsigned int, ScanDirThread::ListedPart> named[] = {
+        {FLAG_TEXT_FILES, ScanDirThread::LISTED_TEXT_FILES},
+        {FLAG_TIME, ScanDirThread::LISTED_TIME},
+        {FLAG_SIZE, ScanDirThread::LISTED_SIZE},
+    };
     std::vector<std::pair<unsigned int, unsigned long long>> parts;
-    // name patterns are the user's own choice of files: only the other parts are pointed out
-    orv::XFileFilter names;
-    names.arPattern = ff.arPattern;
-    names.arNotPattern = ff.arNotPattern;
-    orv::XFileFilter text;
-    text.textFileExtensions = ff.textFileExtensions;
-    orv::XFileFilter time;
-    time.areaTime = ff.areaTime;
-    time.time1 = ff.time1;
-    time.time2 = ff.time2;
-    orv::XFileFilter size;
-    size.areaSize = ff.areaSize;
-    size.size1 = ff.size1;
-    size.size2 = ff.size2;
-    const std::pair<unsigned int, const orv::XFileFilter*> checks[] = {
-        {FLAG_TEXT_FILES, ff.has_TextFile_extensions() ? &text : nullptr},
-        {FLAG_TIME, ff.has_time_filter() ? &time : nullptr},
-        {FLAG_SIZE, ff.has_size_filter() ? &size : nullptr},
-    };
-    const bool byName = names.matchesByName();
-    const auto namesTake = [&names, byName](const QFileInfo& fi) {
-        return byName ? names.matchName(fi.fileName()) : names.match(fi);
-    };
+    for (const auto& part : named) {
+        const unsigned long long count = scan.listedLeftOut[part.second];
+        if (count != 0)
+            parts.emplace_back(part.first, count);
+    }
     // the hidden files the names take, passed over while the row of hidden files is off
-    unsigned long long hidden = 0;
-    for (const QString& path : scan.dirInfo.arHidden)
-        if (namesTake(QFileInfo(path)))
-            ++hidden;
-    if (std::none_of(std::begin(checks), std::end(checks), [](const auto& c) { return c.second != nullptr; })) {
-        if (hidden != 0)
-            parts.emplace_back(FLAG_HIDDEN, hidden);
-        return parts;
-    }
-    std::vector<unsigned long long> counts(std::size(checks), 0);
-    for (const QFileInfo& fi : scan.dirInfo.arFile) {
-        if (!namesTake(fi))
-            continue;
-        // a file is counted under the first part that leaves it out
-        for (size_t i = 0; i < std::size(checks); ++i) {
-            if (checks[i].second && !checks[i].second->match(fi)) {
-                ++counts[i];
-                break;
-            }
-        }
-    }
-    for (size_t i = 0; i < std::size(checks); ++i)
-        if (counts[i] != 0)
-            parts.emplace_back(checks[i].first, counts[i]);
+    const unsigned long long hidden = scan.dirInfo.countHidden.load();
     if (hidden != 0)
         parts.emplace_back(FLAG_HIDDEN, hidden);
     return parts;

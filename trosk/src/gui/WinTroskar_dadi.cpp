@@ -77,7 +77,7 @@ void setEndLine(orv::XLabel* label, const SearchFlow::EndLine& line)
         0);
 }
 
-QString viewText(orv::ArrayView<const QFileInfo*> view)
+QString viewText(const std::vector<QFileInfo>& view)
 {
     QStringList parts;
     const size_t n = view.size();
@@ -86,8 +86,7 @@ QString viewText(orv::ArrayView<const QFileInfo*> view)
             parts << QStringLiteral("...");
             i = n - 5;
         }
-        if (view[i])
-            parts << view[i]->fileName();
+        parts << view[i].fileName();
     }
     return parts.join(QLatin1Char(','));
 }
@@ -340,8 +339,8 @@ void WinTroskar::show_listed_results()
 {
     timer.stop();
     const ScanDirThread& scan = flow.scanThread();
-    orv::logDebug("view:$", viewText(scan.dirInfo.get_view_filtered_files()));
-    std::vector<QFileInfo> files = flow.listed_files();
+    std::vector<QFileInfo> files = flow.take_listed_files();
+    orv::logDebug("view:$", viewText(files));
     const unsigned long long kept = files.size();
     // no content expression: the summary names the folder and the files, no pattern found "0 times"
     panelResults->create_html_dadi_summary(scan.startTime, flow.listed_stats(kept), scan.dirInfo.root);
