@@ -129,6 +129,22 @@ void loadLists()
     std::_Exit(code);
 }
 
+// The user's quit ends the process here, its saves done and its windows closed: the instance is
+// given up first, then the background work gets the bounded time it had before.
+[[noreturn]] void endAfterQuit()
+{
+    DadiApplication::releaseInstance();
+    orv::QuitSignals::uninstall();
+    orv::logInfo("DadiApplication::trosk, the session is saved and the instance given up; the program ends");
+    if (!QThreadPool::globalInstance()->waitForDone(DadiApplication::QUIT_WAIT_MS))
+        orv::logWarning("DadiApplication::trosk, background work still running after $ ms",
+                        DadiApplication::QUIT_WAIT_MS);
+    orv::Logger::quit();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 } // namespace
 
 bool DadiApplication::claimInstance()
@@ -299,6 +315,14 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
         if (!*saved)
             saveAtExit();
         FirstWindow::deleteTray();
+    });
+    // the user's quit ends the process once it has saved, as a quit on a signal does: the windows'
+    // teardown (a folder tree of a million entries takes seconds to free) would hold the instance
+    // while no window is left, and a start meanwhile would be refused
+    kernel.listenerAboutToQuit.add([&kernel]() {
+        if (kernel.isQuitting() && !kernel.isQuitUnattended() && !orv::Kernel::isRebootProgram()
+            && !kernel.isConfigWritePending())
+            endAfterQuit();
     });
     // the framework's own ways out (its restart, the log window's Quit) take the program's quit
     kernel.quitProgramHook = [] { return FirstWindow::quit(); };
