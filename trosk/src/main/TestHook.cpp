@@ -238,6 +238,7 @@ private:
                     .arg(area.width())
                     .arg(area.height())
                     .arg(m_window->windowTitle()));
+            say(QStringLiteral("main window id %1").arg(m_window->internalWinId()));
             QStringList searches =
                 qEnvironmentVariable("TROSKAR_TEST_SEARCH").split(QLatin1Char(';'), Qt::SkipEmptyParts);
             searches.erase(std::remove_if(searches.begin(), searches.end(),
