@@ -1,6 +1,7 @@
 #include "gui/ScanDirThread.h"
 
 #include "dadi/Trosk.h"
+#include "gui/FileResultModel.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/TimeTools.h>
@@ -23,6 +24,7 @@ void ScanDirThread::runCustom()
     // the last listing goes here, off the GUI thread
     std::vector<QFileInfo>().swap(listedFiles);
     listedLeftOut.fill(0);
+    listedSort.clear();
     if (isCancelled()) {
         if (feedEngine)
             feedEngine->endFeed();
@@ -95,6 +97,9 @@ void ScanDirThread::listNames()
     });
     if (isCancelled())
         return;
+    // the table shows the files by path first: sorted here, a large listing costs it one pass
+    std::vector<FileResultSort::RowIndex> order;
+    listedSort.sort(listedFiles, FileResultModel::COLUMN_PATH, true, order);
     orv::XDadiStats figures;
     figures.filesTotal = dirInfo.countFiles.load();
     figures.files = listedFiles.size();

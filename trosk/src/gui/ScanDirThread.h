@@ -1,6 +1,8 @@
 #ifndef TROSKAR_SCANDIRTHREAD_H
 #define TROSKAR_SCANDIRTHREAD_H
 
+#include "gui/FileResultSort.h"
+
 #include <orv/XDadiStats.h>
 #include <orv/XDirInfo.h>
 #include <orv/XLightweightThread.h>
@@ -37,6 +39,8 @@ public:
     enum ListedPart { LISTED_TEXT_FILES, LISTED_TIME, LISTED_SIZE, LISTED_PART_COUNT };
     std::vector<QFileInfo> listedFiles;
     std::array<unsigned long long, LISTED_PART_COUNT> listedLeftOut{};
+    // the listed files sorted by path as the result table sorts them, here: the table takes the keys
+    FileResultSort listedSort;
 
     // starts the scan on a pool of its own; wait_done waits at most ms (-1: no limit)
     void launch();

@@ -409,10 +409,12 @@ std::vector<QFileInfo> SearchFlow::listed_files() const
     return scan.listedFiles;
 }
 
-std::vector<QFileInfo> SearchFlow::take_listed_files()
+std::vector<QFileInfo> SearchFlow::take_listed_files(FileResultSort* keys)
 {
     std::vector<QFileInfo> files;
     files.swap(scan.listedFiles);
+    if (keys)
+        keys->swap(scan.listedSort);
     return files;
 }
 

@@ -119,8 +119,9 @@ public:
     // ---- after a name-only scan (SCAN_LISTED) ----
     // the kept files and the scan's figures, the kept files counted as its files
     std::vector<QFileInfo> listed_files() const;
-    // the kept files, moved out (the table takes them without a copy)
-    std::vector<QFileInfo> take_listed_files();
+    // the kept files, moved out (the table takes them without a copy); keys, when given, takes the
+    // keys of their sort by path
+    std::vector<QFileInfo> take_listed_files(FileResultSort* keys = nullptr);
     orv::XDadiStats listed_stats(unsigned long long kept) const;
     // the end line of a search: its text with the left-out files in the short form and the text in
     // full (the tool tip). Where the text does not fit, fit() shortens the figures first, then takes

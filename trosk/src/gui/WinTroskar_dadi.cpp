@@ -2,6 +2,7 @@
 // appear while it runs, cancelling, and the bars that tell how a search ended.
 #include "gui/WinTroskar.h"
 
+#include "gui/FileResultSort.h"
 #include "gui/IconPath.h"
 #include "gui/PanelResults.h"
 #include "gui/SearchHistory.h"
@@ -339,7 +340,9 @@ void WinTroskar::show_listed_results()
 {
     timer.stop();
     const ScanDirThread& scan = flow.scanThread();
-    std::vector<QFileInfo> files = flow.take_listed_files();
+    // sorted by path on the scan's thread: the table takes the sort's keys with the files
+    FileResultSort keys;
+    std::vector<QFileInfo> files = flow.take_listed_files(&keys);
     orv::logDebug("view:$", viewText(files));
     const unsigned long long kept = files.size();
     // no content expression: the summary names the folder and the files, no pattern found "0 times"
@@ -352,7 +355,7 @@ void WinTroskar::show_listed_results()
              patterns.isEmpty() ? QString() : orv::xprintF(orv::xt(QStringLiteral("file: \"$\"")), patterns));
     // the table alone holds the files: its sort reads them without a copy of each
     flow.drop_listing();
-    panelResults->setFileResultsSimple(files);
+    panelResults->setFileResultsSimple(files, &keys);
     stacked->setCurrentWidget(panelResults);
     show_dadi_page(PAGE_SCAN_RESULT);
     // the used patterns joined the combos' histories when the search started
