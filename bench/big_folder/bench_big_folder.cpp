@@ -54,6 +54,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -515,6 +516,233 @@ void signalTable(const QString& troskar, const QList<int>& sizes, const QString&
     std::printf("\n");
 }
 
+void runModelAlone(const QString& folder, double& rowsMs, double& rssMb);
+
+// ---- the program itself: its memory until idle, a name-only search, the user's quit
+
+// count empty files of varied names (3 to 42 letters, a number, one of a few extensions) in
+// base/orv-big-varied-<count>; made once and kept unless asked
+QString makeVariedFolder(const QString& base, int count)
+{
+    const QString folder = QStringLiteral("%1/orv-big-varied-%2").arg(base).arg(count);
+    const QString stamp = folder + QStringLiteral(".done");
+    if (QFileInfo::exists(stamp))
+        return folder;
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        return QString();
+    static const char* const extensions[] = {"txt", "cpp", "h", "jpeg", "md", "tar.gz", "log", "json"};
+    unsigned int state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7fff;
+    };
+    for (int i = 0; i < count; ++i) {
+        QByteArray name = QFile::encodeName(folder) + '/';
+        const unsigned int letters = 3 + next() % 40;
+        for (unsigned int k = 0; k < letters; ++k)
+            name += static_cast<char>('a' + next() % 26);
+        name += '_' + QByteArray::number(static_cast<qulonglong>(i) * 7919u % 100000u) + '.'
+                + extensions[next() % (sizeof extensions / sizeof *extensions)];
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return QString();
+        ::close(fd);
+    }
+    QFile done(stamp);
+    done.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+// a line of /proc/PID/status in MB (VmRSS, VmHWM), -1 when gone
+double statusMb(qint64 pid, const char* key)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<int>(std::strlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+struct ProgramRun
+{
+    double shownMs = -1;
+    double idleMs = -1;      // from the start until its memory settled (no growth of 1 % in 5 s)
+    double peakIdleMb = -1;  // peak RSS until then
+    double idleMb = -1;      // RSS then
+    double searchMs = -1;    // from the search's start to its end (the hook's lines)
+    double searchStall = -1; // the hook's longest stall during the search
+    double searchPeakMb = -1;
+    double searchKeptMb = -1; // RSS once idle after the search
+    double quitSavedMs = -1;  // from the quit to the configuration written
+    double quitGoneMs = -1;   // from the quit to the end of the process
+    bool secondRefused = false;
+    int exitCode = -1;
+};
+
+// The program on the folder in a home of its own (offscreen): its RSS until idle, then the name
+// search (when pattern is set), then the user's quit (the test hook's quit file, as Ctrl+Q); a
+// second start with the same home 1 s after the quit.
+ProgramRun programRun(const QString& troskar, const QString& folder, const QString& pattern)
+{
+    ProgramRun run;
+    QTemporaryDir home;
+    if (!home.isValid())
+        return run;
+    for (const char* sub : {"home", "data", "config", "cache", "runtime"})
+        QDir(home.path()).mkdir(QString::fromLatin1(sub));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString quitFile = home.filePath(QStringLiteral("quit"));
+    env.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(troskar, {QStringLiteral("app"), QStringLiteral("--file"), folder});
+    if (!p.waitForStarted(30000))
+        return run;
+    const qint64 pid = p.processId();
+    QByteArray out;
+    const auto readFor = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && p.state() == QProcess::Running) {
+            p.waitForReadyRead(std::max(1, std::min(50, ms - static_cast<int>(t.elapsed()))));
+            out += p.readAll();
+        }
+    };
+    while (!out.contains("main window shown") && p.state() == QProcess::Running && clock.elapsed() < kGiveUpMs)
+        readFor(100);
+    run.shownMs = static_cast<double>(clock.elapsed());
+    // until idle: no growth of 1 % over 5 s, at least 10 s after the window showed; the time then
+    const auto untilIdle = [&](qint64 of, qint64 from) {
+        double last = 0;
+        qint64 lastChange = clock.elapsed();
+        while (p.state() == QProcess::Running && clock.elapsed() < from + kGiveUpMs) {
+            readFor(250);
+            const double rss = statusMb(of, "VmRSS:");
+            if (rss > last * 1.01) {
+                last = rss;
+                lastChange = clock.elapsed();
+            }
+            if (clock.elapsed() - lastChange > 5000 && clock.elapsed() > from + 10000)
+                break;
+        }
+        return lastChange;
+    };
+    run.idleMs = static_cast<double>(untilIdle(pid, static_cast<qint64>(run.shownMs)));
+    run.peakIdleMb = statusMb(pid, "VmHWM:");
+    run.idleMb = statusMb(pid, "VmRSS:");
+    if (!pattern.isEmpty()) {
+        // the program is started again with the search: the hook runs it once the window shows;
+        // its peak is the search's on top of the idle window
+        p.kill();
+        p.waitForFinished();
+        QDir(home.filePath(QStringLiteral("data"))).removeRecursively();
+        QDir(home.path()).mkdir(QStringLiteral("data"));
+        env.insert(QStringLiteral("TROSKAR_TEST_SEARCH"), folder + QLatin1Char('|') + pattern + QLatin1Char('|'));
+        p.setProcessEnvironment(env);
+        out.clear();
+        p.start(troskar, {QStringLiteral("app"), QStringLiteral("--file"), folder});
+        if (!p.waitForStarted(30000))
+            return run;
+        const qint64 pid2 = p.processId();
+        // as seen from here (a program without the hook's figures): its start line to its end line
+        qint64 searchFrom = -1;
+        while (!out.contains("searches done") && p.state() == QProcess::Running && clock.elapsed() < 2 * kGiveUpMs) {
+            readFor(20);
+            if (searchFrom < 0 && out.contains("TROSKAR-TEST-HOOK: search '"))
+                searchFrom = clock.elapsed();
+        }
+        if (searchFrom >= 0)
+            run.searchMs = static_cast<double>(clock.elapsed() - searchFrom);
+        // the hook's own figures: the time from the search's start to its end, the longest stall
+        readFor(200);
+        const int stallAt = out.indexOf("longest stall during the searches ");
+        if (stallAt >= 0)
+            run.searchStall = out.mid(stallAt + 34).split(' ').value(0).toDouble();
+        const int msAt = out.indexOf("searches took ");
+        if (msAt >= 0) // the program's own figure, where it tells it
+            run.searchMs = out.mid(msAt + 14).split(' ').value(0).toDouble();
+        // the search ran beside the folder's fill: its peak and what stays, once the window is idle
+        untilIdle(pid2, clock.elapsed());
+        run.searchPeakMb = statusMb(pid2, "VmHWM:");
+        run.searchKeptMb = statusMb(pid2, "VmRSS:");
+    }
+    // the user's quit, and a second start 1 s after it
+    const QString config = configIn(home.path());
+    const QDateTime before = QFileInfo(config).lastModified();
+    QElapsedTimer quit;
+    quit.start();
+    QFile(quitFile).open(QIODevice::WriteOnly);
+    std::unique_ptr<QProcess> second;
+    while (p.state() == QProcess::Running && quit.elapsed() < 60000) {
+        p.waitForFinished(2);
+        p.readAll();
+        const QFileInfo c(config);
+        if (run.quitSavedMs < 0 && c.exists() && c.lastModified() != before)
+            run.quitSavedMs = static_cast<double>(quit.nsecsElapsed()) / 1e6;
+        if (!second && quit.elapsed() >= 1000) {
+            QProcessEnvironment e2 = env;
+            e2.remove(QStringLiteral("TROSKAR_TEST_QUIT_FILE"));
+            e2.remove(QStringLiteral("TROSKAR_TEST_SEARCH"));
+            e2.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+            second = std::make_unique<QProcess>();
+            second->setProcessEnvironment(e2);
+            second->setProcessChannelMode(QProcess::MergedChannels);
+            second->start(troskar, {QStringLiteral("app"), QStringLiteral("--file"), home.path()});
+        }
+    }
+    run.quitGoneMs = p.state() == QProcess::Running ? -1 : static_cast<double>(quit.nsecsElapsed()) / 1e6;
+    if (p.state() == QProcess::Running) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (second) {
+        second->waitForFinished(60000);
+        run.secondRefused = second->readAll().contains("ONE-INSTANCE-ONLY!");
+    }
+    return run;
+}
+
+void programTable(const QString& troskar, const QList<int>& sizes, const QString& base, const QString& pattern)
+{
+    std::printf("\n| files | window shown | idle after | peak RSS until idle | RSS idle | model alone: peak RSS | "
+                "peak RSS / model | name search '%s' | its longest stall | its peak RSS | RSS idle after it | quit: "
+                "saved after | process gone after | start 1 s after the quit |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n",
+                qPrintable(pattern));
+    for (int count : sizes) {
+        const QString folder = makeVariedFolder(base, count);
+        if (folder.isEmpty())
+            continue;
+        const ProgramRun r = programRun(troskar, folder, pattern);
+        double modelMs = -1;
+        double modelRss = -1;
+        runModelAlone(folder, modelMs, modelRss);
+        std::printf("| %d | %.0f ms | %.0f ms | %.0f MB | %.0f MB | %.0f MB | %.2f | %.0f ms | %.0f ms | %.0f MB | "
+                    "%.0f MB | %.0f ms | %.0f ms | %s |\n",
+                    count, r.shownMs, r.idleMs, r.peakIdleMb, r.idleMb, modelRss,
+                    modelRss > 0 ? std::max(r.peakIdleMb, r.idleMb) / modelRss : -1.0, r.searchMs, r.searchStall,
+                    r.searchPeakMb, r.searchKeptMb, r.quitSavedMs, r.quitGoneMs,
+                    r.secondRefused ? "REFUSED" : "let in");
+        std::fflush(stdout);
+    }
+}
+
 // A QFileSystemModel of the folder alone, set up as the tree's model is: the time until every entry
 // is a row and the peak resident memory.
 int modelAlone(int argc, char** argv, const QString& folder)
@@ -566,7 +794,8 @@ int main(int argc, char** argv)
     QList<int> signalAfter{1, 5, 20, 60};
     bool fill = true;
     bool changes = true;
-    int removeAfter = 0; // seconds after the window showed: 1,000 files removed, then SIGTERM
+    int removeAfter = 0;    // seconds after the window showed: 1,000 files removed, then SIGTERM
+    QString programPattern; // --program: the program itself on folders of varied names
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--folder") && i + 1 < argc)
@@ -587,6 +816,8 @@ int main(int argc, char** argv)
             signalAfter.clear();
             for (const QString& s : QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 signalAfter << s.toInt();
+        } else if (a == QLatin1String("--program") && i + 1 < argc) {
+            programPattern = QString::fromLocal8Bit(argv[++i]);
         } else if (a == QLatin1String("--signal-only")) {
             fill = false;
             changes = false;
@@ -603,6 +834,7 @@ int main(int argc, char** argv)
             std::fputs("usage: bench_big_folder [--sizes 10000,100000,1000000] [--base DIR] [--keep]\n"
                        "                        [--troskar PATH] [--signal-after 1,5,20,60] [--signal-only]\n"
                        "                        [--remove-after SECONDS] [--changes-only]\n"
+                       "       bench_big_folder --program NAME-PATTERN [--sizes ...] [--troskar PATH]\n"
                        "       bench_big_folder --folder DIR\n"
                        "       bench_big_folder --changes DIR | --churn DIR\n"
                        "       bench_big_folder --model DIR\n",
@@ -614,6 +846,10 @@ int main(int argc, char** argv)
     // the program's quit on a signal during the fill, first: the folders are kept for the windows below
     if (troskar.isEmpty())
         troskar = QCoreApplication::applicationDirPath() + QStringLiteral("/../trosk/troskar");
+    if (!programPattern.isEmpty()) {
+        programTable(troskar, sizes, base, programPattern);
+        return 0;
+    }
     if (!signalAfter.isEmpty() && QFileInfo(troskar).isExecutable())
         signalTable(troskar, sizes, base, signalAfter, removeAfter);
     if (changes)

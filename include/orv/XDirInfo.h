@@ -107,9 +107,9 @@ public:
     XAtomic<unsigned int> countDirsUnread;
     XAtomic<unsigned int> countDirsRepeated;
     // The files the filter or a walk without hidden files left out (counted by a walk that feeds a
-    // sink, or by setup_filtered_files), each once (countPassedOver): under the first part that
-    // refused it (index: XFileFilter::Part, in the order of XFileFilter::partsInOrder()), else, a
-    // hidden file, under countHidden.
+    // sink), each once (countPassedOver): under the first part that refused it (index:
+    // XFileFilter::Part, in the order of XFileFilter::partsInOrder()), else, a hidden file, under
+    // countHidden.
     XAtomic<unsigned int> countLeftOut[XFileFilter::PART_COUNT];
     // Files a walk without hidden files passed over (names with a dot first, in the folders it
     // walked): their paths when it keeps a list.
@@ -117,6 +117,8 @@ public:
     XAtomic<unsigned int> countHidden;
     // Hidden folders a walk without hidden files did not enter: their files are not counted.
     XAtomic<unsigned int> countHiddenDirs;
+    // every file a walk without hidden files passed over, whatever the filter
+    XAtomic<unsigned int> countHiddenPassed;
     XAtomic<bool> atomicFlagRefresh{false};
     std::vector<QFileInfo> arFile;
     std::vector<const QFileInfo*> ar_filtered_files;
@@ -156,8 +158,6 @@ public:
     // The same for a listing: the files that pass the filter go to sink as the bytes of their
     // names, a folder at a time, and no record of them is kept (as keepList false).
     void scan_dir_names(const QString& folder, const XFileFilter& filter, const FileNamesSink& sink);
-    // Keeps the files of arFile that pass the filter; the others and those of arHidden are counted
-    // as left out.
     XDadiStats setup_filtered_files(const XFileFilter& filter, bool shuffle);
     // Counts a file left out once: under the first of the refused parts (bits of
     // XFileFilter::refusingParts), or under countHidden when hidden and no part refused it.

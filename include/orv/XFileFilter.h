@@ -62,14 +62,18 @@ struct ORV_BASE_EXPORT XFileFilter
     static const Part (&partsInOrder())[PART_COUNT];
     // The first part of partsInOrder() among refused (bits of refusingParts()); PART_COUNT for none.
     static Part firstRefusingPart(unsigned int refused);
-    // True when match() looks at nothing but the file's name: no size, time or text-file
-    // filter and no pattern with "/".
+    // True when no pattern has "/": text files and the patterns are told from the file's name.
+    bool patternsByName() const;
+    // True when match() looks at nothing but the file's name: no size or time filter and no
+    // pattern with "/".
     bool matchesByName() const;
     // match() of such a filter, from the file's name alone.
     bool matchName(const QString& name) const;
     // refusingParts() of such a filter, from the file's name alone.
     unsigned int nameRefusingParts(const QString& name) const;
     bool isTextFile(const QFileInfo& file) const;
+    // isTextFile() from the file's name alone.
+    bool isTextFileName(const QString& name) const;
     bool has_TextFile_extensions() const { return !textFileExtensions.empty(); }
     bool has_size_filter() const { return areaSize != NO_AREA; }
     bool has_time_filter() const { return areaTime != NO_AREA; }

@@ -83,6 +83,7 @@ void XDirInfo::copyFrom(const XDirInfo& other)
         countLeftOut[i] = other.countLeftOut[i].load();
     countHidden = other.countHidden.load();
     countHiddenDirs = other.countHiddenDirs.load();
+    countHiddenPassed = other.countHiddenPassed.load();
     arHidden = other.arHidden;
     ar_filtered_files.clear();
     arTextFiles.clear();
@@ -112,6 +113,7 @@ void XDirInfo::scan_dir(const QString& folder)
         count = 0;
     countHidden = 0;
     countHiddenDirs = 0;
+    countHiddenPassed = 0;
     arHidden.clear();
     if (atomicFlagRefresh) {
         atomicFlagRefresh = false;
@@ -200,6 +202,7 @@ bool XDirInfo::reuseCached(const QString& folder)
     countBytes = dirBytes;
     arHidden = entry.hidden;
     countHiddenDirs = entry.hiddenDirs;
+    countHiddenPassed = static_cast<unsigned int>(arHidden.size());
 
     if (feedSink) {
         // unchanged folders hold the same entries; sizes and times are read when first asked for
@@ -241,22 +244,11 @@ XDadiStats XDirInfo::setup_filtered_files(const XFileFilter& filter, bool shuffl
     ar_filtered_files.clear();
     logDebug("XDirInfo::setup_filtered_files, arFile:$", static_cast<unsigned long long>(arFile.size()));
     unsigned long long bytes = 0;
-    for (XAtomic<unsigned int>& count : countLeftOut)
-        count = 0;
-    countHidden = 0;
-    const bool byName = filter.matchesByName();
-    const auto refusing = [&filter, byName](const QFileInfo& fi) {
-        return byName ? filter.nameRefusingParts(fi.fileName()) : filter.refusingParts(fi);
-    };
     for (const QFileInfo& fi : arFile) {
         bytes += static_cast<unsigned long long>(fi.size());
         if (filter.match(fi))
             ar_filtered_files.push_back(&fi);
-        else
-            countPassedOver(refusing(fi), false);
     }
-    for (const QString& path : arHidden)
-        countPassedOver(refusing(QFileInfo(path)), true);
     stats.bytes = bytes;
     stats.filesTotal = arFile.size();
     stats.files = ar_filtered_files.size();

@@ -206,7 +206,8 @@ public:
           feedOnly((this->sink && *this->sink && !info.keepList) || this->namesSink),
           passesAll(filter && !filter->has_Pattern() && !filter->has_not_Pattern() && !filter->has_size_filter()
                     && !filter->has_time_filter() && !filter->has_TextFile_extensions()),
-          byName(filter && filter->matchesByName())
+          byName(filter && filter->matchesByName()),
+          namesFirst(filter && filter->patternsByName())
     {}
 
     // The paths of the hidden files passed over by a walk that keeps a list.
@@ -559,6 +560,7 @@ private:
             info.countHiddenDirs += 1;
         if (!isFile)
             return;
+        info.countHiddenPassed += 1;
         path.truncate(base);
         path.append(name);
         if (!feedOnly) {
@@ -569,14 +571,18 @@ private:
     }
 
     // The parts of the filter that refuse the file name in the folder (its path given), looked
-    // at no more than the filter needs: a name alone when it only looks at names. 0: it passes.
+    // at no more than the filter needs: the name first when it tells text files and patterns, the
+    // file's time and size only when the name passes. 0: it passes. A file the name's parts refuse
+    // is not looked at further: its first refusing part (countPassedOver) is among them.
     unsigned int refusingParts(const char* name, const QByteArray& path) const
     {
         if (passesAll)
             return 0;
-        if (byName) {
+        if (namesFirst) {
             const QByteArray bytes = QByteArray::fromRawData(name, static_cast<int>(std::strlen(name)));
-            return filter->nameRefusingParts(QFile::decodeName(bytes));
+            const unsigned int named = filter->nameRefusingParts(QFile::decodeName(bytes));
+            if (named != 0 || byName)
+                return named;
         }
         return filter->refusingParts(QFileInfo(QFile::decodeName(path)));
     }
@@ -634,9 +640,10 @@ private:
     const XFileFilter* filter;
     const XDirInfo::FileSink* sink;
     const XDirInfo::FileNamesSink* namesSink;
-    const bool feedOnly;  // files go to the sink only, no record of them is kept
-    const bool passesAll; // the filter takes every file: no file information is needed
-    const bool byName;    // the filter looks at the file's name alone
+    const bool feedOnly;   // files go to the sink only, no record of them is kept
+    const bool passesAll;  // the filter takes every file: no file information is needed
+    const bool byName;     // the filter looks at the file's name alone
+    const bool namesFirst; // the filter tells text files and patterns from the file's name
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Node*> queue;

@@ -130,6 +130,14 @@ bool XFileFilter::isTextFile(const QFileInfo& file) const
     return !suffix.isEmpty() && textFileExtensions.count(suffix) != 0;
 }
 
+bool XFileFilter::isTextFileName(const QString& name) const
+{
+    // the suffix as a file information reads it: after the last dot
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    return !suffix.isEmpty() && textFileExtensions.count(suffix) != 0;
+}
+
 bool XFileFilter::match(const QFileInfo& file) const
 {
     switch (areaSize) {
@@ -229,6 +237,8 @@ unsigned int XFileFilter::nameRefusingParts(const QString& name) const
 {
     const auto matches = [&name](const QString& p) { return !p.isEmpty() && wildcardMatch(name, p); };
     unsigned int parts = 0;
+    if (!textFileExtensions.empty() && !isTextFileName(name))
+        parts |= 1u << PART_TEXT_FILE;
     if (!arPattern.isEmpty() && std::none_of(arPattern.begin(), arPattern.end(), matches))
         parts |= 1u << PART_PATTERN;
     if (std::any_of(arNotPattern.begin(), arNotPattern.end(), matches))
@@ -236,18 +246,23 @@ unsigned int XFileFilter::nameRefusingParts(const QString& name) const
     return parts;
 }
 
-bool XFileFilter::matchesByName() const
+bool XFileFilter::patternsByName() const
 {
-    if (has_size_filter() || has_time_filter() || has_TextFile_extensions())
-        return false;
     const auto hasPath = [](const QString& p) { return p.contains(QLatin1Char('/')); };
     return std::none_of(arPattern.begin(), arPattern.end(), hasPath)
            && std::none_of(arNotPattern.begin(), arNotPattern.end(), hasPath);
 }
 
+bool XFileFilter::matchesByName() const
+{
+    return !has_size_filter() && !has_time_filter() && patternsByName();
+}
+
 bool XFileFilter::matchName(const QString& name) const
 {
     const auto matches = [&name](const QString& p) { return !p.isEmpty() && wildcardMatch(name, p); };
+    if (!textFileExtensions.empty() && !isTextFileName(name))
+        return false;
     if (!arPattern.isEmpty() && std::none_of(arPattern.begin(), arPattern.end(), matches))
         return false;
     return std::none_of(arNotPattern.begin(), arNotPattern.end(), matches);

@@ -115,6 +115,30 @@ TEST_F(FileFilterTest, TextFileSuffixes)
     EXPECT_TRUE(f.has_TextFile_extensions());
 }
 
+// A walk tells text files and name patterns from the name alone: the same parts as the file's
+// information refuses, the suffix read after the last dot as a file information reads it.
+TEST_F(FileFilterTest, TheNameRefusesWhatTheFileInformationRefuses)
+{
+    XFileFilter f;
+    f.textFileExtensions = {QStringLiteral("txt"), QStringLiteral("bashrc")};
+    f.setPattern(QStringLiteral("*.txt, .*, readme*"), false);
+    f.setPattern(QStringLiteral("old*"), true);
+    EXPECT_TRUE(f.patternsByName());
+    EXPECT_TRUE(f.matchesByName()) << "text files are told by name";
+    for (const char* name : {"a.txt", "A.TXT", "old.txt", "x.txt.bak", "README", "readme.", ".bashrc", ".h.png", "old",
+                             "b.png", "notes.md.txt"}) {
+        const QFileInfo info = file(QString::fromUtf8(name), 1);
+        EXPECT_EQ(f.nameRefusingParts(info.fileName()), f.refusingParts(info)) << name;
+        EXPECT_EQ(f.matchName(info.fileName()), f.match(info)) << name;
+        EXPECT_EQ(f.isTextFileName(info.fileName()), f.isTextFile(info)) << name;
+    }
+    XFileFilter timed = f;
+    timed.areaTime = XFileFilter::AFTER;
+    EXPECT_FALSE(timed.matchesByName());
+    f.setPattern(QStringLiteral("*/old/*"), true);
+    EXPECT_FALSE(f.patternsByName());
+}
+
 TEST_F(FileFilterTest, NamePatternsAreAnchoredGlobsWithoutCase)
 {
     struct Case

@@ -578,8 +578,8 @@ TEST_F(MainWin, ScanThreadKeepsTheFilesThatPassTheFilter)
     w->searchFlow().scanThread().launch();
     ASSERT_TRUE(w->searchFlow().scanThread().wait_done(30000));
     QStringList names;
-    for (const QFileInfo* fi : w->searchFlow().scanThread().dirInfo.ar_filtered_files)
-        names << fi->fileName();
+    for (const QFileInfo& fi : w->searchFlow().scanThread().listedFiles)
+        names << fi.fileName();
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("x.cpp"), QStringLiteral("z.cpp")}));
     EXPECT_FALSE(w->searchFlow().scanThread().isActive());

@@ -15,7 +15,10 @@
 #include <map>
 #include <memory>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -189,6 +192,37 @@ TEST_F(Program, ASecondStartIsRefusedAndWritesNothing)
             EXPECT_EQ(namesOf(filesBelow(data)), namesOf(before));
         }
     }
+}
+
+// The user's quit gives the instance up once it has saved: a start while the quitting process is
+// still alive (held stopped here, after its save) is let in, not told that the program runs.
+TEST_F(Program, AStartWhileTheQuitEndsIsLetIn)
+{
+    QProcessEnvironment e = env();
+    const QString quitFile = tmp.filePath(QStringLiteral("quit-now"));
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
+    auto first = start(e);
+    QString firstOut;
+    ASSERT_TRUE(readUntil(*first, firstOut, SHOWN)) << firstOut.toStdString();
+    QFile(quitFile).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(readUntil(*first, firstOut, QStringLiteral("the session is saved and the instance given up")))
+        << firstOut.toStdString();
+    const auto pid = static_cast<pid_t>(first->processId());
+    const bool held = pid > 0 && ::kill(pid, SIGSTOP) == 0;
+    EXPECT_TRUE(QFileInfo::exists(configFile()));
+
+    QProcessEnvironment e2 = env();
+    e2.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    auto second = start(e2);
+    int code = -2;
+    const QString out = finish(*second, &code);
+    if (held)
+        ::kill(pid, SIGCONT);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(SHOWN)) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
+    firstOut += finish(*first, &code);
+    EXPECT_EQ(code, 0) << firstOut.toStdString();
 }
 
 TEST_F(Program, LockOfADeadProcessIsTakenOver)

@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QLibraryInfo>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 
 #include <cstdio>
@@ -293,6 +295,88 @@ TEST_F(Surroundings, HelpOnTheConsoleNeedsNoDisplay)
             EXPECT_EQ(code, 0) << copyOut.toStdString();
         }
     }
+}
+
+namespace {
+
+// Destroys a window of the X display ":N" as another client does (XDestroyWindow), in the X
+// protocol's own words over the display's local socket; whether the server took the request.
+bool destroyXWindow(const QString& display, quint32 window)
+{
+    QLocalSocket x;
+    x.connectToServer(QStringLiteral("/tmp/.X11-unix/X%1").arg(display.mid(1)));
+    if (!x.waitForConnected(10000))
+        return false;
+    // the connection's set-up: little-endian, protocol 11.0, no authorisation
+    const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    x.write(setup, sizeof setup);
+    QByteArray reply;
+    while (reply.size() < 8 && x.waitForReadyRead(10000))
+        reply += x.readAll();
+    if (reply.size() < 8 || reply.at(0) != char(1))
+        return false;
+    const int length = 8 + 4 * (static_cast<unsigned char>(reply[6]) | static_cast<unsigned char>(reply[7]) << 8);
+    while (reply.size() < length && x.waitForReadyRead(10000))
+        reply += x.readAll();
+    // DestroyWindow (4), then GetInputFocus (43): its reply tells that the first was handled
+    const char request[12] = {4,
+                              0,
+                              2,
+                              0,
+                              static_cast<char>(window & 0xff),
+                              static_cast<char>(window >> 8 & 0xff),
+                              static_cast<char>(window >> 16 & 0xff),
+                              static_cast<char>(window >> 24 & 0xff),
+                              43,
+                              0,
+                              1,
+                              0};
+    x.write(request, sizeof request);
+    QByteArray answer;
+    while (answer.size() < 32 && x.waitForReadyRead(10000))
+        answer += x.readAll();
+    return answer.size() >= 32 && answer.at(0) == char(1);
+}
+
+} // namespace
+
+// A main window that another X client destroys ends the run as a close does: saved, the process
+// gone, and the next start opens its window.
+TEST_F(Surroundings, AMainWindowDestroyedByAnotherClientEndsTheRunSaved)
+{
+    const VirtualX server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    QProcessEnvironment e = env();
+    e.insert(QStringLiteral("DISPLAY"), server.display());
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never-made")));
+    auto p = start(e);
+    QString out;
+    ASSERT_TRUE(readUntil(*p, out, QStringLiteral("TROSKAR-TEST-HOOK: main window id "))) << out.toStdString();
+    // the whole line
+    const QRegularExpression idLine(QStringLiteral("main window id (\\d+)\\r?\\n"));
+    QRegularExpressionMatch m = idLine.match(out);
+    while (!m.hasMatch() && p->state() == QProcess::Running && p->waitForReadyRead(30000)) {
+        out += QString::fromLocal8Bit(p->readAll());
+        m = idLine.match(out);
+    }
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+    const QDateTime before = QFileInfo(configFile()).lastModified();
+    ASSERT_TRUE(destroyXWindow(server.display(), m.captured(1).toUInt())) << out.toStdString();
+    int code = -2;
+    out += finish(*p, &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("was destroyed from outside"))) << out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(configFile()));
+    EXPECT_NE(QFileInfo(configFile()).lastModified(), before) << "the session is saved";
+
+    QProcessEnvironment again = env();
+    again.insert(QStringLiteral("TROSKAR_TEST_QUIT"), QStringLiteral("100"));
+    auto next = start(again);
+    const QString nextOut = finish(*next, &code);
+    EXPECT_EQ(code, 0) << nextOut.toStdString();
+    EXPECT_TRUE(nextOut.contains(WINDOW_SHOWN_LINE)) << nextOut.toStdString();
+    EXPECT_FALSE(nextOut.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << nextOut.toStdString();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <orv/XDirInfo.h>
 #include <orv/lumex/XDateEdit.h>
 
 #include <QDateTime>
@@ -316,6 +317,66 @@ TEST_F(SearchFlowTest, NameSearchListsTheKeptFiles)
               "files: total:3, files match:2, 1 file left out by the filter: File Name Pattern");
     EXPECT_EQ(flow.counters_text(), QString()) << "no content expression, no counters";
     EXPECT_EQ(done, 0);
+}
+
+// A listing keeps the files it lists, not the files it walked: no list of the folder's files and no
+// cached copy of it stays behind, and each file it passed over is counted once, under the first
+// part that refused it (a file the names refuse too).
+TEST_F(SearchFlowTest, NameSearchKeepsWhatItListsNotWhatItWalked)
+{
+    for (int i = 0; i < 3; ++i)
+        put(QStringLiteral("sub/doc%1.rst").arg(i), "text\n");
+    put(QStringLiteral("image.png"), "text\n");
+    put(QStringLiteral("hit.r"), "needle\n");
+    put(QStringLiteral(".hidden.rst"), "text\n");
+    struct Case
+    {
+        const char* pattern;
+        const char* notPattern;
+        QStringList listed;
+        const char* expected; // the end line in full
+    };
+    const Case cases[] = {
+        {"*",
+         "",
+         {"doc0.rst", "doc1.rst", "doc2.rst", "hit.r"},
+         "files: total:6, files match:4, 2 files left out by the filter: Text Files only (1), Hidden Files ( .xy ) "
+         "(1)"},
+        {"*.r*",
+         "doc1*",
+         {"doc0.rst", "doc2.rst", "hit.r"},
+         "files: total:6, files match:3, 3 files left out by the filter: Text Files only (1), File Name NOT Pattern "
+         "(1), Hidden Files ( .xy ) (1)"},
+        {"*.png",
+         "",
+         {},
+         "files: total:6, files match:0, 6 files left out by the filter: Text Files only (1), File "
+         "Name Pattern (5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " not " + c.notPattern);
+        SearchFlow::Form form = names(c.pattern);
+        form.flags |= SearchFlow::FLAG_TEXT_FILES;
+        form.textFileExtensions = {QStringLiteral("rst"), QStringLiteral("r")};
+        if (*c.notPattern) {
+            form.flags |= SearchFlow::FLAG_NOT_PATTERN;
+            form.notPattern = QString::fromUtf8(c.notPattern);
+        }
+        scanned = 0;
+        ASSERT_NO_FATAL_FAILURE(start(form));
+        ASSERT_TRUE(processUntil([this]() { return scanned == 1; }));
+        ASSERT_EQ(flow.scanEnd(), SearchFlow::SCAN_LISTED);
+        EXPECT_TRUE(flow.scanThread().dirInfo.arFile.empty()) << "the walked files are not kept";
+        EXPECT_FALSE(orv::XDirInfo::cacheDir.containsKey(dir.path(), false)) << "nor a cached copy of them";
+        std::vector<QFileInfo> files = flow.take_listed_files();
+        QStringList listed;
+        for (const QFileInfo& fi : files)
+            listed << fi.fileName();
+        listed.sort();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_TRUE(flow.listed_files().empty()) << "taken, not copied";
+        EXPECT_EQ(flow.scan_end_text(files.size()), QString::fromUtf8(c.expected));
+    }
 }
 
 // Hidden files passed over while their row is off are left out as the files of any other part are:

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <numeric>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,6 +30,64 @@ std::int64_t modifiedMsOf(const struct stat& st)
 
 // entries sorted at once, between two looks at the cancel flag
 constexpr size_t kSortRun = 4096;
+
+// The names are read into parts of this many characters, joined once their total is known: a
+// text grown by doubling would hold up to twice the names' room, and three times while it grows.
+constexpr int kNamesPart = 1 << 16;
+
+// A name's text as its sort compares it: where `fold` is set, the characters are ASCII and are
+// compared as their lower case (what toLower() makes of them); else the text is already lowered.
+struct NameKey
+{
+    std::uint32_t at = 0;
+    std::uint32_t length : 31;
+    std::uint32_t fold : 1;
+};
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t foldedAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+// the two keys' texts compared as QStringView::compare() compares the lowered texts
+int compareKeys(const QChar* a, const NameKey& ka, const QChar* b, const NameKey& kb)
+{
+    const std::uint32_t n = std::min(ka.length, kb.length);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const char16_t ca = ka.fold ? foldedAscii(a[i].unicode()) : a[i].unicode();
+        const char16_t cb = kb.fold ? foldedAscii(b[i].unicode()) : b[i].unicode();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return ka.length == kb.length ? 0 : (ka.length < kb.length ? -1 : 1);
+}
+
+// Puts the entries in the given order (position -> entry taken) in their own room.
+template <typename T>
+void permute(std::vector<T>& items, const std::vector<std::uint32_t>& order)
+{
+    std::vector<bool> done(items.size(), false);
+    for (size_t start = 0; start < items.size(); ++start) {
+        if (done[start])
+            continue;
+        T first = std::move(items[start]);
+        size_t at = start;
+        while (true) {
+            done[at] = true;
+            const size_t from = order[at];
+            if (from == start)
+                break;
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+        items[at] = std::move(first);
+    }
+}
 
 // Sorts runs of kSortRun entries, then merges them pairwise, looking at the cancel flag between
 // the steps: n log n in all, a cancel waits for one step only. False when cancelled.
@@ -82,7 +142,9 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
         return out;
     const int fd = ::dirfd(dir);
     std::vector<Entry> listed;
-    QString names;
+    std::vector<QString> parts;
+    QString part;
+    std::uint32_t namesSize = 0;
     const auto cancelled = [current, mine] { return current && current->load(std::memory_order_relaxed) != mine; };
     while (const struct dirent* d = ::readdir(dir)) {
         if (cancelled()) {
@@ -107,29 +169,54 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
         e.modifiedMs = modifiedMsOf(st);
         e.dir = S_ISDIR(st.st_mode);
         const QString name = QFile::decodeName(n);
-        e.nameAt = static_cast<std::uint32_t>(names.size());
+        e.nameAt = namesSize;
         e.nameLength = static_cast<std::uint32_t>(name.size());
-        names += name;
+        namesSize += e.nameLength;
+        if (part.size() + name.size() > part.capacity() && !part.isEmpty()) {
+            parts.push_back(std::move(part));
+            part = QString();
+        }
+        if (part.isEmpty())
+            part.reserve(std::max(kNamesPart, name.size()));
+        part += name;
         listed.push_back(e);
     }
     ::closedir(dir);
+    parts.push_back(std::move(part));
+    QString names;
+    names.reserve(static_cast<int>(namesSize));
+    for (QString& p : parts) {
+        names += p;
+        p = QString();
+    }
+    std::vector<QString>().swap(parts);
 
-    // the compared names: lower case when case is ignored (a lower-case name may differ in length)
+    // the compared names: lower case when case is ignored (a lower-case name may differ in length);
+    // an ASCII name is lowered as it is compared, the others are lowered here
     QString lowered;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> keys(listed.size());
+    std::vector<NameKey> keys(listed.size());
     for (size_t i = 0; i < listed.size(); ++i) {
         const QStringView name = QStringView(names).mid(listed[i].nameAt, listed[i].nameLength);
-        if (options.ignoreCase) {
-            const QString low = name.toString().toLower();
-            keys[i] = {static_cast<std::uint32_t>(lowered.size()), static_cast<std::uint32_t>(low.size())};
-            lowered += low;
-        } else {
-            keys[i] = {listed[i].nameAt, listed[i].nameLength};
+        keys[i].at = listed[i].nameAt;
+        keys[i].length = listed[i].nameLength;
+        keys[i].fold = 0;
+        if (!options.ignoreCase)
+            continue;
+        if (isAscii(name)) {
+            keys[i].fold = 1;
+            continue;
         }
+        const QString low = name.toString().toLower();
+        keys[i].at = static_cast<std::uint32_t>(lowered.size());
+        keys[i].length = static_cast<std::uint32_t>(low.size());
+        lowered += low;
     }
     if (cancelled())
         return out;
-    const QString& compared = options.ignoreCase ? lowered : names;
+    // a key of a name lowered here reads from the lowered texts, any other from the names
+    const auto textOf = [&](const NameKey& k) {
+        return (options.ignoreCase && !k.fold ? lowered : names).constData() + k.at;
+    };
     std::vector<std::uint32_t> order(listed.size());
     std::iota(order.begin(), order.end(), 0u);
     const auto before = [&](std::uint32_t ia, std::uint32_t ib) {
@@ -142,11 +229,8 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
             r = b.modifiedMs - a.modifiedMs; // newest first
         else if (options.key == BY_SIZE)
             r = b.size - a.size; // largest first
-        if (r == 0) {
-            r = QStringView(compared)
-                    .mid(keys[ia].first, keys[ia].second)
-                    .compare(QStringView(compared).mid(keys[ib].first, keys[ib].second));
-        }
+        if (r == 0)
+            r = compareKeys(textOf(keys[ia]), keys[ia], textOf(keys[ib]), keys[ib]);
         if (r == 0) {
             r = QStringView(names).mid(a.nameAt, a.nameLength).compare(QStringView(names).mid(b.nameAt, b.nameLength));
         }
@@ -155,12 +239,14 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
     if (!sortInRuns(order, before, cancelled))
         return out;
 
-    out->entries.reserve(listed.size());
-    for (std::uint32_t i : order) {
-        out->entries.push_back(listed[i]);
-        if (listed[i].dir)
+    // the entries put in order in their own room: no second list of them
+    std::vector<NameKey>().swap(keys);
+    QString().swap(lowered);
+    permute(listed, order);
+    for (const Entry& e : listed)
+        if (e.dir)
             ++out->dirCount;
-    }
+    out->entries = std::move(listed);
     out->names = std::move(names);
     return out;
 }

@@ -244,13 +244,15 @@ void FileResultModel::append_results(std::vector<FileResult>&& results)
     d->results.append(std::move(results));
 }
 
-void FileResultModel::set_file_infos(std::vector<QFileInfo>&& files)
+void FileResultModel::set_file_infos(std::vector<QFileInfo>&& files, FileResultSort* keys)
 {
     // the results of a content search shown before go as well
     d->dispose(std::move(d->results.items));
     d->results.assign({});
     d->dispose(std::move(d->infos.items));
     d->infos.assign(std::move(files));
+    if (keys)
+        d->infos.sorter.swap(*keys);
     d->basicMode = true;
 }
 

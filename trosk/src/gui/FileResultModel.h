@@ -13,6 +13,7 @@
 namespace troskar {
 
 class FileResultModelPrivate;
+class FileResultSort;
 
 // Rows of the result table: FileResults of a content search (full mode) or plain files
 // (basic mode). Cells are read from the list on demand; the standard model holds only the
@@ -35,7 +36,9 @@ public:
     // anew at the next sort, and the row count is the caller's to set.
     void append_results(std::vector<FileResult>&& results);
     // Basic mode; takes the files over. Each of the two frees the other mode's list.
-    void set_file_infos(std::vector<QFileInfo>&& files);
+    // keys: a sorter that has sorted these files already (off the GUI thread): its keys are taken,
+    // and a sort by its column is then one pass
+    void set_file_infos(std::vector<QFileInfo>&& files, FileResultSort* keys = nullptr);
 
     // Frees a list of results off the calling thread (the caller's vector is left empty).
     void dispose(std::vector<FileResult>&& results);

@@ -30,6 +30,8 @@ public:
 
     // Forgets the keys: the list has changed.
     void clear();
+    // Takes the keys of another sorter of the same list (one made on another thread).
+    void swap(FileResultSort& other) noexcept { m_keys.swap(other.m_keys); }
     // Writes order (row -> list position) for the entries sorted by a column of the table;
     // leaves it as it is for a column without keys.
     template <typename T>

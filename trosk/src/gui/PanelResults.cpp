@@ -191,13 +191,13 @@ void PanelResults::appendFileResults(std::vector<FileResult>& results)
     model.refreshAll();
 }
 
-void PanelResults::setFileResultsSimple(std::vector<QFileInfo>& files)
+void PanelResults::setFileResultsSimple(std::vector<QFileInfo>& files, FileResultSort* keys)
 {
     flagShowHits = false;
     orv::logDebug("PanelResults::setFileResultsSimple, ar.size():$", files.size());
     model.clear();
     model.setRowCount(int(files.size()));
-    model.set_file_infos(std::move(files));
+    model.set_file_infos(std::move(files), keys);
     sortColumn = FileResultModel::COLUMN_PATH;
     sortAscending = true;
     model.sort_column(sortColumn, sortAscending);

@@ -30,6 +30,7 @@ struct XDadiStats;
 namespace troskar {
 
 class ContextPreviews;
+class FileResultSort;
 class XContainerPreviews;
 
 // The results of a search: a sortable table over a detail area that shows either the summary
@@ -54,7 +55,8 @@ public:
     // searched again with it when its file is shown, so that every hit is marked there.
     void setMarkFilter(const orv::dadi::XContentFilter& filter) { markFilter = filter; }
     // A search without content expression: takes the files over, sorted by path, no Hits column.
-    void setFileResultsSimple(std::vector<QFileInfo>& files);
+    // keys: the files sorted by path already, off the GUI thread (see FileResultModel::set_file_infos)
+    void setFileResultsSimple(std::vector<QFileInfo>& files, FileResultSort* keys = nullptr);
 
     void on_jump_to_result(int row);
     void on_jump_to_result_simple(int row);

@@ -1,13 +1,18 @@
 #include "gui/ScanDirThread.h"
 
 #include "dadi/Trosk.h"
+#include "gui/FileResultModel.h"
 
 #include <orv/ErrorHandling.h>
 #include <orv/TimeTools.h>
 
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <mutex>
 #include <thread>
 
 namespace troskar {
@@ -16,6 +21,9 @@ void ScanDirThread::runCustom()
 {
     if (!pFilterCurrent)
         ORV_FATAL_NULL(QStringLiteral("pFilterCurrent == NULL"));
+    // the last listing goes here, off the GUI thread
+    std::vector<QFileInfo>().swap(listedFiles);
+    listedSort.clear();
     if (isCancelled()) {
         if (feedEngine)
             feedEngine->endFeed();
@@ -34,11 +42,39 @@ void ScanDirThread::runCustom()
         engine->endFeed();
         return;
     }
-    dirInfo.keepList = true;
+    listNames();
+}
+
+void ScanDirThread::listNames()
+{
+    std::mutex mutex;
+    dirInfo.keepList = false;
     dirInfo.walkThreads = 0;
-    dirInfo.scan_dir(dirInfo.root);
-    if (!isCancelled())
-        stats = dirInfo.setup_filtered_files(*pFilterCurrent, true);
+    // the walking threads hand a folder's names at a time, several at once; the walk looks at a
+    // file's time and size only when its name passes, and counts the files it passes over
+    dirInfo.scan_dir_names(dirInfo.root, *pFilterCurrent, [&](const QByteArray& folder, const std::string& bytes) {
+        const QString base = QFile::decodeName(folder);
+        std::vector<QFileInfo> kept;
+        for (size_t at = 0; at < bytes.size();) {
+            const char* name = bytes.data() + at;
+            const size_t length = std::strlen(name);
+            at += length + 1;
+            kept.emplace_back(base + QFile::decodeName(QByteArray::fromRawData(name, static_cast<int>(length))));
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        listedFiles.insert(listedFiles.end(), std::make_move_iterator(kept.begin()),
+                           std::make_move_iterator(kept.end()));
+    });
+    if (isCancelled())
+        return;
+    // the table shows the files by path first: sorted here, a large listing costs it one pass
+    std::vector<FileResultSort::RowIndex> order;
+    listedSort.sort(listedFiles, FileResultModel::COLUMN_PATH, true, order);
+    orv::XDadiStats figures;
+    figures.filesTotal = dirInfo.countFiles.load();
+    figures.files = listedFiles.size();
+    figures.bytes = dirInfo.countBytes.load();
+    stats = figures;
 }
 
 void ScanDirThread::launch()

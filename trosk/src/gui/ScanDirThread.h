@@ -1,13 +1,17 @@
 #ifndef TROSKAR_SCANDIRTHREAD_H
 #define TROSKAR_SCANDIRTHREAD_H
 
+#include "gui/FileResultSort.h"
+
 #include <orv/XDadiStats.h>
 #include <orv/XDirInfo.h>
 #include <orv/XLightweightThread.h>
 
+#include <QFileInfo>
 #include <QThreadPool>
 
 #include <atomic>
+#include <vector>
 
 namespace orv {
 struct XFileFilter;
@@ -28,6 +32,12 @@ public:
     // set: the files that pass the filter go to this engine while the walk goes on (no list
     // is kept), and its feed is ended when the walk is over, also after a cancel
     Trosk* feedEngine = nullptr;
+    // A listing (no engine) keeps the files it lists only: the walk looks at the names, and at the
+    // time and size of the files the names take; it counts the files it passes over (dirInfo's
+    // countLeftOut and countHidden).
+    std::vector<QFileInfo> listedFiles;
+    // the listed files sorted by path as the result table sorts them, here: the table takes the keys
+    FileResultSort listedSort;
 
     // starts the scan on a pool of its own; wait_done waits at most ms (-1: no limit)
     void launch();
@@ -44,6 +54,7 @@ protected:
     void runCustom() override;
 
 private:
+    void listNames();
     std::atomic<bool> launched{false};
     std::atomic<bool> cancelled{false};
     // a thread of its own: a content search fills the global pool with workers that wait for

@@ -437,7 +437,16 @@ void SearchFlow::restart_when_idle()
 
 std::vector<QFileInfo> SearchFlow::listed_files() const
 {
-    return Trosk::files_from_view(scan.dirInfo.get_view_filtered_files());
+    return scan.listedFiles;
+}
+
+std::vector<QFileInfo> SearchFlow::take_listed_files(FileResultSort* keys)
+{
+    std::vector<QFileInfo> files;
+    files.swap(scan.listedFiles);
+    if (keys)
+        keys->swap(scan.listedSort);
+    return files;
 }
 
 orv::XDadiStats SearchFlow::listed_stats(unsigned long long kept) const
@@ -451,7 +460,7 @@ orv::XDadiStats SearchFlow::listed_stats(unsigned long long kept) const
 unsigned long long SearchFlow::listed_total() const
 {
     // the hidden files passed over are files of the folder as well
-    return scan.stats.filesTotal.load() + scan.dirInfo.arHidden.size();
+    return scan.stats.filesTotal.load() + scan.dirInfo.countHiddenPassed.load();
 }
 
 SearchFlow::EndLine SearchFlow::end_line(const QString& figures, const QString& counts, unsigned long long leftOut,
@@ -520,6 +529,7 @@ void SearchFlow::drop_listing()
     std::vector<const QFileInfo*>().swap(d.ar_filtered_files);
     std::vector<const QFileInfo*>().swap(d.arTextFiles);
     std::vector<QFileInfo>().swap(d.arFile);
+    std::vector<QFileInfo>().swap(scan.listedFiles);
 }
 
 // ---------------------------------------------------------------- while it runs
@@ -664,8 +674,8 @@ QString SearchFlow::left_out_short(unsigned long long leftOut,
 
 std::vector<std::pair<unsigned int, unsigned long long>> SearchFlow::left_out_parts() const
 {
-    // the walk (a content search) or the listing's filter (a name search) counted each file once,
-    // under the first part that refused it, the hidden files no part refused last
+    // the walk counted each file it passed over once, under the first part that refused it, the
+    // hidden files no part refused last
     const std::pair<orv::XFileFilter::Part, unsigned int> rows[] = {
         {orv::XFileFilter::PART_TEXT_FILE, FLAG_TEXT_FILES},
         {orv::XFileFilter::PART_PATTERN, FLAG_PATTERN},

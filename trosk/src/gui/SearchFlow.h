@@ -121,6 +121,9 @@ public:
     // ---- after a name-only scan (SCAN_LISTED) ----
     // the kept files and the scan's figures, the kept files counted as its files
     std::vector<QFileInfo> listed_files() const;
+    // the kept files, moved out (the table takes them without a copy); keys, when given, takes the
+    // keys of their sort by path
+    std::vector<QFileInfo> take_listed_files(FileResultSort* keys = nullptr);
     orv::XDadiStats listed_stats(unsigned long long kept) const;
     // the files the name scan met: those it kept and those it left out
     unsigned long long listed_total() const;

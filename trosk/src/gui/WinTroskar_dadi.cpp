@@ -2,6 +2,7 @@
 // appear while it runs, cancelling, and the bars that tell how a search ended.
 #include "gui/WinTroskar.h"
 
+#include "gui/FileResultSort.h"
 #include "gui/IconPath.h"
 #include "gui/PanelResults.h"
 #include "gui/SearchHistory.h"
@@ -77,7 +78,7 @@ void setEndLine(orv::XLabel* label, const SearchFlow::EndLine& line)
         0);
 }
 
-QString viewText(orv::ArrayView<const QFileInfo*> view)
+QString viewText(const std::vector<QFileInfo>& view)
 {
     QStringList parts;
     const size_t n = view.size();
@@ -86,8 +87,7 @@ QString viewText(orv::ArrayView<const QFileInfo*> view)
             parts << QStringLiteral("...");
             i = n - 5;
         }
-        if (view[i])
-            parts << view[i]->fileName();
+        parts << view[i].fileName();
     }
     return parts.join(QLatin1Char(','));
 }
@@ -345,8 +345,10 @@ void WinTroskar::show_listed_results()
 {
     timer.stop();
     const ScanDirThread& scan = flow.scanThread();
-    orv::logDebug("view:$", viewText(scan.dirInfo.get_view_filtered_files()));
-    std::vector<QFileInfo> files = flow.listed_files();
+    // sorted by path on the scan's thread: the table takes the sort's keys with the files
+    FileResultSort keys;
+    std::vector<QFileInfo> files = flow.take_listed_files(&keys);
+    orv::logDebug("view:$", viewText(files));
     const unsigned long long kept = files.size();
     // no content expression: the summary names the folder and the files, no pattern found "0 times"
     panelResults->create_html_dadi_summary(scan.startTime, flow.listed_stats(kept), scan.dirInfo.root);
@@ -358,7 +360,7 @@ void WinTroskar::show_listed_results()
              patterns.isEmpty() ? QString() : orv::xprintF(orv::xt(QStringLiteral("file: \"$\"")), patterns));
     // the table alone holds the files: its sort reads them without a copy of each
     flow.drop_listing();
-    panelResults->setFileResultsSimple(files);
+    panelResults->setFileResultsSimple(files, &keys);
     stacked->setCurrentWidget(panelResults);
     show_dadi_page(PAGE_SCAN_RESULT);
     // the used patterns joined the combos' histories when the search started

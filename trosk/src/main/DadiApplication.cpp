@@ -28,6 +28,7 @@
 #include <orv/lumex/XBox.h>
 #include <orv/lumex/XTools.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -127,6 +129,59 @@ void loadLists()
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
+}
+
+// A window whose native window another X client destroyed (XDestroyWindow, as `xdotool windowclose`
+// does) is closed as the user's close does: the last one so ends the run, saved, instead of leaving
+// the process running with no window and the instance held.
+class LostWindowWatch : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !message)
+            return false;
+        // the layout of xcb_destroy_notify_event_t
+        struct DestroyNotify
+        {
+            std::uint8_t responseType;
+            std::uint8_t pad;
+            std::uint16_t sequence;
+            std::uint32_t event;
+            std::uint32_t window;
+        };
+        constexpr std::uint8_t kDestroyNotify = 17;
+        const auto* e = static_cast<const DestroyNotify*>(message);
+        if ((e->responseType & 0x7f) != kDestroyNotify)
+            return false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->internalWinId() != static_cast<WId>(e->window))
+                continue;
+            orv::logWarning("DadiApplication, the window '$' was destroyed from outside: it is closed",
+                            w->windowTitle());
+            QTimer::singleShot(0, w, [target = QPointer<QWidget>(w)] {
+                if (target)
+                    target->close();
+            });
+        }
+        return false;
+    }
+};
+
+// The user's quit ends the process here, its saves done and its windows closed: the instance is
+// given up first, then the background work gets the bounded time it had before.
+[[noreturn]] void endAfterQuit()
+{
+    DadiApplication::releaseInstance();
+    orv::QuitSignals::uninstall();
+    orv::logInfo("DadiApplication::trosk, the session is saved and the instance given up; the program ends");
+    if (!QThreadPool::globalInstance()->waitForDone(DadiApplication::QUIT_WAIT_MS))
+        orv::logWarning("DadiApplication::trosk, background work still running after $ ms",
+                        DadiApplication::QUIT_WAIT_MS);
+    orv::Logger::quit();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 } // namespace
@@ -300,6 +355,14 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
             saveAtExit();
         FirstWindow::deleteTray();
     });
+    // the user's quit ends the process once it has saved, as a quit on a signal does: the windows'
+    // teardown (a folder tree of a million entries takes seconds to free) would hold the instance
+    // while no window is left, and a start meanwhile would be refused
+    kernel.listenerAboutToQuit.add([&kernel]() {
+        if (kernel.isQuitting() && !kernel.isQuitUnattended() && !orv::Kernel::isRebootProgram()
+            && !kernel.isConfigWritePending())
+            endAfterQuit();
+    });
     // the framework's own ways out (its restart, the log window's Quit) take the program's quit
     kernel.quitProgramHook = [] { return FirstWindow::quit(); };
     kernel.listenerLastWindowClosed.add([]() {
@@ -323,6 +386,8 @@ int DadiApplication::trosk(orv::KernelGUI& kernel)
     InstanceCall calls;
     calls.listen(KEY, [first = QPointer<QWidget>(win)] { bringForward(first); });
 
+    LostWindowWatch lostWindows;
+    QCoreApplication::instance()->installNativeEventFilter(&lostWindows);
     TestHook::watch(win);
     win->show();
     // what the start could not load, told once over the window

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -58,6 +59,14 @@ public:
     {
         connect(&poll, &QTimer::timeout, this, [this] { step(); });
         poll.start(50);
+        // the longest time the event loop did not run while the searches went on, told at their end
+        connect(&tick, &QTimer::timeout, this, [this] {
+            const qint64 now = clock.elapsed();
+            worstGap = std::max(worstGap, now - lastTick);
+            lastTick = now;
+        });
+        clock.start();
+        tick.start(5);
     }
 
 private:
@@ -77,8 +86,12 @@ private:
             return;
         if (next >= requests.size()) {
             poll.stop();
-            if (started)
+            tick.stop();
+            if (started) {
                 say(QStringLiteral("searches done"));
+                say(QStringLiteral("searches took %1 ms").arg(clock.elapsed() - searchStart));
+                say(QStringLiteral("longest stall during the searches %1 ms").arg(worstGap));
+            }
             if (openConfig) {
                 say(QStringLiteral("configuration"));
                 window->on_config();
@@ -97,6 +110,11 @@ private:
             return;
         ++next;
         selected = false;
+        if (!started) {
+            // what went before the first search (the window's start) is no part of it
+            worstGap = 0;
+            lastTick = searchStart = clock.elapsed();
+        }
         started = true;
         const QString pattern = request.value(1);
         const QString content = request.value(2);
@@ -151,6 +169,11 @@ private:
     const QStringList requests;
     const bool openConfig;
     QTimer poll;
+    QTimer tick;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 worstGap = 0;
+    qint64 searchStart = 0;
     int next = 0;
     bool selected = false;
     bool started = false;
@@ -215,6 +238,7 @@ private:
                     .arg(area.width())
                     .arg(area.height())
                     .arg(m_window->windowTitle()));
+            say(QStringLiteral("main window id %1").arg(m_window->internalWinId()));
             QStringList searches =
                 qEnvironmentVariable("TROSKAR_TEST_SEARCH").split(QLatin1Char(';'), Qt::SkipEmptyParts);
             searches.erase(std::remove_if(searches.begin(), searches.end(),
