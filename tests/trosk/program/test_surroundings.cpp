@@ -349,6 +349,10 @@ TEST_F(Surroundings, AMainWindowDestroyedByAnotherClientEndsTheRunSaved)
     QProcessEnvironment e = env();
     e.insert(QStringLiteral("DISPLAY"), server.display());
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // xkbcommon reads key names with a bounded strndup that strict string checks take for an overflow
+    e.insert(QStringLiteral("ASAN_OPTIONS"),
+             e.value(QStringLiteral("ASAN_OPTIONS"))
+                 .replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0")));
     e.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), tmp.filePath(QStringLiteral("never-made")));
     auto p = start(e);
     QString out;
