@@ -53,9 +53,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -286,6 +288,8 @@ int changesWindow(const QString& folder, bool churn, char* argv0)
     orv::XNode* nWin = kernel.getCreateNodeApplication()
                            ->getCreateNode(QStringLiteral("GUI"), QString())
                            ->getCreateNode(QStringLiteral("Window"), QString());
+    // counted before the window: a count on the GUI thread during its fill would be a stall of its own
+    const long long before = countEntries(folder);
     auto* w = new troskar::WinTroskar();
     w->ini(nWin);
     w->setUp(folder);
@@ -309,12 +313,17 @@ int changesWindow(const QString& folder, bool churn, char* argv0)
         const bool shown = meter.runUntil([&] { return w->treeView->selectedFile().absoluteFilePath() == folder; });
         clock.start();
         writer.start(300);
-        const long long base = countEntries(folder) - 3;
+        const long long base = before - 3;
         // the tree full but for the few churn files
         const bool filled = shown && meter.runUntil([&] { return treeRows() >= base; });
         writer.stop();
         const double filledMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        const long long onDisk = countEntries(folder);
+        // counted on a thread of its own, the window's event loop going meanwhile
+        std::atomic<long long> counted{-1};
+        std::thread counter([&] { counted = countEntries(folder); });
+        meter.runUntil([&] { return counted.load() >= 0; });
+        counter.join();
+        const long long onDisk = counted.load();
         const bool equal = meter.runUntil([&] { return treeRows() == onDisk; });
         const double equalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         meter.runFor(2000);
@@ -326,7 +335,7 @@ int changesWindow(const QString& folder, bool churn, char* argv0)
         std::fflush(stdout);
         std::_Exit(filled && equal ? 0 : 2);
     }
-    const long long expected = countEntries(folder);
+    const long long expected = before;
     bool ok = meter.runUntil([&] { return treeRows() == expected; });
     meter.runFor(3000); // idle: the fill's last steps are not the change's
     struct Step
