@@ -82,6 +82,19 @@ bool FolderTreeModel::shownNames(const QString& folder, QList<QString>& out) con
     return true;
 }
 
+void FolderTreeModel::repointPersistent(const void* folderNode, const QModelIndex& parent, int fromRow)
+{
+    const QModelIndexList persistent = persistentIndexList();
+    for (const QModelIndex& at : persistent) {
+        const auto* entry = static_cast<const Node*>(at.internalPointer());
+        if (!entry || entry->parent != folderNode || at.row() < fromRow)
+            continue;
+        const QModelIndex now = index(at.row(), at.column(), parent);
+        if (now.internalPointer() != at.internalPointer())
+            changePersistentIndex(at, now);
+    }
+}
+
 int FolderTreeModel::removeEntries(const QString& folder, const QVector<QPair<int, QString>>& gone)
 {
     QModelIndex parent;
@@ -110,12 +123,23 @@ int FolderTreeModel::removeEntries(const QString& folder, const QVector<QPair<in
     if (batchGoing)
         batchGoing(parent, rows);
 
-    // the rows taken out in one pass, then told in runs from the last (rows before a run keep
-    // their numbers); one removal at a time would move the rows after it each time
+    // Told in runs from the last (rows before a run keep their numbers) while the list still holds
+    // every row: Qt moves the persistent indexes after a run through index(), which stays valid
+    // there. Then the rows go in one pass (one removal at a time would move the rows after it each
+    // time), and the indexes Qt moved are pointed at the entries now at their rows.
     QStringList names;
     names.reserve(static_cast<int>(rows.size()));
     for (const int r : rows)
         names << shown.at(r);
+    size_t end = rows.size();
+    while (end > 0) {
+        size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+            --begin;
+        beginRemoveRows(parent, rows[begin], rows[end - 1]);
+        endRemoveRows();
+        end = begin;
+    }
     int kept = rows.front();
     size_t next = 0;
     for (int r = rows.front(); r < shown.size(); ++r) {
@@ -126,15 +150,7 @@ int FolderTreeModel::removeEntries(const QString& folder, const QVector<QPair<in
         shown[kept++] = std::move(shown[r]);
     }
     shown.erase(shown.begin() + kept, shown.end());
-    size_t end = rows.size();
-    while (end > 0) {
-        size_t begin = end - 1;
-        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
-            --begin;
-        beginRemoveRows(parent, rows[begin], rows[end - 1]);
-        endRemoveRows();
-        end = begin;
-    }
+    repointPersistent(node, parent, rows.front());
     auto* d = static_cast<QFileSystemModelPrivate*>(d_ptr.data());
     for (const QString& name : qAsConst(names)) {
         Node* child = node->children.take(name);

@@ -84,6 +84,9 @@ private:
     // found; false once an entry held is known not to be among the names (at the last piece: found
     // short of the entries held) or the folder is not known.
     bool holdsOnly(const QString& folder, const QStringList& names, int from, int to, int& found) const;
+    // Points the persistent indexes of the folder's entries at fromRow and after at the entries
+    // now at their rows (folderNode: the folder's node in the model).
+    void repointPersistent(const void* folderNode, const QModelIndex& parent, int fromRow);
 
     bool filterChanged = false;
     QSet<QString> filling;

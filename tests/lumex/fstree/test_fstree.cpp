@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <orv/XNode.h>
+#include <orv/lumex/FolderTreeModel.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -950,6 +952,54 @@ TEST(FsTreeLarge, ListerBatchesComeInPiecesWithTheEventLoopTurningBetween)
     QTimer::singleShot(0, [&turned] { turned = true; });
     EXPECT_TRUE(processUntil([&turned] { return turned; }));
     EXPECT_EQ(toQueue.count, atReset) << "the queue outlived its model";
+}
+
+// Entries removed in one batch: every persistent index of an entry that stays (the view's current
+// and expanded rows, the proxy's folders) follows it to its new row, the removed ones' go invalid.
+TEST(FsTreeLarge, PersistentIndexesFollowTheirEntriesThroughABatchRemoval)
+{
+    constexpr int kFiles = 20;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = QDir(tmp.path()).canonicalPath();
+    for (int i = 0; i < kFiles; ++i)
+        touch(QDir(folder).filePath(QStringLiteral("e%1").arg(i, 2, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("sub")));
+
+    FolderTreeModel fs;
+    fs.setOption(QFileSystemModel::DontWatchForChanges, true);
+    fs.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+    const QModelIndex root = fs.setRootPath(folder);
+    ASSERT_TRUE(processUntil([&] { return fs.rowCount(root) == kFiles + 1; }, 60000)) << fs.rowCount(root);
+    const int count = fs.rowCount(root);
+    std::vector<QPersistentModelIndex> kept;
+    std::vector<QString> keptNames;
+    std::vector<QPersistentModelIndex> gone;
+    QVector<QPair<int, QString>> going;
+    // a run, single rows, and the row before the last: the rows after each run move up
+    for (int r = 0; r < count; ++r) {
+        const QModelIndex at = fs.index(r, 0, root);
+        if (r == 1 || r == 2 || r == 5 || r == count - 2) {
+            going.append({r, fs.fileName(at)});
+            gone.emplace_back(at);
+        } else {
+            kept.emplace_back(at);
+            keptNames.push_back(fs.fileName(at));
+        }
+    }
+    for (const auto& g : going)
+        ASSERT_TRUE(g.second == QLatin1String("sub") ? QDir(folder).rmdir(g.second)
+                                                     : QFile::remove(QDir(folder).filePath(g.second)));
+
+    ASSERT_EQ(fs.removeEntries(folder, going), going.size());
+    ASSERT_EQ(fs.rowCount(root), count - going.size());
+    for (size_t k = 0; k < kept.size(); ++k) {
+        ASSERT_TRUE(kept[k].isValid()) << keptNames[k].toStdString();
+        EXPECT_EQ(fs.fileName(kept[k]), keptNames[k]);
+        EXPECT_EQ(fs.fileName(fs.index(kept[k].row(), 0, root)), keptNames[k]) << kept[k].row();
+    }
+    for (const QPersistentModelIndex& g : gone)
+        EXPECT_FALSE(g.isValid()) << g.row();
 }
 
 // Hidden entries of a listed folder go when the switch is turned off and come back when it is
