@@ -422,14 +422,10 @@ QString configIn(const QString& home)
     return home + QStringLiteral("/data/orvane/troskar/troskar-config.xml");
 }
 
-// Starts the program on the folder in a home of its own, waits until its window shows, then
-// afterMs more, and sends SIGTERM.
-SignalRun signalDuringFill(const QString& troskar, const QString& folder, int afterMs, bool removeFirst = false)
+// The program's environment with a home of its own in home (its data, configuration, cache and
+// runtime folders made there), offscreen unless a platform is set.
+QProcessEnvironment programEnvironment(const QTemporaryDir& home)
 {
-    SignalRun run;
-    QTemporaryDir home;
-    if (!home.isValid())
-        return run;
     for (const char* sub : {"home", "data", "config", "cache", "runtime"})
         QDir(home.path()).mkdir(QString::fromLatin1(sub));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
@@ -442,6 +438,18 @@ SignalRun signalDuringFill(const QString& troskar, const QString& folder, int af
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// Starts the program on the folder in a home of its own, waits until its window shows, then
+// afterMs more, and sends SIGTERM.
+SignalRun signalDuringFill(const QString& troskar, const QString& folder, int afterMs, bool removeFirst = false)
+{
+    SignalRun run;
+    QTemporaryDir home;
+    if (!home.isValid())
+        return run;
+    QProcessEnvironment env = programEnvironment(home);
     // the test hook tells when the window shows; it quits on nothing but the signal
     env.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), home.filePath(QStringLiteral("never")));
     QProcess p;
@@ -600,18 +608,7 @@ ProgramRun programRun(const QString& troskar, const QString& folder, const QStri
     QTemporaryDir home;
     if (!home.isValid())
         return run;
-    for (const char* sub : {"home", "data", "config", "cache", "runtime"})
-        QDir(home.path()).mkdir(QString::fromLatin1(sub));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = programEnvironment(home);
     const QString quitFile = home.filePath(QStringLiteral("quit"));
     env.insert(QStringLiteral("TROSKAR_TEST_QUIT_FILE"), quitFile);
     QProcess p;
