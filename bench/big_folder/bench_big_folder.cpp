@@ -57,6 +57,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -66,20 +67,20 @@ namespace {
 
 constexpr int kGiveUpMs = 600000;
 
-// count empty files in base/big-<count>; made once and kept unless asked
-QString makeFolder(const QString& base, int count)
+// count empty files named by nameOf(i) in base/<prefix><count>; made once (a stamp file beside it
+// tells) and kept unless asked
+QString makeFolderOf(const QString& base, const char* prefix, int count, const std::function<QByteArray(int)>& nameOf)
 {
-    const QString folder = QStringLiteral("%1/orv-big-folder-%2").arg(base).arg(count);
+    const QString folder = QStringLiteral("%1/%2%3").arg(base, QLatin1String(prefix)).arg(count);
     const QString stamp = folder + QStringLiteral(".done");
     if (QFileInfo::exists(stamp))
         return folder;
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))
         return QString();
+    const QByteArray dir = QFile::encodeName(folder) + '/';
     for (int i = 0; i < count; ++i) {
-        const QByteArray path =
-            QFile::encodeName(folder) + "/f" + QByteArray::number(i).rightJustified(7, '0') + ".txt";
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const int fd = ::open((dir + nameOf(i)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             return QString();
         ::close(fd);
@@ -87,6 +88,13 @@ QString makeFolder(const QString& base, int count)
     QFile done(stamp);
     done.open(QIODevice::WriteOnly);
     return folder;
+}
+
+// count empty files f0000000.txt .. in base/orv-big-folder-<count>
+QString makeFolder(const QString& base, int count)
+{
+    return makeFolderOf(base, "orv-big-folder-", count,
+                        [](int i) { return "f" + QByteArray::number(i).rightJustified(7, '0') + ".txt"; });
 }
 
 // the time of `ls -f folder` and the entries it lists (without . and ..)
@@ -541,34 +549,20 @@ void runModelAlone(const QString& folder, double& rowsMs, double& rssMb);
 // base/orv-big-varied-<count>; made once and kept unless asked
 QString makeVariedFolder(const QString& base, int count)
 {
-    const QString folder = QStringLiteral("%1/orv-big-varied-%2").arg(base).arg(count);
-    const QString stamp = folder + QStringLiteral(".done");
-    if (QFileInfo::exists(stamp))
-        return folder;
-    QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder))
-        return QString();
     static const char* const extensions[] = {"txt", "cpp", "h", "jpeg", "md", "tar.gz", "log", "json"};
     unsigned int state = 12345;
     const auto next = [&state] {
         state = state * 1103515245u + 12345u;
         return (state >> 16) & 0x7fff;
     };
-    for (int i = 0; i < count; ++i) {
-        QByteArray name = QFile::encodeName(folder) + '/';
+    return makeFolderOf(base, "orv-big-varied-", count, [&next](int i) {
+        QByteArray name;
         const unsigned int letters = 3 + next() % 40;
         for (unsigned int k = 0; k < letters; ++k)
             name += static_cast<char>('a' + next() % 26);
-        name += '_' + QByteArray::number(static_cast<qulonglong>(i) * 7919u % 100000u) + '.'
-                + extensions[next() % (sizeof extensions / sizeof *extensions)];
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return QString();
-        ::close(fd);
-    }
-    QFile done(stamp);
-    done.open(QIODevice::WriteOnly);
-    return folder;
+        return name + '_' + QByteArray::number(static_cast<qulonglong>(i) * 7919u % 100000u) + '.'
+               + extensions[next() % (sizeof extensions / sizeof *extensions)];
+    });
 }
 
 // a line of /proc/PID/status in MB (VmRSS, VmHWM), -1 when gone
