@@ -119,16 +119,22 @@ void loadLists()
     }
 }
 
+// The log closed and the standard streams flushed, the process ends without its teardown.
+[[noreturn]] void endProcess(int code)
+{
+    orv::Logger::quit();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
 // A quit on a signal ends the process here, its saves done and its background work told to stop:
 // what the run built (a folder tree of a million entries takes seconds to free) goes with the
 // process, and nothing of it is left to wait on.
 [[noreturn]] void endAfterSignal(int code)
 {
     orv::logInfo("DadiApplication::trosk, quit on a signal, exit code $", code);
-    orv::Logger::quit();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(code);
+    endProcess(code);
 }
 
 // A window whose native window another X client destroyed (XDestroyWindow, as `xdotool windowclose`
@@ -178,10 +184,7 @@ public:
     if (!QThreadPool::globalInstance()->waitForDone(DadiApplication::QUIT_WAIT_MS))
         orv::logWarning("DadiApplication::trosk, background work still running after $ ms",
                         DadiApplication::QUIT_WAIT_MS);
-    orv::Logger::quit();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(0);
+    endProcess(0);
 }
 
 } // namespace
