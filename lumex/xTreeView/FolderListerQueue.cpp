@@ -148,13 +148,15 @@ void FolderListerQueue::runTurn()
             const int weight = item.kind == Kind::NewList ? std::max(1, item.names.size()) : 1;
             if (handedAny && weight > left)
                 break;
-            const Item whole = std::move(item);
+            Item whole = std::move(item);
             items.pop_front();
             left = std::max(0, left - weight);
             handedAny = true;
             handWhole(whole);
+            release(whole);
             continue;
         }
+        release(item);
         items.pop_front();
     }
     running = false;
@@ -194,6 +196,14 @@ void FolderListerQueue::handNames(const Item& item)
     if (!directoryChanged.invoke(model, Qt::DirectConnection, Q_ARG(QString, item.path),
                                  Q_ARG(QStringList, item.names)))
         logError("FolderListerQueue, the list of names of '$' did not reach the model", item.path);
+}
+
+void FolderListerQueue::release(Item& item)
+{
+    if (item.entries.size() >= FREED_ALONE)
+        disposer.dispose(std::move(item.entries));
+    if (item.names.size() >= FREED_ALONE)
+        disposer.dispose(std::move(item.names));
 }
 
 void FolderListerQueue::handWhole(const Item& item)

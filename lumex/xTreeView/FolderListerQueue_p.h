@@ -1,6 +1,8 @@
 #ifndef ORV_LUMEX_FOLDERLISTERQUEUE_P_H
 #define ORV_LUMEX_FOLDERLISTERQUEUE_P_H
 
+#include <orv/Disposer.h>
+
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QObject>
@@ -38,6 +40,8 @@ public:
         std::function<bool(const QString& folder, const QStringList& names, int from, int to, int& found)>;
     // names looked up for one entry handed
     static constexpr int NAMES_PER_ENTRY = 8;
+    // entries and names of an item freed off the GUI thread from this many on
+    static constexpr int FREED_ALONE = 4096;
 
     FolderListerQueue(QFileSystemModel* model, int entriesPerTurn, int msPerTurn, HoldsOnly holdsOnly);
     ~FolderListerQueue() override;
@@ -75,6 +79,8 @@ private:
     // hands up to `most` entries of the item; true when all of them are handed
     bool handEntries(Item& item, int most);
     void handWhole(const Item& item);
+    // a large list of the item goes to be freed off this thread
+    void release(Item& item);
     void handNames(const Item& item);
     // looks up to `most` names of the item up; true when all are looked up or the list must go to
     // the model (then `item.looked` is -1)
@@ -92,6 +98,7 @@ private:
     std::deque<Item> items;
     QTimer turn;
     bool running = false;
+    Disposer disposer;
 };
 
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "FileResultSort.h"
 
+#include <orv/Disposer.h>
 #include <orv/FileNames.h>
 #include <orv/Log.h>
 #include <orv/StringTools.h>
@@ -14,12 +15,8 @@
 #include <QIcon>
 #include <QPalette>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <iterator>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -176,32 +173,16 @@ public:
     FileResultModelPrivate() = default;
     FileResultModelPrivate(const FileResultModelPrivate&) = delete;
     FileResultModelPrivate& operator=(const FileResultModelPrivate&) = delete;
-    ~FileResultModelPrivate()
-    {
-        if (disposer.joinable())
-            disposer.join();
-    }
-
-    // Frees a list on a thread of its own, one list at a time: tens of thousands of entries
-    // take the GUI thread tens of milliseconds to free. A short list is freed here.
+    // Frees a list on a thread of its own: tens of thousands of entries take the GUI thread tens of
+    // milliseconds to free. A short list is freed here.
     template <typename T>
     void dispose(std::vector<T>&& list)
     {
         std::vector<T> old;
         old.swap(list);
-        if (old.size() < kDisposeAlone)
-            return;
-        if (disposer.joinable())
-            disposer.join();
-        try {
-            disposer = std::thread([gone = std::move(old)]() mutable {
-                std::vector<T>().swap(gone);
-                // the heap keeps what a list of this size freed: it goes back to the system
-                ::malloc_trim(0);
-            });
-        } catch (const std::system_error&) {
-            // no thread: the list the thread would have taken is freed here
-        }
+        if (old.size() >= kDisposeAlone)
+            // the heap keeps what a list of this size freed: it goes back to the system
+            disposer.dispose(std::move(old), true);
     }
 
     static constexpr std::size_t kDisposeAlone = 4096;
@@ -209,7 +190,7 @@ public:
     bool basicMode = false;
     RowList<FileResult> results;
     RowList<QFileInfo> infos;
-    std::thread disposer;
+    orv::Disposer disposer;
 };
 
 FileResultModel::FileResultModel(QObject* parent) : QStandardItemModel(parent), d(new FileResultModelPrivate) {}
