@@ -15,7 +15,7 @@ namespace orv {
 struct Disposer::Private
 {
     mutable std::mutex lock;
-    std::condition_variable wake; // a value given, or the end
+    std::condition_variable wake;  // a value given, or the end
     std::condition_variable freed; // the queue emptied
     std::deque<std::unique_ptr<Item>> queue;
     std::size_t busy = 0; // taken off the queue, being freed
