@@ -23,6 +23,9 @@
 // time until the tree shows it and the longest stall from the change until 2 s after; and a file
 // created and an older one removed every 300 ms during the fill: the time until the tree equals the
 // disk, the longest stall. Goal: no stall over 200 ms, the tree equal to the disk.
+// With BENCH_STALLS set in the environment a window tells every stall over 80 ms on stderr, with the
+// monotonic clock's time at its end ("STALL end SECONDS ms LENGTH"), the clock of
+// `perf record -k CLOCK_MONOTONIC`: a profile's samples of the GUI thread in it tell the step.
 #include <dir/AbstractPreviewDir.h>
 #include <dir/FolderTable.h>
 #include <dir/PreviewDir.h>
@@ -50,6 +53,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,6 +131,13 @@ public:
         clock.start();
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
+            if (tellStalls && now - last > kToldStallNs) {
+                struct timespec at
+                {};
+                ::clock_gettime(CLOCK_MONOTONIC, &at);
+                std::fprintf(stderr, "STALL end %lld.%06ld ms %lld\n", static_cast<long long>(at.tv_sec),
+                             at.tv_nsec / 1000, static_cast<long long>((now - last) / 1000000));
+            }
             worst = std::max(worst, now - last);
             last = now;
         });
@@ -159,6 +170,8 @@ public:
     }
 
 private:
+    static constexpr qint64 kToldStallNs = 80000000;
+    const bool tellStalls = qEnvironmentVariableIsSet("BENCH_STALLS");
     QElapsedTimer clock;
     QTimer timer;
     qint64 last = 0;
