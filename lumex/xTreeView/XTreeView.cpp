@@ -1,5 +1,7 @@
 #include <orv/lumex/XTreeView.h>
 
+#include "TreeViewRoom_p.h"
+
 #include <orv/EnvTools.h>
 #include <orv/ErrorHandling.h>
 #include <orv/Log.h>
@@ -110,6 +112,29 @@ void XTreeView::setBackground(const QColor& c)
     const QString name = c.name();
     setStyleSheet(replace_variables(QStringLiteral(".QTreeView { background: $(BG); }"),
                                     [name](const QString& key) { return key == QLatin1String("BG") ? name : key; }));
+}
+
+void XTreeView::doItemsLayout()
+{
+    QTreeView::doItemsLayout();
+    // Grown in a layout, a list of a million rows took most of it (copied, then its new memory
+    // mapped page by page): grown ahead while a piece of rows to come still fits, a while after the
+    // layout (a 0 ms timer would run in the same pass of the event loop).
+    constexpr int GROWN_AHEAD_FROM = 1 << 16;
+    constexpr int GROWN_AFTER_MS = 50;
+    const int rows = TreeViewRoom::rows(this);
+    if (rows < GROWN_AHEAD_FROM || TreeViewRoom::room(this) >= rows + rows / 2 || growthPending)
+        return;
+    growthPending = true;
+    QTimer::singleShot(GROWN_AFTER_MS, this, [this] { growRowsAhead(); });
+}
+
+void XTreeView::growRowsAhead()
+{
+    growthPending = false;
+    const int rows = TreeViewRoom::rows(this);
+    if (TreeViewRoom::room(this) < rows + rows / 2)
+        TreeViewRoom::make(this, 2 * rows);
 }
 
 bool XTreeView::event(QEvent* e)

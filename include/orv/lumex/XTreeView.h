@@ -45,6 +45,10 @@ public:
     void showHeaderFields(std::initializer_list<int> sections);
     void setBackground(const QColor& c);
 
+    // Lays the rows out; a large list of rows that a next layout would grow is grown in a turn of
+    // its own, not in the layout's.
+    void doItemsLayout() override;
+
 protected:
     bool event(QEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -54,7 +58,10 @@ protected:
 private:
     void setHeaderFields(std::initializer_list<int> sections, bool hidden, const char* what);
 
+    void growRowsAhead();
+
     bool firstExpansionSeen = false;
+    bool growthPending = false;
 };
 
 } // namespace orv
