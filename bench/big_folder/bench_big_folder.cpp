@@ -2,7 +2,8 @@
 //   bench_big_folder [--sizes 10000,100000,1000000] [--base DIR] [--keep]
 //   bench_big_folder --folder DIR            (one measured window; the driver runs one per size)
 //   bench_big_folder --model DIR             (the peer: a QFileSystemModel of DIR alone)
-//   bench_big_folder --changes DIR | --churn DIR   (one window changed after / during its fill)
+//   bench_big_folder --changes DIR | --churn DIR | --churn-search DIR
+//                                            (one window changed after / during its fill / its search)
 // For each size a folder of that many empty files is made under --base (default /tmp), once. Each
 // window runs in a process of its own (its peak memory is its own) and reports: the time until the
 // main window is shown with the folder selected in its tree, the time until every entry is a row
@@ -34,6 +35,7 @@
 
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/XComboBox.h>
 #include <orv/lumex/XTreeViewFiles.h>
 
 #include <QCoreApplication>
@@ -286,12 +288,57 @@ void touchFile(const QString& path)
         ::close(fd);
 }
 
-// The main window on the folder. After the fill (churn false): one file created, that file removed,
-// 1,000 files removed, each measured from the change on disk until the tree shows it, and the
-// longest stall from the change until 2 s after the tree showed it. During the fill (churn true): a
-// file created and an older one removed every 300 ms from the window's show until the tree is
-// full; the time until it shows what the disk holds, and the longest stall.
-int changesWindow(const QString& folder, bool churn, char* argv0)
+// A file created and an older one removed every 300 ms while it runs; the files it made removed by
+// forget().
+class Churn
+{
+public:
+    explicit Churn(const QString& at) : folder(at)
+    {
+        QObject::connect(&writer, &QTimer::timeout, [this] {
+            touchFile(nameOf(made));
+            if (made >= 3)
+                QFile::remove(nameOf(made - 3));
+            ++made;
+        });
+    }
+    void start() { writer.start(300); }
+    void stop() { writer.stop(); }
+    int files() const { return made; }
+    void forget()
+    {
+        for (int k = 0; k < made; ++k)
+            QFile::remove(nameOf(k));
+    }
+
+private:
+    QString nameOf(int k) const { return QStringLiteral("%1/churn-%2.tmp").arg(folder).arg(k); }
+
+    const QString folder;
+    QTimer writer;
+    int made = 0;
+};
+
+// The folder's entries counted on a thread of its own, the window's event loop going meanwhile.
+long long countWhileRunning(StallMeter& meter, const QString& folder)
+{
+    std::atomic<long long> counted{-1};
+    std::thread counter([&] { counted = countEntries(folder); });
+    meter.runUntil([&] { return counted.load() >= 0; });
+    counter.join();
+    return counted.load();
+}
+
+enum class ChangesAt { AfterFill, DuringFill, DuringSearch };
+
+// The main window on the folder. After the fill: one file created, that file removed, 1,000 files
+// removed, each measured from the change on disk until the tree shows it, and the longest stall
+// from the change until 2 s after the tree showed it. During the fill: a file created and an older
+// one removed every 300 ms from the window's show until the tree is full; the time until it shows
+// what the disk holds, and the longest stall. During a search: after the fill and 3 s idle, the
+// content search of "x" in every file of the folder with the same churn; the search's time, the
+// longest stall from its start until the tree shows what the disk holds.
+int changesWindow(const QString& folder, ChangesAt when, char* argv0)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -322,39 +369,55 @@ int changesWindow(const QString& folder, bool churn, char* argv0)
     };
     StallMeter meter;
     QElapsedTimer clock;
-    if (churn) {
-        int made = 0;
-        QTimer writer;
-        QObject::connect(&writer, &QTimer::timeout, [&] {
-            touchFile(QStringLiteral("%1/churn-%2.tmp").arg(folder).arg(made));
-            if (made >= 3)
-                QFile::remove(QStringLiteral("%1/churn-%2.tmp").arg(folder).arg(made - 3));
-            ++made;
-        });
+    Churn churn(folder);
+    if (when == ChangesAt::DuringFill) {
         const bool shown = meter.runUntil([&] { return w->treeView->selectedFile().absoluteFilePath() == folder; });
         clock.start();
-        writer.start(300);
+        churn.start();
         const long long base = before - 3;
         // the tree full but for the few churn files
         const bool filled = shown && meter.runUntil([&] { return treeRows() >= base; });
-        writer.stop();
+        churn.stop();
         const double filledMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        // counted on a thread of its own, the window's event loop going meanwhile
-        std::atomic<long long> counted{-1};
-        std::thread counter([&] { counted = countEntries(folder); });
-        meter.runUntil([&] { return counted.load() >= 0; });
-        counter.join();
-        const long long onDisk = counted.load();
+        const long long onDisk = countWhileRunning(meter, folder);
         const bool equal = meter.runUntil([&] { return treeRows() == onDisk; });
         const double equalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         meter.runFor(2000);
         std::printf("CHURN filled %.0f equal %.0f stall %.0f files %d rows %lld/%lld %s\n", filled ? filledMs : -1.0,
-                    equal ? equalMs : -1.0, meter.worstMs(), made, treeRows(), countEntries(folder),
+                    equal ? equalMs : -1.0, meter.worstMs(), churn.files(), treeRows(), countEntries(folder),
                     filled && equal && treeRows() == countEntries(folder) ? "ok" : "UNEQUAL");
-        for (int k = 0; k < made; ++k)
-            QFile::remove(QStringLiteral("%1/churn-%2.tmp").arg(folder).arg(k));
+        churn.forget();
         std::fflush(stdout);
         std::_Exit(filled && equal ? 0 : 2);
+    }
+    if (when == ChangesAt::DuringSearch) {
+        const bool filled = meter.runUntil([&] { return treeRows() == before; });
+        meter.runFor(3000);
+        const auto searching = [w] {
+            const unsigned int state = w->searchFlow().state();
+            return state == troskar::SearchFlow::DADI_SCAN || state == troskar::SearchFlow::DADI_CONTENT;
+        };
+        w->filterFlags.set_flags(
+            w->filterFlags.flags() | troskar::WinTroskar::FLAG_PATTERN | troskar::WinTroskar::FLAG_CONTENT, true);
+        w->comboPattern->setCurrentText(QStringLiteral("*"));
+        w->comboContent->setCurrentText(QStringLiteral("x"));
+        meter.reset();
+        clock.start();
+        w->on_dadi();
+        churn.start();
+        const bool started = filled && meter.runUntil([&] { return searching(); });
+        const bool ended = started && meter.runUntil([&] { return !searching(); });
+        const double searchMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        churn.stop();
+        const long long onDisk = countWhileRunning(meter, folder);
+        const bool equal = meter.runUntil([&] { return treeRows() == onDisk; });
+        meter.runFor(2000);
+        std::printf("SEARCHCHURN search %.0f stall %.0f files %d rows %lld/%lld %s\n", ended ? searchMs : -1.0,
+                    meter.worstMs(), churn.files(), treeRows(), countEntries(folder),
+                    ended && equal && treeRows() == countEntries(folder) ? "ok" : "UNEQUAL");
+        churn.forget();
+        std::fflush(stdout);
+        std::_Exit(ended && equal ? 0 : 2);
     }
     const long long expected = before;
     bool ok = meter.runUntil([&] { return treeRows() == expected; });
@@ -388,41 +451,44 @@ int changesWindow(const QString& folder, bool churn, char* argv0)
     std::_Exit(ok ? 0 : 2);
 }
 
+// One window of the benchmark in a process of its own; the line of its output that starts with key.
+QByteArray childLine(const char* option, const QString& folder, const QByteArray& key)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(option), folder});
+    child.waitForFinished(kGiveUpMs + 60000);
+    const QByteArray out = child.readAllStandardOutput();
+    const int at = out.indexOf(key);
+    return at < 0 ? QByteArray() : out.mid(at, out.indexOf('\n', at) - at);
+}
+
 void changesTable(const QList<int>& sizes, const QString& base)
 {
     std::printf("\n| files | one file created: shown after / longest stall | one removed | 1,000 removed | "
-                "a file a 300 ms during the fill: tree equal to the disk after / longest stall |\n"
-                "|---|---|---|---|---|\n");
+                "a file a 300 ms during the fill: tree equal to the disk after / longest stall | "
+                "a file a 300 ms during a content search of every file: the search's time / longest stall |\n"
+                "|---|---|---|---|---|---|\n");
     for (int count : sizes) {
         const QString folder = makeFolder(base, count);
         double v[6] = {-1, -1, -1, -1, -1, -1};
-        {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--changes"), folder});
-            child.waitForFinished(kGiveUpMs + 60000);
-            const QByteArray out = child.readAllStandardOutput();
-            const int at = out.indexOf("CHANGES ");
-            if (at >= 0)
-                std::sscanf(out.constData() + at, "CHANGES created %lf %lf removed %lf %lf removed1000 %lf %lf", &v[0],
-                            &v[1], &v[2], &v[3], &v[4], &v[5]);
-        }
+        std::sscanf(childLine("--changes", folder, "CHANGES ").constData(),
+                    "CHANGES created %lf %lf removed %lf %lf removed1000 %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
+                    &v[5]);
         double equalMs = -1, stall = -1;
         char state[16] = "FAILED";
-        {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--churn"), folder});
-            child.waitForFinished(kGiveUpMs + 60000);
-            const QByteArray out = child.readAllStandardOutput();
-            const int at = out.indexOf("CHURN ");
-            if (at >= 0)
-                std::sscanf(out.constData() + at, "CHURN filled %*s equal %lf stall %lf files %*s rows %*s %15s",
-                            &equalMs, &stall, state);
-        }
-        std::printf("| %d | %.0f ms / %.0f ms | %.0f ms / %.0f ms | %.0f ms / %.0f ms | %.0f ms / %.0f ms%s |\n", count,
-                    v[0], v[1], v[2], v[3], v[4], v[5], equalMs, stall,
-                    QByteArray(state) == "ok" ? "" : " (not equal to the disk)");
+        std::sscanf(childLine("--churn", folder, "CHURN ").constData(),
+                    "CHURN filled %*s equal %lf stall %lf files %*s rows %*s %15s", &equalMs, &stall, state);
+        double searchMs = -1, searchStall = -1;
+        char searchState[16] = "FAILED";
+        std::sscanf(childLine("--churn-search", folder, "SEARCHCHURN ").constData(),
+                    "SEARCHCHURN search %lf stall %lf files %*s rows %*s %15s", &searchMs, &searchStall, searchState);
+        std::printf(
+            "| %d | %.0f ms / %.0f ms | %.0f ms / %.0f ms | %.0f ms / %.0f ms | %.0f ms / %.0f ms%s | %.0f ms / "
+            "%.0f ms%s |\n",
+            count, v[0], v[1], v[2], v[3], v[4], v[5], equalMs, stall,
+            QByteArray(state) == "ok" ? "" : " (not equal to the disk)", searchMs, searchStall,
+            QByteArray(searchState) == "ok" ? "" : " (not equal to the disk)");
         std::fflush(stdout);
     }
     std::printf("\n");
@@ -814,9 +880,14 @@ int main(int argc, char** argv)
         if (a == QLatin1String("--folder") && i + 1 < argc)
             return oneWindow(argc, argv, QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath());
         if (a == QLatin1String("--changes") && i + 1 < argc)
-            return changesWindow(QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath(), false, argv[0]);
+            return changesWindow(QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath(),
+                                 ChangesAt::AfterFill, argv[0]);
         if (a == QLatin1String("--churn") && i + 1 < argc)
-            return changesWindow(QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath(), true, argv[0]);
+            return changesWindow(QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath(),
+                                 ChangesAt::DuringFill, argv[0]);
+        if (a == QLatin1String("--churn-search") && i + 1 < argc)
+            return changesWindow(QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath(),
+                                 ChangesAt::DuringSearch, argv[0]);
         if (a == QLatin1String("--model") && i + 1 < argc)
             return modelAlone(argc, argv, QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath());
         if (a == QLatin1String("--keep")) {
@@ -849,7 +920,7 @@ int main(int argc, char** argv)
                        "                        [--remove-after SECONDS] [--changes-only]\n"
                        "       bench_big_folder --program NAME-PATTERN [--sizes ...] [--troskar PATH]\n"
                        "       bench_big_folder --folder DIR\n"
-                       "       bench_big_folder --changes DIR | --churn DIR\n"
+                       "       bench_big_folder --changes DIR | --churn DIR | --churn-search DIR\n"
                        "       bench_big_folder --model DIR\n",
                        stderr);
             return 1;
