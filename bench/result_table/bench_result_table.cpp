@@ -286,11 +286,13 @@ Figures run(Model& model, Table& table, std::vector<FileResult>&& results, bool 
     t.start();
     // the result panel's steps: row count, hand over, most hits first, model and header
     model.clear();
-    model.setRowCount(int(results.size()));
-    if constexpr (std::is_same_v<Model, FileResultModel>)
+    // the peer is a standard model with a cell table; ours takes its rows from the list
+    if constexpr (std::is_same_v<Model, FileResultModel>) {
         model.set_results(std::move(results));
-    else
+    } else {
+        model.setRowCount(int(results.size()));
         model.list = std::move(results);
+    }
     model.sort_column(3, false);
     table.view.setModel(&model);
     table.labels();

@@ -113,7 +113,6 @@ protected:
     void setFull()
     {
         auto list = results();
-        model.setRowCount(int(list.size()));
         model.setColumnCount(FileResultModel::COLUMN_COUNT);
         model.set_results(std::move(list));
     }
@@ -121,7 +120,6 @@ protected:
     void setBasic()
     {
         auto list = infos();
-        model.setRowCount(int(list.size()));
         model.setColumnCount(FileResultModel::COLUMN_COUNT);
         model.set_file_infos(std::move(list));
     }
@@ -229,7 +227,6 @@ TEST_F(ResultModelTest, LargeSizesAreGroupedByThousands)
     ASSERT_TRUE(f.resize(1234567));
     f.close();
     std::vector<QFileInfo> list{QFileInfo(f.fileName())};
-    model.setRowCount(1);
     model.setColumnCount(5);
     model.set_file_infos(std::move(list));
     EXPECT_EQ(text(0, 1), QStringLiteral("1.234.567"));
@@ -246,7 +243,6 @@ TEST_F(ResultModelTest, FormatCharactersOfNamesAndPathsAreShownWrittenOut)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     std::vector<QFileInfo> list{QFileInfo(path)};
-    model.setRowCount(1);
     model.setColumnCount(5);
     model.set_file_infos(std::move(list));
     EXPECT_EQ(text(0, 0).toStdString(), "rtl<U+202E>exe.txt");
@@ -269,7 +265,6 @@ TEST_F(ResultModelTest, AFilePastThePathLimitShowsItsSizeAndDateAndSortsByThem)
         if (basic) {
             auto list = infos();
             list.emplace_back(path);
-            model.setRowCount(int(list.size()));
             model.setColumnCount(FileResultModel::COLUMN_COUNT);
             model.set_file_infos(std::move(list));
         } else {
@@ -277,7 +272,6 @@ TEST_F(ResultModelTest, AFilePastThePathLimitShowsItsSizeAndDateAndSortsByThem)
             FileResult r;
             r.pathBytes = deep;
             list.push_back(std::move(r));
-            model.setRowCount(int(list.size()));
             model.setColumnCount(FileResultModel::COLUMN_COUNT);
             model.set_results(std::move(list));
         }
@@ -296,7 +290,6 @@ TEST_F(ResultModelTest, AFilePastThePathLimitShowsItsSizeAndDateAndSortsByThem)
 TEST_F(ResultModelTest, TakesTheListsOverAndKeepsTheOtherMode)
 {
     auto list = results();
-    model.setRowCount(int(list.size()));
     model.set_results(std::move(list));
     EXPECT_TRUE(list.empty());
     EXPECT_FALSE(model.isBasicMode());
@@ -364,7 +357,6 @@ TEST_F(ResultModelTest, IconsAreLookedUpOncePerKindOfFile)
         list.emplace_back(dir.filePath(QStringLiteral("many/f%1.%2").arg(i).arg(i % 2 ? "ICONX" : "iconx")));
     for (int i = 0; i < 50; ++i)
         list.emplace_back(dir.filePath(QStringLiteral("many/g%1.icony").arg(i)));
-    model.setRowCount(int(list.size()));
     model.setColumnCount(5);
     model.set_file_infos(std::move(list));
     const std::size_t before = FileResultModel::iconLookups();
@@ -399,7 +391,6 @@ TEST_F(ResultModelTest, LargeListsSortLikeTheFoldedPathTexts)
     }
     std::sort(byPath.begin(), byPath.end());
     std::sort(byName.begin(), byName.end());
-    model.setRowCount(n);
     model.setColumnCount(5);
     model.set_file_infos(std::move(list));
 
@@ -427,7 +418,6 @@ TEST_F(ResultModelTest, UncleanAndRelativePathsSortByTheirAbsoluteForm)
     const QString base = dir.path();
     std::vector<QFileInfo> list{QFileInfo(base + "/dirB/./c.txt"), QFileInfo(base + "/dirA//b.txt"),
                                 QFileInfo(base + "/dirB/../dirA/A.txt"), QFileInfo(base + "/dirA-x/a.md")};
-    model.setRowCount(4);
     model.setColumnCount(5);
     model.set_file_infos(std::move(list));
     model.sort_column(4, true);
@@ -454,7 +444,6 @@ TEST_F(ResultModelTest, NamesAndPathsFollowQtsCaseInsensitiveOrder)
             list.emplace_back(QString::fromUtf8(folders[(i++) % 6]) + '/' + QString::fromUtf8(name));
     }
     // clang-format on
-    model.setRowCount(int(list.size()));
     model.setColumnCount(5);
     model.set_file_infos(std::move(list));
 
@@ -516,7 +505,6 @@ TEST_F(ResultModelTest, DatesSortByTheInstantAcrossDaylightSavingChanges)
         fi.size(); // the metadata is read here, as the scan does
         list.push_back(fi);
     }
-    model.setRowCount(int(list.size()));
     model.setColumnCount(5);
     model.set_file_infos(std::move(list));
     model.sort_column(2, true);
@@ -626,7 +614,6 @@ TEST_F(ResultModelTest, NumberColumnsOrderLikeAStableSortOfTheGetters)
     };
     for (const bool ascending : {true, false}) {
         SCOPED_TRACE(ascending ? "up" : "down");
-        model.setRowCount(int(full.size()));
         model.setColumnCount(5);
         model.set_results(std::vector<FileResult>(full));
         model.sort_column(FileResultModel::COLUMN_SIZE, ascending);
@@ -687,7 +674,6 @@ TEST_F(ResultModelTest, EqualNamesAndPathsKeepTheirListOrderInBothDirections)
     const auto byPath = [](const QFileInfo& a, const QFileInfo& b) {
         return QString::compare(a.absoluteFilePath(), b.absoluteFilePath(), Qt::CaseInsensitive) < 0;
     };
-    model.setRowCount(int(list.size()));
     model.setColumnCount(5);
     model.set_file_infos(std::vector<QFileInfo>(list));
     for (const bool ascending : {false, true}) {
@@ -713,7 +699,6 @@ TEST_F(ResultModelTest, AListHandedOverLaterSortsByItsOwnKeys)
     extra.close();
     std::vector<QFileInfo> list{QFileInfo(paths[4]), QFileInfo(extra.fileName()), QFileInfo(paths[0]),
                                 QFileInfo(paths[2])};
-    model.setRowCount(int(list.size()));
     model.set_file_infos(std::move(list));
     model.sort_column(FileResultModel::COLUMN_NAME, true);
     EXPECT_EQ(names(), "0.txt b.txt c.txt Z.txt");
@@ -733,7 +718,6 @@ TEST_F(ResultModelTest, ResultsByPathBytesInPiecesShowAndSortAsTheWholeList)
     FileResultModel whole;
     {
         auto list = results();
-        whole.setRowCount(int(list.size()));
         whole.setColumnCount(FileResultModel::COLUMN_COUNT);
         whole.set_results(std::move(list));
     }
@@ -752,7 +736,6 @@ TEST_F(ResultModelTest, ResultsByPathBytesInPiecesShowAndSortAsTheWholeList)
         at += count;
         model.append_results(std::move(piece));
         EXPECT_TRUE(piece.empty());
-        model.setRowCount(int(model.size()));
         model.sort_column(FileResultModel::COLUMN_HITS, false);
         EXPECT_EQ(model.size(), at);
     }

@@ -22,6 +22,7 @@
 #include <QColor>
 #include <QFile>
 #include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -339,4 +340,43 @@ TEST_F(ResultPanelTest, ResultsCountedWithoutMarksAreMarkedWhenShown)
         // the row's result itself stays as it was: the marks live in the view only
         EXPECT_TRUE(panel->resultModel().fileResultFromRow(row).lacksMarks());
     }
+}
+
+// A listing's rows are the list's: the table shows each of them, and the standard model under it keeps
+// no table of empty cells (a pointer a cell, 40 MB and a tenth of a second for a million files).
+// The views follow each list: a listing, a content search, its results appended.
+TEST_F(ResultPanelTest, TheTableShowsTheListsRowsWithoutACellTableOfItsOwn)
+{
+    const QStandardItemModel* standard = &panel->resultModel();
+    const auto shownRows = [this] { return panel->table()->verticalHeader()->count(); };
+    constexpr int N = 20000;
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < N; ++i)
+        files.emplace_back(dir.filePath(QStringLiteral("f%1.txt").arg(i, 6, 10, QLatin1Char('0'))));
+    panel->setFileResultsSimple(files);
+    QApplication::processEvents();
+    ASSERT_EQ(panel->table()->model(), standard);
+    EXPECT_EQ(panel->table()->model()->rowCount(), N);
+    EXPECT_EQ(panel->table()->model()->columnCount(), 5);
+    EXPECT_EQ(shownRows(), N);
+    EXPECT_EQ(standard->invisibleRootItem()->rowCount(), 0);
+    const QModelIndex last = panel->table()->model()->index(N - 1, 0);
+    EXPECT_EQ(last.data().toString(), QStringLiteral("f019999.txt"));
+    EXPECT_FALSE(last.parent().isValid());
+    EXPECT_FALSE(panel->table()->model()->index(N, 0).isValid());
+    EXPECT_FALSE(panel->table()->model()->index(0, 5).isValid());
+    EXPECT_FALSE(panel->table()->model()->hasChildren(last));
+
+    std::vector<FileResult> found = results();
+    panel->setFileResults(found);
+    QApplication::processEvents();
+    EXPECT_EQ(shownRows(), 4);
+    EXPECT_EQ(standard->invisibleRootItem()->rowCount(), 0);
+    std::vector<FileResult> more;
+    more.push_back(result(onePath, "only"));
+    panel->appendFileResults(more);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->table()->model()->rowCount(), 5);
+    EXPECT_EQ(shownRows(), 5);
+    EXPECT_EQ(names(), "far.md near.txt data.bin one.txt one.txt");
 }

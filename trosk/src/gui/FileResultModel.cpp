@@ -206,14 +206,34 @@ QVariant FileResultModel::data(const QModelIndex& index, int role) const
     return d->cell(d->results, index.row(), index.column(), role);
 }
 
+int FileResultModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(size());
+}
+
+QModelIndex FileResultModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        return QModelIndex();
+    // the standard model's own form: a cell of the top item, which holds no item of its own
+    return createIndex(row, column, invisibleRootItem());
+}
+
+bool FileResultModel::hasChildren(const QModelIndex& parent) const
+{
+    return !parent.isValid() && rowCount() > 0 && columnCount() > 0;
+}
+
 void FileResultModel::set_results(std::vector<FileResult>&& results)
 {
+    beginResetModel();
     // the files of a name search shown before go as well
     d->dispose(std::move(d->infos.items));
     d->infos.assign({});
     d->dispose(std::move(d->results.items));
     d->results.assign(std::move(results));
     d->basicMode = false;
+    endResetModel();
 }
 
 void FileResultModel::append_results(std::vector<FileResult>&& results)
@@ -227,6 +247,7 @@ void FileResultModel::append_results(std::vector<FileResult>&& results)
 
 void FileResultModel::set_file_infos(std::vector<QFileInfo>&& files, FileResultSort* keys)
 {
+    beginResetModel();
     // the results of a content search shown before go as well
     d->dispose(std::move(d->results.items));
     d->results.assign({});
@@ -235,6 +256,7 @@ void FileResultModel::set_file_infos(std::vector<QFileInfo>&& files, FileResultS
     if (keys)
         d->infos.sorter.swap(*keys);
     d->basicMode = true;
+    endResetModel();
 }
 
 void FileResultModel::dispose(std::vector<FileResult>&& results)

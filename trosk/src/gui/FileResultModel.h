@@ -16,8 +16,9 @@ class FileResultModelPrivate;
 class FileResultSort;
 
 // Rows of the result table: FileResults of a content search (full mode) or plain files
-// (basic mode). Cells are read from the list on demand; the standard model holds only the
-// row count and the header labels. Sort keys and icons are cached, so neither sorting nor
+// (basic mode). Cells are read from the list on demand and the rows are the list's; the standard
+// model holds only the header labels and their columns (a standard model's rows take a pointer a
+// cell: 40 MB for a million files). Sort keys and icons are cached, so neither sorting nor
 // painting asks the file system again.
 class FileResultModel : public QStandardItemModel
 {
@@ -29,13 +30,17 @@ public:
     ~FileResultModel() override;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // the rows of the current list; the columns are the header labels'
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
 
-    // Full mode; takes the results over (the caller's vector is left empty).
+    // Full mode; takes the results over (the caller's vector is left empty); views are reset.
     void set_results(std::vector<FileResult>&& results);
     // Full mode: adds results after those of the list (taken over); the sort keys are built
-    // anew at the next sort, and the row count is the caller's to set.
+    // anew at the next sort, and views learn of the rows through refreshAll().
     void append_results(std::vector<FileResult>&& results);
-    // Basic mode; takes the files over. Each of the two frees the other mode's list.
+    // Basic mode; takes the files over; views are reset. Each of the two frees the other mode's list.
     // keys: a sorter that has sorted these files already (off the GUI thread): its keys are taken,
     // and a sort by its column is then one pass
     void set_file_infos(std::vector<QFileInfo>&& files, FileResultSort* keys = nullptr);

@@ -168,7 +168,6 @@ void PanelResults::setFileResults(std::vector<FileResult>& results)
     flagShowHits = true;
     orv::logDebug("PanelResults::setFileResults, ar.size():$", results.size());
     model.clear();
-    model.setRowCount(int(results.size()));
     model.set_results(std::move(results));
     sortColumn = FileResultModel::COLUMN_HITS;
     sortAscending = false;
@@ -186,7 +185,6 @@ void PanelResults::appendFileResults(std::vector<FileResult>& results)
         return;
     // the new rows at the end, then all of them in order: one reset of the view
     model.append_results(std::move(results));
-    model.setRowCount(int(model.size()));
     model.sort_column(sortColumn, sortAscending);
     model.refreshAll();
 }
@@ -196,7 +194,6 @@ void PanelResults::setFileResultsSimple(std::vector<QFileInfo>& files, FileResul
     flagShowHits = false;
     orv::logDebug("PanelResults::setFileResultsSimple, ar.size():$", files.size());
     model.clear();
-    model.setRowCount(int(files.size()));
     model.set_file_infos(std::move(files), keys);
     sortColumn = FileResultModel::COLUMN_PATH;
     sortAscending = true;
