@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace orv {
 
 XTreeView::XTreeView(QAbstractItemModel* model)
@@ -114,16 +116,29 @@ void XTreeView::setBackground(const QColor& c)
                                     [name](const QString& key) { return key == QLatin1String("BG") ? name : key; }));
 }
 
+namespace {
+
+// Grown in a layout, a list of a million rows took most of it (copied, then its new memory mapped
+// page by page). It is grown ahead while a piece of rows to come still fits, a while after the
+// layout (a 0 ms timer would run in the same pass of the event loop), and eightfold: the copies are
+// made while the list is small (memory not yet written is not the process's).
+constexpr int GROWN_AHEAD_FROM = 1 << 16;
+constexpr int GROWN_AFTER_MS = 50;
+constexpr qint64 GROWN_BY = 8;
+constexpr qint64 MOST_ROWS = 1 << 28; // the view counts a row's children in 28 bits
+
+bool growsSoon(const QTreeView* view)
+{
+    const int rows = TreeViewRoom::rows(view);
+    return rows >= GROWN_AHEAD_FROM && TreeViewRoom::room(view) < rows + rows / 2;
+}
+
+} // namespace
+
 void XTreeView::doItemsLayout()
 {
     QTreeView::doItemsLayout();
-    // Grown in a layout, a list of a million rows took most of it (copied, then its new memory
-    // mapped page by page): grown ahead while a piece of rows to come still fits, a while after the
-    // layout (a 0 ms timer would run in the same pass of the event loop).
-    constexpr int GROWN_AHEAD_FROM = 1 << 16;
-    constexpr int GROWN_AFTER_MS = 50;
-    const int rows = TreeViewRoom::rows(this);
-    if (rows < GROWN_AHEAD_FROM || TreeViewRoom::room(this) >= rows + rows / 2 || growthPending)
+    if (growthPending || !growsSoon(this))
         return;
     growthPending = true;
     QTimer::singleShot(GROWN_AFTER_MS, this, [this] { growRowsAhead(); });
@@ -132,9 +147,8 @@ void XTreeView::doItemsLayout()
 void XTreeView::growRowsAhead()
 {
     growthPending = false;
-    const int rows = TreeViewRoom::rows(this);
-    if (TreeViewRoom::room(this) < rows + rows / 2)
-        TreeViewRoom::make(this, 2 * rows);
+    if (growsSoon(this))
+        TreeViewRoom::make(this, static_cast<int>(std::min(GROWN_BY * TreeViewRoom::rows(this), MOST_ROWS)));
 }
 
 bool XTreeView::event(QEvent* e)
