@@ -6,6 +6,7 @@
 #include <orv/StringTools.h>
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/FolderNames.h>
 #include <orv/lumex/XTools.h>
 
 #include <QDeadlineTimer>
@@ -26,6 +27,7 @@
 #include <climits>
 #include <functional>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -371,7 +373,7 @@ private:
         out.id = folderId(job.folder);
         if (!out.id.exists())
             return true;
-        std::vector<QString> names;
+        FolderNames names;
         DIR* dir = ::opendir(QFile::encodeName(job.folder).constData());
         if (!dir) {
             out.id = {};
@@ -381,8 +383,8 @@ private:
             const char* n = entry->d_name;
             if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
                 continue;
-            names.push_back(QFile::decodeName(n));
-            if (stopped(static_cast<int>(names.size()))) {
+            names.add(n, static_cast<int>(std::strlen(n)));
+            if (stopped(names.count())) {
                 ::closedir(dir);
                 return false;
             }
@@ -390,29 +392,29 @@ private:
         ::closedir(dir);
         if (!job.listed)
             return true;
-        QSet<QString> onDisk;
-        onDisk.reserve(static_cast<int>(names.size()));
-        for (size_t k = 0; k < names.size(); ++k) {
-            onDisk.insert(names[k]);
-            if (stopped(static_cast<int>(k)))
-                return false;
-        }
-        QSet<QString> held;
-        held.reserve(job.shown.size());
+        names.index();
+        if (stopping)
+            return false;
+        // the names on disk that a row shows
+        std::vector<bool> held(static_cast<size_t>(names.count()), false);
         for (int r = 0; r < job.shown.size(); ++r) {
             const QString& name = job.shown.at(r);
-            held.insert(name);
-            if (!onDisk.contains(name))
+            const int k = names.find(name);
+            if (k < 0)
                 out.gone << qMakePair(r, name);
+            else
+                held[static_cast<size_t>(k)] = true;
             if (stopped(r))
                 return false;
         }
         const QDir folder(job.folder);
-        for (size_t k = 0; k < names.size(); ++k) {
-            const QString& name = names[k];
-            if (stopped(static_cast<int>(k)))
+        for (int k = 0; k < names.count(); ++k) {
+            if (stopped(k))
                 return false;
-            if (held.contains(name) || (!job.hidden && name.startsWith(QLatin1Char('.'))))
+            if (held[static_cast<size_t>(k)])
+                continue;
+            const QString name = names.name(k);
+            if (!job.hidden && name.startsWith(QLatin1Char('.')))
                 continue;
             QFileInfo info(folder.filePath(name));
             if (!info.isDir() && !info.isFile())
