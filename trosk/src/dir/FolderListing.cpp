@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -31,40 +32,82 @@ std::int64_t modifiedMsOf(const struct stat& st)
 // entries sorted at once, between two looks at the cancel flag
 constexpr size_t kSortRun = 4096;
 
-// The names are read into parts of this many characters, joined once their total is known: a
-// text grown by doubling would hold up to twice the names' room, and three times while it grows.
-constexpr int kNamesPart = 1 << 16;
+// The names are kept in blocks of this many bytes (a name never crosses a block's end): no text
+// grown by doubling, and none joined from parts, which would hold the names twice at the join.
+constexpr int kNamesBlock = 1 << 16;
+// the entries are gathered in runs of this many, put in one list of their exact size at the end
+constexpr size_t kEntriesRun = 4096;
 
-// A name's text as its sort compares it: where `fold` is set, the characters are ASCII and are
-// compared as their lower case (what toLower() makes of them); else the text is already lowered.
-struct NameKey
+// A text the sort compares: a name's own characters one byte each (Latin-1), the same with ASCII
+// letters compared as their lower case, or UTF-16 units.
+struct SortText
 {
-    std::uint32_t at = 0;
-    std::uint32_t length : 31;
-    std::uint32_t fold : 1;
+    enum Kind : std::uint8_t { LATIN1 = 0, FOLDED = 1, UTF16 = 2 };
+    const void* at = nullptr;
+    std::uint32_t length = 0;
+    Kind kind = LATIN1;
 };
-
-bool isAscii(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
 
 char16_t foldedAscii(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
 }
 
-// the two keys' texts compared as QStringView::compare() compares the lowered texts
-int compareKeys(const QChar* a, const NameKey& ka, const QChar* b, const NameKey& kb)
+struct Latin1Units
 {
-    const std::uint32_t n = std::min(ka.length, kb.length);
+    const unsigned char* p;
+    char16_t operator[](std::uint32_t i) const { return p[i]; }
+};
+
+struct FoldedUnits
+{
+    const unsigned char* p;
+    char16_t operator[](std::uint32_t i) const { return foldedAscii(p[i]); }
+};
+
+struct Utf16Units
+{
+    const char16_t* p;
+    char16_t operator[](std::uint32_t i) const { return p[i]; }
+};
+
+template <typename A, typename B>
+int compareUnits(const A& a, std::uint32_t la, const B& b, std::uint32_t lb)
+{
+    const std::uint32_t n = std::min(la, lb);
     for (std::uint32_t i = 0; i < n; ++i) {
-        const char16_t ca = ka.fold ? foldedAscii(a[i].unicode()) : a[i].unicode();
-        const char16_t cb = kb.fold ? foldedAscii(b[i].unicode()) : b[i].unicode();
+        const char16_t ca = a[i];
+        const char16_t cb = b[i];
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
-    return ka.length == kb.length ? 0 : (ka.length < kb.length ? -1 : 1);
+    return la == lb ? 0 : (la < lb ? -1 : 1);
+}
+
+template <typename A>
+int compareWith(const A& a, std::uint32_t la, const SortText& b)
+{
+    switch (b.kind) {
+    case SortText::LATIN1:
+        return compareUnits(a, la, Latin1Units{static_cast<const unsigned char*>(b.at)}, b.length);
+    case SortText::FOLDED:
+        return compareUnits(a, la, FoldedUnits{static_cast<const unsigned char*>(b.at)}, b.length);
+    default:
+        return compareUnits(a, la, Utf16Units{static_cast<const char16_t*>(b.at)}, b.length);
+    }
+}
+
+// the two texts compared unit by unit, as QStringView::compare() compares them (with case)
+int compareTexts(const SortText& a, const SortText& b)
+{
+    switch (a.kind) {
+    case SortText::LATIN1:
+        return compareWith(Latin1Units{static_cast<const unsigned char*>(a.at)}, a.length, b);
+    case SortText::FOLDED:
+        return compareWith(FoldedUnits{static_cast<const unsigned char*>(a.at)}, a.length, b);
+    default:
+        return compareWith(Utf16Units{static_cast<const char16_t*>(a.at)}, a.length, b);
+    }
 }
 
 // Puts the entries in the given order (position -> entry taken) in their own room.
@@ -141,15 +184,20 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
     if (!dir)
         return out;
     const int fd = ::dirfd(dir);
-    std::vector<Entry> listed;
-    std::vector<QString> parts;
-    QString part;
-    std::uint32_t namesSize = 0;
+    std::vector<std::vector<Entry>> runs;
+    size_t listedCount = 0;
+    std::vector<std::unique_ptr<unsigned char[]>>& blocks = out->names;
+    int blockUsed = kNamesBlock;
     const auto cancelled = [current, mine] { return current && current->load(std::memory_order_relaxed) != mine; };
+    // a listing stopped is empty
+    const auto stopped = [&out] {
+        out->names.clear();
+        return out;
+    };
     while (const struct dirent* d = ::readdir(dir)) {
         if (cancelled()) {
             ::closedir(dir);
-            return out;
+            return stopped();
         }
         const char* n = d->d_name;
         if (isDotOrDotDot(n) || (n[0] == '.' && !options.hidden))
@@ -169,54 +217,87 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
         e.modifiedMs = modifiedMsOf(st);
         e.dir = S_ISDIR(st.st_mode);
         const QString name = QFile::decodeName(n);
-        e.nameAt = namesSize;
-        e.nameLength = static_cast<std::uint32_t>(name.size());
-        namesSize += e.nameLength;
-        if (part.size() + name.size() > part.capacity() && !part.isEmpty()) {
-            parts.push_back(std::move(part));
-            part = QString();
+        const int length = std::min(name.size(), 0xffff);
+        e.nameLength = static_cast<std::uint16_t>(length);
+        e.wide = !std::all_of(name.begin(), name.begin() + length, [](QChar c) { return c.unicode() < 0x100; });
+        const int bytes = e.wide ? 2 * length : length;
+        blockUsed += blockUsed & 1; // UTF-16 units start at an even byte
+        if (blockUsed + bytes > kNamesBlock) {
+            blocks.emplace_back(new unsigned char[static_cast<size_t>(std::max(kNamesBlock, bytes))]);
+            blockUsed = 0;
         }
-        if (part.isEmpty())
-            part.reserve(std::max(kNamesPart, name.size()));
-        part += name;
-        listed.push_back(e);
+        unsigned char* to = blocks.back().get() + blockUsed;
+        if (e.wide) {
+            std::memcpy(to, name.utf16(), static_cast<size_t>(bytes));
+        } else {
+            for (int i = 0; i < length; ++i)
+                to[i] = static_cast<unsigned char>(name.at(i).unicode());
+        }
+        e.nameAt = static_cast<std::uint32_t>((blocks.size() - 1) << 16) | static_cast<std::uint32_t>(blockUsed);
+        blockUsed += bytes;
+        if (runs.empty() || runs.back().size() == kEntriesRun) {
+            runs.emplace_back();
+            runs.back().reserve(kEntriesRun);
+        }
+        runs.back().push_back(e);
+        ++listedCount;
     }
     ::closedir(dir);
-    parts.push_back(std::move(part));
-    QString names;
-    names.reserve(static_cast<int>(namesSize));
-    for (QString& p : parts) {
-        names += p;
-        p = QString();
+    std::vector<Entry> listed;
+    listed.reserve(listedCount);
+    for (std::vector<Entry>& run : runs) {
+        listed.insert(listed.end(), run.begin(), run.end());
+        std::vector<Entry>().swap(run);
     }
-    std::vector<QString>().swap(parts);
+    std::vector<std::vector<Entry>>().swap(runs);
 
     // the compared names: lower case when case is ignored (a lower-case name may differ in length);
     // an ASCII name is lowered as it is compared, the others are lowered here
+    const auto textOf = [&out](const Entry& e) {
+        const unsigned char* at = out->names[e.nameAt >> 16].get() + (e.nameAt & 0xffff);
+        return SortText{at, e.nameLength, e.wide ? SortText::UTF16 : SortText::LATIN1};
+    };
+    // per name when case is ignored: an ASCII name is folded as it is compared (`fold`), any other
+    // is compared as its lowered text (`at` and `length` in `lowered`)
+    struct LoweredKey
+    {
+        std::uint32_t at = 0;
+        std::uint32_t length : 31;
+        std::uint32_t fold : 1;
+    };
     QString lowered;
-    std::vector<NameKey> keys(listed.size());
-    for (size_t i = 0; i < listed.size(); ++i) {
-        const QStringView name = QStringView(names).mid(listed[i].nameAt, listed[i].nameLength);
-        keys[i].at = listed[i].nameAt;
-        keys[i].length = listed[i].nameLength;
+    std::vector<LoweredKey> keys(options.ignoreCase ? listed.size() : 0);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const SortText own = textOf(listed[i]);
+        const auto* latin1 = static_cast<const unsigned char*>(own.at);
         keys[i].fold = 0;
-        if (!options.ignoreCase)
-            continue;
-        if (isAscii(name)) {
+        if (own.kind == SortText::LATIN1
+            && std::all_of(latin1, latin1 + own.length, [](unsigned char c) { return c < 0x80; })) {
             keys[i].fold = 1;
             continue;
         }
-        const QString low = name.toString().toLower();
+        const QString name =
+            own.kind == SortText::LATIN1
+                ? QString::fromLatin1(reinterpret_cast<const char*>(latin1), static_cast<int>(own.length))
+                : QString(static_cast<const QChar*>(own.at), static_cast<int>(own.length));
+        const QString low = name.toLower();
         keys[i].at = static_cast<std::uint32_t>(lowered.size());
         keys[i].length = static_cast<std::uint32_t>(low.size());
         lowered += low;
     }
-    if (cancelled())
-        return out;
-    // a key of a name lowered here reads from the lowered texts, any other from the names
-    const auto textOf = [&](const NameKey& k) {
-        return (options.ignoreCase && !k.fold ? lowered : names).constData() + k.at;
+    const auto keyOf = [&](std::uint32_t i) {
+        if (keys.empty())
+            return textOf(listed[i]);
+        const LoweredKey& k = keys[i];
+        if (k.fold) {
+            SortText t = textOf(listed[i]);
+            t.kind = SortText::FOLDED;
+            return t;
+        }
+        return SortText{lowered.utf16() + k.at, k.length, SortText::UTF16};
     };
+    if (cancelled())
+        return stopped();
     std::vector<std::uint32_t> order(listed.size());
     std::iota(order.begin(), order.end(), 0u);
     const auto before = [&](std::uint32_t ia, std::uint32_t ib) {
@@ -230,31 +311,32 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
         else if (options.key == BY_SIZE)
             r = b.size - a.size; // largest first
         if (r == 0)
-            r = compareKeys(textOf(keys[ia]), keys[ia], textOf(keys[ib]), keys[ib]);
-        if (r == 0) {
-            r = QStringView(names).mid(a.nameAt, a.nameLength).compare(QStringView(names).mid(b.nameAt, b.nameLength));
-        }
+            r = compareTexts(keyOf(ia), keyOf(ib));
+        if (r == 0)
+            r = compareTexts(textOf(a), textOf(b));
         return options.ascending ? r < 0 : r > 0;
     };
     if (!sortInRuns(order, before, cancelled))
-        return out;
+        return stopped();
 
     // the entries put in order in their own room: no second list of them
-    std::vector<NameKey>().swap(keys);
+    std::vector<LoweredKey>().swap(keys);
     QString().swap(lowered);
     permute(listed, order);
     for (const Entry& e : listed)
         if (e.dir)
             ++out->dirCount;
     out->entries = std::move(listed);
-    out->names = std::move(names);
     return out;
 }
 
-QStringView FolderListing::name(int row) const
+QString FolderListing::nameString(int row) const
 {
     const Entry& e = at(row);
-    return QStringView(names).mid(e.nameAt, e.nameLength);
+    const unsigned char* text = names[e.nameAt >> 16].get() + (e.nameAt & 0xffff);
+    if (e.wide)
+        return QString(reinterpret_cast<const QChar*>(text), e.nameLength);
+    return QString::fromLatin1(reinterpret_cast<const char*>(text), e.nameLength);
 }
 
 QFileInfo FolderListing::fileInfo(int row) const

@@ -3,7 +3,6 @@
 
 #include <QFileInfo>
 #include <QString>
-#include <QStringView>
 
 #include <atomic>
 #include <cstdint>
@@ -12,8 +11,9 @@
 
 namespace troskar {
 
-// The entries of one folder in a compact form: the names in one buffer, per entry its size, its
-// time and whether it is a folder. Made on any thread, read-only once made (shared between threads).
+// The entries of one folder in a compact form: the names in blocks (a name of Latin-1 characters
+// one byte each, any other in UTF-16), per entry its size, its time and whether it is a folder.
+// Made on any thread, read-only once made (shared between threads).
 class FolderListing
 {
 public:
@@ -30,10 +30,11 @@ public:
     struct Entry
     {
         std::int64_t size = 0;
-        std::int64_t modifiedMs = 0; // since the epoch
-        std::uint32_t nameAt = 0;
-        std::uint32_t nameLength = 0;
+        std::int64_t modifiedMs = 0;  // since the epoch
+        std::uint32_t nameAt = 0;     // the name's block (high bits) and its byte in it (low 16 bits)
+        std::uint16_t nameLength = 0; // in characters (UTF-16 units)
         bool dir = false;
+        bool wide = false; // the name in UTF-16, else in Latin-1
     };
 
     // Lists the folder as QDir lists folders and files without "." and "..": sockets, pipes,
@@ -51,15 +52,14 @@ public:
     const QString& folder() const { return path; }
     int count() const { return static_cast<int>(entries.size()); }
     const Entry& at(int row) const { return entries[static_cast<size_t>(row)]; }
-    QStringView name(int row) const;
-    QString nameString(int row) const { return name(row).toString(); }
+    QString nameString(int row) const;
     QFileInfo fileInfo(int row) const;
     int folders() const { return dirCount; }
     int files() const { return count() - dirCount; }
 
 private:
     QString path;
-    QString names;
+    std::vector<std::unique_ptr<unsigned char[]>> names;
     std::vector<Entry> entries;
     int dirCount = 0;
 };
