@@ -13,6 +13,11 @@ namespace {
 
 // the bytes before a name that hold its length
 constexpr int LENGTH_BYTES = 2;
+// The first block is small, each next one twice as large up to LARGEST_BLOCK.
+constexpr int FIRST_BLOCK = 1 << 12;
+constexpr int BLOCK_BITS = 18;
+constexpr int LARGEST_BLOCK = 1 << BLOCK_BITS;
+constexpr std::uint32_t OFFSET_MASK = (1u << BLOCK_BITS) - 1;
 
 bool isAscii(const unsigned char* bytes, int length)
 {
@@ -45,22 +50,26 @@ FolderNames::~FolderNames() = default;
 void FolderNames::add(const char* bytes, int length)
 {
     length = std::max(0, std::min(length, 0xffff));
-    if (used + LENGTH_BYTES + length > BLOCK) {
-        blocks.emplace_back(new unsigned char[static_cast<size_t>(std::max(BLOCK, LENGTH_BYTES + length))]);
+    if (used + LENGTH_BYTES + length > size) {
+        size =
+            std::max(std::min(LARGEST_BLOCK, FIRST_BLOCK << std::min<size_t>(blocks.size(), 8)), LENGTH_BYTES + length);
+        blocks.emplace_back();
+        blocks.back().reserve(static_cast<size_t>(size));
         used = 0;
     }
-    unsigned char* to = blocks.back().get() + used;
+    blocks.back().resize(static_cast<size_t>(used + LENGTH_BYTES + length));
+    unsigned char* to = blocks.back().data() + used;
     to[0] = static_cast<unsigned char>(length & 0xff);
     to[1] = static_cast<unsigned char>(length >> 8);
     std::memcpy(to + LENGTH_BYTES, bytes, static_cast<size_t>(length));
-    refs.push_back(static_cast<std::uint32_t>((blocks.size() - 1) << 16) | static_cast<std::uint32_t>(used));
+    refs.push_back(static_cast<std::uint32_t>((blocks.size() - 1) << BLOCK_BITS) | static_cast<std::uint32_t>(used));
     used += LENGTH_BYTES + length;
 }
 
 const unsigned char* FolderNames::at(int i) const
 {
     const std::uint32_t ref = refs[static_cast<size_t>(i)];
-    return blocks[ref >> 16].get() + (ref & 0xffff);
+    return blocks[ref >> BLOCK_BITS].data() + (ref & OFFSET_MASK);
 }
 
 QString FolderNames::name(int i) const

@@ -32,11 +32,15 @@ std::int64_t modifiedMsOf(const struct stat& st)
 // entries sorted at once, between two looks at the cancel flag
 constexpr size_t kSortRun = 4096;
 
-// The names are kept in blocks of this many bytes (a name never crosses a block's end): no text
-// grown by doubling, and none joined from parts, which would hold the names twice at the join.
-constexpr int kNamesBlock = 1 << 16;
+// The names are kept in blocks (a name never crosses a block's end): no text grown by doubling, and
+// none joined from parts, which would hold the names twice at the join. The first block is small,
+// each next one twice as large up to kLargestBlock.
+constexpr int kFirstBlock = 1 << 12;
+constexpr int kBlockBits = 18;
+constexpr int kLargestBlock = 1 << kBlockBits;
+constexpr std::uint32_t kOffsetMask = (1u << kBlockBits) - 1;
 // the entries are gathered in runs of this many, put in one list of their exact size at the end
-constexpr size_t kEntriesRun = 4096;
+constexpr size_t kEntriesRun = 8192;
 
 // A text the sort compares: a name's own characters one byte each (Latin-1), the same with ASCII
 // letters compared as their lower case, or UTF-16 units.
@@ -110,9 +114,12 @@ int compareTexts(const SortText& a, const SortText& b)
     }
 }
 
+template <typename T>
+using Mapped = std::vector<T, orv::MappedAllocator<T>>;
+
 // Puts the entries in the given order (position -> entry taken) in their own room.
 template <typename T>
-void permute(std::vector<T>& items, const std::vector<std::uint32_t>& order)
+void permute(Mapped<T>& items, const Mapped<std::uint32_t>& order)
 {
     std::vector<bool> done(items.size(), false);
     for (size_t start = 0; start < items.size(); ++start) {
@@ -135,7 +142,7 @@ void permute(std::vector<T>& items, const std::vector<std::uint32_t>& order)
 // Sorts runs of kSortRun entries, then merges them pairwise, looking at the cancel flag between
 // the steps: n log n in all, a cancel waits for one step only. False when cancelled.
 template <typename Less, typename Cancelled>
-bool sortInRuns(std::vector<std::uint32_t>& order, const Less& less, const Cancelled& cancelled)
+bool sortInRuns(Mapped<std::uint32_t>& order, const Less& less, const Cancelled& cancelled)
 {
     const size_t n = order.size();
     for (size_t at = 0; at < n; at += kSortRun) {
@@ -184,10 +191,11 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
     if (!dir)
         return out;
     const int fd = ::dirfd(dir);
-    std::vector<std::vector<Entry>> runs;
+    std::vector<Mapped<Entry>> runs;
     size_t listedCount = 0;
-    std::vector<std::unique_ptr<unsigned char[]>>& blocks = out->names;
-    int blockUsed = kNamesBlock;
+    std::vector<Bytes>& blocks = out->names;
+    int blockUsed = 0;
+    int blockSize = 0;
     const auto cancelled = [current, mine] { return current && current->load(std::memory_order_relaxed) != mine; };
     // a listing stopped is empty
     const auto stopped = [&out] {
@@ -222,18 +230,23 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
         e.wide = !std::all_of(name.begin(), name.begin() + length, [](QChar c) { return c.unicode() < 0x100; });
         const int bytes = e.wide ? 2 * length : length;
         blockUsed += blockUsed & 1; // UTF-16 units start at an even byte
-        if (blockUsed + bytes > kNamesBlock) {
-            blocks.emplace_back(new unsigned char[static_cast<size_t>(std::max(kNamesBlock, bytes))]);
+        if (blockUsed + bytes > blockSize) {
+            blockSize = std::max(std::min(kLargestBlock, kFirstBlock << std::min<size_t>(blocks.size(), 8)), bytes);
+            blocks.emplace_back();
+            blocks.back().reserve(static_cast<size_t>(blockSize));
             blockUsed = 0;
         }
-        unsigned char* to = blocks.back().get() + blockUsed;
+        Bytes& block = blocks.back();
+        block.resize(static_cast<size_t>(blockUsed + bytes));
+        unsigned char* to = block.data() + blockUsed;
         if (e.wide) {
             std::memcpy(to, name.utf16(), static_cast<size_t>(bytes));
         } else {
             for (int i = 0; i < length; ++i)
                 to[i] = static_cast<unsigned char>(name.at(i).unicode());
         }
-        e.nameAt = static_cast<std::uint32_t>((blocks.size() - 1) << 16) | static_cast<std::uint32_t>(blockUsed);
+        e.nameAt =
+            static_cast<std::uint32_t>((blocks.size() - 1) << kBlockBits) | static_cast<std::uint32_t>(blockUsed);
         blockUsed += bytes;
         if (runs.empty() || runs.back().size() == kEntriesRun) {
             runs.emplace_back();
@@ -243,18 +256,18 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
         ++listedCount;
     }
     ::closedir(dir);
-    std::vector<Entry> listed;
+    Mapped<Entry> listed;
     listed.reserve(listedCount);
-    for (std::vector<Entry>& run : runs) {
+    for (Mapped<Entry>& run : runs) {
         listed.insert(listed.end(), run.begin(), run.end());
-        std::vector<Entry>().swap(run);
+        Mapped<Entry>().swap(run);
     }
-    std::vector<std::vector<Entry>>().swap(runs);
+    std::vector<Mapped<Entry>>().swap(runs);
 
     // the compared names: lower case when case is ignored (a lower-case name may differ in length);
     // an ASCII name is lowered as it is compared, the others are lowered here
     const auto textOf = [&out](const Entry& e) {
-        const unsigned char* at = out->names[e.nameAt >> 16].get() + (e.nameAt & 0xffff);
+        const unsigned char* at = out->names[e.nameAt >> kBlockBits].data() + (e.nameAt & kOffsetMask);
         return SortText{at, e.nameLength, e.wide ? SortText::UTF16 : SortText::LATIN1};
     };
     // per name when case is ignored: an ASCII name is folded as it is compared (`fold`), any other
@@ -266,7 +279,7 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
         std::uint32_t fold : 1;
     };
     QString lowered;
-    std::vector<LoweredKey> keys(options.ignoreCase ? listed.size() : 0);
+    Mapped<LoweredKey> keys(options.ignoreCase ? listed.size() : 0);
     for (size_t i = 0; i < keys.size(); ++i) {
         const SortText own = textOf(listed[i]);
         const auto* latin1 = static_cast<const unsigned char*>(own.at);
@@ -298,7 +311,7 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
     };
     if (cancelled())
         return stopped();
-    std::vector<std::uint32_t> order(listed.size());
+    Mapped<std::uint32_t> order(listed.size());
     std::iota(order.begin(), order.end(), 0u);
     const auto before = [&](std::uint32_t ia, std::uint32_t ib) {
         const Entry& a = listed[ia];
@@ -320,7 +333,7 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
         return stopped();
 
     // the entries put in order in their own room: no second list of them
-    std::vector<LoweredKey>().swap(keys);
+    Mapped<LoweredKey>().swap(keys);
     QString().swap(lowered);
     permute(listed, order);
     for (const Entry& e : listed)
@@ -333,7 +346,7 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
 QString FolderListing::nameString(int row) const
 {
     const Entry& e = at(row);
-    const unsigned char* text = names[e.nameAt >> 16].get() + (e.nameAt & 0xffff);
+    const unsigned char* text = names[e.nameAt >> kBlockBits].data() + (e.nameAt & kOffsetMask);
     if (e.wide)
         return QString(reinterpret_cast<const QChar*>(text), e.nameLength);
     return QString::fromLatin1(reinterpret_cast<const char*>(text), e.nameLength);

@@ -1,6 +1,8 @@
 #ifndef TROSKAR_FOLDERLISTING_H
 #define TROSKAR_FOLDERLISTING_H
 
+#include <orv/MappedAllocator.h>
+
 #include <QFileInfo>
 #include <QString>
 
@@ -31,7 +33,7 @@ public:
     {
         std::int64_t size = 0;
         std::int64_t modifiedMs = 0;  // since the epoch
-        std::uint32_t nameAt = 0;     // the name's block (high bits) and its byte in it (low 16 bits)
+        std::uint32_t nameAt = 0;     // the name's block (high bits) and its byte in it (low 18 bits)
         std::uint16_t nameLength = 0; // in characters (UTF-16 units)
         bool dir = false;
         bool wide = false; // the name in UTF-16, else in Latin-1
@@ -59,8 +61,10 @@ public:
 
 private:
     QString path;
-    std::vector<std::unique_ptr<unsigned char[]>> names;
-    std::vector<Entry> entries;
+    // large blocks and lists are mappings of their own: the worker's heap keeps no room of them
+    using Bytes = std::vector<unsigned char, orv::MappedAllocator<unsigned char>>;
+    std::vector<Bytes> names;
+    std::vector<Entry, orv::MappedAllocator<Entry>> entries;
     int dirCount = 0;
 };
 

@@ -1,12 +1,12 @@
 #ifndef ORV_LUMEX_FOLDERNAMES_H
 #define ORV_LUMEX_FOLDERNAMES_H
 
+#include <orv/MappedAllocator.h>
 #include <orv/lumex/lumex_export.h>
 
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace orv {
@@ -34,17 +34,19 @@ public:
     int find(const QString& text) const;
 
 private:
-    static constexpr int BLOCK = 1 << 16;
-
     const unsigned char* at(int i) const;
     bool equals(int i, const QString& text) const;
 
-    std::vector<std::unique_ptr<unsigned char[]>> blocks;
-    int used = BLOCK; // bytes used in the last block
-    // per name: its block (high bits) and the offset of its length byte (low 16 bits)
-    std::vector<std::uint32_t> refs;
-    std::vector<std::uint32_t> hashes;
-    std::vector<std::uint32_t> table; // name + 1 per slot, 0 for an empty one
+    // large blocks and lists are mappings of their own: the looking thread's heap keeps no room of them
+    template <typename T>
+    using Mapped = std::vector<T, MappedAllocator<T>>;
+    std::vector<Mapped<unsigned char>> blocks;
+    int size = 0; // of the last block
+    int used = 0; // bytes used in it
+    // per name: its block (high bits) and the offset of its length byte (low 18 bits)
+    Mapped<std::uint32_t> refs;
+    Mapped<std::uint32_t> hashes;
+    Mapped<std::uint32_t> table; // name + 1 per slot, 0 for an empty one
 };
 
 } // namespace orv
