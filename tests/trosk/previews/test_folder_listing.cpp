@@ -14,9 +14,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -135,4 +139,117 @@ TEST_F(FolderListingNames, NamesOfEveryKindAreKeptAndSortedAsQStringComparesThem
             }
         }
     }
+}
+
+namespace {
+
+void writeFile(const QString& path, int size)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(QByteArray(size, 'x')), size);
+}
+
+// the entry's modification time set to the given seconds
+void setTime(const QString& path, time_t seconds)
+{
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+QStringList rowsOf(const troskar::FolderListing& l)
+{
+    QStringList out;
+    for (int row = 0; row < l.count(); ++row)
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(l.nameString(row))
+                   .arg(l.at(row).size)
+                   .arg(l.at(row).modifiedMs)
+                   .arg(l.at(row).dir ? "dir" : "file");
+    return out;
+}
+
+} // namespace
+
+// A folder listed again: the listing shown comes back itself while the folder holds the same
+// entries, any change of a name, a size, a time or a kind gives a new listing of what it holds now.
+TEST(FolderListingAgain, UnchangedFolderGivesTheSameListingAnyChangeANewOne)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<void(const QDir&)> make; // null: nothing changes
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, true},
+        {"a hidden file added (hidden names not listed)", [](const QDir& d) { writeFile(d.filePath(".h"), 1); }, true},
+        {"a size, the time kept",
+         [](const QDir& d) {
+             writeFile(d.filePath("b.txt"), 5);
+             setTime(d.filePath("b.txt"), 1000000);
+         },
+         false},
+        {"a time", [](const QDir& d) { setTime(d.filePath("b.txt"), 1000060); }, false},
+        {"a file added", [](const QDir& d) { writeFile(d.filePath("new.txt"), 2); }, false},
+        {"a file removed", [](const QDir& d) { ASSERT_TRUE(QFile::remove(d.filePath("c.txt"))); }, false},
+        {"a name, size and time kept",
+         [](const QDir& d) { ASSERT_TRUE(QFile::rename(d.filePath("c.txt"), d.filePath("d.txt"))); }, false},
+        {"a file made a folder",
+         [](const QDir& d) {
+             ASSERT_TRUE(QFile::remove(d.filePath("c.txt")));
+             ASSERT_TRUE(d.mkdir(QStringLiteral("c.txt")));
+             setTime(d.filePath("c.txt"), 1000000);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QDir dir(tmp.path());
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            writeFile(dir.filePath(QString::fromLatin1(name)), 3);
+            setTime(dir.filePath(QString::fromLatin1(name)), 1000000);
+        }
+        ASSERT_TRUE(dir.mkdir(QStringLiteral("sub")));
+        const troskar::FolderListing::Options options;
+        const std::shared_ptr<const troskar::FolderListing> first = troskar::FolderListing::list(tmp.path(), options);
+        if (c.make)
+            c.make(dir);
+        const auto again = troskar::FolderListing::again(first, tmp.path(), options);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again == first, c.same) << c.change;
+        EXPECT_EQ(rowsOf(*again), rowsOf(*troskar::FolderListing::list(tmp.path(), options))) << c.change;
+    }
+}
+
+// Listed again with other options, of another folder or with none before: a new listing.
+TEST(FolderListingAgain, OtherOptionsOrFolderGiveANewListing)
+{
+    QTemporaryDir tmp;
+    QTemporaryDir other;
+    ASSERT_TRUE(tmp.isValid() && other.isValid());
+    writeFile(QDir(tmp.path()).filePath(QStringLiteral("a.txt")), 1);
+    writeFile(QDir(tmp.path()).filePath(QStringLiteral("B.txt")), 2);
+    const troskar::FolderListing::Options options;
+    const std::shared_ptr<const troskar::FolderListing> first = troskar::FolderListing::list(tmp.path(), options);
+    troskar::FolderListing::Options descending;
+    descending.ascending = false;
+    troskar::FolderListing::Options bySize;
+    bySize.key = troskar::FolderListing::BY_SIZE;
+    troskar::FolderListing::Options withCase;
+    withCase.ignoreCase = false;
+    troskar::FolderListing::Options hidden;
+    hidden.hidden = true;
+    for (const auto& o : {descending, bySize, withCase, hidden}) {
+        const auto again = troskar::FolderListing::again(first, tmp.path(), o);
+        EXPECT_NE(again, first);
+        EXPECT_EQ(rowsOf(*again), rowsOf(*troskar::FolderListing::list(tmp.path(), o)));
+    }
+    const auto elsewhere = troskar::FolderListing::again(first, other.path(), options);
+    EXPECT_NE(elsewhere, first);
+    EXPECT_EQ(elsewhere->count(), 0);
+    const auto none = troskar::FolderListing::again(nullptr, tmp.path(), options);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(rowsOf(*none), rowsOf(*first));
 }

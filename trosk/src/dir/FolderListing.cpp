@@ -163,6 +163,69 @@ bool sortInRuns(Mapped<std::uint32_t>& order, const Less& less, const Cancelled&
     return true;
 }
 
+// splitmix64's finish: every bit of the value stirs every bit of the result
+std::uint64_t mixed(std::uint64_t x)
+{
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+// an entry's share of the folder's digest: its name's bytes, its size, its time and its kind
+std::uint64_t entryDigest(const char* name, std::int64_t size, std::int64_t modifiedMs, bool dir)
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const char* c = name; *c; ++c) {
+        h ^= static_cast<unsigned char>(*c);
+        h *= 1099511628211ULL;
+    }
+    h = mixed(h ^ mixed(static_cast<std::uint64_t>(size)));
+    h = mixed(h ^ mixed(static_cast<std::uint64_t>(modifiedMs)));
+    return mixed(h ^ (dir ? 0x9e3779b97f4a7c15ULL : 0));
+}
+
+// Calls visit(name, stat) for each entry a listing takes: as QDir lists folders and files without
+// "." and ".." (hidden names when asked); sockets, pipes, devices and broken links left out, links
+// counting as what they lead to. False when cancelled; an unreadable folder has no entries.
+template <typename Visit, typename Cancelled>
+bool walk(const QString& folder, bool hidden, const Cancelled& cancelled, const Visit& visit)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return true;
+    const int fd = ::dirfd(dir);
+    while (const struct dirent* d = ::readdir(dir)) {
+        if (cancelled()) {
+            ::closedir(dir);
+            return false;
+        }
+        const char* n = d->d_name;
+        if (isDotOrDotDot(n) || (n[0] == '.' && !hidden))
+            continue;
+        struct stat st;
+        // a broken link, or an entry gone meanwhile, is not listed
+        if (::fstatat(fd, n, &st, 0) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+            // sockets, pipes and devices only through a link
+            struct stat own;
+            if (::fstatat(fd, n, &own, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(own.st_mode))
+                continue;
+        }
+        visit(n, st);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool sameOptions(const FolderListing::Options& a, const FolderListing::Options& b)
+{
+    return a.hidden == b.hidden && a.key == b.key && a.ascending == b.ascending && a.ignoreCase == b.ignoreCase;
+}
+
 } // namespace
 
 bool FolderListing::holdsMoreThan(const QString& folder, int limit)
@@ -187,10 +250,7 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
 {
     auto out = std::make_shared<FolderListing>();
     out->path = folder;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return out;
-    const int fd = ::dirfd(dir);
+    out->made = options;
     std::vector<Mapped<Entry>> runs;
     size_t listedCount = 0;
     std::vector<Bytes>& blocks = out->names;
@@ -200,30 +260,15 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
     // a listing stopped is empty
     const auto stopped = [&out] {
         out->names.clear();
+        out->digest = 0;
         return out;
     };
-    while (const struct dirent* d = ::readdir(dir)) {
-        if (cancelled()) {
-            ::closedir(dir);
-            return stopped();
-        }
-        const char* n = d->d_name;
-        if (isDotOrDotDot(n) || (n[0] == '.' && !options.hidden))
-            continue;
-        struct stat st;
-        // a broken link, or an entry gone meanwhile, is not listed
-        if (::fstatat(fd, n, &st, 0) != 0)
-            continue;
-        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
-            // sockets, pipes and devices only through a link
-            struct stat own;
-            if (::fstatat(fd, n, &own, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(own.st_mode))
-                continue;
-        }
+    const bool walked = walk(folder, options.hidden, cancelled, [&](const char* n, const struct stat& st) {
         Entry e;
         e.size = static_cast<std::int64_t>(st.st_size);
         e.modifiedMs = modifiedMsOf(st);
         e.dir = S_ISDIR(st.st_mode);
+        out->digest += entryDigest(n, e.size, e.modifiedMs, e.dir);
         const QString name = QFile::decodeName(n);
         const int length = std::min(name.size(), 0xffff);
         e.nameLength = static_cast<std::uint16_t>(length);
@@ -254,8 +299,9 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
         }
         runs.back().push_back(e);
         ++listedCount;
-    }
-    ::closedir(dir);
+    });
+    if (!walked)
+        return stopped();
     Mapped<Entry> listed;
     listed.reserve(listedCount);
     for (Mapped<Entry>& run : runs) {
@@ -341,6 +387,30 @@ std::shared_ptr<FolderListing> FolderListing::list(const QString& folder, const 
             ++out->dirCount;
     out->entries = std::move(listed);
     return out;
+}
+
+std::shared_ptr<const FolderListing> FolderListing::again(std::shared_ptr<const FolderListing> previous,
+                                                          const QString& folder, const Options& options,
+                                                          const std::atomic<unsigned long long>* current,
+                                                          unsigned long long mine)
+{
+    if (!previous || previous->path != folder || !sameOptions(previous->made, options))
+        return list(folder, options, current, mine);
+    const auto cancelled = [current, mine] { return current && current->load(std::memory_order_relaxed) != mine; };
+    std::uint64_t digest = 0;
+    int count = 0;
+    const bool walked = walk(folder, options.hidden, cancelled, [&](const char* n, const struct stat& st) {
+        digest += entryDigest(n, static_cast<std::int64_t>(st.st_size), modifiedMsOf(st), S_ISDIR(st.st_mode));
+        ++count;
+    });
+    if (!walked) {
+        auto stopped = std::make_shared<FolderListing>();
+        stopped->path = folder;
+        return stopped;
+    }
+    if (count == previous->count() && digest == previous->digest)
+        return previous;
+    return list(folder, options, current, mine);
 }
 
 QString FolderListing::nameString(int row) const

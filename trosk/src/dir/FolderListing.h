@@ -46,6 +46,14 @@ public:
     static std::shared_ptr<FolderListing> list(const QString& folder, const Options& options,
                                                const std::atomic<unsigned long long>* current = nullptr,
                                                unsigned long long mine = 0);
+    // The folder listed again: `previous` itself when it is a listing of the folder with the same
+    // options and the folder holds the same entries (names, sizes, times, kinds) as then, else a new
+    // listing. The entries are looked at without being kept: a folder listed again unchanged takes
+    // no second room.
+    static std::shared_ptr<const FolderListing> again(std::shared_ptr<const FolderListing> previous,
+                                                      const QString& folder, const Options& options,
+                                                      const std::atomic<unsigned long long>* current = nullptr,
+                                                      unsigned long long mine = 0);
     // Whether the folder holds more than `limit` entries ("." and ".." not counted); only names are read.
     static bool holdsMoreThan(const QString& folder, int limit);
     // "yyyy/MM/dd - hh:mm" in local time
@@ -66,6 +74,9 @@ private:
     std::vector<Bytes> names;
     std::vector<Entry, orv::MappedAllocator<Entry>> entries;
     int dirCount = 0;
+    Options made;
+    // the sum of the entries' digests of their names, sizes, times and kinds
+    std::uint64_t digest = 0;
 };
 
 } // namespace troskar
