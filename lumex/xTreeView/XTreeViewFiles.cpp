@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -373,53 +374,44 @@ private:
         out.id = folderId(job.folder);
         if (!out.id.exists())
             return true;
-        FolderNames names;
         DIR* dir = ::opendir(QFile::encodeName(job.folder).constData());
         if (!dir) {
             out.id = {};
             return true;
         }
+        // the names on disk are read one by one against the rows' names and kept only when new
+        std::unique_ptr<FolderNames> rows;
+        std::vector<bool> held; // the rows whose names are on disk
+        if (job.listed) {
+            rows = std::make_unique<FolderNames>(job.shown);
+            held.assign(static_cast<size_t>(rows->count()), false);
+        }
+        const QDir folder(job.folder);
+        int step = 0;
         while (const struct dirent* entry = ::readdir(dir)) {
             const char* n = entry->d_name;
             if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
                 continue;
-            names.add(n, static_cast<int>(std::strlen(n)));
-            if (stopped(names.count())) {
+            if (stopped(++step)) {
                 ::closedir(dir);
                 return false;
             }
-        }
-        ::closedir(dir);
-        if (!job.listed)
-            return true;
-        names.index();
-        if (stopping)
-            return false;
-        // the names on disk that a row shows
-        std::vector<bool> held(static_cast<size_t>(names.count()), false);
-        for (int r = 0; r < job.shown.size(); ++r) {
-            const QString& name = job.shown.at(r);
-            const int k = names.find(name);
-            if (k < 0)
-                out.gone << qMakePair(r, name);
-            else
-                held[static_cast<size_t>(k)] = true;
-            if (stopped(r))
-                return false;
-        }
-        const QDir folder(job.folder);
-        for (int k = 0; k < names.count(); ++k) {
-            if (stopped(k))
-                return false;
-            if (held[static_cast<size_t>(k)])
+            if (!rows || rows->markRows(n, static_cast<int>(std::strlen(n)), held))
                 continue;
-            const QString name = names.name(k);
+            const QString name = QFile::decodeName(n);
             if (!job.hidden && name.startsWith(QLatin1Char('.')))
                 continue;
             QFileInfo info(folder.filePath(name));
             if (!info.isDir() && !info.isFile())
                 continue; // sockets, pipes and broken links are not shown
             out.added << qMakePair(name, info);
+        }
+        ::closedir(dir);
+        for (int r = 0; r < job.shown.size() && rows; ++r) {
+            if (!held[static_cast<size_t>(r)])
+                out.gone << qMakePair(r, job.shown.at(r));
+            if (stopped(r))
+                return false;
         }
         return true;
     }

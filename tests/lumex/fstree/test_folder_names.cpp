@@ -1,21 +1,22 @@
-// The names of a folder as the tree's watcher reads them: kept as bytes, found by the text the
-// folder's model makes of the same bytes.
+// The names of a folder's rows as the tree's watcher looks them up: a name read from the disk, as
+// bytes, finds the rows whose text the folder's model made of the same bytes.
 #include <orv/lumex/FolderNames.h>
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 #include <vector>
 
 using orv::FolderNames;
 
-TEST(FolderNames, EachNameIsFoundByItsDecodedTextAndOthersAreNot)
+TEST(FolderNames, ANameOnDiskFindsTheRowsOfItsDecodedTextAndNoOthers)
 {
     // ASCII, Latin-1, other scripts, a pair of UTF-16 units, bytes that are no UTF-8, the longest
-    // name, and names that differ only in case or by a unit
+    // name, the empty one, names that differ only in case or by a unit, and one row twice
     std::vector<QByteArray> bytes = {
         "a.txt",
         "A.txt",
@@ -28,35 +29,37 @@ TEST(FolderNames, EachNameIsFoundByItsDecodedTextAndOthersAreNot)
         QByteArray(255, 'x'),
         "",
     };
-    // enough names for many blocks
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < 3000; ++i)
         bytes.push_back("n" + QByteArray::number(i) + (i % 3 == 0 ? "\xc3\xbc" : "") + ".log");
-    FolderNames names;
+    QList<QString> rows;
     for (const QByteArray& b : bytes)
-        names.add(b.constData(), b.size());
-    names.index();
-    ASSERT_EQ(names.count(), static_cast<int>(bytes.size()));
-    for (int i = 0; i < names.count(); ++i) {
-        const QString text = QFile::decodeName(bytes[static_cast<size_t>(i)]);
-        ASSERT_EQ(names.name(i), text) << i;
-        ASSERT_EQ(names.find(text), i) << i << " " << text.toStdString();
+        rows << QFile::decodeName(b);
+    rows << QStringLiteral("a.txt"); // the same name in a second row
+    const FolderNames names(rows);
+    ASSERT_EQ(names.count(), rows.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::vector<bool> found(static_cast<size_t>(rows.size()), false);
+        ASSERT_TRUE(names.markRows(bytes[i].constData(), bytes[i].size(), found)) << i;
+        std::vector<bool> expected(found.size(), false);
+        expected[i] = true;
+        if (i == 0)
+            expected.back() = true;
+        ASSERT_EQ(found, expected) << i << " " << bytes[i].toStdString();
     }
-    for (const QString& other :
-         {QStringLiteral("a.TXT"), QStringLiteral("caf.txt"), QStringLiteral("cafe.txt"), QStringLiteral("bad.txt"),
-          QStringLiteral("n1.lo"), QStringLiteral("n0.log"), QString::fromUtf8("n1\xc3\xbc.log"),
-          QString(254, QLatin1Char('x')), QStringLiteral("hidden")})
-        EXPECT_EQ(names.find(other), -1) << other.toStdString();
+    for (const QByteArray& other :
+         {QByteArray("a.TXT"), QByteArray("caf.txt"), QByteArray("cafe.txt"), QByteArray("bad.txt"),
+          QByteArray("bad\xfe.txt"), QByteArray("n1.lo"), QByteArray("n0.log"), QByteArray("n1\xc3\xbc.log"),
+          QByteArray(254, 'x'), QByteArray("hidden")}) {
+        std::vector<bool> found(static_cast<size_t>(rows.size()), false);
+        EXPECT_FALSE(names.markRows(other.constData(), other.size(), found)) << other.toStdString();
+        EXPECT_EQ(found, std::vector<bool>(found.size(), false)) << other.toStdString();
+    }
 }
 
-TEST(FolderNames, NothingIsFoundInAnEmptyFolderOrBeforeTheIndex)
+TEST(FolderNames, NoRowsFindNothing)
 {
-    FolderNames names;
-    EXPECT_EQ(names.find(QStringLiteral("a")), -1);
-    names.add("a", 1);
-    EXPECT_EQ(names.find(QStringLiteral("a")), -1);
-    names.index();
-    EXPECT_EQ(names.find(QStringLiteral("a")), 0);
-    FolderNames none;
-    none.index();
-    EXPECT_EQ(none.find(QString()), -1);
+    const FolderNames none{QList<QString>()};
+    std::vector<bool> found;
+    EXPECT_FALSE(none.markRows("a", 1, found));
+    EXPECT_FALSE(none.markRows("", 0, found));
 }

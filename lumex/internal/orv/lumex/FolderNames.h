@@ -4,6 +4,7 @@
 #include <orv/MappedAllocator.h>
 #include <orv/lumex/lumex_export.h>
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -11,42 +12,31 @@
 
 namespace orv {
 
-// The names of a folder as read from the disk, kept as their bytes in blocks (a name's length in
-// the byte before it) with a table of their hashes: about a third of the room of a QString per
-// name. A name is decoded (QFile::decodeName) only where it is compared or handed out; one of
-// ASCII bytes only is compared as it is. Lookups compare the decoded texts, so a name matches the
-// QString the folder's model made of the same bytes.
+// The names of a folder's rows with a table of their hashes, to find the rows of a name read from
+// the disk by its bytes: a name of ASCII bytes is compared as it is, any other one decoded
+// (QFile::decodeName) as the folder's model decodes it. A look at a folder reads its names one by
+// one against this table and keeps none of them: about 12 bytes a row beside the rows' names,
+// which are shared with the model.
 class ORV_LUMEX_EXPORT FolderNames
 {
 public:
-    FolderNames();
+    explicit FolderNames(const QList<QString>& rows);
     ~FolderNames();
     FolderNames(const FolderNames&) = delete;
     FolderNames& operator=(const FolderNames&) = delete;
 
-    // a name of at most 255 bytes (a file name's most), without its end
-    void add(const char* bytes, int length);
-    int count() const { return static_cast<int>(refs.size()); }
-    QString name(int i) const;
-    // makes the table of the names' hashes: after the last add, before find
-    void index();
-    // the name equal to the text, -1 for none
-    int find(const QString& text) const;
+    int count() const { return names.size(); }
+    // marks in `found` (one flag per row) every row of the name; false when there is none
+    bool markRows(const char* bytes, int length, std::vector<bool>& found) const;
 
 private:
-    const unsigned char* at(int i) const;
-    bool equals(int i, const QString& text) const;
-
-    // large blocks and lists are mappings of their own: the looking thread's heap keeps no room of them
+    // large lists are mappings of their own: the looking thread's heap keeps no room of them
     template <typename T>
     using Mapped = std::vector<T, MappedAllocator<T>>;
-    std::vector<Mapped<unsigned char>> blocks;
-    int size = 0; // of the last block
-    int used = 0; // bytes used in it
-    // per name: its block (high bits) and the offset of its length byte (low 18 bits)
-    Mapped<std::uint32_t> refs;
-    Mapped<std::uint32_t> hashes;
-    Mapped<std::uint32_t> table; // name + 1 per slot, 0 for an empty one
+
+    QList<QString> names;
+    Mapped<std::uint32_t> hashes; // by row
+    Mapped<std::uint32_t> table;  // row + 1 per slot, 0 for an empty one
 };
 
 } // namespace orv
