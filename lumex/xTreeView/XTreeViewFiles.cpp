@@ -6,6 +6,7 @@
 #include <orv/StringTools.h>
 #include <orv/XNode.h>
 #include <orv/lumex/KernelGUI.h>
+#include <orv/lumex/FolderNames.h>
 #include <orv/lumex/XTools.h>
 
 #include <QDeadlineTimer>
@@ -26,7 +27,9 @@
 #include <climits>
 #include <functional>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -371,53 +374,44 @@ private:
         out.id = folderId(job.folder);
         if (!out.id.exists())
             return true;
-        std::vector<QString> names;
         DIR* dir = ::opendir(QFile::encodeName(job.folder).constData());
         if (!dir) {
             out.id = {};
             return true;
         }
+        // the names on disk are read one by one against the rows' names and kept only when new
+        std::unique_ptr<FolderNames> rows;
+        std::vector<bool> held; // the rows whose names are on disk
+        if (job.listed) {
+            rows = std::make_unique<FolderNames>(job.shown);
+            held.assign(static_cast<size_t>(rows->count()), false);
+        }
+        const QDir folder(job.folder);
+        int step = 0;
         while (const struct dirent* entry = ::readdir(dir)) {
             const char* n = entry->d_name;
             if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
                 continue;
-            names.push_back(QFile::decodeName(n));
-            if (stopped(static_cast<int>(names.size()))) {
+            if (stopped(++step)) {
                 ::closedir(dir);
                 return false;
             }
-        }
-        ::closedir(dir);
-        if (!job.listed)
-            return true;
-        QSet<QString> onDisk;
-        onDisk.reserve(static_cast<int>(names.size()));
-        for (size_t k = 0; k < names.size(); ++k) {
-            onDisk.insert(names[k]);
-            if (stopped(static_cast<int>(k)))
-                return false;
-        }
-        QSet<QString> held;
-        held.reserve(job.shown.size());
-        for (int r = 0; r < job.shown.size(); ++r) {
-            const QString& name = job.shown.at(r);
-            held.insert(name);
-            if (!onDisk.contains(name))
-                out.gone << qMakePair(r, name);
-            if (stopped(r))
-                return false;
-        }
-        const QDir folder(job.folder);
-        for (size_t k = 0; k < names.size(); ++k) {
-            const QString& name = names[k];
-            if (stopped(static_cast<int>(k)))
-                return false;
-            if (held.contains(name) || (!job.hidden && name.startsWith(QLatin1Char('.'))))
+            if (!rows || rows->markRows(n, static_cast<int>(std::strlen(n)), held))
+                continue;
+            const QString name = QFile::decodeName(n);
+            if (!job.hidden && name.startsWith(QLatin1Char('.')))
                 continue;
             QFileInfo info(folder.filePath(name));
             if (!info.isDir() && !info.isFile())
                 continue; // sockets, pipes and broken links are not shown
             out.added << qMakePair(name, info);
+        }
+        ::closedir(dir);
+        for (int r = 0; r < job.shown.size() && rows; ++r) {
+            if (!held[static_cast<size_t>(r)])
+                out.gone << qMakePair(r, job.shown.at(r));
+            if (stopped(r))
+                return false;
         }
         return true;
     }

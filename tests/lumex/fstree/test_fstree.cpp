@@ -28,6 +28,9 @@
 #include <memory>
 #include <vector>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 using namespace orv;
 
 namespace {
@@ -428,6 +431,46 @@ TEST_F(FsTree, BusyFolderIsFollowedByItsDifferencesWithoutListingItAgain)
     EXPECT_EQ(shown(), expected);
     EXPECT_FALSE(shown().contains(QStringLiteral(".hidden")));
     EXPECT_EQ(listings, 0) << "the busy folder was listed again in full";
+}
+
+// Names that are not ASCII, or not even UTF-8, are found on disk by the look at a changed folder:
+// a new file adds its row and no other row goes or comes.
+TEST_F(FsTree, ALookAtAChangedFolderKeepsTheRowsOfNamesOfAnyKind)
+{
+    view->show();
+    const QByteArray dir = QFile::encodeName(root) + '/';
+    const std::vector<QByteArray> made = {"caf\xc3\xa9.txt",
+                                          "CAF\xc3\x89.txt",
+                                          "\xe6\x97\xa5\xe6\x9c\xac.txt",
+                                          "\xf0\x9f\x98\x80.txt",
+                                          "bad\xff.txt",
+                                          "\xc3\x9c"
+                                          "ber"};
+    for (const QByteArray& name : made) {
+        if (name.endsWith(".txt")) {
+            QFile f;
+            ASSERT_TRUE(f.open(::fopen((dir + name).constData(), "w"), QIODevice::WriteOnly, QFile::AutoCloseHandle));
+        } else {
+            ASSERT_EQ(::mkdir((dir + name).constData(), 0700), 0);
+        }
+    }
+    const int all = 6 + static_cast<int>(made.size());
+    ASSERT_TRUE(processUntil([&] { return rootNames().size() == all; })) << rootNames().join(' ').toStdString();
+    processUntil([] { return false; }, 300);
+    QFileSystemModel* fs = view->get_model_FS();
+    int inserted = 0;
+    int removed = 0;
+    QObject::connect(fs, &QFileSystemModel::rowsInserted, view.get(),
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(fs, &QFileSystemModel::rowsRemoved, view.get(),
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+
+    touch(path("new.txt"));
+    ASSERT_TRUE(processUntil([this] { return rootNames().contains(QStringLiteral("new.txt")); }));
+    processUntil([] { return false; }, 300);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(rootNames().size(), all + 1);
 }
 
 // A selected folder in sight near the bottom stays in sight when the tree gets shorter (a row of

@@ -1,9 +1,10 @@
 #ifndef TROSKAR_FOLDERLISTING_H
 #define TROSKAR_FOLDERLISTING_H
 
+#include <orv/MappedAllocator.h>
+
 #include <QFileInfo>
 #include <QString>
-#include <QStringView>
 
 #include <atomic>
 #include <cstdint>
@@ -12,8 +13,9 @@
 
 namespace troskar {
 
-// The entries of one folder in a compact form: the names in one buffer, per entry its size, its
-// time and whether it is a folder. Made on any thread, read-only once made (shared between threads).
+// The entries of one folder in a compact form: the names in blocks (a name of Latin-1 characters
+// one byte each, any other in UTF-16), per entry its size, its time and whether it is a folder.
+// Made on any thread, read-only once made (shared between threads).
 class FolderListing
 {
 public:
@@ -30,10 +32,11 @@ public:
     struct Entry
     {
         std::int64_t size = 0;
-        std::int64_t modifiedMs = 0; // since the epoch
-        std::uint32_t nameAt = 0;
-        std::uint32_t nameLength = 0;
+        std::int64_t modifiedMs = 0;  // since the epoch
+        std::uint32_t nameAt = 0;     // the name's block (high bits) and its byte in it (low 18 bits)
+        std::uint16_t nameLength = 0; // in characters (UTF-16 units)
         bool dir = false;
+        bool wide = false; // the name in UTF-16, else in Latin-1
     };
 
     // Lists the folder as QDir lists folders and files without "." and "..": sockets, pipes,
@@ -43,6 +46,14 @@ public:
     static std::shared_ptr<FolderListing> list(const QString& folder, const Options& options,
                                                const std::atomic<unsigned long long>* current = nullptr,
                                                unsigned long long mine = 0);
+    // The folder listed again: `previous` itself when it is a listing of the folder with the same
+    // options and the folder holds the same entries (names, sizes, times, kinds) as then, else a new
+    // listing. The entries are looked at without being kept: a folder listed again unchanged takes
+    // no second room.
+    static std::shared_ptr<const FolderListing> again(std::shared_ptr<const FolderListing> previous,
+                                                      const QString& folder, const Options& options,
+                                                      const std::atomic<unsigned long long>* current = nullptr,
+                                                      unsigned long long mine = 0);
     // Whether the folder holds more than `limit` entries ("." and ".." not counted); only names are read.
     static bool holdsMoreThan(const QString& folder, int limit);
     // "yyyy/MM/dd - hh:mm" in local time
@@ -51,17 +62,21 @@ public:
     const QString& folder() const { return path; }
     int count() const { return static_cast<int>(entries.size()); }
     const Entry& at(int row) const { return entries[static_cast<size_t>(row)]; }
-    QStringView name(int row) const;
-    QString nameString(int row) const { return name(row).toString(); }
+    QString nameString(int row) const;
     QFileInfo fileInfo(int row) const;
     int folders() const { return dirCount; }
     int files() const { return count() - dirCount; }
 
 private:
     QString path;
-    QString names;
-    std::vector<Entry> entries;
+    // large blocks and lists are mappings of their own: the worker's heap keeps no room of them
+    using Bytes = std::vector<unsigned char, orv::MappedAllocator<unsigned char>>;
+    std::vector<Bytes> names;
+    std::vector<Entry, orv::MappedAllocator<Entry>> entries;
     int dirCount = 0;
+    Options made;
+    // the sum of the entries' digests of their names, sizes, times and kinds
+    std::uint64_t digest = 0;
 };
 
 } // namespace troskar

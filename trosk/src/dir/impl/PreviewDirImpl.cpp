@@ -222,8 +222,12 @@ void PreviewDir::Impl::setFilepath(QWidget* win, const QString& path)
         showFolder(path);
     QPointer<FolderTable> guard(table);
     std::shared_ptr<const std::atomic<unsigned long long>> current = listing;
-    QThreadPool::globalInstance()->start([this, guard, current, path, options, mine] {
-        std::shared_ptr<const FolderListing> listed = FolderListing::list(path, options, current.get(), mine);
+    // the folder's listing shown comes back as it is when nothing in the folder changed: no second
+    // listing is held beside it meanwhile
+    std::shared_ptr<const FolderListing> previous = rows->listing();
+    QThreadPool::globalInstance()->start([this, guard, current, path, options, mine, previous] {
+        std::shared_ptr<const FolderListing> listed =
+            FolderListing::again(previous, path, options, current.get(), mine);
         if (current->load() != mine)
             return;
         orv::XTools::run_in_gui_thread(
