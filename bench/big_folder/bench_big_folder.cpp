@@ -329,6 +329,48 @@ long long countWhileRunning(StallMeter& meter, const QString& folder)
     return counted.load();
 }
 
+// The folder's names on disk but "." and "..".
+QStringList namesOnDisk(const QString& folder)
+{
+    QStringList out;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return out;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (!(n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))))
+            out << QFile::decodeName(n);
+    }
+    ::closedir(dir);
+    out.sort();
+    return out;
+}
+
+// Whether the tree's rows of the folder name the entries on disk, once the watcher's last look and
+// the rows that wait for a quiet folder are in (up to 30 s after the changes; the time is no part of
+// the figures, which are taken before: the names are compared on the GUI thread).
+bool settlesEqual(troskar::WinTroskar* w, const QString& folder)
+{
+    QElapsedTimer wait;
+    wait.start();
+    for (;;) {
+        const QModelIndex at = w->treeView->indexFromDir(folder);
+        QStringList shown;
+        const QAbstractItemModel* model = w->treeView->model();
+        for (int r = 0, n = at.isValid() ? model->rowCount(at) : 0; r < n; ++r)
+            shown << model->index(r, 0, at).data(QFileSystemModel::FileNameRole).toString();
+        shown.sort();
+        if (shown == namesOnDisk(folder))
+            return true;
+        if (wait.elapsed() > 30000)
+            return false;
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+
 enum class ChangesAt { AfterFill, DuringFill, DuringSearch };
 
 // The main window on the folder. After the fill: one file created, that file removed, 1,000 files
@@ -383,12 +425,14 @@ int changesWindow(const QString& folder, ChangesAt when, char* argv0)
         const bool equal = meter.runUntil([&] { return treeRows() == onDisk; });
         const double equalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         meter.runFor(2000);
+        const double stall = meter.worstMs();
+        const bool same = filled && equal && settlesEqual(w, folder);
         std::printf("CHURN filled %.0f equal %.0f stall %.0f files %d rows %lld/%lld %s\n", filled ? filledMs : -1.0,
-                    equal ? equalMs : -1.0, meter.worstMs(), churn.files(), treeRows(), countEntries(folder),
-                    filled && equal && treeRows() == countEntries(folder) ? "ok" : "UNEQUAL");
+                    equal ? equalMs : -1.0, stall, churn.files(), treeRows(), countEntries(folder),
+                    same ? "ok" : "UNEQUAL");
         churn.forget();
         std::fflush(stdout);
-        std::_Exit(filled && equal ? 0 : 2);
+        std::_Exit(same ? 0 : 2);
     }
     if (when == ChangesAt::DuringSearch) {
         const bool filled = meter.runUntil([&] { return treeRows() == before; });
@@ -412,12 +456,13 @@ int changesWindow(const QString& folder, ChangesAt when, char* argv0)
         const long long onDisk = countWhileRunning(meter, folder);
         const bool equal = meter.runUntil([&] { return treeRows() == onDisk; });
         meter.runFor(2000);
-        std::printf("SEARCHCHURN search %.0f stall %.0f files %d rows %lld/%lld %s\n", ended ? searchMs : -1.0,
-                    meter.worstMs(), churn.files(), treeRows(), countEntries(folder),
-                    ended && equal && treeRows() == countEntries(folder) ? "ok" : "UNEQUAL");
+        const double stall = meter.worstMs();
+        const bool same = ended && equal && settlesEqual(w, folder);
+        std::printf("SEARCHCHURN search %.0f stall %.0f files %d rows %lld/%lld %s\n", ended ? searchMs : -1.0, stall,
+                    churn.files(), treeRows(), countEntries(folder), same ? "ok" : "UNEQUAL");
         churn.forget();
         std::fflush(stdout);
-        std::_Exit(ended && equal ? 0 : 2);
+        std::_Exit(same ? 0 : 2);
     }
     const long long expected = before;
     bool ok = meter.runUntil([&] { return treeRows() == expected; });
