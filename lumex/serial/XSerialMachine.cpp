@@ -309,6 +309,13 @@ bool XSerialMachine::_readMessage()
         return false;
     }
     XMutexLocker lock(&mutex);
+    // A raised SER_READ is the reader's to clear. Raised again here, it could land just after the
+    // reader's clear and announce the bytes the reader was given already, which the next read then
+    // gives twice; these bytes are announced once the reader clears it (settleReceived)
+    if (bits == SER_READ) {
+        bytesReceive.append(block);
+        return true;
+    }
     settleReceived(false);
     bytesReceive.append(block);
     bits += SER_READ;
