@@ -196,33 +196,57 @@ long long countEntries(const QString& folder)
     return count;
 }
 
+// The framework's GUI kernel offscreen, in a home of its own, and the main window it shows on a
+// folder; neither is torn down (a window's process ends with _Exit once it has told its figures).
+class BenchKernel
+{
+public:
+    explicit BenchKernel(char* argv0) : argv{argv0, nullptr}
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!home.isValid())
+            return;
+        qputenv("HOME", home.path().toUtf8());
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        kernel = std::make_unique<orv::KernelGUI>(argc, argv, environ, false);
+        root.reset(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
+        kernel->setNodeApp(root.get());
+        nodeWindow = kernel->getCreateNodeApplication()
+                         ->getCreateNode(QStringLiteral("GUI"), QString())
+                         ->getCreateNode(QStringLiteral("Window"), QString());
+    }
+    bool ok() const { return kernel != nullptr; }
+    troskar::WinTroskar* showWindow(const QString& folder)
+    {
+        auto* w = new troskar::WinTroskar();
+        w->ini(nodeWindow);
+        w->setUp(folder);
+        w->resize(1200, 700);
+        w->show();
+        return w;
+    }
+
+private:
+    QTemporaryDir home;
+    int argc = 1;
+    char* argv[2];
+    std::unique_ptr<orv::KernelGUI> kernel;
+    std::unique_ptr<orv::XNode> root;
+    orv::XNode* nodeWindow = nullptr;
+};
+
 int oneWindow(int argc, char** argv, const QString& folder)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_DATA_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
+    (void)argc;
     const long long expected = countEntries(folder);
     QElapsedTimer clock;
     clock.start();
-    int kernelArgc = 1;
-    char* kernelArgv[] = {argv[0], nullptr};
-    (void)argc;
-    orv::KernelGUI kernel(kernelArgc, kernelArgv, environ, false);
-    std::unique_ptr<orv::XNode> root(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
-    kernel.setNodeApp(root.get());
-    orv::XNode* nWin = kernel.getCreateNodeApplication()
-                           ->getCreateNode(QStringLiteral("GUI"), QString())
-                           ->getCreateNode(QStringLiteral("Window"), QString());
-    auto* w = new troskar::WinTroskar();
-    w->ini(nWin);
-    w->setUp(folder);
-    w->resize(1200, 700);
-    w->show();
+    BenchKernel bench(argv[0]);
+    if (!bench.ok())
+        return 1;
+    troskar::WinTroskar* w = bench.showWindow(folder);
     StallMeter meter;
     const bool shown = meter.runUntil([&] { return w->treeView->selectedFile().absoluteFilePath() == folder; });
     const double shownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -382,29 +406,12 @@ enum class ChangesAt { AfterFill, DuringFill, DuringSearch };
 // longest stall from its start until the tree shows what the disk holds.
 int changesWindow(const QString& folder, ChangesAt when, char* argv0)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    if (!home.isValid())
+    BenchKernel bench(argv0);
+    if (!bench.ok())
         return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_DATA_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
-    int kernelArgc = 1;
-    char* kernelArgv[] = {argv0, nullptr};
-    orv::KernelGUI kernel(kernelArgc, kernelArgv, environ, false);
-    std::unique_ptr<orv::XNode> root(orv::XNode::createRoot(QStringLiteral("Orvane"), QStringLiteral("Tiska")));
-    kernel.setNodeApp(root.get());
-    orv::XNode* nWin = kernel.getCreateNodeApplication()
-                           ->getCreateNode(QStringLiteral("GUI"), QString())
-                           ->getCreateNode(QStringLiteral("Window"), QString());
     // counted before the window: a count on the GUI thread during its fill would be a stall of its own
     const long long before = countEntries(folder);
-    auto* w = new troskar::WinTroskar();
-    w->ini(nWin);
-    w->setUp(folder);
-    w->resize(1200, 700);
-    w->show();
+    troskar::WinTroskar* w = bench.showWindow(folder);
     const auto treeRows = [&] {
         const QModelIndex i = w->treeView->indexFromDir(folder);
         return i.isValid() ? static_cast<long long>(w->treeView->model()->rowCount(i)) : -1;
